@@ -1,0 +1,5 @@
+#include "app/globals.h"
+
+namespace globals {
+int fCount = 0;
+}

@@ -1,0 +1,3 @@
+#include "compare_window/DiffWin.h"
+
+void DiffWin::updateDiffCanvas() {}

@@ -1,0 +1,4 @@
+#include "compare_window/DiffWin.h"
+
+void DiffWin::compare() {}
+void DiffWin::initTops() {}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QPlainTextEdit>
+
+class QMimeData;
+
+// One of the comparison window's two text panes: an editable, non-wrapping plain-text area in which
+// every line of its text (the pane line model: CR, LF and CR LF each end a line) is exactly one
+// display line. It offers the few text-area operations the window needs, in the pane line model.
+class TextPane : public QPlainTextEdit
+{
+    Q_OBJECT
+public:
+    TextPane(int index, QWidget *parent = nullptr);
+
+    // Member index in the window's control set: 0 text A (left), 1 text B (right).
+    int index() const { return m_index; }
+
+    // The whole text, exactly as set or edited (no character is replaced); lines joined by LF.
+    QString text() const;
+    // Replaces the whole text in one assignment, without an undo history of the old text.
+    // CR, LF and CR LF each end a line; nothing else does.
+    void setText(const QString &text);
+
+    // Index of the first line shown at the top of the pane.
+    int topLine() const;
+    // Scrolls so that the given line stands at the top; any integer is accepted: below 0 shows the
+    // first line, beyond the last line that can stand at the top shows the end of the text.
+    void setTopLine(int line);
+
+    // Character offset, in text(), of the first character of the given line.
+    int lineStart(int line) const;
+    // Character offset of the character under the point (x, y) in the pane's own coordinates, for
+    // the current scroll position. Offsets never decrease down a column, and every pixel row of a
+    // displayed line gives that line's first character at the probe column.
+    int charAtPoint(int x, int y) const;
+
+    // Height of the pane in pixels.
+    int paneHeight() const { return height(); }
+
+Q_SIGNALS:
+    // Files were dropped on the pane (a drag that carries only text is the pane's own business).
+    void filesDropped(TextPane *pane, const QMimeData *mime);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+
+private:
+    int m_index;
+};
