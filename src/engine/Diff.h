@@ -1,0 +1,71 @@
+#pragma once
+
+#include "engine/Difference.h"
+#include "engine/IntArray.h"
+#include "engine/VarArray.h"
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace KestDiff {
+
+// Finds a longest common subsequence of two arrays of lines and turns it into the list of
+// Difference records. The common prefix and suffix are stripped; the middle goes through the
+// threshold method of Hunt and Szymanski, thresholds searched by bisection. Lines are compared
+// as byte strings. One object serves one comparison: construct it, call Calculate once.
+class Diff
+{
+public:
+    // Index value that stands for "no value" in the matches array and in link keys.
+    static constexpr int32_t kNone = -1;
+
+    // The arrays are held by reference and must outlive the object.
+    Diff(const std::vector<std::string_view> &a, const std::vector<std::string_view> &b,
+         bool caseSense);
+    // Keeps views of the strings; the arrays must outlive the object.
+    Diff(const std::vector<std::string> &a, const std::vector<std::string> &b, bool caseSense);
+    virtual ~Diff() = default;
+
+    Diff(const Diff &) = delete;
+    Diff &operator=(const Diff &) = delete;
+
+    // Runs the comparison and returns the records, ordered by position in both texts.
+    virtual std::vector<Difference> Calculate();
+
+    // Element i is the B index paired with A line i, or kNone. The array ends at the last
+    // paired A line and is empty when no line pairs. Public so the pairing can be inspected.
+    std::vector<int32_t> getLongestCommonSubsequences();
+
+protected:
+    // Optional hooks consulted when one text runs out before the other; the defaults stand
+    // for "not supplied".
+    virtual bool CallFinishedA() { return false; }
+    virtual void FinishedA(int32_t /*lastA*/) {}
+    virtual bool CallFinishedB() { return false; }
+    virtual void FinishedB(int32_t /*lastB*/) {}
+
+private:
+    bool equals(std::string_view x, std::string_view y) const;
+    int32_t insert(int32_t j, int32_t k);
+    void traverseSequences();
+    void onANotB(int32_t ai, int32_t bi);
+    void onBNotA(int32_t ai, int32_t bi);
+    void onMatch(int32_t ai, int32_t bi);
+
+    std::vector<std::string_view> ownViewsA_;
+    std::vector<std::string_view> ownViewsB_;
+    std::span<const std::string_view> a;
+    std::span<const std::string_view> b;
+    std::vector<Difference> diffs;
+    Difference pending;
+    bool hasPending = false;
+    // Threshold table: key m holds the smallest B index ending a common subsequence of m + 1
+    // pairs. Its keys are always 0..size-1, so thresh_max is its size minus one.
+    IntArray thresh_;
+    bool caseSense;
+};
+
+} // namespace KestDiff

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "engine/Diff.h"
+#include "engine/Difference.h"
+#include "engine/RunError.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace KestDiff {
+
+// The differences between text A and text B as an ordered list of records; lines match only
+// when their bytes are identical. An empty list means the texts are equal line for line.
+std::vector<Difference> FindDifferences(const std::vector<std::string> &a,
+                                        const std::vector<std::string> &b);
+std::vector<Difference> FindDifferences(const std::vector<std::string_view> &a,
+                                        const std::vector<std::string_view> &b);
+
+// Runs the comparison and throws RunError unless the result equals expected, record by record.
+void runDiff(const std::vector<std::string> &a, const std::vector<std::string> &b,
+             const std::vector<Difference> &expected);
+void runDiff(Diff &diff, const std::vector<Difference> &expected);
+
+} // namespace KestDiff

@@ -1,0 +1,133 @@
+#include "engine/LineTable.h"
+
+#include <bit>
+#include <cstring>
+
+namespace KestDiff {
+
+namespace {
+
+constexpr uint64_t kMul = 0x9E3779B97F4A7C15ull;
+
+uint64_t mix(uint64_t h)
+{
+    h ^= h >> 32;
+    h *= 0xD6E8FEB86659FD93ull;
+    h ^= h >> 32;
+    return h;
+}
+
+uint64_t foldWord(uint64_t w)
+{
+    // Lower-case every byte in 'A'..'Z' at once: a byte gets 0x20 added exactly when it lies
+    // in that range.
+    const uint64_t ones = 0x0101010101010101ull;
+    const uint64_t low7 = w & (ones * 0x7F);
+    const uint64_t geA = low7 + ones * (0x80 - 'A');
+    const uint64_t gtZ = low7 + ones * (0x80 - 'Z' - 1);
+    const uint64_t upper = (geA & ~gtZ & ~w) & (ones * 0x80);
+    return w + (upper >> 2);
+}
+
+char lowerAscii(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c;
+}
+
+} // namespace
+
+LineTable::LineTable(std::size_t expectedLines, bool foldCase)
+    : foldCase_(foldCase)
+{
+    const std::size_t want = std::bit_ceil(expectedLines * 2 + 16);
+    slots_.resize(want);
+    mask_ = want - 1;
+    texts_.reserve(expectedLines);
+}
+
+uint64_t LineTable::hashOf(std::string_view line) const
+{
+    uint64_t h = line.size() * kMul;
+    const char *p = line.data();
+    std::size_t n = line.size();
+    while (n >= 8) {
+        uint64_t w;
+        std::memcpy(&w, p, 8);
+        if (foldCase_)
+            w = foldWord(w);
+        h = (h ^ w) * kMul;
+        h ^= h >> 29;
+        p += 8;
+        n -= 8;
+    }
+    if (n > 0) {
+        uint64_t w = 0;
+        std::memcpy(&w, p, n);
+        if (foldCase_)
+            w = foldWord(w);
+        h = (h ^ w) * kMul;
+    }
+    return mix(h);
+}
+
+bool LineTable::same(std::string_view x, std::string_view y) const
+{
+    if (x.size() != y.size())
+        return false;
+    if (!foldCase_)
+        return x == y;
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        if (lowerAscii(x[i]) != lowerAscii(y[i]))
+            return false;
+    }
+    return true;
+}
+
+std::size_t LineTable::slotFor(std::string_view line, uint64_t hash) const
+{
+    std::size_t pos = hash & mask_;
+    for (;;) {
+        const Slot &slot = slots_[pos];
+        if (slot.id < 0 || (slot.hash == hash && same(texts_[slot.id], line)))
+            return pos;
+        pos = (pos + 1) & mask_;
+    }
+}
+
+int32_t LineTable::intern(std::string_view line)
+{
+    const uint64_t hash = hashOf(line);
+    std::size_t pos = slotFor(line, hash);
+    if (slots_[pos].id >= 0)
+        return slots_[pos].id;
+    if ((texts_.size() + 1) * 2 > slots_.size()) {
+        grow();
+        pos = slotFor(line, hash);
+    }
+    const auto id = static_cast<int32_t>(texts_.size());
+    texts_.push_back(line);
+    slots_[pos] = Slot{hash, id};
+    return id;
+}
+
+int32_t LineTable::find(std::string_view line) const
+{
+    return slots_[slotFor(line, hashOf(line))].id;
+}
+
+void LineTable::grow()
+{
+    std::vector<Slot> old(slots_.size() * 2);
+    old.swap(slots_);
+    mask_ = slots_.size() - 1;
+    for (const Slot &slot : old) {
+        if (slot.id < 0)
+            continue;
+        std::size_t pos = slot.hash & mask_;
+        while (slots_[pos].id >= 0)
+            pos = (pos + 1) & mask_;
+        slots_[pos] = slot;
+    }
+}
+
+} // namespace KestDiff

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace KestDiff {
+
+// Gives every distinct line a small integer id, so the matcher compares integers.
+// Open addressing over 64-bit hashes of the line bytes; a hash hit is confirmed by comparing
+// the bytes. With foldCase set, lines that differ only in ASCII letter case share an id.
+// The table keeps views of the lines it was given: they must outlive it.
+class LineTable
+{
+public:
+    LineTable(std::size_t expectedLines, bool foldCase);
+
+    // The id of the line, adding it when it is new. Ids count up from 0.
+    int32_t intern(std::string_view line);
+    // The id of the line, or -1 when it was never added.
+    int32_t find(std::string_view line) const;
+    int32_t size() const { return static_cast<int32_t>(texts_.size()); }
+
+private:
+    struct Slot
+    {
+        uint64_t hash = 0;
+        int32_t id = -1;
+    };
+
+    uint64_t hashOf(std::string_view line) const;
+    bool same(std::string_view x, std::string_view y) const;
+    std::size_t slotFor(std::string_view line, uint64_t hash) const;
+    void grow();
+
+    std::vector<Slot> slots_;
+    std::vector<std::string_view> texts_;
+    std::size_t mask_ = 0;
+    bool foldCase_;
+};
+
+} // namespace KestDiff
