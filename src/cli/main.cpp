@@ -1,0 +1,147 @@
+// kestdiff: compares two files line by line with the KestDiff engine.
+
+#include "NormalFormat.h"
+#include "TextLines.h"
+#include "engine/KestDiff.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+constexpr int kSame = 0;
+constexpr int kDifferent = 1;
+constexpr int kTrouble = 2;
+
+const char kUsage[] =
+    "Usage: kestdiff [--records] FILE_A FILE_B\n"
+    "Compare two files line by line.\n"
+    "\n"
+    "CR, LF and CR LF each end a line; lines match only when their bytes are identical.\n"
+    "\n"
+    "Without options the differences are printed in the normal format of diff, which\n"
+    "patch applies to FILE_A to give FILE_B.\n"
+    "\n"
+    "  --records  print the engine's records instead, one per line:\n"
+    "             delStart delEnd addStart addEnd (0-based, inclusive, -1 for an empty\n"
+    "             side), with every line ending starting a new line, as the comparison\n"
+    "             window splits its texts\n"
+    "  --help     print this help and exit\n"
+    "  --version  print the version and exit\n"
+    "\n"
+    "Exit status: 0 when the files are the same, 1 when they differ, 2 on trouble.\n";
+
+// Reads the whole file; on failure prints a one-line message naming it and returns nothing.
+std::optional<std::string> readFile(const std::string &path)
+{
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        std::cerr << "kestdiff: " << path << ": Is a directory\n";
+        return std::nullopt;
+    }
+    std::FILE *file = std::fopen(path.c_str(), "rb");
+    if (!file) {
+        std::cerr << "kestdiff: " << path << ": " << std::strerror(errno) << '\n';
+        return std::nullopt;
+    }
+    std::string bytes;
+    char chunk[65536];
+    std::size_t got;
+    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
+        bytes.append(chunk, got);
+    const bool failed = std::ferror(file) != 0;
+    const int error = errno;
+    std::fclose(file);
+    if (failed) {
+        std::cerr << "kestdiff: " << path << ": " << std::strerror(error) << '\n';
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+int printRecords(const std::string &a, const std::string &b)
+{
+    const std::vector<KestDiff::Difference> diffs =
+        KestDiff::FindDifferences(TextLines::forWindow(a).lines, TextLines::forWindow(b).lines);
+    for (const KestDiff::Difference &d : diffs) {
+        std::cout << d.DeletedStart() << ' ' << d.DeletedEnd() << ' ' << d.AddedStart() << ' '
+                  << d.AddedEnd() << '\n';
+    }
+    return diffs.empty() ? kSame : kDifferent;
+}
+
+int printNormalDiff(const std::string &a, const std::string &b)
+{
+    const TextLines linesA = TextLines::forDiff(a);
+    const TextLines linesB = TextLines::forDiff(b);
+    // A last line without a line ending differs from the same text with one, as it does for
+    // diff and patch. A line ending can never be part of a line, so appending one makes the
+    // key unique.
+    std::vector<std::string_view> keysA = linesA.lines;
+    std::vector<std::string_view> keysB = linesB.lines;
+    std::string lastA;
+    std::string lastB;
+    if (linesA.lastLineUnterminated) {
+        lastA = std::string(keysA.back()) + '\n';
+        keysA.back() = lastA;
+    }
+    if (linesB.lastLineUnterminated) {
+        lastB = std::string(keysB.back()) + '\n';
+        keysB.back() = lastB;
+    }
+    const std::vector<KestDiff::Difference> diffs = KestDiff::FindDifferences(keysA, keysB);
+    writeNormalFormat(std::cout, linesA, linesB, diffs);
+    return diffs.empty() ? kSame : kDifferent;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    std::ios::sync_with_stdio(false);
+    bool records = false;
+    std::vector<std::string> files;
+    bool optionsEnded = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (!optionsEnded && arg == "--") {
+            optionsEnded = true;
+        } else if (!optionsEnded && arg == "--help") {
+            std::cout << kUsage;
+            return kSame;
+        } else if (!optionsEnded && arg == "--version") {
+            std::cout << "kestdiff " << KESTDIFF_VERSION << '\n';
+            return kSame;
+        } else if (!optionsEnded && arg == "--records") {
+            records = true;
+        } else if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
+            std::cerr << "kestdiff: unknown option " << arg << "\n" << kUsage;
+            return kTrouble;
+        } else {
+            files.emplace_back(arg);
+        }
+    }
+    if (files.size() != 2) {
+        std::cerr << "kestdiff: expected two files\n" << kUsage;
+        return kTrouble;
+    }
+
+    const std::optional<std::string> a = readFile(files[0]);
+    const std::optional<std::string> b = readFile(files[1]);
+    if (!a || !b)
+        return kTrouble;
+    const int status = records ? printRecords(*a, *b) : printNormalDiff(*a, *b);
+    std::cout.flush();
+    if (!std::cout) {
+        std::cerr << "kestdiff: write error\n";
+        return kTrouble;
+    }
+    return status;
+}
