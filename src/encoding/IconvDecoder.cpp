@@ -1,0 +1,251 @@
+#include "encoding/IconvDecoder.h"
+
+#include "encoding/ByteClasses.h"
+
+#include <algorithm>
+#include <bit>
+#include <cerrno>
+#include <cstring>
+
+namespace Tandor {
+
+using namespace ByteClasses;
+
+namespace {
+
+const char *nativeUtf16()
+{
+    return std::endian::native == std::endian::little ? "UTF-16LE" : "UTF-16BE";
+}
+
+const iconv_t kNoConversion = reinterpret_cast<iconv_t>(-1);
+
+unsigned char byteAt(std::string_view bytes, std::size_t pos)
+{
+    return static_cast<unsigned char>(bytes[pos]);
+}
+
+// Length of the maximal ill-formed subpart of UTF-8 starting at pos: the longest start of a
+// well-formed sequence, at least one byte. Example: E2 82 41 gives 2 (E2 82), E0 80 gives 1.
+std::size_t utf8InvalidLength(std::string_view bytes, std::size_t pos)
+{
+    const unsigned char lead = byteAt(bytes, pos);
+    if (lead < 0xC2 || lead > 0xF4)
+        return 1;
+    const std::size_t length = lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    if (lead == 0xE0)
+        low = 0xA0;
+    else if (lead == 0xED)
+        high = 0x9F;
+    else if (lead == 0xF0)
+        low = 0x90;
+    else if (lead == 0xF4)
+        high = 0x8F;
+    std::size_t taken = 1;
+    while (taken < length && pos + taken < bytes.size()) {
+        const unsigned char b = byteAt(bytes, pos + taken);
+        if (b < low || b > high)
+            break;
+        ++taken;
+        low = 0x80;
+        high = 0xBF;
+    }
+    return taken;
+}
+
+// Length of the EUC-JP sequence starting at pos as far as its bytes are well formed.
+std::size_t eucJpInvalidLength(std::string_view bytes, std::size_t pos)
+{
+    const unsigned char lead = byteAt(bytes, pos);
+    auto eucAt = [&](std::size_t i) { return i < bytes.size() && isEucByte(byteAt(bytes, i)); };
+    if (lead == 0x8E) {
+        const bool kana = pos + 1 < bytes.size() && byteAt(bytes, pos + 1) >= 0xA1
+                          && byteAt(bytes, pos + 1) <= 0xDF;
+        return kana ? 2 : 1;
+    }
+    if (lead == 0x8F)
+        return !eucAt(pos + 1) ? 1 : !eucAt(pos + 2) ? 2 : 3;
+    if (isEucByte(lead))
+        return eucAt(pos + 1) ? 2 : 1;
+    return 1;
+}
+
+} // namespace
+
+// The UTF-16 result, written in place by iconv. Sized to the input length at the start: no
+// charset here yields more UTF-16 units than it consumes bytes, so it rarely has to grow.
+class IconvDecoder::Output
+{
+public:
+    explicit Output(std::size_t capacity) { m_text.resize(capacity); }
+
+    char16_t *cursor() { return m_text.data() + m_size; }
+    std::size_t room() const { return m_text.size() - m_size; }
+    void advanceTo(const char16_t *end) { m_size = static_cast<std::size_t>(end - m_text.data()); }
+    void reserve(std::size_t units)
+    {
+        if (room() < units)
+            m_text.resize(std::max(m_text.size() * 2, m_size + units));
+    }
+    void put(char16_t unit)
+    {
+        reserve(1);
+        m_text[m_size++] = unit;
+    }
+    std::u16string take()
+    {
+        m_text.resize(m_size);
+        return std::move(m_text);
+    }
+
+private:
+    std::u16string m_text;
+    std::size_t m_size = 0;
+};
+
+IconvDecoder::IconvDecoder(const char *charset, Structure structure)
+    : m_cd(iconv_open(nativeUtf16(), charset))
+    , m_structure(structure)
+{}
+
+IconvDecoder::~IconvDecoder()
+{
+    if (m_cd != kNoConversion)
+        iconv_close(m_cd);
+}
+
+std::u16string IconvDecoder::decode(std::string_view bytes)
+{
+    Output out(bytes.size());
+    if (m_structure == Structure::Iso2022Jp) {
+        // Stateful: escape sequences switch sets, so every byte goes through iconv.
+        convert(bytes, 0, bytes.size(), out);
+        return out.take();
+    }
+    std::size_t pos = 0;
+    while (pos < bytes.size()) {
+        out.reserve(bytes.size() - pos);
+        char16_t *dst = out.cursor();
+        while (pos < bytes.size() && isAscii(byteAt(bytes, pos)))
+            *dst++ = byteAt(bytes, pos++);
+        out.advanceTo(dst);
+        if (pos == bytes.size())
+            break;
+        const std::size_t end = nonAsciiRunEnd(bytes, pos);
+        convert(bytes, pos, end, out);
+        pos = end;
+    }
+    return out.take();
+}
+
+// Converts bytes[begin, end) and appends the result, U+FFFD for each invalid sequence.
+void IconvDecoder::convert(std::string_view bytes, std::size_t begin, std::size_t end, Output &out)
+{
+    if (m_cd == kNoConversion) {
+        // No converter on this system: nothing but ASCII can be read.
+        while (begin < end) {
+            out.put(kReplacement);
+            begin += std::min(invalidLength(bytes, begin), end - begin);
+        }
+        return;
+    }
+    char *in = const_cast<char *>(bytes.data()) + begin;
+    std::size_t inLeft = end - begin;
+    while (inLeft > 0) {
+        out.reserve(inLeft);
+        char *dst = reinterpret_cast<char *>(out.cursor());
+        std::size_t dstLeft = out.room() * sizeof(char16_t);
+        const std::size_t result = iconv(m_cd, &in, &inLeft, &dst, &dstLeft);
+        const int error = errno;
+        out.advanceTo(reinterpret_cast<char16_t *>(dst));
+        if (result != static_cast<std::size_t>(-1))
+            break;
+        if (error == E2BIG) {
+            out.reserve(out.room() + inLeft + 16);
+            continue;
+        }
+        out.put(kReplacement);
+        if (error == EINVAL) {
+            // The rest is the start of one character cut off by the end of the bytes.
+            in += inLeft;
+            inLeft = 0;
+            break;
+        }
+        const std::size_t pos = static_cast<std::size_t>(in - bytes.data());
+        if (m_structure == Structure::Iso2022Jp)
+            followDesignations(bytes, pos);
+        const std::size_t skip = std::min(invalidLength(bytes, pos), inLeft);
+        in += skip;
+        inLeft -= skip;
+    }
+}
+
+// End of the run of characters starting at pos whose first byte is not ASCII. In the Shift_JIS
+// family a trail byte may look like ASCII, so the run never splits a lead byte from its trail.
+std::size_t IconvDecoder::nonAsciiRunEnd(std::string_view bytes, std::size_t pos) const
+{
+    const std::size_t size = bytes.size();
+    if (m_structure == Structure::ShiftJis) {
+        while (pos < size && !isAscii(byteAt(bytes, pos))) {
+            const bool pair = isShiftJisLead(byteAt(bytes, pos)) && pos + 1 < size
+                              && isShiftJisTrail(byteAt(bytes, pos + 1));
+            pos += pair ? 2 : 1;
+        }
+        return pos;
+    }
+    while (pos < size && !isAscii(byteAt(bytes, pos)))
+        ++pos;
+    return pos;
+}
+
+// How many bytes from pos, where iconv found an invalid sequence, make up that sequence.
+std::size_t IconvDecoder::invalidLength(std::string_view bytes, std::size_t pos) const
+{
+    const auto pairWhere = [&](auto isMember, auto isSecond) {
+        return isMember(byteAt(bytes, pos)) && pos + 1 < bytes.size()
+                       && isSecond(byteAt(bytes, pos + 1))
+                   ? 2u
+                   : 1u;
+    };
+    switch (m_structure) {
+    case Structure::Utf8:
+        return utf8InvalidLength(bytes, pos);
+    case Structure::ShiftJis:
+        return pairWhere(isShiftJisLead, isShiftJisTrail);
+    case Structure::EucJp:
+        return eucJpInvalidLength(bytes, pos);
+    case Structure::Iso2022Jp:
+        return m_twoByteMode ? pairWhere(isJisByte, isJisByte) : 1u;
+    case Structure::Ascii:
+        break;
+    }
+    return 1;
+}
+
+// ISO-2022-JP: follows the designations in the bytes iconv has read up to end, so that an
+// invalid two-byte code is skipped whole and the codes after it stay aligned.
+void IconvDecoder::followDesignations(std::string_view bytes, std::size_t end)
+{
+    while (m_scanned < end) {
+        const void *found = std::memchr(bytes.data() + m_scanned, 0x1B, end - m_scanned);
+        if (!found) {
+            m_scanned = end;
+            break;
+        }
+        const std::size_t esc = static_cast<std::size_t>(static_cast<const char *>(found)
+                                                         - bytes.data());
+        m_scanned = esc + 1;
+        if (esc + 2 >= bytes.size())
+            continue;
+        const char intermediate = bytes[esc + 1];
+        const char finalByte = bytes[esc + 2];
+        if (intermediate == '(' && (finalByte == 'B' || finalByte == 'J'))
+            m_twoByteMode = false;
+        else if (intermediate == '$' && (finalByte == '@' || finalByte == 'B'))
+            m_twoByteMode = true;
+    }
+}
+
+} // namespace Tandor

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <iconv.h>
+
+#include <string>
+#include <string_view>
+
+namespace Tandor {
+
+// Decodes bytes to UTF-16 through one glibc iconv conversion, replacing each invalid sequence by
+// U+FFFD. One object serves one decoding: it opens its own conversion, so the shift state of
+// ISO-2022-JP never leaks from one text into the next.
+class IconvDecoder
+{
+public:
+    // How the bytes of the charset form characters; says where an invalid sequence ends and
+    // where runs of plain ASCII may be copied without iconv.
+    enum class Structure { Utf8, ShiftJis, EucJp, Iso2022Jp, Ascii };
+
+    IconvDecoder(const char *charset, Structure structure);
+    ~IconvDecoder();
+    IconvDecoder(const IconvDecoder &) = delete;
+    IconvDecoder &operator=(const IconvDecoder &) = delete;
+
+    std::u16string decode(std::string_view bytes);
+
+private:
+    class Output;
+
+    void convert(std::string_view bytes, std::size_t begin, std::size_t end, Output &out);
+    std::size_t nonAsciiRunEnd(std::string_view bytes, std::size_t pos) const;
+    std::size_t invalidLength(std::string_view bytes, std::size_t pos) const;
+    void followDesignations(std::string_view bytes, std::size_t end);
+
+    iconv_t m_cd;
+    Structure m_structure;
+    // ISO-2022-JP only: whether the bytes read so far left a two-byte set designated, and how far
+    // they have been scanned for escape sequences.
+    bool m_twoByteMode = false;
+    std::size_t m_scanned = 0;
+};
+
+} // namespace Tandor

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace Tandor {
+
+// One of the eight encodings a pane can show its bytes in, and the decoder from those bytes to
+// UTF-16. A value type: cheap to copy, no state between decodings.
+//
+// Decoding never fails. Each invalid sequence becomes one U+FFFD and decoding goes on with the
+// next byte; a character cut off by the end of the bytes becomes U+FFFD as well. Every byte
+// ends up either in a character or in a U+FFFD, and the result is always valid UTF-16. A byte
+// order mark is kept as U+FEFF.
+//
+// How the bytes are read:
+// - UTF8, EUCJP, ISO2022JP, CP932, ASCII: glibc iconv ("UTF-8", "EUC-JP", "ISO-2022-JP",
+//   "CP932", "ASCII"). ASCII rejects every byte >= 0x80. ISO-2022-JP starts in ASCII each time.
+// - ShiftJIS: bytes 0x00-0x7F are ASCII (0x5C backslash, 0x7E tilde), 0xA1-0xDF the JIS X 0201
+//   kana, two-byte codes JIS X 0208 (0x8160 is U+301C) through glibc's "SHIFT_JIS". The Windows
+//   extensions (NEC row 13 such as 0x8740, IBM extensions, user-defined area) are CP932 only.
+// - MacJapanese: Apple's table (generated from Perl Encode's MacJapanese): 0x5C is U+00A5,
+//   0x80 backslash, 0xA0 no-break space, 0xFD U+00A9, 0xFE U+2122, 0xFF U+2026 U+F87F; some
+//   two-byte codes stand for several characters, with Apple's private-use transcoding hints.
+// - JISX0212: the JIS X 0212-1990 set has no byte encoding of its own; the bytes are read as
+//   follows. A byte below 0x21 is that character (so spaces and line endings survive). Two bytes
+//   both in 0x21-0x7E, or both in 0xA1-0xFE, are one code of the set (the high bits are dropped);
+//   an unassigned code is one U+FFFD. Any other byte is invalid on its own.
+// - In the Shift_JIS family (ShiftJIS, CP932, MacJapanese) a lead byte (0x81-0x9F, 0xE0-0xFC)
+//   followed by a trail byte (0x40-0x7E, 0x80-0xFC) is one two-byte sequence, a single U+FFFD
+//   when unassigned; a lead byte followed by anything else is invalid alone. Likewise in EUC-JP
+//   an unassigned code of well-formed bytes is one U+FFFD, and in UTF-8 each maximal ill-formed
+//   subpart is one U+FFFD.
+class TextEncoding
+{
+public:
+    enum class Kind { UTF8, ShiftJIS, MacJapanese, EUCJP, JISX0212, ISO2022JP, CP932, ASCII };
+
+    TextEncoding(); // UTF-8
+
+    static TextEncoding predefined(Kind kind);
+
+    // The encoding a Text Encoding Converter base value, variant and format stand for: 0x0920
+    // EUC-JP, 0x0623 JIS X 0212-1990, 0x0820 ISO-2022-JP, 0x0001 Mac OS Japanese, 0x0A01
+    // Shift_JIS, 0x0421 DOS Japanese, 0x0600 US-ASCII (variant 0, format 0), and 0x0100 Unicode
+    // with format 2 (UTF-8). Anything else: std::nullopt.
+    static std::optional<TextEncoding> fromConverterBase(int base, int variant = 0, int format = 0);
+
+    Kind kind() const { return m_kind; }
+
+    std::u16string decode(std::string_view bytes) const;
+
+    bool operator==(const TextEncoding &other) const = default;
+
+private:
+    explicit TextEncoding(Kind kind);
+
+    Kind m_kind;
+};
+
+} // namespace Tandor

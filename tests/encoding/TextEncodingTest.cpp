@@ -1,0 +1,116 @@
+#include "encoding/TextEncoding.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace Tandor {
+namespace {
+
+using Kind = TextEncoding::Kind;
+
+constexpr Kind kAllKinds[] = {Kind::UTF8, Kind::ShiftJIS, Kind::MacJapanese, Kind::EUCJP,
+                              Kind::JISX0212, Kind::ISO2022JP, Kind::CP932, Kind::ASCII};
+
+TEST(TextEncoding, DefaultIsUtf8)
+{
+    EXPECT_EQ(TextEncoding().kind(), Kind::UTF8);
+    for (Kind kind : kAllKinds)
+        EXPECT_EQ(TextEncoding::predefined(kind).kind(), kind);
+}
+
+TEST(TextEncoding, FromConverterBase)
+{
+    struct Case
+    {
+        int base, variant, format;
+        std::optional<Kind> kind;
+    };
+    const Case cases[] = {
+        {2336, 0, 0, Kind::EUCJP},
+        {1571, 0, 0, Kind::JISX0212},
+        {2080, 0, 0, Kind::ISO2022JP},
+        {0x0001, 0, 0, Kind::MacJapanese},
+        {0x0A01, 0, 0, Kind::ShiftJIS},
+        {0x0421, 0, 0, Kind::CP932},
+        {0x0600, 0, 0, Kind::ASCII},
+        {0x0100, 0, 2, Kind::UTF8},
+        {0x0100, 0, 0, std::nullopt}, // UTF-16
+        {2336, 1, 0, std::nullopt},
+        {2336, 0, 2, std::nullopt},
+        {0, 0, 0, std::nullopt},
+        {9999, 0, 0, std::nullopt},
+        {-1, 0, 0, std::nullopt},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "base " << c.base << " variant " << c.variant
+                                        << " format " << c.format);
+        const auto encoding = TextEncoding::fromConverterBase(c.base, c.variant, c.format);
+        ASSERT_EQ(encoding.has_value(), c.kind.has_value());
+        if (encoding) {
+            EXPECT_EQ(encoding->kind(), *c.kind);
+        }
+    }
+}
+
+// ISO-2022-JP is stateful: a text that ends in the two-byte set must not leave the next
+// decoding in it.
+TEST(TextEncoding, Iso2022JpStartsInAsciiEachTime)
+{
+    const auto encoding = TextEncoding::predefined(Kind::ISO2022JP);
+    EXPECT_EQ(encoding.decode("\x1b$B\x34\x41"), u"\u6F22");
+    EXPECT_EQ(encoding.decode("4A"), u"4A");
+    EXPECT_EQ(TextEncoding::predefined(Kind::EUCJP).decode("\xB4"), u"\uFFFD");
+    EXPECT_EQ(encoding.decode("4A"), u"4A");
+}
+
+TEST(TextEncoding, EmptyInputGivesEmptyText)
+{
+    for (Kind kind : kAllKinds)
+        EXPECT_EQ(TextEncoding::predefined(kind).decode({}), u"") << static_cast<int>(kind);
+}
+
+bool isValidUtf16(const std::u16string &text)
+{
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t unit = text[i];
+        if (unit >= 0xDC00 && unit <= 0xDFFF)
+            return false;
+        if (unit >= 0xD800 && unit <= 0xDBFF) {
+            if (i + 1 == text.size() || text[i + 1] < 0xDC00 || text[i + 1] > 0xDFFF)
+                return false;
+            ++i;
+        }
+    }
+    return true;
+}
+
+// Random bytes, with runs of ASCII and escape sequences mixed in so that every decoder path is
+// taken: decoding goes through to the end and the result is valid UTF-16.
+TEST(TextEncoding, RandomBytesGiveValidUtf16)
+{
+    std::mt19937 random(20240613);
+    std::string bytes;
+    while (bytes.size() < 200000) {
+        switch (random() % 4) {
+        case 0:
+            bytes += "plain ASCII text\r\n";
+            break;
+        case 1:
+            bytes += random() % 2 ? "\x1b$B" : "\x1b(B";
+            break;
+        default:
+            for (int i = 0; i < 16; ++i)
+                bytes += static_cast<char>(random() % 256);
+        }
+    }
+    for (Kind kind : kAllKinds) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        const std::u16string text = TextEncoding::predefined(kind).decode(bytes);
+        EXPECT_TRUE(isValidUtf16(text));
+        EXPECT_FALSE(text.empty());
+    }
+}
+
+} // namespace
+} // namespace Tandor
