@@ -25,9 +25,10 @@ unsigned char byteAt(std::string_view bytes, std::size_t pos)
     return static_cast<unsigned char>(bytes[pos]);
 }
 
-// Length of the maximal ill-formed subpart of UTF-8 starting at pos: the longest start of a
-// well-formed sequence, at least one byte. Example: E2 82 41 gives 2 (E2 82), E0 80 gives 1.
-std::size_t utf8InvalidLength(std::string_view bytes, std::size_t pos)
+// Length of the longest start of a well-formed UTF-8 sequence at pos, at least one byte: the
+// whole sequence when it is well formed, else its maximal ill-formed subpart. Examples: E2 82 AC
+// gives 3, E2 82 41 gives 2 (E2 82), E0 80 gives 1.
+std::size_t utf8PrefixLength(std::string_view bytes, std::size_t pos)
 {
     const unsigned char lead = byteAt(bytes, pos);
     if (lead < 0xC2 || lead > 0xF4)
@@ -55,8 +56,9 @@ std::size_t utf8InvalidLength(std::string_view bytes, std::size_t pos)
     return taken;
 }
 
-// Length of the EUC-JP sequence starting at pos as far as its bytes are well formed.
-std::size_t eucJpInvalidLength(std::string_view bytes, std::size_t pos)
+// Length of the EUC-JP sequence starting at pos as far as its bytes are well formed, at least one
+// byte.
+std::size_t eucJpPrefixLength(std::string_view bytes, std::size_t pos)
 {
     const unsigned char lead = byteAt(bytes, pos);
     auto eucAt = [&](std::size_t i) { return i < bytes.size() && isEucByte(byteAt(bytes, i)); };
@@ -119,41 +121,54 @@ IconvDecoder::~IconvDecoder()
 std::u16string IconvDecoder::decode(std::string_view bytes)
 {
     Output out(bytes.size());
-    if (m_structure == Structure::Iso2022Jp) {
-        // Stateful: escape sequences switch sets, so every byte goes through iconv.
-        convert(bytes, 0, bytes.size(), out);
-        return out.take();
-    }
     std::size_t pos = 0;
-    while (pos < bytes.size()) {
-        out.reserve(bytes.size() - pos);
-        char16_t *dst = out.cursor();
-        while (pos < bytes.size() && isAscii(byteAt(bytes, pos)))
-            *dst++ = byteAt(bytes, pos++);
-        out.advanceTo(dst);
+    while (true) {
+        pos = writeDirect(bytes, pos, out);
         if (pos == bytes.size())
             break;
-        const std::size_t end = nonAsciiRunEnd(bytes, pos);
-        convert(bytes, pos, end, out);
-        pos = end;
+        pos = convertRun(bytes, pos, out);
     }
     return out.take();
 }
 
-// Converts bytes[begin, end) and appends the result, U+FFFD for each invalid sequence.
-void IconvDecoder::convert(std::string_view bytes, std::size_t begin, std::size_t end, Output &out)
+// Writes what needs no converter, from pos on: runs of ASCII (except in ISO-2022-JP, where
+// escape sequences change what the bytes mean) and U+FFFD for malformed sequences. Returns the
+// position of the first sequence for iconv, or the end. Keeps a text of plain ASCII, and binary
+// data full of errors, from paying for an iconv call per character.
+std::size_t IconvDecoder::writeDirect(std::string_view bytes, std::size_t pos, Output &out) const
 {
-    if (m_cd == kNoConversion) {
-        // No converter on this system: nothing but ASCII can be read.
-        while (begin < end) {
-            out.put(kReplacement);
-            begin += std::min(invalidLength(bytes, begin), end - begin);
+    const std::size_t size = bytes.size();
+    const bool copyAscii = m_structure != Structure::Iso2022Jp || m_cd == kNoConversion;
+    out.reserve(size - pos);
+    char16_t *dst = out.cursor();
+    while (pos < size) {
+        const unsigned char b = byteAt(bytes, pos);
+        if (isAscii(b)) {
+            if (!copyAscii)
+                break;
+            *dst++ = b;
+            ++pos;
+            continue;
         }
-        return;
+        // Without a converter nothing but ASCII can be read.
+        const std::size_t length = m_cd == kNoConversion ? invalidLength(bytes, pos)
+                                                         : malformedLength(bytes, pos);
+        if (length == 0)
+            break;
+        *dst++ = kReplacement;
+        pos += std::min(length, size - pos);
     }
-    char *in = const_cast<char *>(bytes.data()) + begin;
-    std::size_t inLeft = end - begin;
-    while (inLeft > 0) {
+    out.advanceTo(dst);
+    return pos;
+}
+
+// Converts from pos on through iconv up to the end or the first invalid sequence, which it
+// replaces by U+FFFD. Returns the position after that sequence.
+std::size_t IconvDecoder::convertRun(std::string_view bytes, std::size_t pos, Output &out)
+{
+    char *in = const_cast<char *>(bytes.data()) + pos;
+    std::size_t inLeft = bytes.size() - pos;
+    while (true) {
         out.reserve(inLeft);
         char *dst = reinterpret_cast<char *>(out.cursor());
         std::size_t dstLeft = out.room() * sizeof(char16_t);
@@ -161,43 +176,54 @@ void IconvDecoder::convert(std::string_view bytes, std::size_t begin, std::size_
         const int error = errno;
         out.advanceTo(reinterpret_cast<char16_t *>(dst));
         if (result != static_cast<std::size_t>(-1))
-            break;
+            return bytes.size();
         if (error == E2BIG) {
             out.reserve(out.room() + inLeft + 16);
             continue;
         }
         out.put(kReplacement);
-        if (error == EINVAL) {
-            // The rest is the start of one character cut off by the end of the bytes.
-            in += inLeft;
-            inLeft = 0;
-            break;
-        }
-        const std::size_t pos = static_cast<std::size_t>(in - bytes.data());
+        // EINVAL: the bytes end inside a sequence. In ISO-2022-JP that is one cut character or
+        // escape sequence. glibc's UTF-8 also says so of a cut five-byte form (F8-FB), which
+        // is no character at all, so elsewhere only the invalid start is skipped.
+        if (error == EINVAL && m_structure == Structure::Iso2022Jp)
+            return bytes.size();
+        const std::size_t failed = static_cast<std::size_t>(in - bytes.data());
         if (m_structure == Structure::Iso2022Jp)
-            followDesignations(bytes, pos);
-        const std::size_t skip = std::min(invalidLength(bytes, pos), inLeft);
-        in += skip;
-        inLeft -= skip;
+            followDesignations(bytes, failed);
+        return failed + std::min(invalidLength(bytes, failed), inLeft);
     }
 }
 
-// End of the run of characters starting at pos whose first byte is not ASCII. In the Shift_JIS
-// family a trail byte may look like ASCII, so the run never splits a lead byte from its trail.
-std::size_t IconvDecoder::nonAsciiRunEnd(std::string_view bytes, std::size_t pos) const
+// Length of the malformed sequence at pos, a byte that cannot start a character or a start
+// without the bytes it needs; 0 when the bytes are well formed and only iconv can tell whether
+// they stand for a character. Prerequisite: the byte at pos is not ASCII.
+std::size_t IconvDecoder::malformedLength(std::string_view bytes, std::size_t pos) const
 {
-    const std::size_t size = bytes.size();
-    if (m_structure == Structure::ShiftJis) {
-        while (pos < size && !isAscii(byteAt(bytes, pos))) {
-            const bool pair = isShiftJisLead(byteAt(bytes, pos)) && pos + 1 < size
-                              && isShiftJisTrail(byteAt(bytes, pos + 1));
-            pos += pair ? 2 : 1;
-        }
-        return pos;
+    const unsigned char b = byteAt(bytes, pos);
+    const bool hasNext = pos + 1 < bytes.size();
+    switch (m_structure) {
+    case Structure::Utf8: {
+        const std::size_t length = b >= 0xC2 && b <= 0xDF   ? 2
+                                   : b >= 0xE0 && b <= 0xEF ? 3
+                                   : b >= 0xF0 && b <= 0xF4 ? 4
+                                                            : 1;
+        const std::size_t wellFormed = utf8PrefixLength(bytes, pos);
+        return length > 1 && wellFormed == length ? 0 : wellFormed;
     }
-    while (pos < size && !isAscii(byteAt(bytes, pos)))
-        ++pos;
-    return pos;
+    case Structure::ShiftJis:
+        if (isShiftJisLead(b))
+            return hasNext && isShiftJisTrail(byteAt(bytes, pos + 1)) ? 0 : 1;
+        return b >= 0xA1 && b <= 0xDF ? 0 : 1;
+    case Structure::EucJp: {
+        const std::size_t length = b == 0x8F ? 3 : (b == 0x8E || isEucByte(b)) ? 2 : 1;
+        const std::size_t wellFormed = eucJpPrefixLength(bytes, pos);
+        return length > 1 && wellFormed == length ? 0 : wellFormed;
+    }
+    case Structure::Iso2022Jp:
+    case Structure::Ascii:
+        break;
+    }
+    return 1;
 }
 
 // How many bytes from pos, where iconv found an invalid sequence, make up that sequence.
@@ -211,11 +237,11 @@ std::size_t IconvDecoder::invalidLength(std::string_view bytes, std::size_t pos)
     };
     switch (m_structure) {
     case Structure::Utf8:
-        return utf8InvalidLength(bytes, pos);
+        return utf8PrefixLength(bytes, pos);
     case Structure::ShiftJis:
         return pairWhere(isShiftJisLead, isShiftJisTrail);
     case Structure::EucJp:
-        return eucJpInvalidLength(bytes, pos);
+        return eucJpPrefixLength(bytes, pos);
     case Structure::Iso2022Jp:
         return m_twoByteMode ? pairWhere(isJisByte, isJisByte) : 1u;
     case Structure::Ascii:

@@ -13,8 +13,8 @@ namespace Tandor {
 class IconvDecoder
 {
 public:
-    // How the bytes of the charset form characters; says where an invalid sequence ends and
-    // where runs of plain ASCII may be copied without iconv.
+    // How the bytes of the charset form characters; says where an invalid sequence ends, which
+    // sequences are malformed without asking iconv, and whether ASCII may be copied as it is.
     enum class Structure { Utf8, ShiftJis, EucJp, Iso2022Jp, Ascii };
 
     IconvDecoder(const char *charset, Structure structure);
@@ -27,8 +27,9 @@ public:
 private:
     class Output;
 
-    void convert(std::string_view bytes, std::size_t begin, std::size_t end, Output &out);
-    std::size_t nonAsciiRunEnd(std::string_view bytes, std::size_t pos) const;
+    std::size_t writeDirect(std::string_view bytes, std::size_t pos, Output &out) const;
+    std::size_t convertRun(std::string_view bytes, std::size_t pos, Output &out);
+    std::size_t malformedLength(std::string_view bytes, std::size_t pos) const;
     std::size_t invalidLength(std::string_view bytes, std::size_t pos) const;
     void followDesignations(std::string_view bytes, std::size_t end);
 

@@ -19,6 +19,21 @@ constexpr int kBaseEucJp = 0x0920;
 constexpr int kBaseShiftJis = 0x0A01;
 constexpr int kUnicodeUtf8Format = 2;
 
+// glibc's SHIFT_JIS reads the single bytes 0x5C and 0x7E as JIS X 0201 Roman, U+00A5 and U+203E.
+// No two-byte code of it yields either character (the JIS X 0208 yen sign and overline are the
+// full-width U+FFE5 and U+FFE3), so turning them back into the ASCII backslash and tilde
+// restores exactly those two bytes.
+std::u16string withAsciiLowHalf(std::u16string text)
+{
+    for (char16_t &unit : text) {
+        if (unit == u'\u00A5')
+            unit = u'\\';
+        else if (unit == u'\u203E')
+            unit = u'~';
+    }
+    return text;
+}
+
 } // namespace
 
 TextEncoding::TextEncoding()
@@ -69,9 +84,7 @@ std::u16string TextEncoding::decode(std::string_view bytes) const
     case Kind::UTF8:
         return IconvDecoder("UTF-8", Structure::Utf8).decode(bytes);
     case Kind::ShiftJIS:
-        // Only the non-ASCII characters reach glibc's SHIFT_JIS, which would read 0x5C as U+00A5
-        // and 0x7E as U+203E.
-        return IconvDecoder("SHIFT_JIS", Structure::ShiftJis).decode(bytes);
+        return withAsciiLowHalf(IconvDecoder("SHIFT_JIS", Structure::ShiftJis).decode(bytes));
     case Kind::MacJapanese:
         return decodeMacJapanese(bytes);
     case Kind::EUCJP:

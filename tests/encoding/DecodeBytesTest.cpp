@@ -35,6 +35,8 @@ const ByteCase kByteCases[] = {
     {"Utf8BeyondUnicode", Kind::UTF8, "\xF4\x90\x80\x80"sv, u"\uFFFD\uFFFD\uFFFD\uFFFD"},
     {"Utf8InvalidLeads", Kind::UTF8, "\xF5\xFF\xFEz"sv, u"\uFFFD\uFFFD\uFFFDz"},
     {"Utf8TruncatedAtEnd", Kind::UTF8, "ok\xF0\x9F\x98"sv, u"ok\uFFFD"},
+    // glibc calls a cut five-byte form "incomplete"; it is two invalid bytes.
+    {"Utf8CutFiveByteForm", Kind::UTF8, "\xC3\xA9\xFB\xBA"sv, u"\u00E9\uFFFD\uFFFD"},
 
     // Shift_JIS proper: ASCII below 0x80, JIS X 0201 kana, JIS X 0208.
     {"ShiftJisBackslashAndTilde", Kind::ShiftJIS, "\\~"sv, u"\\~"},

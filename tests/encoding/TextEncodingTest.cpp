@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 namespace Tandor {
@@ -68,6 +69,41 @@ TEST(TextEncoding, EmptyInputGivesEmptyText)
 {
     for (Kind kind : kAllKinds)
         EXPECT_EQ(TextEncoding::predefined(kind).decode({}), u"") << static_cast<int>(kind);
+}
+
+// Every lead byte followed by every trail byte, one two-byte code after another.
+std::string allShiftJisPairs()
+{
+    std::string bytes;
+    for (int lead = 0x81; lead <= 0xFC; ++lead) {
+        if (lead >= 0xA0 && lead <= 0xDF)
+            continue;
+        for (int trail = 0x40; trail <= 0xFC; ++trail) {
+            if (trail == 0x7F)
+                continue;
+            bytes += static_cast<char>(lead);
+            bytes += static_cast<char>(trail);
+        }
+    }
+    return bytes;
+}
+
+// Each two-byte code is one character or one U+FFFD. Shift_JIS proper has the 6879 characters
+// of JIS X 0208 and none of them reads as a backslash, tilde, yen sign or overline; CP932 adds
+// the NEC and IBM extensions and the user-defined area.
+TEST(TextEncoding, ShiftJisTwoByteCodes)
+{
+    const std::string pairs = allShiftJisPairs();
+    const auto characters = [](const std::u16string &text) {
+        return static_cast<std::size_t>(text.size() - std::count(text.begin(), text.end(), u'\uFFFD'));
+    };
+    const std::u16string shiftJis = TextEncoding::predefined(Kind::ShiftJIS).decode(pairs);
+    ASSERT_EQ(shiftJis.size(), pairs.size() / 2);
+    EXPECT_EQ(characters(shiftJis), 6879u);
+    EXPECT_EQ(shiftJis.find_first_of(u"\\~\u00A5\u203E"), std::u16string::npos);
+    const std::u16string cp932 = TextEncoding::predefined(Kind::CP932).decode(pairs);
+    ASSERT_EQ(cp932.size(), pairs.size() / 2);
+    EXPECT_GT(characters(cp932), characters(shiftJis));
 }
 
 bool isValidUtf16(const std::u16string &text)
