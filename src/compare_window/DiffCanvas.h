@@ -26,4 +26,6 @@ protected:
 
 private:
     QImage m_backdrop;
+    // Wheel turn not yet passed on, in lines times 120 (x, y): parts of a line wait for the rest.
+    int m_wheelTurn[2] = {0, 0};
 };
