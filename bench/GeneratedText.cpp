@@ -41,8 +41,8 @@ GeneratedText GeneratedText::distinctLines(int lines, uint32_t seed)
     GeneratedText text;
     text.a.reserve(static_cast<std::size_t>(lines));
     for (int i = 0; i < lines; ++i) {
-        text.a.push_back("line " + std::to_string(i) + ": value " + std::to_string(word(rng))
-                         + " of the generated text");
+        text.a.push_back("line " + std::to_string(i) + ": value " + std::to_string(word(rng)) +
+                         " of the generated text");
     }
     text.b = editOnePercent(text.a, rng);
     return text;
@@ -50,8 +50,9 @@ GeneratedText GeneratedText::distinctLines(int lines, uint32_t seed)
 
 GeneratedText GeneratedText::sourceLike(int lines, uint32_t seed)
 {
-    static const char *const common[] = {"{", "}", "    }", "        }", "    {", "} else {",
-                                         "        break;", "    return result;"};
+    static const char *const common[] = {
+        "{",     "}",        "    }",          "        }",
+        "    {", "} else {", "        break;", "    return result;"};
     std::mt19937 rng(seed);
     std::uniform_int_distribution<int> percent(0, 99);
     std::uniform_int_distribution<int> pick(0, 7);
@@ -65,9 +66,9 @@ GeneratedText GeneratedText::sourceLike(int lines, uint32_t seed)
         else if (p < 25)
             text.a.emplace_back(common[pick(rng)]);
         else
-            text.a.push_back("    value" + std::to_string(number(rng)) + " = compute("
-                             + std::to_string(number(rng)) + ", item" + std::to_string(i % 997)
-                             + ");");
+            text.a.push_back("    value" + std::to_string(number(rng)) + " = compute(" +
+                             std::to_string(number(rng)) + ", item" + std::to_string(i % 997) +
+                             ");");
     }
     text.b = editOnePercent(text.a, rng);
     return text;

@@ -23,9 +23,8 @@ bool equalsIgnoringCase(std::string_view x, std::string_view y)
     const auto lower = [](char c) {
         return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c;
     };
-    return x.size() == y.size()
-           && std::equal(x.begin(), x.end(), y.begin(),
-                         [&](char p, char q) { return lower(p) == lower(q); });
+    return x.size() == y.size() && std::equal(x.begin(), x.end(), y.begin(),
+                                              [&](char p, char q) { return lower(p) == lower(q); });
 }
 
 // The B indices of the middle, grouped by line id: the indices of id n are
@@ -40,13 +39,20 @@ struct LineIndex
 
 Diff::Diff(const std::vector<std::string_view> &a, const std::vector<std::string_view> &b,
            bool caseSense)
-    : a(a), b(b), caseSense(caseSense)
-{}
+    : a(a)
+    , b(b)
+    , caseSense(caseSense)
+{
+}
 
 Diff::Diff(const std::vector<std::string> &a, const std::vector<std::string> &b, bool caseSense)
-    : ownViewsA_(viewsOf(a)), ownViewsB_(viewsOf(b)), a(ownViewsA_), b(ownViewsB_),
-      caseSense(caseSense)
-{}
+    : ownViewsA_(viewsOf(a))
+    , ownViewsB_(viewsOf(b))
+    , a(ownViewsA_)
+    , b(ownViewsB_)
+    , caseSense(caseSense)
+{
+}
 
 bool Diff::equals(std::string_view x, std::string_view y) const
 {

@@ -18,8 +18,8 @@ void Difference::SetAdded(int32_t line)
 
 bool Difference::Equals(const Difference &other) const
 {
-    return delStart == other.delStart && delEnd == other.delEnd && addStart == other.addStart
-           && addEnd == other.addEnd;
+    return delStart == other.delStart && delEnd == other.delEnd && addStart == other.addStart &&
+           addEnd == other.addEnd;
 }
 
 } // namespace KestDiff

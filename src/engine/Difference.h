@@ -12,8 +12,12 @@ class Difference
 public:
     Difference() = default;
     Difference(int32_t deletedStart, int32_t deletedEnd, int32_t addedStart, int32_t addedEnd)
-        : delStart(deletedStart), delEnd(deletedEnd), addStart(addedStart), addEnd(addedEnd)
-    {}
+        : delStart(deletedStart)
+        , delEnd(deletedEnd)
+        , addStart(addedStart)
+        , addEnd(addedEnd)
+    {
+    }
 
     int32_t AddedStart() const { return addStart; }
     int32_t AddedEnd() const { return addEnd; }

@@ -8,7 +8,10 @@ namespace KestDiff {
 class RunError : public std::runtime_error
 {
 public:
-    RunError() : std::runtime_error("KestDiff: result differs from the expected records") {}
+    RunError()
+        : std::runtime_error("KestDiff: result differs from the expected records")
+    {
+    }
 };
 
 } // namespace KestDiff

@@ -14,6 +14,8 @@ using Lines = std::vector<std::string>;
 
 const Lines &reallyBigA()
 {
+    // Ten lines to a row.
+    // clang-format off
     static const Lines lines = {
         "A", "B", "C", "D", "E", "F", "G", "A", "H", "I",
         "J", "D", "K", "L", "C", "G", "M", "H", "N", "J",
@@ -25,6 +27,7 @@ const Lines &reallyBigA()
         "M", "CC", "DD", "J", "EE", "K", "FF", "C", "AA", "G",
         "M", "GG", "K", "HH", "C", "DD", "G", "M", "II", "II", "II",
     };
+    // clang-format on
     return lines;
 }
 

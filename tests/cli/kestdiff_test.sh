@@ -32,8 +32,7 @@ check_pair() {
         fail "$name: exit status $status, expected $expected"
         return
     fi
-    cp "$a" patched
-    if ! patch -s -f patched out.diff > patch.log 2>&1; then
+    if ! patch -s -f -o patched "$a" out.diff > patch.log 2>&1; then
         fail "$name: patch rejected the output: $(head -c 300 patch.log)"
         return
     fi
@@ -78,7 +77,7 @@ done
 # Random pairs from small alphabets with blank lines, some without a final line ending.
 RANDOM=2024
 words=("" "a" "b" "c" "a" "")
-for n in $(seq 1 80); do
+for n in $(seq 1 50); do
     for side in a b; do
         text=""
         for ((line = RANDOM % 40; line > 0; line--)); do

@@ -38,13 +38,17 @@ const MatchCase kCases[] = {
     {"strings1", "a b c e h j l m n p", "b c d e f j k l m r s t", {N, 0, 1, 3, N, 5, 7, 8}},
     {"strings4", "a b c d e", "a x y b c j e", {0, 3, 4, N, 6}},
     {"strings2", "a b c d", "c d", {N, N, 0, 1}},
-    {"long array", "a b c d e f g h i j k l", "a b p q r s t c d e f g h i j u l",
+    {"long array",
+     "a b c d e f g h i j k l",
+     "a b p q r s t c d e f g h i j u l",
      {0, 1, 7, 8, 9, 10, 11, 12, 13, 14, N, 16}},
     {"repeated",
      "a a a a b b b a a a a b b b a a a a b b b a a a a b b b",
      "a a a a b b b a b b b a a a a",
      {0, 1, 2, 3, 4, 5, 6, 7, N, N, N, 8, 9, 10, 11, 12, 13, 14}},
-    {"blanks pair like any text", "same same same _ same del _ del", "ins _ same same same _ same",
+    {"blanks pair like any text",
+     "same same same _ same del _ del",
+     "ins _ same same same _ same",
      {2, 3, 4, 5, 6}},
     {"nothing in common", "a b", "c d", {}},
 };
@@ -55,7 +59,8 @@ void PrintTo(const MatchCase &c, std::ostream *os)
 }
 
 class Matcher : public testing::TestWithParam<MatchCase>
-{};
+{
+};
 
 } // namespace
 

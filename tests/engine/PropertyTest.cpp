@@ -34,8 +34,8 @@ int lcsLength(const Lines &a, const Lines &b)
     std::vector<std::vector<int>> t(a.size() + 1, std::vector<int>(b.size() + 1, 0));
     for (std::size_t i = 1; i <= a.size(); ++i) {
         for (std::size_t j = 1; j <= b.size(); ++j) {
-            t[i][j] = a[i - 1] == b[j - 1] ? t[i - 1][j - 1] + 1
-                                           : std::max(t[i - 1][j], t[i][j - 1]);
+            t[i][j] =
+                a[i - 1] == b[j - 1] ? t[i - 1][j - 1] + 1 : std::max(t[i - 1][j], t[i][j - 1]);
         }
     }
     return t[a.size()][b.size()];

@@ -4,8 +4,10 @@
 #include <numeric>
 
 ReferenceDiff::ReferenceDiff(const std::vector<std::string> &a, const std::vector<std::string> &b)
-    : a(a), b(b)
-{}
+    : a(a)
+    , b(b)
+{
+}
 
 std::vector<KestDiff::Difference> ReferenceDiff::Calculate()
 {

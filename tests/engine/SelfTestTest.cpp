@@ -1,5 +1,5 @@
-#include "engine/KestDiff.h"
 #include "engine/SelfTest.h"
+#include "engine/KestDiff.h"
 
 #include <gtest/gtest.h>
 
@@ -32,9 +32,9 @@ TEST(RunDiff, RejectsResultsThatDifferInAnyWay)
     EXPECT_NO_THROW(KestDiff::runDiff(a, b, {{0, 1, 0, -1}}));
 
     const std::vector<std::vector<Difference>> wrong = {
-        {{0, 1, 1, -1}},                 // differs only in the Start of the empty side
-        {},                              // one record too few
-        {{0, 1, 0, -1}, {4, -1, 2, 2}},  // one record too many
+        {{0, 1, 1, -1}},                // differs only in the Start of the empty side
+        {},                             // one record too few
+        {{0, 1, 0, -1}, {4, -1, 2, 2}}, // one record too many
         {{0, 0, 0, -1}},
     };
     for (const auto &expected : wrong)

@@ -35,7 +35,9 @@ const RecordCase kCases[] = {
     {"replacement inside", "a x b", "a y b", {{1, 1, 1, 1}}},
     {"deletions at both ends", "a b c d x y z", "c d", {{0, 1, 0, -1}, {4, 6, 2, -1}}},
     {"strings4", "a b c d e", "a x y b c j e", {{1, -1, 1, 2}, {3, 3, 5, 5}}},
-    {"strings1", "a b c e h j l m n p", "b c d e f j k l m r s t",
+    {"strings1",
+     "a b c e h j l m n p",
+     "b c d e f j k l m r s t",
      {{0, 0, 0, -1}, {3, -1, 2, 2}, {4, 4, 4, 4}, {6, -1, 6, 6}, {8, 9, 9, 11}}},
     {"window line model without final line ending", "one two _", "one two", {{2, 2, 2, -1}}},
 };
@@ -46,7 +48,8 @@ void PrintTo(const RecordCase &c, std::ostream *os)
 }
 
 class Traversal : public testing::TestWithParam<RecordCase>
-{};
+{
+};
 
 } // namespace
 
