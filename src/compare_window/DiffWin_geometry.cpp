@@ -1,5 +1,6 @@
 #include "compare_window/DiffWin.h"
 
+#include "compare_window/LineGeometry.h"
 #include "compare_window/TextPane.h"
 
 namespace {
@@ -11,19 +12,20 @@ constexpr int lowestRow = 100000;
 
 } // namespace
 
-// The top or bottom pixel row of `line` as the pane shows it now, in the pane's coordinates. The
-// line is searched by bisection over the probe column, starting half-way down; a line that is not
-// met (off-screen, or only on the rim rows the bisection never probes) gives the last probe row,
-// which lies a few pixels inside the pane's top or bottom edge.
-// Example, pane 402 high: a line above the view gives 4, a line below it 398.
-int DiffWin::yPosOfLine(TextPane *textArea, int line, bool top)
+// Bisection over the probe column from half-way down, then a walk row by row to the line's edge.
+// Prerequisite: down the probe column the pane's offsets never decrease, and every row of a line
+// gives the line's start. A line that is not met (off-screen, or shown only on the rim rows that
+// the bisection never probes) gives the last probe row.
+// Example, pane 402 high: the steps are 100, 50, 25, 12, 6, 3, 1 from row 201, so a line above
+// the view gives row 4 and a line below it row 398.
+int lineEdgeRow(const TextPane &pane, int line, bool top)
 {
-    const int target = textArea->lineStart(line);
-    int y = textArea->paneHeight() / 2;
+    const int target = pane.lineStart(line);
+    int y = pane.paneHeight() / 2;
     int step = y;
     bool found = false;
     for (;;) {
-        const int c = textArea->charAtPoint(probeColumn, y);
+        const int c = pane.charAtPoint(probeColumn, y);
         if (c == target) {
             found = true;
             break;
@@ -36,12 +38,17 @@ int DiffWin::yPosOfLine(TextPane *textArea, int line, bool top)
 
     if (found) {
         if (top) {
-            while (y > 0 && textArea->charAtPoint(probeColumn, y - 1) == target)
+            while (y > 0 && pane.charAtPoint(probeColumn, y - 1) == target)
                 --y;
         } else {
-            while (y < lowestRow && textArea->charAtPoint(probeColumn, y + 1) == target)
+            while (y < lowestRow && pane.charAtPoint(probeColumn, y + 1) == target)
                 ++y;
         }
     }
     return y;
+}
+
+int DiffWin::yPosOfLine(TextPane *textArea, int line, bool top)
+{
+    return lineEdgeRow(*textArea, line, top);
 }

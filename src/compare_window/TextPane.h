@@ -28,11 +28,13 @@ public:
     // first line, beyond the last line that can stand at the top shows the end of the text.
     void setTopLine(int line);
 
-    // Character offset, in text(), of the first character of the given line.
+    // Character offset, in text(), of the first character of the given line; -1 for a line
+    // before the first, the text's length + 1 for a line past the last.
     int lineStart(int line) const;
-    // Character offset of the character under the point (x, y) in the pane's own coordinates, for
-    // the current scroll position. Offsets never decrease down a column, and every pixel row of a
-    // displayed line gives that line's first character at the probe column.
+    // Character offset of the first character of the line under the point (x, y) in the pane's
+    // own coordinates, for the current scroll position; x plays no part. Offsets never decrease
+    // down a column, and every pixel row of a displayed line gives that line's start. Rows above
+    // the first line give -1, rows below the last line the text's length + 1.
     int charAtPoint(int x, int y) const;
 
     // Height of the pane in pixels.

@@ -25,12 +25,14 @@ int TextPane::lineStart(int line) const
     return block.position();
 }
 
-// The line is the one whose display rows hold y; it is found by walking from the first visible
-// line, so a probe costs at most the number of lines between that line and y. Within the line, x
-// picks a character as if the pane were not scrolled sideways: horizontal scrolling moves no line
-// up or down, and a probe near the left edge must keep meeting the first character of each line
-// whatever the sideways position and however narrow that character is.
-int TextPane::charAtPoint(int x, int y) const
+// The answer is the start of the line under the point, whatever x is. The window asks only which
+// line lies under a point; resolving the column as well would make the answer at a probe column
+// near the left edge depend on the width of the line's first character and on how far the pane is
+// scrolled sideways, and then the rows of a line would no longer all give the line's start.
+// The line is found by walking from the first visible line, so a probe costs at most the number of
+// lines between that line and y. A block's rows outside its text line (the document margin under
+// the last line) count as the place after the text.
+int TextPane::charAtPoint(int, int y) const
 {
     const qreal row = y - viewport()->y();
     QTextBlock block = firstVisibleBlock();
@@ -52,12 +54,14 @@ int TextPane::charAtPoint(int x, int y) const
     }
 
     const QTextLayout *layout = block.layout();
-    const QPointF inBlock(x - viewport()->x() - layout->position().x(),
-                          row - blockTop - layout->position().y());
-    for (int i = 0; i < layout->lineCount(); ++i) {
-        const QTextLine textLine = layout->lineAt(i);
-        if (inBlock.y() < textLine.rect().bottom() || i == layout->lineCount() - 1)
-            return block.position() + textLine.xToCursor(inBlock.x(), QTextLine::CursorOnCharacter);
+    if (layout->lineCount() > 0) {
+        const qreal textTop = blockTop + layout->position().y() + layout->lineAt(0).y();
+        const QTextLine last = layout->lineAt(layout->lineCount() - 1);
+        const qreal textBottom = blockTop + layout->position().y() + last.y() + last.height();
+        if (row < textTop)
+            return block.previous().isValid() ? block.previous().position() : -1;
+        if (row >= textBottom)
+            return block.next().isValid() ? block.next().position() : document()->characterCount();
     }
     return block.position();
 }

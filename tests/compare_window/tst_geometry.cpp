@@ -1,0 +1,148 @@
+// Line geometry: the pane's character at point and the search for a line's top and bottom rows.
+
+#include "PaneFont.h"
+#include "compare_window/LineGeometry.h"
+#include "compare_window/TextPane.h"
+
+#include <QScrollBar>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+
+class tst_geometry : public QObject
+{
+    Q_OBJECT
+
+private:
+    // A shown pane 287 x 402 with `lines` lines; line i reads "<prefix of line i % 4> line i".
+    static void fill(TextPane &pane, int lines, int pixelSize = 14)
+    {
+        pane.setFont(paneTestFont(pixelSize));
+        pane.resize(287, 402);
+        // Lines that begin with narrow characters, a space and a tab as well as wide ones.
+        const QString starts[] = {QStringLiteral("W"), QStringLiteral(" i"), QStringLiteral("\t"),
+                                  QStringLiteral("i")};
+        QStringList text;
+        for (int i = 0; i < lines; ++i)
+            text << starts[i % 4] + QStringLiteral(" line %1 with some more words").arg(i);
+        pane.setText(text.join(QLatin1Char('\n')));
+        pane.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&pane));
+    }
+
+    // Top pixel row of a line in the pane's coordinates, as the pane's cursor geometry places it.
+    static int cursorTop(const TextPane &pane, int line)
+    {
+        QTextCursor cursor(pane.document()->findBlockByNumber(line));
+        return pane.cursorRect(cursor).top() + pane.viewport()->y();
+    }
+
+private Q_SLOTS:
+    void characterAtPointFollowsTheLines_data()
+    {
+        QTest::addColumn<int>("topLine");
+        QTest::addColumn<int>("sideways");
+        QTest::newRow("at the start") << 0 << 0;
+        QTest::newRow("scrolled down") << 37 << 0;
+        QTest::newRow("scrolled to the end") << 1000 << 0;
+        QTest::newRow("scrolled sideways") << 12 << 40;
+    }
+
+    // Down the probe column offsets never decrease, and each row of a line gives its start.
+    void characterAtPointFollowsTheLines()
+    {
+        QFETCH(int, topLine);
+        QFETCH(int, sideways);
+        TextPane pane(0);
+        fill(pane, 120);
+        pane.setTopLine(topLine);
+        pane.horizontalScrollBar()->setValue(sideways);
+        QCOMPARE(pane.horizontalScrollBar()->value(), sideways);
+
+        int previous = pane.charAtPoint(4, 0);
+        for (int y = 1; y < 2 * pane.height(); ++y) {
+            const int c = pane.charAtPoint(4, y);
+            QVERIFY2(c >= previous, qPrintable(QStringLiteral("row %1").arg(y)));
+            previous = c;
+        }
+        const int first = pane.topLine();
+        const int height = cursorTop(pane, first + 1) - cursorTop(pane, first);
+        QVERIFY(height > 0);
+        for (int line = first; line < first + 20 && line < 120; ++line) {
+            const int top = cursorTop(pane, line);
+            for (int y = std::max(top, 0); y < top + height; ++y)
+                QCOMPARE(pane.charAtPoint(4, y), pane.lineStart(line));
+        }
+    }
+
+    // Line starts are offsets in text(); the place after the last line is reported below it.
+    void lineStartsAndTheRimsOfTheText()
+    {
+        TextPane pane(0);
+        pane.setFont(paneTestFont());
+        pane.resize(287, 402);
+        pane.setText(QStringLiteral("ab\r\ncd\r\n"));
+        pane.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&pane));
+
+        QCOMPARE(pane.text(), QStringLiteral("ab\ncd\n"));
+        QCOMPARE(pane.lineStart(0), 0);
+        QCOMPARE(pane.lineStart(1), 3);
+        QCOMPARE(pane.lineStart(2), 6); // the empty last line
+        QCOMPARE(pane.lineStart(3), 7); // past the end: the text's length + 1
+        QCOMPARE(pane.lineStart(50), 7);
+
+        QCOMPARE(pane.charAtPoint(4, 0), -1); // above line 0: the rim, not line 0
+        QCOMPARE(pane.charAtPoint(4, 300), 7);
+        // Line 0's top row is its own, and the place after the text starts right below line 2.
+        QCOMPARE(lineEdgeRow(pane, 0, true), cursorTop(pane, 0));
+        const int lineHeight = cursorTop(pane, 1) - cursorTop(pane, 0);
+        QCOMPARE(lineEdgeRow(pane, 2, false), cursorTop(pane, 2) + lineHeight - 1);
+        QCOMPARE(lineEdgeRow(pane, 3, true), cursorTop(pane, 2) + lineHeight);
+    }
+
+    void linesOutOfViewGoToTheRims()
+    {
+        TextPane pane(0);
+        fill(pane, 300);
+        pane.setTopLine(100);
+        QCOMPARE(pane.topLine(), 100);
+        for (bool top : {true, false}) {
+            QCOMPARE(lineEdgeRow(pane, 3, top), 4);
+            QCOMPARE(lineEdgeRow(pane, 99, top), 4);
+            QCOMPARE(lineEdgeRow(pane, 250, top), 398);
+            QCOMPARE(lineEdgeRow(pane, 300, top), 398);
+        }
+    }
+
+    // A visible line's edges are its first and last rows; consecutive lines meet without a gap.
+    void visibleLinesHaveTheirOwnRows()
+    {
+        TextPane pane(0);
+        fill(pane, 300);
+        pane.setTopLine(40);
+        const int height = cursorTop(pane, 41) - cursorTop(pane, 40);
+        for (int line = 40; line < 55; ++line) {
+            const int top = lineEdgeRow(pane, line, true);
+            QCOMPARE(top, cursorTop(pane, line));
+            QCOMPARE(lineEdgeRow(pane, line, false), top + height - 1);
+            QCOMPARE(lineEdgeRow(pane, line + 1, true), top + height);
+        }
+    }
+
+    // The bisection never probes rows 0 to 3 of a 402-row pane, so a line shown only there is
+    // not found.
+    void aLineOnlyOnTheTopRimRowsIsNotFound()
+    {
+        TextPane pane(0);
+        fill(pane, 300, 2);
+        pane.document()->setDocumentMargin(0);
+        QVERIFY2(pane.charAtPoint(4, 3) == 0 && pane.charAtPoint(4, 4) > 0,
+                 "precondition: line 0 ends on row 3");
+        QCOMPARE(lineEdgeRow(pane, 0, false), 4);
+        QCOMPARE(lineEdgeRow(pane, 0, true), 4);
+    }
+};
+
+QTEST_MAIN(tst_geometry)
+#include "tst_geometry.moc"
