@@ -21,6 +21,7 @@ class QLabel;
 class QLineEdit;
 class QMenuBar;
 class QPushButton;
+class QTimer;
 
 // The comparison window: two text panes with the connector strip between them, navigation buttons,
 // per-pane encoding buttons and the file intake. Its code is split by concern:
@@ -104,6 +105,8 @@ private:
     void adjustSize();
     void respondDrop(DragItem &item, int index);
     void setTxEnc(int index);
+    // Resizes the window so that its content area (below the menu bar) has the given size.
+    void resizeContent(QSize size);
 
     // Comparison state.
     std::vector<KestDiff::Difference> diffs;
@@ -143,5 +146,7 @@ private:
     ModeTimer *Timer3 = nullptr;
 
     EdgeLocks *locks = nullptr;
+    // Single-shot: runs Event_Resized once the size has stopped changing.
+    QTimer *resizeSettled = nullptr;
     bool opened = false;
 };

@@ -1,5 +1,57 @@
 #include "compare_window/DiffWin.h"
 
-void DiffWin::TEBmenu_Open(int) {}
-void DiffWin::TEBmenu_Action(int) {}
-void DiffWin::setTxEnc(int) {}
+#include "compare_window/BevelMenuButton.h"
+#include "compare_window/TextPane.h"
+
+#include <QFontDatabase>
+#include <QPushButton>
+
+namespace {
+
+// The rows of both encoding menus, in the order of the encoding table TE.
+const QString encodingLabels = QStringLiteral(
+    "UTF-8,ShiftJIS,Japanese MacOS,Japanese EUC,ShiftJIS-X0212,ISO 2022-JP,Windows(DOS) Japanese,"
+    "ASCII");
+
+constexpr int asciiRow = 7;
+
+} // namespace
+
+void DiffWin::TEBmenu_Open(int index)
+{
+    BevelMenuButton *button = TEBmenu[static_cast<size_t>(index)];
+    const QStringList labels = encodingLabels.split(QLatin1Char(','));
+    for (const QString &label : labels)
+        button->addRow(label);
+    button->setMenuValue(0);
+    button->setCaption(button->rowText(0));
+}
+
+void DiffWin::TEBmenu_Action(int index)
+{
+    const size_t i = static_cast<size_t>(index);
+    BevelMenuButton *button = TEBmenu[i];
+    const int row = button->menuValue();
+    button->setCaption(button->rowText(row));
+    encodingMode[i] = row;
+    setTxEnc(index);
+}
+
+// Shows pane `index`'s kept bytes decoded in the pane's chosen encoding, in the font that goes with
+// it: the fixed-width font for ASCII, the system font otherwise. The bytes themselves never change.
+void DiffWin::setTxEnc(int index)
+{
+    const size_t i = static_cast<size_t>(index);
+    TextPane *pane = txtBox[i];
+    pane->setFont(QFontDatabase::systemFont(encodingMode[i] == asciiRow
+                                                ? QFontDatabase::FixedFont
+                                                : QFontDatabase::GeneralFont));
+
+    const QByteArray &bytes = textClone[i];
+    const std::u16string decoded = TE[static_cast<size_t>(encodingMode[i])].decode(
+        std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+    pane->setText(QString::fromStdU16String(decoded));
+
+    // The texts are compared exactly, letter case included, as the comparison compares lines.
+    SameFilm->setVisible(txtBox[0]->text() == txtBox[1]->text());
+}

@@ -1,0 +1,116 @@
+// The encoding buttons of the comparison window: captions, pane fonts, re-decoding of the kept
+// bytes and the "All lines same !!" cover.
+#include "compare_window/BevelMenuButton.h"
+#include "compare_window/DiffWin.h"
+#include "compare_window/TextPane.h"
+
+#include <QAction>
+#include <QFontDatabase>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+QString fixedFamily()
+{
+    return QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
+}
+
+QString generalFamily()
+{
+    return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+}
+
+} // namespace
+
+class EncodingsWindowTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init()
+    {
+        win = new DiffWin;
+        win->show();
+        QVERIFY(QTest::qWaitForWindowExposed(win));
+    }
+    void cleanup() { delete win.data(); }
+
+    void fontFollowsTheAsciiRowPerPane()
+    {
+        QVERIFY(fixedFamily() != generalFamily());
+        choose(0, 7);
+        QCOMPARE(button(0)->text(), QStringLiteral("ASCII"));
+        QCOMPARE(win->chosenEncoding(0), 7);
+        QCOMPARE(win->pane(0)->font().family(), fixedFamily());
+        QCOMPARE(win->pane(1)->font().family(), generalFamily());
+        QCOMPARE(button(1)->text(), QStringLiteral("UTF-8"));
+
+        choose(0, 3);
+        QCOMPARE(button(0)->text(), QStringLiteral("Japanese EUC"));
+        QCOMPARE(win->pane(0)->font().family(), generalFamily());
+    }
+
+    void choosingARowDecodesTheKeptBytesAgain()
+    {
+        const QByteArray kept = win->keptBytes(0);
+        const QString demo = win->pane(0)->text();
+        win->pane(0)->setText(QStringLiteral("typed over"));
+
+        // The row already chosen decodes afresh too; what was typed is gone.
+        choose(0, 0);
+        QCOMPARE(win->pane(0)->text(), demo);
+        // Each row shows what its decoder makes of the kept bytes; the bytes stay as they were.
+        using Kind = Tandor::TextEncoding::Kind;
+        const Kind kinds[] = {Kind::UTF8,     Kind::ShiftJIS,  Kind::MacJapanese, Kind::EUCJP,
+                              Kind::JISX0212, Kind::ISO2022JP, Kind::CP932,       Kind::ASCII};
+        for (int row = 7; row >= 0; --row) {
+            choose(0, row);
+            QCOMPARE(button(0)->text(), button(0)->rowText(row));
+            const std::u16string decoded = Tandor::TextEncoding::predefined(kinds[row]).decode(
+                std::string_view(kept.constData(), static_cast<size_t>(kept.size())));
+            QCOMPARE(win->pane(0)->text(), QString::fromStdU16String(decoded));
+            QCOMPARE(win->keptBytes(0), kept);
+        }
+        // Mac OS Japanese reads the backslash byte as a yen sign.
+        choose(0, 2);
+        QVERIFY(demo.contains(QLatin1Char('\\')));
+        QVERIFY(!win->pane(0)->text().contains(QLatin1Char('\\')));
+        QVERIFY(win->pane(0)->text().contains(QChar(0xA5)));
+    }
+
+    void sameFilmShowsOnlyAfterAnEncodingChoiceLeavesEqualTexts()
+    {
+        auto *sameFilm = win->findChild<QPushButton *>("SameFilm");
+        QVERIFY(sameFilm->isHidden());
+
+        // Typing never shows or hides the cover.
+        win->pane(1)->setText(win->pane(0)->text());
+        QVERIFY(sameFilm->isHidden());
+
+        choose(0, 6);
+        QVERIFY(sameFilm->isVisible());
+        // It covers the navigation buttons.
+        auto *next = win->findChild<QPushButton *>("NextBtn");
+        const QPoint centre = next->mapTo(win, next->rect().center());
+        QCOMPARE(win->childAt(centre), sameFilm);
+
+        choose(1, 0);
+        QVERIFY(sameFilm->isHidden());
+    }
+
+private:
+    BevelMenuButton *button(int index) const
+    {
+        return win->findChild<BevelMenuButton *>(QStringLiteral("TEBmenu%1").arg(index));
+    }
+    // Picks a row of a pane's encoding menu as the user does.
+    void choose(int index, int row) const { button(index)->rowMenu()->actions().at(row)->trigger(); }
+
+    QPointer<DiffWin> win;
+};
+
+QTEST_MAIN(EncodingsWindowTest)
+#include "tst_encodings_window.moc"

@@ -1,0 +1,125 @@
+// The text pane: one display line per line of its text, the text read back as set, the top line.
+#include "compare_window/TextPane.h"
+
+#include <QApplication>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
+
+#include <climits>
+
+class TextPaneTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init()
+    {
+        pane = new TextPane(0);
+        pane->resize(300, 200);
+        pane->show();
+        QVERIFY(QTest::qWaitForWindowExposed(pane));
+    }
+    void cleanup() { delete pane; }
+
+    void everyLineIsOneDisplayLine_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("readBack");
+        QTest::newRow("CR") << QStringLiteral("a\rb\rc") << QStringLiteral("a\nb\nc");
+        QTest::newRow("LF") << QStringLiteral("a\nb\nc") << QStringLiteral("a\nb\nc");
+        QTest::newRow("CR LF") << QStringLiteral("a\r\nb\r\nc") << QStringLiteral("a\nb\nc");
+        QTest::newRow("mixed, trailing end")
+            << QStringLiteral("a\r\n\rb\n\r") << QStringLiteral("a\n\nb\n\n");
+        QTest::newRow("empty") << QString() << QString();
+        QTest::newRow("no-break space") << QStringLiteral("a\u00A0b\n\u00A0")
+                                        << QStringLiteral("a\u00A0b\n\u00A0");
+        QTest::newRow("line separator") << QStringLiteral("x\u2028y\rz")
+                                        << QStringLiteral("x\u2028y\nz");
+        QTest::newRow("paragraph separator") << QStringLiteral("x\u2029y\u2029\rz")
+                                             << QStringLiteral("x\u2029y\u2029\nz");
+        QTest::newRow("frame markers after CR LF")
+            << QStringLiteral("a\r\n\uFDD0b\uFDD1\r\n\u2028")
+            << QStringLiteral("a\n\uFDD0b\uFDD1\n\u2028");
+        QTest::newRow("stand-in code points as text")
+            << QStringLiteral("\uFDD2\u2028\uFDD3") << QStringLiteral("\uFDD2\u2028\uFDD3");
+        QTest::newRow("tab, FFFD, vertical tab, form feed, NEL")
+            << QStringLiteral("\t\uFFFD\v\f\u0085|") << QStringLiteral("\t\uFFFD\v\f\u0085|");
+    }
+    void everyLineIsOneDisplayLine()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, readBack);
+        pane->setText(text);
+        QCOMPARE(pane->text(), readBack);
+        const int lines = static_cast<int>(readBack.count(QLatin1Char('\n'))) + 1;
+        QCOMPARE(pane->document()->blockCount(), lines);
+        QCoreApplication::processEvents();
+        for (QTextBlock block = pane->document()->begin(); block.isValid(); block = block.next())
+            QCOMPARE(block.layout()->lineCount(), 1);
+    }
+
+    void settingTextLeavesNoUndoAndReportsTheChange()
+    {
+        pane->setText(QStringLiteral("old"));
+        QSignalSpy changed(pane, &QPlainTextEdit::textChanged);
+        pane->setText(QStringLiteral("new\u2028text"));
+        QVERIFY(changed.count() >= 1);
+        QVERIFY(!pane->document()->isUndoAvailable());
+        pane->undo();
+        QCOMPARE(pane->text(), QStringLiteral("new\u2028text"));
+    }
+
+    void typedTextNextToAStandInIsKept()
+    {
+        pane->setText(QStringLiteral("a\u2029"));
+        QTextCursor cursor(pane->document());
+        cursor.movePosition(QTextCursor::End);
+        pane->setTextCursor(cursor);
+        QTest::keyClicks(pane, QStringLiteral("bc"));
+        QCOMPARE(pane->text(), QStringLiteral("a\u2029bc"));
+    }
+
+    void tabMovesTheFocusInsteadOfTyping()
+    {
+        pane->setText(QStringLiteral("abc"));
+        QTest::keyClick(pane, Qt::Key_Tab);
+        QTest::keyClick(pane, Qt::Key_Tab, Qt::ControlModifier);
+        QCOMPARE(pane->text(), QStringLiteral("abc"));
+    }
+
+    void topLineIsClampedToWhatCanStandAtTheTop_data()
+    {
+        QTest::addColumn<int>("asked");
+        QTest::addColumn<int>("shown"); // -1: the last line that can stand at the top
+        QTest::newRow("first") << 0 << 0;
+        QTest::newRow("middle") << 57 << 57;
+        QTest::newRow("negative") << -3 << 0;
+        QTest::newRow("INT_MIN") << INT_MIN << 0;
+        QTest::newRow("last line") << 199 << -1;
+        QTest::newRow("beyond the end") << 100000 << -1;
+        QTest::newRow("INT_MAX") << INT_MAX << -1;
+    }
+    void topLineIsClampedToWhatCanStandAtTheTop()
+    {
+        QFETCH(int, asked);
+        QFETCH(int, shown);
+        QStringList lines;
+        for (int i = 0; i < 200; ++i)
+            lines << QStringLiteral("line %1 \u2028").arg(i);
+        pane->setText(lines.join(QLatin1Char('\r')));
+        QCoreApplication::processEvents();
+        pane->setTopLine(asked);
+        const int lastTop = pane->verticalScrollBar()->maximum();
+        QVERIFY(lastTop > 150 && lastTop < 200);
+        QCOMPARE(pane->topLine(), shown < 0 ? lastTop : shown);
+    }
+
+private:
+    TextPane *pane = nullptr;
+};
+
+QTEST_MAIN(TextPaneTest)
+#include "tst_textpane.moc"
