@@ -16,13 +16,17 @@ namespace Tandor {
 //
 // How the bytes are read:
 // - UTF8, EUCJP, ISO2022JP, CP932, ASCII: glibc iconv ("UTF-8", "EUC-JP", "ISO-2022-JP",
-//   "CP932", "ASCII"). ASCII rejects every byte >= 0x80. ISO-2022-JP starts in ASCII each time.
+//   "CP932", "ASCII"). ASCII rejects every byte >= 0x80. ISO-2022-JP starts in ASCII each time,
+//   knows ESC ( B, ESC ( J (JIS X 0201 Roman: 0x5C is U+00A5, 0x7E U+203E), ESC $ @ and
+//   ESC $ B, and, as glibc does, passes other escape sequences (ESC ( I, ESC $ ( D) through as
+//   the characters they are made of.
 // - ShiftJIS: bytes 0x00-0x7F are ASCII (0x5C backslash, 0x7E tilde), 0xA1-0xDF the JIS X 0201
 //   kana, two-byte codes JIS X 0208 (0x8160 is U+301C) through glibc's "SHIFT_JIS". The Windows
 //   extensions (NEC row 13 such as 0x8740, IBM extensions, user-defined area) are CP932 only.
 // - MacJapanese: Apple's table (generated from Perl Encode's MacJapanese): 0x5C is U+00A5,
 //   0x80 backslash, 0xA0 no-break space, 0xFD U+00A9, 0xFE U+2122, 0xFF U+2026 U+F87F; some
 //   two-byte codes stand for several characters, with Apple's private-use transcoding hints.
+//   DEL (0x7F), missing from the table, stays DEL.
 // - JISX0212: the JIS X 0212-1990 set has no byte encoding of its own; the bytes are read as
 //   follows. A byte below 0x21 is that character (so spaces and line endings survive). Two bytes
 //   both in 0x21-0x7E, or both in 0xA1-0xFE, are one code of the set (the high bits are dropped);
