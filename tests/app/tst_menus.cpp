@@ -1,0 +1,119 @@
+// The menu bar built from MenuBar1's table, and the comparison window's handlers bound to it.
+#include "app/MenuBar1.h"
+#include "compare_window/DiffWin.h"
+#include "compare_window/TextPane.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QTest>
+
+namespace {
+
+struct Expected
+{
+    const char *name;
+    const char *text; // "-" for a separator
+    QKeySequence shortcut;
+};
+
+const QList<QPair<QString, QList<Expected>>> &menuTable()
+{
+    static const QList<QPair<QString, QList<Expected>>> table{
+        {"File",
+         {{"FileClose", "Close", QKeySequence(Qt::CTRL | Qt::Key_W)},
+          {"FileQuit", "&Quit", QKeySequence(Qt::CTRL | Qt::Key_Q)}}},
+        {"Edit",
+         {{"EditUndo", "&Undo", QKeySequence(Qt::CTRL | Qt::Key_Z)},
+          {"UntitledMenu1", "-", {}},
+          {"EditCut", "Cu&t", QKeySequence(Qt::CTRL | Qt::Key_X)},
+          {"EditCopy", "&Copy", QKeySequence(Qt::CTRL | Qt::Key_C)},
+          {"EditPaste", "&Paste", QKeySequence(Qt::CTRL | Qt::Key_V)},
+          {"EditClear", "&Delete", {}},
+          {"UntitledMenu0", "-", {}},
+          {"EditSelectAll", "Select &All", QKeySequence(Qt::CTRL | Qt::Key_A)},
+          {"UntitledSeparator", "-", {}}}},
+        {"Help",
+         {{"HelpAbout", "About Tandor", {}},
+          {"HelpHelp", "Manual", {}},
+          {"HelpLicense", "Copyright", {}}}},
+    };
+    return table;
+}
+
+} // namespace
+
+class MenusTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init()
+    {
+        win = new DiffWin;
+        win->show();
+        QVERIFY(QTest::qWaitForWindowExposed(win));
+    }
+    void cleanup() { delete win.data(); }
+
+    void barFollowsTheTable()
+    {
+        QMenuBar *bar = win->menuBar();
+        const QList<QAction *> menus = bar->actions();
+        QCOMPARE(menus.size(), menuTable().size());
+        for (qsizetype m = 0; m < menus.size(); ++m) {
+            const auto &[title, rows] = menuTable().at(m);
+            QCOMPARE(menus.at(m)->text(), title);
+            QCOMPARE(menus.at(m)->objectName(), title + QStringLiteral("Menu"));
+            const QList<QAction *> items = menus.at(m)->menu()->actions();
+            QCOMPARE(items.size(), rows.size());
+            for (qsizetype i = 0; i < items.size(); ++i) {
+                const Expected &row = rows.at(i);
+                QAction *item = items.at(i);
+                QCOMPARE(item->objectName(), QString::fromLatin1(row.name));
+                const bool separator = QByteArray(row.text) == "-";
+                QCOMPARE(item->isSeparator(), separator);
+                if (!separator) {
+                    QCOMPARE(item->text(), QString::fromLatin1(row.text));
+                    QCOMPARE(item->shortcut(), row.shortcut);
+                }
+            }
+        }
+        QCOMPARE(MenuBar1::item(bar, "FileQuit")->menuRole(), QAction::QuitRole);
+        QCOMPARE(MenuBar1::item(bar, "HelpAbout")->menuRole(), QAction::AboutRole);
+    }
+
+    void windowHandlersAreBoundToItsOwnBar()
+    {
+        for (const char *name : {"FileClose", "HelpAbout", "HelpHelp", "HelpLicense"})
+            QVERIFY2(MenuBar1::item(win->menuBar(), name)->isEnabled(), name);
+
+        // A window with no handlers gets the same bar with those items disabled.
+        QWidget other;
+        QMenuBar *bar = MenuBar1::instance().buildFor(&other, {});
+        QVERIFY(!MenuBar1::item(bar, "HelpAbout")->isEnabled());
+        QVERIFY(MenuBar1::item(bar, "EditCopy")->isEnabled());
+    }
+
+    void editItemsActOnTheFocusedPane()
+    {
+        win->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(win));
+        TextPane *pane = win->pane(1);
+        pane->setFocus();
+        const QString before = pane->text();
+        MenuBar1::item(win->menuBar(), "EditSelectAll")->trigger();
+        MenuBar1::item(win->menuBar(), "EditClear")->trigger();
+        QCOMPARE(pane->text(), QString());
+        MenuBar1::item(win->menuBar(), "EditUndo")->trigger();
+        QCOMPARE(pane->text(), before);
+        QCOMPARE(win->pane(0)->text().isEmpty(), false);
+    }
+
+private:
+    QPointer<DiffWin> win;
+};
+
+QTEST_MAIN(MenusTest)
+#include "tst_menus.moc"
