@@ -105,6 +105,8 @@ private:
     void adjustSize();
     void respondDrop(DragItem &item, int index);
     void setTxEnc(int index);
+    // Routes files dropped on the panes and anywhere else in the window to the drop handlers.
+    void setUpIntake();
     // Resizes the window so that its content area (below the menu bar) has the given size.
     void resizeContent(QSize size);
 

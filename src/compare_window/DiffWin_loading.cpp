@@ -1,3 +1,56 @@
 #include "compare_window/DiffWin.h"
 
-void DiffWin::setTextBox(const QString &, int, TextPane *, QLineEdit *) {}
+#include "app/App.h"
+#include "compare_window/EscapeKeyState.h"
+#include "compare_window/FileReader.h"
+#include "compare_window/TextPane.h"
+
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QPointer>
+
+namespace {
+
+const QString loadingMessage = QStringLiteral("読込み中（Escキーで中断可）");
+
+// The Escape key is looked at after every chunk.
+constexpr qsizetype chunkBytes = 1024;
+
+} // namespace
+
+// Only a regular file is read (FileReader): anything else, or an alias that leads nowhere, changes
+// nothing. Between two chunks the event loop runs, so other events go on being handled meanwhile:
+// should one of them load another file into the same pane, each load keeps its own bytes and the
+// one that finishes last decides; should the application quit, or the window or the title go away,
+// the reading is dropped.
+void DiffWin::setTextBox(const QString &file, int index, TextPane *textArea, QLineEdit *titleArea)
+{
+    Q_UNUSED(textArea); // the text goes to pane `index` through setTxEnc
+    if (file.isEmpty() || index < 0 || index > 1 || !titleArea)
+        return;
+    FileReader reader(file);
+    if (!reader.isOpen())
+        return;
+    EscapeKeyState::install();
+
+    titleArea->setText(loadingMessage);
+    titleArea->repaint();
+
+    const QPointer<DiffWin> self(this);
+    const QPointer<QLineEdit> title(titleArea);
+    QByteArray bytes;
+    while (!reader.atEnd()) {
+        bytes += reader.read(chunkBytes);
+        if (EscapeKeyState::isDown())
+            break;
+        QCoreApplication::processEvents();
+        if (!self || !title || App::isQuitting())
+            return;
+    }
+    reader.close();
+
+    textClone[static_cast<size_t>(index)] = bytes;
+    setTxEnc(index);
+    titleArea->setText(reader.displayName());
+    titleArea->setCursorPosition(0);
+}

@@ -1,8 +1,37 @@
 #include "compare_window/TextPane.h"
 
+#include "compare_window/DropRouter.h"
+
 #include <QDragEnterEvent>
 #include <QDropEvent>
 
-void TextPane::dragEnterEvent(QDragEnterEvent *e) { QPlainTextEdit::dragEnterEvent(e); }
-void TextPane::dragMoveEvent(QDragMoveEvent *e) { QPlainTextEdit::dragMoveEvent(e); }
-void TextPane::dropEvent(QDropEvent *e) { QPlainTextEdit::dropEvent(e); }
+// A drag that carries files is taken by the window's intake; one that carries only text is the
+// text area's own (it inserts the text as usual).
+
+void TextPane::dragEnterEvent(QDragEnterEvent *e)
+{
+    if (DropRouter::carriesFiles(e->mimeData())) {
+        DropRouter::acceptFiles(e);
+        return;
+    }
+    QPlainTextEdit::dragEnterEvent(e);
+}
+
+void TextPane::dragMoveEvent(QDragMoveEvent *e)
+{
+    if (DropRouter::carriesFiles(e->mimeData())) {
+        DropRouter::acceptFiles(e);
+        return;
+    }
+    QPlainTextEdit::dragMoveEvent(e);
+}
+
+void TextPane::dropEvent(QDropEvent *e)
+{
+    if (DropRouter::carriesFiles(e->mimeData())) {
+        DropRouter::acceptFiles(e);
+        Q_EMIT filesDropped(this, e->mimeData());
+        return;
+    }
+    QPlainTextEdit::dropEvent(e);
+}

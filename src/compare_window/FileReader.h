@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// A file opened for reading as a binary stream, read in chunks. Only a regular file opens: an
+// alias (symbolic link) is followed to what it refers to, and a missing entry, a dangling link, a
+// folder, an entry without read permission, a named pipe, a socket or a device yields no stream.
+// The entry's type is checked before it is opened and again on the open descriptor, and the open
+// itself never waits (a named pipe without a writer would block an ordinary open for ever).
+//
+// The size the file system reports is never used: a stream ends when a read returns nothing or
+// fails, so files that report size 0 but have content are read to their end, and a read error in
+// the middle is taken as the end of the file.
+class FileReader
+{
+public:
+    explicit FileReader(const QString &path);
+    ~FileReader();
+
+    FileReader(const FileReader &) = delete;
+    FileReader &operator=(const FileReader &) = delete;
+
+    // True when a stream resulted from the open.
+    bool isOpen() const { return m_fd >= 0; }
+    // True once a read found the end of the stream (or failed), and for a stream that did not open.
+    bool atEnd() const { return m_atEnd; }
+
+    // Reads up to maxBytes, fewer only at the end of the stream; the bytes are returned unchanged.
+    QByteArray read(qsizetype maxBytes);
+    void close();
+
+    // The entry read, after the alias was followed; empty when nothing opened.
+    QString resolvedPath() const { return m_resolvedPath; }
+    // The name the user knows the entry by: its file name, without the folder it lies in.
+    QString displayName() const;
+
+private:
+    int m_fd = -1;
+    bool m_atEnd = true;
+    QString m_resolvedPath;
+};
