@@ -1,6 +1,56 @@
 #include "aux_windows/LicenseWindow.h"
 
+#include "app/App.h"
 #include "app/LiveWindows.h"
+#include "app/MenuBar1.h"
+#include "aux_windows/AuxTexts.h"
+#include "aux_windows/Credits.h"
+#include "aux_windows/EdgeAnchors.h"
+#include "aux_windows/LinkLabel.h"
+#include "aux_windows/ReadOnlyTextArea.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+
+namespace {
+
+const QSize kContentSize(550, 586);
+
+constexpr Qt::Edges kNone{};
+constexpr Qt::Edges kBottom = Qt::BottomEdge;
+constexpr Qt::Edges kSides = Qt::LeftEdge | Qt::RightEdge;
+constexpr Qt::Edges kSidesBottom = Qt::LeftEdge | Qt::RightEdge | Qt::BottomEdge;
+constexpr Qt::Edges kAll = Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge;
+
+void place(QWidget *control, const QString &name, QRect rect, EdgeAnchors *anchors, Qt::Edges edges)
+{
+    control->setObjectName(name);
+    control->setGeometry(rect);
+    anchors->anchor(control, edges);
+}
+
+QLabel *plainLabel(QWidget *content, const QString &text)
+{
+    auto *label = new QLabel(AuxTexts::forDisplay(text), content);
+    // A heading holds three lines but shows only its first.
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::WindowText, QColor(0x00, 0x00, 0x00));
+    label->setPalette(pal);
+    return label;
+}
+
+QPlainTextEdit *textArea(QWidget *content, const QString &text)
+{
+    auto *area = new QPlainTextEdit(content);
+    setUpReadOnlyTextArea(area);
+    area->setPlainText(AuxTexts::forDisplay(text));
+    return area;
+}
+
+} // namespace
 
 LicenseWindow *LicenseWindow::instance()
 {
@@ -10,17 +60,120 @@ LicenseWindow *LicenseWindow::instance()
 }
 
 LicenseWindow::LicenseWindow(QWidget *parent)
-    : QMainWindow(parent)
+    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                              | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                              | Qt::WindowCloseButtonHint)
 {
+    setObjectName(QStringLiteral("LicenseWindow"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Copyright"));
+    buildControls();
+    setMenuBar(MenuBar1::instance().buildFor(
+        this, {{QStringLiteral("FileClose"), [this] { return _FileClose_Action(); }}}));
+    resize(kContentSize.width(), kContentSize.height() + menuBar()->sizeHint().height());
 }
 
 LicenseWindow::~LicenseWindow() = default;
+
+void LicenseWindow::buildControls()
+{
+    auto *content = new QWidget(this);
+    content->setObjectName(QStringLiteral("content"));
+    content->setMinimumSize(400, 500);
+    content->setMaximumSize(32000, 32000);
+    content->resize(kContentSize);
+    setCentralWidget(content);
+    auto *anchors = new EdgeAnchors(content, kContentSize);
+    const auto &credits = Credits::all();
+
+    // In creation order.
+    m_textArea[0] = textArea(content, AuxTexts::license());
+    place(m_textArea[0], QStringLiteral("TextArea1"), {20, 74, 510, 178}, anchors, kAll);
+    m_labels[0] = plainLabel(content, credits[0].heading);
+    place(m_labels[0], QStringLiteral("Label1"), {20, 14, 510, 18}, anchors, kSides);
+    m_labels[1] = plainLabel(content, credits[1].heading);
+    place(m_labels[1], QStringLiteral("Label2"), {20, 266, 510, 18}, anchors, kSidesBottom);
+    m_textArea[1] = textArea(content, Credits::aboutTheCode());
+    place(m_textArea[1], QStringLiteral("TextArea2"), {20, 325, 510, 84}, anchors, kSidesBottom);
+    m_labels[2] = plainLabel(content, credits[2].heading);
+    place(m_labels[2], QStringLiteral("Label3"), {20, 425, 510, 18}, anchors, kSidesBottom);
+    m_textArea[2] = textArea(content, Credits::makersNote());
+    place(m_textArea[2], QStringLiteral("TextArea3"), {20, 484, 510, 84}, anchors, kSidesBottom);
+
+    struct LinkPlace
+    {
+        QRect mail;
+        QRect web;
+        Qt::Edges edges;
+    };
+    const std::array<LinkPlace, 3> links{{
+        {{80, 33, 240, 20}, {80, 53, 311, 20}, kNone},
+        {{80, 284, 265, 20}, {80, 304, 230, 20}, kBottom},
+        {{80, 443, 250, 20}, {80, 463, 301, 20}, kBottom},
+    }};
+    for (size_t i = 0; i < links.size(); ++i) {
+        m_mailText[i] = new LinkLabel(LinkLabel::Target::Mail, content);
+        m_mailText[i]->setText(credits[i].mail);
+        place(m_mailText[i], QStringLiteral("MailText"), links[i].mail, anchors, links[i].edges);
+        m_urlText[i] = new LinkLabel(LinkLabel::Target::Web, content);
+        m_urlText[i]->setText(credits[i].web);
+        place(m_urlText[i], QStringLiteral("URLText"), links[i].web, anchors, links[i].edges);
+    }
+
+    struct Caption
+    {
+        const char *text;
+        int top;
+        Qt::Edges edges;
+    };
+    // Label9, the "(URL)" caption of credit 3, has no anchor: it stays put while its link moves.
+    const std::array<Caption, 6> captions{{
+        {"(Mail)", 33, kNone},
+        {"(URL)", 53, kNone},
+        {"(Mail)", 284, kBottom},
+        {"(URL)", 304, kBottom},
+        {"(Mail)", 443, kBottom},
+        {"(URL)", 463, kNone},
+    }};
+    for (size_t i = 0; i < captions.size(); ++i) {
+        const int number = int(i) + 4;
+        m_labels[number - 1] = plainLabel(content, QString::fromLatin1(captions[i].text));
+        m_labels[number - 1]->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        place(m_labels[number - 1], QStringLiteral("Label%1").arg(number),
+              {35, captions[i].top, 40, 20}, anchors, captions[i].edges);
+    }
+}
 
 void LicenseWindow::showAndRaise()
 {
     show();
     raise();
     activateWindow();
+}
+
+QAction *LicenseWindow::menuItem(const QString &name) const
+{
+    return MenuBar1::item(menuBar(), name);
+}
+
+bool LicenseWindow::_FileClose_Action()
+{
+    close();
+    return true;
+}
+
+bool LicenseWindow::Event_CancelClose(bool appQuitting)
+{
+    if (appQuitting)
+        return false;
+    hide();
+    return true;
+}
+
+void LicenseWindow::closeEvent(QCloseEvent *event)
+{
+    if (Event_CancelClose(App::isQuitting()))
+        event->ignore();
+    else
+        event->accept();
 }

@@ -1,0 +1,53 @@
+#include "aux_windows/AuxTexts.h"
+
+#include <QFile>
+
+// The texts live in a static library, whose resource initialiser the linker would drop without a
+// reference; this call keeps it. Q_INIT_RESOURCE must stand outside any namespace.
+static void initAuxTextsResource()
+{
+    Q_INIT_RESOURCE(aux_texts);
+}
+
+namespace {
+
+void initResources()
+{
+    static const bool done = [] {
+        initAuxTextsResource();
+        return true;
+    }();
+    (void)done;
+}
+
+QString readText(const QString &path)
+{
+    initResources();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll());
+}
+
+} // namespace
+
+namespace AuxTexts {
+
+QString manual()
+{
+    return readText(QStringLiteral(":/aux_windows/Manual.txt"));
+}
+
+QString license()
+{
+    return readText(QStringLiteral(":/aux_windows/License.txt"));
+}
+
+QString forDisplay(const QString &stored)
+{
+    QString text = stored;
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
+}
+
+} // namespace AuxTexts
