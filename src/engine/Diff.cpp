@@ -1,6 +1,8 @@
 #include "engine/Diff.h"
 
-#include "engine/LineTable.h"
+#include "engine/BitRowMatcher.h"
+#include "engine/MiddleSection.h"
+#include "engine/ThresholdMatcher.h"
 
 #include <algorithm>
 
@@ -27,13 +29,37 @@ bool equalsIgnoringCase(std::string_view x, std::string_view y)
                                               [&](char p, char q) { return lower(p) == lower(q); });
 }
 
-// The B indices of the middle, grouped by line id: the indices of id n are
-// positions[start[n]] .. positions[start[n + 1] - 1], in rising order.
-struct LineIndex
+// Bytes the bit rows may keep before checkpoints take over: half the texts' size, at least
+// 8 MB.
+std::size_t rowBudget(std::span<const std::string_view> a, std::span<const std::string_view> b)
 {
-    IntArray positions;
-    std::vector<int32_t> start;
-};
+    std::size_t bytes = 0;
+    for (const std::string_view line : a)
+        bytes += line.size() + 1;
+    for (const std::string_view line : b)
+        bytes += line.size() + 1;
+    return std::max<std::size_t>(std::size_t{8} << 20, bytes / 2);
+}
+
+// The first band of the bit rows: the lower bound on unpaired lines with some room, since
+// moved blocks leave more lines unpaired than that bound counts.
+int64_t firstBand(const MiddleSection &middle)
+{
+    return middle.unpairedLowerBound() * 3 / 2 + 256;
+}
+
+// Rough costs in the same unit: the threshold method looks at each pair of equal lines once
+// (a bisection); the bit rows cost a word step for each 64 columns of the first band, about
+// three passes over the rows counting a widening and the walk back.
+MatchPath cheaperPath(const MiddleSection &middle)
+{
+    const auto n = static_cast<int64_t>(middle.idsA().size());
+    const auto m = static_cast<int64_t>(middle.idsB().size());
+    const int64_t rowWords = std::min((m + 63) / 64, firstBand(middle) / 64 + 2);
+    const int64_t bitCost = 3 * n * rowWords;
+    const int64_t thresholdCost = 4 * middle.pairs();
+    return thresholdCost <= bitCost ? MatchPath::Thresholds : MatchPath::BitRows;
+}
 
 } // namespace
 
@@ -73,54 +99,24 @@ std::vector<int32_t> Diff::getLongestCommonSubsequences()
         --bEnd;
     }
 
-    // Map the middle of B by line text: one id per distinct text, its B indices grouped.
-    const int32_t middleB = bEnd - start + 1;
-    LineTable table(static_cast<std::size_t>(std::max(middleB, 0)), !caseSense);
-    std::vector<int32_t> idOfB(static_cast<std::size_t>(std::max(middleB, 0)));
-    for (int32_t j = start; j <= bEnd; ++j)
-        idOfB[j - start] = table.intern(b[j]);
-    LineIndex index;
-    index.start.assign(static_cast<std::size_t>(table.size()) + 1, 0);
-    for (int32_t id : idOfB)
-        ++index.start[id + 1];
-    for (std::size_t n = 1; n < index.start.size(); ++n)
-        index.start[n] += index.start[n - 1];
-    index.positions.ar.resize(idOfB.size());
-    {
-        std::vector<int32_t> fill(index.start.begin(), index.start.end() - 1);
-        for (int32_t j = start; j <= bEnd; ++j)
-            index.positions.ar[fill[idOfB[j - start]]++] = j;
-    }
-
-    thresh_.ar.clear();
-    // Link records in one arena; linkAt[key] is the arena position of the record under key.
-    std::vector<VarArray> links;
-    std::vector<int32_t> linkAt;
-    for (int32_t i = start; i <= aEnd; ++i) {
-        const int32_t id = table.find(a[i]);
-        if (id < 0)
-            continue;
-        // Records from arena position rowStart on were made for this A line. Walking the B
-        // indices downwards gives keys that never rise, so a record of this line that is
-        // replaced under its key has not been taken as the shorter chain of any other record:
-        // its slot is reused instead of growing the arena.
-        const auto rowStart = static_cast<int32_t>(links.size());
-        int32_t k = kNone;
-        for (int32_t p = index.start[id + 1] - 1; p >= index.start[id]; --p) {
-            const int32_t j = index.positions.ar[p];
-            k = insert(j, k);
-            if (k == kNone)
-                continue;
-            const VarArray record{k >= 1 ? linkAt[k - 1] : -1, i, j};
-            if (static_cast<std::size_t>(k) == linkAt.size()) {
-                linkAt.push_back(static_cast<int32_t>(links.size()));
-                links.push_back(record);
-            } else if (linkAt[k] >= rowStart) {
-                links[linkAt[k]] = record;
-            } else {
-                linkAt[k] = static_cast<int32_t>(links.size());
-                links.push_back(record);
-            }
+    const MiddleSection middle(a, b, start, aEnd, bEnd, !caseSense);
+    stats_ = MatchStats{};
+    stats_.middleA = middle.middleA();
+    stats_.middleB = middle.middleB();
+    stats_.sharedA = static_cast<int32_t>(middle.idsA().size());
+    stats_.sharedB = static_cast<int32_t>(middle.idsB().size());
+    stats_.pairs = middle.pairs();
+    std::vector<MatchedPair> chain;
+    if (middle.pairs() > 0) {
+        stats_.path = matchPath_ == MatchPath::Automatic ? cheaperPath(middle) : matchPath_;
+        if (stats_.path == MatchPath::Thresholds) {
+            chain = ThresholdMatcher(middle.idsA(), middle.idsB(), middle.idCount()).run();
+        } else {
+            BitRowMatcher matcher(middle.idsA(), middle.idsB(), middle.idCount(),
+                                  firstBand(middle), rowBudget(a, b));
+            chain = matcher.run();
+            stats_.passes = matcher.passes();
+            stats_.band = matcher.band();
         }
     }
 
@@ -128,51 +124,16 @@ std::vector<int32_t> Diff::getLongestCommonSubsequences()
     int32_t lastPairedA = start - 1;
     if (aEnd < aLast)
         lastPairedA = aLast;
-    else if (!linkAt.empty())
-        lastPairedA = links[linkAt.back()].aIndex;
+    else if (!chain.empty())
+        lastPairedA = middle.linesA()[chain.front().a];
     std::vector<int32_t> matches(static_cast<std::size_t>(lastPairedA + 1), kNone);
     for (int32_t i = 0; i < start; ++i)
         matches[i] = i;
     for (int32_t i = aEnd + 1, j = bEnd + 1; i <= aLast; ++i, ++j)
         matches[i] = j;
-    if (!thresh_.ar.empty()) {
-        for (int32_t r = linkAt.back(); r >= 0; r = links[r].prev)
-            matches[links[r].aIndex] = links[r].bIndex;
-    }
+    for (const MatchedPair &pair : chain)
+        matches[middle.linesA()[pair.a]] = middle.linesB()[pair.b];
     return matches;
-}
-
-// Finds the threshold key for B index j, given the key k returned for the previous, larger B
-// index of the same A line (or kNone). Stores j there and returns the key, or returns kNone
-// when j already is a threshold.
-int32_t Diff::insert(int32_t j, int32_t k)
-{
-    std::vector<int32_t> &t = thresh_.ar;
-    if (k > 0 && t[k] > j && t[k - 1] < j) {
-        t[k] = j;
-        return k;
-    }
-    int32_t hi = k > 0 ? k : lastIndex(t.size());
-    if (hi == -1 || t.back() < j) {
-        t.push_back(j);
-        return hi + 1;
-    }
-    int32_t lo = 0;
-    while (lo <= hi) {
-        const int32_t mid = (lo + hi) / 2;
-        const int32_t v = t[mid];
-        if (v == j)
-            return kNone;
-        if (v > j)
-            hi = mid - 1;
-        else
-            lo = mid + 1;
-    }
-    if (static_cast<std::size_t>(lo) == t.size())
-        t.push_back(j);
-    else
-        t[lo] = j;
-    return lo;
 }
 
 std::vector<Difference> Diff::Calculate()

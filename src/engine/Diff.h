@@ -1,8 +1,7 @@
 #pragma once
 
 #include "engine/Difference.h"
-#include "engine/IntArray.h"
-#include "engine/VarArray.h"
+#include "engine/MatchTypes.h"
 
 #include <cstdint>
 #include <span>
@@ -13,9 +12,10 @@
 namespace KestDiff {
 
 // Finds a longest common subsequence of two arrays of lines and turns it into the list of
-// Difference records. The common prefix and suffix are stripped; the middle goes through the
-// threshold method of Hunt and Szymanski, thresholds searched by bisection. Lines are compared
-// as byte strings. One object serves one comparison: construct it, call Calculate once.
+// Difference records. The common prefix and suffix are stripped; the chain of the middle is the
+// one the threshold method of Hunt and Szymanski finds, computed either by that method or from
+// bit-parallel rows, whichever is cheaper for the input (both give the same pairs). Lines are
+// compared as byte strings. One object serves one comparison: construct it, call Calculate once.
 class Diff
 {
 public:
@@ -39,6 +39,12 @@ public:
     // paired A line and is empty when no line pairs. Public so the pairing can be inspected.
     std::vector<int32_t> getLongestCommonSubsequences();
 
+    // Forces one way of matching the middle section (tests and measurements); the default
+    // chooses by cost. Call before Calculate.
+    void setMatchPath(MatchPath path) { matchPath_ = path; }
+    // What the last matching did.
+    const MatchStats &matchStats() const { return stats_; }
+
 protected:
     // Optional hooks consulted when one text runs out before the other; the defaults stand
     // for "not supplied".
@@ -49,7 +55,6 @@ protected:
 
 private:
     bool equals(std::string_view x, std::string_view y) const;
-    int32_t insert(int32_t j, int32_t k);
     void traverseSequences();
     void onANotB(int32_t ai, int32_t bi);
     void onBNotA(int32_t ai, int32_t bi);
@@ -62,10 +67,9 @@ private:
     std::vector<Difference> diffs;
     Difference pending;
     bool hasPending = false;
-    // Threshold table: key m holds the smallest B index ending a common subsequence of m + 1
-    // pairs. Its keys are always 0..size-1, so thresh_max is its size minus one.
-    IntArray thresh_;
     bool caseSense;
+    MatchPath matchPath_ = MatchPath::Automatic;
+    MatchStats stats_;
 };
 
 } // namespace KestDiff

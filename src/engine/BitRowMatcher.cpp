@@ -1,0 +1,246 @@
+#include "engine/BitRowMatcher.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+
+namespace KestDiff {
+
+namespace {
+
+constexpr uint64_t kAllSet = ~uint64_t{0};
+// Columns added on each side of the band, so the walk's look at the row above a pair and
+// beside it stays inside the computed window.
+constexpr int64_t kMargin = 2;
+
+} // namespace
+
+BitRowMatcher::BitRowMatcher(std::span<const int32_t> idsA, std::span<const int32_t> idsB,
+                             int32_t idCount, int64_t firstBand, std::size_t rowBudget)
+    : idsA_(idsA)
+    , n_(static_cast<int32_t>(idsA.size()))
+    , m_(static_cast<int32_t>(idsB.size()))
+    , words_((m_ + 63) / 64)
+    , firstBand_(firstBand)
+    , rowBudget_(rowBudget)
+    , start_(static_cast<std::size_t>(idCount) + 1, 0)
+    , denseSlot_(static_cast<std::size_t>(idCount), -1)
+    , scratch_(static_cast<std::size_t>(words_), 0)
+{
+    for (const int32_t id : idsB)
+        ++start_[id + 1];
+    for (std::size_t k = 1; k < start_.size(); ++k)
+        start_[k] += start_[k - 1];
+    positions_.resize(idsB.size());
+    std::vector<int32_t> fill(start_.begin(), start_.end() - 1);
+    for (std::size_t j = 0; j < idsB.size(); ++j)
+        positions_[fill[idsB[j]]++] = static_cast<int32_t>(j);
+
+    // An id with at least half a row's words of B indices would cost more to scatter than to
+    // keep; there are at most 2 * m / words_ <= 128 such ids.
+    const int32_t denseFrom = std::max(64, words_ / 2);
+    int32_t slots = 0;
+    for (int32_t id = 0; id < idCount; ++id) {
+        if (start_[id + 1] - start_[id] >= denseFrom)
+            denseSlot_[id] = slots++;
+    }
+    denseMasks_.assign(static_cast<std::size_t>(slots) * words_, 0);
+    for (int32_t id = 0; id < idCount; ++id) {
+        if (denseSlot_[id] < 0)
+            continue;
+        uint64_t *mask = denseMasks_.data() + static_cast<std::size_t>(denseSlot_[id]) * words_;
+        for (int32_t p = start_[id]; p < start_[id + 1]; ++p)
+            mask[positions_[p] >> 6] |= uint64_t{1} << (positions_[p] & 63);
+    }
+}
+
+std::vector<MatchedPair> BitRowMatcher::run()
+{
+    std::vector<MatchedPair> chain;
+    if (n_ == 0 || m_ == 0)
+        return chain;
+
+    const int64_t whole = static_cast<int64_t>(n_) + m_;
+    int64_t band = std::clamp<int64_t>(firstBand_, 1, whole);
+    while (!forwardPass(band)) {
+        // The chain found leaves this many lines unpaired, so the longest one leaves at most
+        // as many: a band of that width is sure to hold it. Doubling keeps the passes few when
+        // that bound is still far off.
+        const int64_t bound = whole - 2 * length_;
+        band = std::min(bound, 2 * band);
+    }
+
+    chain.reserve(static_cast<std::size_t>(length_));
+    int32_t r = n_ - 1;
+    int32_t jb = m_;
+    for (int32_t left = length_; left > 0; --left) {
+        const int32_t j = highestThresholdBelow(r, jb);
+        int32_t i = r;
+        while (i > 0 && isThreshold(i - 1, j))
+            --i;
+        chain.push_back({i, j});
+        r = i - 1;
+        jb = j;
+    }
+    return chain;
+}
+
+BitRowMatcher::Window BitRowMatcher::windowOf(int32_t i) const
+{
+    const int64_t lowColumn = i + lowDiagonal_ - kMargin;
+    const int64_t highColumn = i + highDiagonal_ + kMargin;
+    const int64_t last = words_ - 1;
+    return {static_cast<int32_t>(lowColumn <= 0 ? 0 : std::min(lowColumn >> 6, last)),
+            static_cast<int32_t>(highColumn <= 0 ? 0 : std::min(highColumn >> 6, last))};
+}
+
+// Computes every row inside the band of the given width, keeps rows or checkpoints for the
+// walk, and tells whether the band is sure to hold every longest chain.
+bool BitRowMatcher::forwardPass(int64_t band)
+{
+    ++passes_;
+    band_ = band;
+    const int64_t skew = static_cast<int64_t>(m_) - n_;
+    const int64_t spread = std::max<int64_t>(0, band - std::abs(skew)) / 2;
+    lowDiagonal_ = std::min<int64_t>(0, skew) - spread;
+    highDiagonal_ = std::max<int64_t>(0, skew) + spread;
+
+    std::size_t total = 0;
+    std::size_t widest = 0;
+    for (int32_t i = 0; i < n_; ++i) {
+        const Window w = windowOf(i);
+        total += static_cast<std::size_t>(w.hi - w.lo + 1);
+        widest = std::max(widest, static_cast<std::size_t>(w.hi - w.lo + 1));
+    }
+    const bool keepAll = total * sizeof(uint64_t) <= rowBudget_;
+    keepAll_ = keepAll;
+    segmentRows_ =
+        keepAll ? n_ : std::max(1, static_cast<int32_t>(std::sqrt(static_cast<double>(n_))));
+    loadedSegment_ = -1;
+    kept_.clear();
+    keptAt_.clear();
+    kept_.reserve(keepAll ? total : (static_cast<std::size_t>(n_ / segmentRows_) + 1) * widest);
+    keptAt_.reserve(keepAll ? static_cast<std::size_t>(n_)
+                            : static_cast<std::size_t>(n_ / segmentRows_) + 1);
+
+    row_.assign(static_cast<std::size_t>(words_), kAllSet);
+    for (int32_t i = 0; i < n_; ++i) {
+        if (!keepAll && i > 0 && i % segmentRows_ == 0) {
+            const Window before = windowOf(i - 1);
+            keptAt_.push_back(kept_.size());
+            kept_.insert(kept_.end(), row_.begin() + before.lo, row_.begin() + before.hi + 1);
+        }
+        const Window window = windowOf(i);
+        updateRow(row_.data(), i, window);
+        if (keepAll) {
+            keptAt_.push_back(kept_.size());
+            kept_.insert(kept_.end(), row_.begin() + window.lo, row_.begin() + window.hi + 1);
+        }
+    }
+
+    int64_t length = 0;
+    for (const uint64_t word : row_)
+        length += std::popcount(~word);
+    length_ = static_cast<int32_t>(length);
+    const int64_t whole = static_cast<int64_t>(n_) + m_;
+    return band >= whole || whole - 2 * length <= band;
+}
+
+// One step of the recurrence inside the window: V' = (V + (V & M)) | (V & ~M), where M marks
+// the B indices holding A line i's text. Outside the window nothing changes: a word to the
+// left keeps its value, one to the right stays all ones, and no carry enters the window.
+void BitRowMatcher::updateRow(uint64_t *row, int32_t i, Window window)
+{
+    const int32_t id = idsA_[i];
+    const int32_t slot = denseSlot_[id];
+    const uint64_t *mask = nullptr;
+    const int32_t *scatterBegin = nullptr;
+    const int32_t *scatterEnd = nullptr;
+    if (slot >= 0) {
+        mask = denseMasks_.data() + static_cast<std::size_t>(slot) * words_;
+    } else {
+        const int32_t *first = positions_.data() + start_[id];
+        const int32_t *last = positions_.data() + start_[id + 1];
+        scatterBegin = std::lower_bound(first, last, window.lo * 64);
+        scatterEnd = std::upper_bound(scatterBegin, last, window.hi * 64 + 63);
+        for (const int32_t *p = scatterBegin; p != scatterEnd; ++p)
+            scratch_[*p >> 6] |= uint64_t{1} << (*p & 63);
+        mask = scratch_.data();
+    }
+
+    uint64_t carry = 0;
+    for (int32_t w = window.lo; w <= window.hi; ++w) {
+        const uint64_t v = row[w];
+        const uint64_t u = v & mask[w];
+        const uint64_t sum = v + u;
+        const uint64_t total = sum + carry;
+        carry = static_cast<uint64_t>(sum < v) | static_cast<uint64_t>(total < sum);
+        row[w] = total | (v & ~u);
+    }
+
+    for (const int32_t *p = scatterBegin; p != scatterEnd; ++p)
+        scratch_[*p >> 6] = 0;
+}
+
+uint64_t BitRowMatcher::rowWord(int32_t i, int32_t w)
+{
+    if (i < 0)
+        return kAllSet;
+    const Window window = windowOf(i);
+    if (w < window.lo)
+        return row_[w];
+    if (w > window.hi)
+        return kAllSet;
+    if (keepAll_)
+        return kept_[keptAt_[i] + static_cast<std::size_t>(w - window.lo)];
+    const int32_t segment = i / segmentRows_;
+    if (segment != loadedSegment_)
+        loadSegment(segment);
+    return segment_[segmentAt_[i - segment * segmentRows_] +
+                    static_cast<std::size_t>(w - window.lo)];
+}
+
+// Recomputes the rows of one segment from the checkpoint before it.
+void BitRowMatcher::loadSegment(int32_t segment)
+{
+    const int32_t first = segment * segmentRows_;
+    const int32_t last = std::min(n_, first + segmentRows_) - 1;
+    work_.assign(static_cast<std::size_t>(words_), kAllSet);
+    if (segment > 0) {
+        const Window before = windowOf(first - 1);
+        std::copy_n(kept_.begin() + static_cast<std::ptrdiff_t>(keptAt_[segment - 1]),
+                    before.hi - before.lo + 1, work_.begin() + before.lo);
+    }
+    segment_.clear();
+    segmentAt_.clear();
+    for (int32_t i = first; i <= last; ++i) {
+        const Window window = windowOf(i);
+        updateRow(work_.data(), i, window);
+        segmentAt_.push_back(segment_.size());
+        segment_.insert(segment_.end(), work_.begin() + window.lo, work_.begin() + window.hi + 1);
+    }
+    loadedSegment_ = segment;
+}
+
+bool BitRowMatcher::isThreshold(int32_t i, int32_t j)
+{
+    return ((rowWord(i, j >> 6) >> (j & 63)) & 1) == 0;
+}
+
+// The largest threshold of row i below B index jb, or -1.
+int32_t BitRowMatcher::highestThresholdBelow(int32_t i, int32_t jb)
+{
+    int32_t w = (jb - 1) >> 6;
+    uint64_t clear = ~rowWord(i, w);
+    const int32_t bits = jb - w * 64;
+    if (bits < 64)
+        clear &= (uint64_t{1} << bits) - 1;
+    while (clear == 0) {
+        if (--w < 0)
+            return -1;
+        clear = ~rowWord(i, w);
+    }
+    return w * 64 + 63 - std::countl_zero(clear);
+}
+
+} // namespace KestDiff

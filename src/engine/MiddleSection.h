@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace KestDiff {
+
+// The lines between the common prefix and the common suffix of two texts, as small integer
+// ids. Lines whose text occurs in only one of the two middles can never pair, so they are left
+// out; linesA and linesB map every kept line back to its index in its text. Because the kept
+// lines keep their order, every chain of pairs of the kept lines is a chain of the full middle
+// and the other way round.
+class MiddleSection
+{
+public:
+    // The middle is a[start..aEnd] and b[start..bEnd]. With foldCase set, lines that differ
+    // only in ASCII letter case count as equal.
+    MiddleSection(std::span<const std::string_view> a, std::span<const std::string_view> b,
+                  int32_t start, int32_t aEnd, int32_t bEnd, bool foldCase);
+
+    // Ids of the kept lines in text order; ids lie in 0 .. idCount() - 1.
+    const std::vector<int32_t> &idsA() const { return idsA_; }
+    const std::vector<int32_t> &idsB() const { return idsB_; }
+    // Index in A (in B) of each kept line.
+    const std::vector<int32_t> &linesA() const { return linesA_; }
+    const std::vector<int32_t> &linesB() const { return linesB_; }
+    int32_t idCount() const { return idCount_; }
+
+    int32_t middleA() const { return middleA_; }
+    int32_t middleB() const { return middleB_; }
+    // Pairs (A line, B line) of equal text: the sum over ids of count in A times count in B.
+    int64_t pairs() const { return pairs_; }
+    // A lower bound on the number of unpaired kept lines in any chain: every id leaves at
+    // least the difference of its two counts unpaired.
+    int64_t unpairedLowerBound() const { return unpairedLowerBound_; }
+
+private:
+    std::vector<int32_t> idsA_;
+    std::vector<int32_t> idsB_;
+    std::vector<int32_t> linesA_;
+    std::vector<int32_t> linesB_;
+    int32_t idCount_ = 0;
+    int32_t middleA_ = 0;
+    int32_t middleB_ = 0;
+    int64_t pairs_ = 0;
+    int64_t unpairedLowerBound_ = 0;
+};
+
+} // namespace KestDiff

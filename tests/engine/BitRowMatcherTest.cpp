@@ -1,0 +1,89 @@
+// The bit rows against the threshold method on id sequences, with the rows kept and with
+// checkpoints and recomputation.
+
+#include "engine/BitRowMatcher.h"
+#include "engine/ThresholdMatcher.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <vector>
+
+using KestDiff::MatchedPair;
+
+namespace KestDiff {
+
+bool operator==(const MatchedPair &x, const MatchedPair &y)
+{
+    return x.a == y.a && x.b == y.b;
+}
+
+void PrintTo(const MatchedPair &p, std::ostream *os)
+{
+    *os << "(" << p.a << ", " << p.b << ")";
+}
+
+} // namespace KestDiff
+
+namespace {
+
+int64_t unpairedLowerBound(const std::vector<int32_t> &a, const std::vector<int32_t> &b,
+                           int32_t ids)
+{
+    std::vector<int64_t> count(static_cast<std::size_t>(ids), 0);
+    for (const int32_t id : a)
+        ++count[id];
+    for (const int32_t id : b)
+        --count[id];
+    int64_t bound = 0;
+    for (const int64_t c : count)
+        bound += c < 0 ? -c : c;
+    return bound;
+}
+
+} // namespace
+
+TEST(BitRowMatcher, SameChainAsThresholdsWithRowsKeptOrRecomputed)
+{
+    std::mt19937 rng(4242);
+    int widened = 0;
+    for (int round = 0; round < 400; ++round) {
+        const int32_t ids = 1 + round % 7;
+        std::uniform_int_distribution<int32_t> id(0, ids - 1);
+        // Up to a few hundred columns, so rows span several words and checkpoint segments.
+        std::vector<int32_t> a(static_cast<std::size_t>(rng() % 300));
+        for (int32_t &x : a)
+            x = id(rng);
+        std::vector<int32_t> b;
+        if (round % 2 == 0) {
+            // Similar: a copy of A with some ids changed and a block moved to the end.
+            b = a;
+            for (int32_t &x : b) {
+                if (rng() % 10 == 0)
+                    x = id(rng);
+            }
+            if (!b.empty()) {
+                const std::size_t from = rng() % b.size();
+                std::rotate(b.begin() + static_cast<std::ptrdiff_t>(from),
+                            b.begin() + static_cast<std::ptrdiff_t>(from + (b.size() - from) / 3),
+                            b.end());
+            }
+        } else {
+            b.resize(static_cast<std::size_t>(rng() % 300));
+            for (int32_t &x : b)
+                x = id(rng);
+        }
+        SCOPED_TRACE(testing::Message() << "round " << round);
+        const auto expected = KestDiff::ThresholdMatcher(a, b, ids).run();
+        const int64_t bound = unpairedLowerBound(a, b, ids);
+        // The tightest first band makes most similar pairs widen it at least once.
+        KestDiff::BitRowMatcher kept(a, b, ids, bound, std::size_t{1} << 30);
+        ASSERT_EQ(kept.run(), expected);
+        widened += kept.passes() > 1 ? 1 : 0;
+        KestDiff::BitRowMatcher recomputed(a, b, ids, bound, 0);
+        ASSERT_EQ(recomputed.run(), expected);
+        ASSERT_EQ(KestDiff::BitRowMatcher(a, b, ids, 1, 0).run(), expected);
+    }
+    EXPECT_GT(widened, 100);
+}

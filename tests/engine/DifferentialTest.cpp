@@ -1,0 +1,223 @@
+// The engine against the plain reference transcription: identical matches arrays and records on
+// many generated inputs and on real source files, for every matching path.
+
+#include "DifferencePrinter.h"
+#include "ReferenceDiff.h"
+#include "engine/Diff.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using KestDiff::MatchPath;
+
+namespace {
+
+using Lines = std::vector<std::string>;
+using Rng = std::mt19937;
+
+constexpr MatchPath kPaths[] = {MatchPath::Thresholds, MatchPath::BitRows, MatchPath::Automatic};
+
+int pick(Rng &rng, int low, int high)
+{
+    return std::uniform_int_distribution<int>(low, high)(rng);
+}
+
+// Line texts drawn from `alphabet` texts; text 0 is the empty line.
+std::string text(int letter)
+{
+    return letter == 0 ? std::string() : "line " + std::to_string(letter);
+}
+
+Lines randomLines(Rng &rng, int count, int alphabet)
+{
+    Lines result;
+    for (int i = 0; i < count; ++i)
+        result.push_back(text(pick(rng, 0, alphabet - 1)));
+    return result;
+}
+
+Lines runsOfOneLine(Rng &rng, int runs, int alphabet)
+{
+    Lines result;
+    for (int r = 0; r < runs; ++r)
+        result.insert(result.end(), static_cast<std::size_t>(pick(rng, 1, 30)),
+                      text(pick(rng, 0, alphabet - 1)));
+    return result;
+}
+
+// A copy with a few small edits: runs deleted, inserted or replaced.
+Lines edited(Rng &rng, const Lines &a, int alphabet, int edits)
+{
+    Lines b = a;
+    for (int e = 0; e < edits && !b.empty(); ++e) {
+        const int at = pick(rng, 0, static_cast<int>(b.size()) - 1);
+        const int length = std::min(pick(rng, 1, 4), static_cast<int>(b.size()) - at);
+        switch (pick(rng, 0, 2)) {
+        case 0:
+            b.erase(b.begin() + at, b.begin() + at + length);
+            break;
+        case 1:
+            for (int k = 0; k < length; ++k)
+                b.insert(b.begin() + at, text(pick(rng, 0, alphabet + 5)));
+            break;
+        default:
+            for (int k = 0; k < length; ++k)
+                b[at + k] = text(pick(rng, 0, alphabet + 5));
+            break;
+        }
+    }
+    return b;
+}
+
+// A copy with one block moved far away, so the longest chain leaves the narrow first band.
+Lines blockMoved(Rng &rng, const Lines &a)
+{
+    Lines b = a;
+    const int size = static_cast<int>(b.size());
+    const int length = pick(rng, size / 8, size / 3);
+    const int from = pick(rng, 0, size - length);
+    Lines block(b.begin() + from, b.begin() + from + length);
+    b.erase(b.begin() + from, b.begin() + from + length);
+    const int to = from < size / 2 ? static_cast<int>(b.size()) : 0;
+    b.insert(b.begin() + to, block.begin(), block.end());
+    return b;
+}
+
+struct Shape
+{
+    const char *name;
+    int rounds;
+    std::function<std::pair<Lines, Lines>(Rng &)> make;
+};
+
+const Shape kShapes[] = {
+    {"small alphabets", 1500,
+     [](Rng &rng) {
+         const int alphabet = pick(rng, 1, 5);
+         return std::pair{randomLines(rng, pick(rng, 0, 60), alphabet),
+                          randomLines(rng, pick(rng, 0, 60), alphabet)};
+     }},
+    {"long runs of one line", 300,
+     [](Rng &rng) {
+         const int alphabet = pick(rng, 1, 4);
+         return std::pair{runsOfOneLine(rng, pick(rng, 0, 8), alphabet),
+                          runsOfOneLine(rng, pick(rng, 0, 8), alphabet)};
+     }},
+    {"one side empty", 100,
+     [](Rng &rng) {
+         Lines full = randomLines(rng, pick(rng, 1, 40), 3);
+         return pick(rng, 0, 1) ? std::pair{full, Lines{}} : std::pair{Lines{}, full};
+     }},
+    {"long prefix and suffix", 400,
+     [](Rng &rng) {
+         const int alphabet = pick(rng, 1, 4);
+         const Lines prefix = randomLines(rng, pick(rng, 0, 20), alphabet);
+         const Lines suffix = randomLines(rng, pick(rng, 0, 20), alphabet);
+         Lines a = prefix;
+         Lines b = prefix;
+         for (const std::string &line : randomLines(rng, pick(rng, 0, 12), alphabet))
+             a.push_back(line);
+         for (const std::string &line : randomLines(rng, pick(rng, 0, 12), alphabet))
+             b.push_back(line);
+         a.insert(a.end(), suffix.begin(), suffix.end());
+         b.insert(b.end(), suffix.begin(), suffix.end());
+         return std::pair{a, b};
+     }},
+    {"edited copies with many repeated lines", 150,
+     [](Rng &rng) {
+         const int alphabet = pick(rng, 2, 40);
+         const Lines a = randomLines(rng, pick(rng, 50, 400), alphabet);
+         return std::pair{a, edited(rng, a, alphabet, pick(rng, 1, 30))};
+     }},
+    {"moved blocks", 100,
+     [](Rng &rng) {
+         const int alphabet = pick(rng, 2, 60);
+         const Lines a = randomLines(rng, pick(rng, 100, 400), alphabet);
+         return std::pair{a, edited(rng, blockMoved(rng, a), alphabet, pick(rng, 0, 5))};
+     }},
+    {"unrelated texts of few lines", 60,
+     [](Rng &rng) {
+         const int alphabet = pick(rng, 2, 6);
+         return std::pair{randomLines(rng, pick(rng, 100, 300), alphabet),
+                          randomLines(rng, pick(rng, 100, 300), alphabet)};
+     }},
+};
+
+std::vector<int32_t> flatten(const std::vector<ReferenceDiff::Value> &values)
+{
+    std::vector<int32_t> result;
+    for (const auto &v : values)
+        result.push_back(v.value_or(KestDiff::Diff::kNone));
+    return result;
+}
+
+// Checks every path against the reference.
+void expectSameAsReference(const Lines &a, const Lines &b)
+{
+    const std::vector<int32_t> matches = flatten(ReferenceDiff(a, b).getLongestCommonSubsequences());
+    const auto records = ReferenceDiff(a, b).Calculate();
+    for (const MatchPath path : kPaths) {
+        SCOPED_TRACE(testing::Message() << "path " << static_cast<int>(path));
+        KestDiff::Diff matcher(a, b, true);
+        matcher.setMatchPath(path);
+        EXPECT_EQ(matcher.getLongestCommonSubsequences(), matches);
+        KestDiff::Diff diff(a, b, true);
+        diff.setMatchPath(path);
+        EXPECT_EQ(diff.Calculate(), records);
+    }
+}
+
+Lines readLines(const std::filesystem::path &file)
+{
+    std::ifstream in(file);
+    Lines result;
+    for (std::string line; std::getline(in, line);)
+        result.push_back(line);
+    return result;
+}
+
+} // namespace
+
+TEST(Differential, GeneratedInputs)
+{
+    Rng rng(20250711);
+    for (const Shape &shape : kShapes) {
+        for (int round = 0; round < shape.rounds; ++round) {
+            const auto [a, b] = shape.make(rng);
+            SCOPED_TRACE(testing::Message() << shape.name << ", round " << round);
+            expectSameAsReference(a, b);
+            if (testing::Test::HasFailure())
+                return;
+        }
+    }
+}
+
+TEST(Differential, SourceFiles)
+{
+    // The project's own sources: each file against the next, and against an edited copy.
+    std::vector<std::filesystem::path> files;
+    for (const char *folder : {"src/engine", "src/cli", "tests/engine"}) {
+        for (const auto &entry :
+             std::filesystem::directory_iterator(std::filesystem::path(TANDOR_SOURCE_DIR) / folder))
+            files.push_back(entry.path());
+    }
+    std::sort(files.begin(), files.end());
+    ASSERT_GT(files.size(), 10u);
+    Rng rng(99);
+    for (std::size_t f = 0; f < files.size(); ++f) {
+        SCOPED_TRACE(files[f].filename().string());
+        const Lines a = readLines(files[f]);
+        expectSameAsReference(a, readLines(files[(f + 1) % files.size()]));
+        expectSameAsReference(a, edited(rng, a, 3, 12));
+        if (testing::Test::HasFailure())
+            return;
+    }
+}
