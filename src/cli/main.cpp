@@ -2,6 +2,7 @@
 
 #include "NormalFormat.h"
 #include "TextLines.h"
+#include "engine/Diff.h"
 #include "engine/KestDiff.h"
 
 #include <cerrno>
@@ -21,7 +22,7 @@ constexpr int kDifferent = 1;
 constexpr int kTrouble = 2;
 
 const char kUsage[] =
-    "Usage: kestdiff [--records] FILE_A FILE_B\n"
+    "Usage: kestdiff [--records] [--stats] FILE_A FILE_B\n"
     "Compare two files line by line.\n"
     "\n"
     "CR, LF and CR LF each end a line; lines match only when their bytes are identical.\n"
@@ -33,6 +34,11 @@ const char kUsage[] =
     "             delStart delEnd addStart addEnd (0-based, inclusive, -1 for an empty\n"
     "             side), with every line ending starting a new line, as the comparison\n"
     "             window splits its texts\n"
+    "  --stats    also print one line to standard error about the comparison:\n"
+    "             lines=A/B, middle=A/B (lines between the common prefix and\n"
+    "             suffix), shared=A/B (middle lines whose text the other middle\n"
+    "             has), pairs=number of pairs of equal lines in the middle,\n"
+    "             path=thresholds or bitrows, passes and band (bit rows only)\n"
     "  --help     print this help and exit\n"
     "  --version  print the version and exit\n"
     "\n"
@@ -51,7 +57,12 @@ std::optional<std::string> readFile(const std::string &path)
         std::cerr << "kestdiff: " << path << ": " << std::strerror(errno) << '\n';
         return std::nullopt;
     }
+    // Read straight into the string: at the size the file has now, then on in case it grew.
     std::string bytes;
+    const auto size = std::filesystem::file_size(path, ec);
+    bytes.resize(ec ? 0 : static_cast<std::size_t>(size));
+    const std::size_t filled = bytes.empty() ? 0 : std::fread(bytes.data(), 1, bytes.size(), file);
+    bytes.resize(filled);
     char chunk[65536];
     std::size_t got;
     while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
@@ -66,10 +77,39 @@ std::optional<std::string> readFile(const std::string &path)
     return bytes;
 }
 
-int printRecords(const std::string &a, const std::string &b)
+const char *pathName(KestDiff::MatchPath path)
+{
+    switch (path) {
+    case KestDiff::MatchPath::Thresholds:
+        return "thresholds";
+    case KestDiff::MatchPath::BitRows:
+        return "bitrows";
+    case KestDiff::MatchPath::Automatic:
+        break;
+    }
+    return "none";
+}
+
+// Runs the engine; with stats set, describes the run on standard error.
+std::vector<KestDiff::Difference> compare(const std::vector<std::string_view> &a,
+                                          const std::vector<std::string_view> &b, bool stats)
+{
+    KestDiff::Diff diff(a, b, true);
+    std::vector<KestDiff::Difference> diffs = diff.Calculate();
+    if (stats) {
+        const KestDiff::MatchStats &s = diff.matchStats();
+        std::cerr << "kestdiff: lines=" << a.size() << '/' << b.size() << " middle=" << s.middleA
+                  << '/' << s.middleB << " shared=" << s.sharedA << '/' << s.sharedB
+                  << " pairs=" << s.pairs << " path=" << pathName(s.path)
+                  << " passes=" << s.passes << " band=" << s.band << '\n';
+    }
+    return diffs;
+}
+
+int printRecords(const std::string &a, const std::string &b, bool stats)
 {
     const std::vector<KestDiff::Difference> diffs =
-        KestDiff::FindDifferences(TextLines::forWindow(a).lines, TextLines::forWindow(b).lines);
+        compare(TextLines::forWindow(a).lines, TextLines::forWindow(b).lines, stats);
     for (const KestDiff::Difference &d : diffs) {
         std::cout << d.DeletedStart() << ' ' << d.DeletedEnd() << ' ' << d.AddedStart() << ' '
                   << d.AddedEnd() << '\n';
@@ -77,26 +117,30 @@ int printRecords(const std::string &a, const std::string &b)
     return diffs.empty() ? kSame : kDifferent;
 }
 
-int printNormalDiff(const std::string &a, const std::string &b)
+int printNormalDiff(const std::string &a, const std::string &b, bool stats)
 {
-    const TextLines linesA = TextLines::forDiff(a);
-    const TextLines linesB = TextLines::forDiff(b);
+    TextLines linesA = TextLines::forDiff(a);
+    TextLines linesB = TextLines::forDiff(b);
     // A last line without a line ending differs from the same text with one, as it does for
     // diff and patch. A line ending can never be part of a line, so appending one makes the
-    // key unique.
-    std::vector<std::string_view> keysA = linesA.lines;
-    std::vector<std::string_view> keysB = linesB.lines;
+    // key unique. The key stands in for the line during the comparison only.
     std::string lastA;
     std::string lastB;
+    const std::string_view plainA = linesA.lines.empty() ? std::string_view() : linesA.lines.back();
+    const std::string_view plainB = linesB.lines.empty() ? std::string_view() : linesB.lines.back();
     if (linesA.lastLineUnterminated) {
-        lastA = std::string(keysA.back()) + '\n';
-        keysA.back() = lastA;
+        lastA = std::string(plainA) + '\n';
+        linesA.lines.back() = lastA;
     }
     if (linesB.lastLineUnterminated) {
-        lastB = std::string(keysB.back()) + '\n';
-        keysB.back() = lastB;
+        lastB = std::string(plainB) + '\n';
+        linesB.lines.back() = lastB;
     }
-    const std::vector<KestDiff::Difference> diffs = KestDiff::FindDifferences(keysA, keysB);
+    const std::vector<KestDiff::Difference> diffs = compare(linesA.lines, linesB.lines, stats);
+    if (linesA.lastLineUnterminated)
+        linesA.lines.back() = plainA;
+    if (linesB.lastLineUnterminated)
+        linesB.lines.back() = plainB;
     writeNormalFormat(std::cout, linesA, linesB, diffs);
     return diffs.empty() ? kSame : kDifferent;
 }
@@ -107,6 +151,7 @@ int main(int argc, char **argv)
 {
     std::ios::sync_with_stdio(false);
     bool records = false;
+    bool stats = false;
     std::vector<std::string> files;
     bool optionsEnded = false;
     for (int i = 1; i < argc; ++i) {
@@ -121,6 +166,8 @@ int main(int argc, char **argv)
             return kSame;
         } else if (!optionsEnded && arg == "--records") {
             records = true;
+        } else if (!optionsEnded && arg == "--stats") {
+            stats = true;
         } else if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
             std::cerr << "kestdiff: unknown option " << arg << "\n" << kUsage;
             return kTrouble;
@@ -137,7 +184,7 @@ int main(int argc, char **argv)
     const std::optional<std::string> b = readFile(files[1]);
     if (!a || !b)
         return kTrouble;
-    const int status = records ? printRecords(*a, *b) : printNormalDiff(*a, *b);
+    const int status = records ? printRecords(*a, *b, stats) : printNormalDiff(*a, *b, stats);
     std::cout.flush();
     if (!std::cout) {
         std::cerr << "kestdiff: write error\n";

@@ -205,9 +205,11 @@ void BitRowMatcher::loadSegment(int32_t segment)
 {
     const int32_t first = segment * segmentRows_;
     const int32_t last = std::min(n_, first + segmentRows_) - 1;
-    work_.assign(static_cast<std::size_t>(words_), kAllSet);
+    // Only words from the checkpoint's window up to the last row's window are read.
+    work_.resize(static_cast<std::size_t>(words_));
+    const Window before = segment > 0 ? windowOf(first - 1) : Window{0, -1};
+    std::fill(work_.begin() + before.lo, work_.begin() + windowOf(last).hi + 1, kAllSet);
     if (segment > 0) {
-        const Window before = windowOf(first - 1);
         std::copy_n(kept_.begin() + static_cast<std::ptrdiff_t>(keptAt_[segment - 1]),
                     before.hi - before.lo + 1, work_.begin() + before.lo);
     }

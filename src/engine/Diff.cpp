@@ -41,11 +41,11 @@ std::size_t rowBudget(std::span<const std::string_view> a, std::span<const std::
     return std::max<std::size_t>(std::size_t{8} << 20, bytes / 2);
 }
 
-// The first band of the bit rows: the lower bound on unpaired lines with some room, since
-// moved blocks leave more lines unpaired than that bound counts.
+// The first band of the bit rows: twice the lower bound on unpaired lines, since moved and
+// replaced blocks leave more lines unpaired than that bound counts.
 int64_t firstBand(const MiddleSection &middle)
 {
-    return middle.unpairedLowerBound() * 3 / 2 + 256;
+    return middle.unpairedLowerBound() * 2 + 256;
 }
 
 // Rough costs in the same unit: the threshold method looks at each pair of equal lines once

@@ -39,10 +39,10 @@ char lowerAscii(char c)
 LineTable::LineTable(std::size_t expectedLines, bool foldCase)
     : foldCase_(foldCase)
 {
-    const std::size_t want = std::bit_ceil(expectedLines * 2 + 16);
+    // Half the lines may be distinct before the table, kept at most half full, has to grow.
+    const std::size_t want = std::bit_ceil(expectedLines + 16);
     slots_.resize(want);
     mask_ = want - 1;
-    texts_.reserve(expectedLines);
 }
 
 uint64_t LineTable::hashOf(std::string_view line) const
@@ -88,7 +88,8 @@ std::size_t LineTable::slotFor(std::string_view line, uint64_t hash) const
     std::size_t pos = hash & mask_;
     for (;;) {
         const Slot &slot = slots_[pos];
-        if (slot.id < 0 || (slot.hash == hash && same(texts_[slot.id], line)))
+        if (slot.id < 0 || (slot.tag == static_cast<uint32_t>(hash >> 32) &&
+                            same(texts_[slot.id], line)))
             return pos;
         pos = (pos + 1) & mask_;
     }
@@ -106,7 +107,8 @@ int32_t LineTable::intern(std::string_view line)
     }
     const auto id = static_cast<int32_t>(texts_.size());
     texts_.push_back(line);
-    slots_[pos] = Slot{hash, id};
+    hashes_.push_back(hash);
+    slots_[pos] = Slot{static_cast<uint32_t>(hash >> 32), id};
     return id;
 }
 
@@ -123,7 +125,7 @@ void LineTable::grow()
     for (const Slot &slot : old) {
         if (slot.id < 0)
             continue;
-        std::size_t pos = slot.hash & mask_;
+        std::size_t pos = hashes_[slot.id] & mask_;
         while (slots_[pos].id >= 0)
             pos = (pos + 1) & mask_;
         slots_[pos] = slot;

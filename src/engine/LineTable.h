@@ -22,9 +22,11 @@ public:
     int32_t size() const { return static_cast<int32_t>(texts_.size()); }
 
 private:
+    // Eight bytes, so more of the table stays in the cache: the high half of the line's hash
+    // and its id.
     struct Slot
     {
-        uint64_t hash = 0;
+        uint32_t tag = 0;
         int32_t id = -1;
     };
 
@@ -35,6 +37,8 @@ private:
 
     std::vector<Slot> slots_;
     std::vector<std::string_view> texts_;
+    // The hash of every id's text, for growing the table without hashing the lines again.
+    std::vector<uint64_t> hashes_;
     std::size_t mask_ = 0;
     bool foldCase_;
 };
