@@ -28,9 +28,9 @@ const std::array<Credit, 3> &all()
                 "Ben Sample <ben.sample@example.com>", "https://diffport.example.com/"}),
          QStringLiteral("Ben Sample <ben.sample@example.com>"),
          QStringLiteral("https://diffport.example.com/")},
-        {lines({"(3) Japanese version by:", "Taro Yamada <taro.yamada@example.org>",
+        {lines({"(3) Japanese version by:", "Taro Yamada <taro@example.org>",
                 "https://tandor.example.org/"}),
-         QStringLiteral("Taro Yamada <taro.yamada@example.org>"),
+         QStringLiteral("Taro Yamada <taro@example.org>"),
          QStringLiteral("https://tandor.example.org/")},
     }};
     return credits;

@@ -31,9 +31,29 @@ void place(QWidget *control, const QString &name, QRect rect, EdgeAnchors *ancho
     anchors->anchor(control, edges);
 }
 
+// A top-aligned label that shows only as many lines as its height holds whole: the credit headings hold three
+// lines of which their 18 pixels show the first; the clip keeps the next line from peeping in.
+class WholeLinesLabel : public QLabel
+{
+public:
+    using QLabel::QLabel;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QLabel::resizeEvent(event);
+        const int lineSpacing = fontMetrics().lineSpacing();
+        const int lines = qMax(1, height() / lineSpacing);
+        if (text().count(QLatin1Char('\n')) + 1 > lines)
+            setMask(QRegion(0, 0, width(), lines * lineSpacing));
+        else
+            clearMask();
+    }
+};
+
 QLabel *plainLabel(QWidget *content, const QString &text)
 {
-    auto *label = new QLabel(AuxTexts::forDisplay(text), content);
+    auto *label = new WholeLinesLabel(AuxTexts::forDisplay(text), content);
     // A heading holds three lines but shows only its first.
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     QPalette pal = label->palette();
