@@ -11,9 +11,11 @@ CommandLine CommandLine::parse(const QStringList &args)
             optionsEnded = true;
         } else if (arg == QLatin1String("--help")) {
             line.m_action = Action::Help;
+            line.m_files.clear();
             return line;
         } else if (arg == QLatin1String("--version")) {
             line.m_action = Action::Version;
+            line.m_files.clear();
             return line;
         } else if (line.m_action != Action::Error) {
             line.m_action = Action::Error;

@@ -1,0 +1,40 @@
+// The command line: files, --help, --version, and nothing else.
+#include "app/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Action = CommandLine::Action;
+
+struct Case
+{
+    const char *name;
+    QStringList args;
+    Action action;
+    QStringList files;
+};
+
+TEST(CommandLineTest, Cases)
+{
+    const std::vector<Case> cases = {
+        {"nothing", {}, Action::Open, {}},
+        {"two files in order", {"b.txt", "a.txt"}, Action::Open, {"b.txt", "a.txt"}},
+        {"help", {"--help"}, Action::Help, {}},
+        {"version after a file", {"a.txt", "--version"}, Action::Version, {}},
+        {"help wins over an unknown option", {"-x", "--help"}, Action::Help, {}},
+        {"unknown long option", {"a.txt", "--open"}, Action::Error, {}},
+        {"unknown short option", {"-v"}, Action::Error, {}},
+        {"files after --", {"--", "--help", "-v"}, Action::Open, {"--help", "-v"}},
+        {"lone dash is a file", {"-"}, Action::Open, {"-"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const CommandLine line = CommandLine::parse(c.args);
+        EXPECT_EQ(line.action(), c.action);
+        EXPECT_EQ(line.files(), c.files);
+    }
+    EXPECT_EQ(CommandLine::parse({"a", "--open"}).badOption(), QStringLiteral("--open"));
+}
+
+} // namespace
