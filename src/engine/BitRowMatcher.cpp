@@ -13,6 +13,9 @@ constexpr uint64_t kAllSet = ~uint64_t{0};
 // beside it stays inside the computed window.
 constexpr int64_t kMargin = 2;
 
+// Wide enough for the sum of two words and a carry.
+__extension__ typedef unsigned __int128 DoubleWord;
+
 } // namespace
 
 BitRowMatcher::BitRowMatcher(std::span<const int32_t> idsA, std::span<const int32_t> idsB,
@@ -74,6 +77,7 @@ std::vector<MatchedPair> BitRowMatcher::run()
     int32_t r = n_ - 1;
     int32_t jb = m_;
     for (int32_t left = length_; left > 0; --left) {
+        walkUpTo_ = (jb - 1) >> 6;
         const int32_t j = highestThresholdBelow(r, jb);
         int32_t i = r;
         while (i > 0 && isThreshold(i - 1, j))
@@ -172,10 +176,9 @@ void BitRowMatcher::updateRow(uint64_t *row, int32_t i, Window window)
     for (int32_t w = window.lo; w <= window.hi; ++w) {
         const uint64_t v = row[w];
         const uint64_t u = v & mask[w];
-        const uint64_t sum = v + u;
-        const uint64_t total = sum + carry;
-        carry = static_cast<uint64_t>(sum < v) | static_cast<uint64_t>(total < sum);
-        row[w] = total | (v & ~u);
+        const DoubleWord total = DoubleWord{v} + u + carry;
+        carry = static_cast<uint64_t>(total >> 64);
+        row[w] = static_cast<uint64_t>(total) | (v & ~u);
     }
 
     for (const int32_t *p = scatterBegin; p != scatterEnd; ++p)
@@ -194,21 +197,26 @@ uint64_t BitRowMatcher::rowWord(int32_t i, int32_t w)
     if (keepAll_)
         return kept_[keptAt_[i] + static_cast<std::size_t>(w - window.lo)];
     const int32_t segment = i / segmentRows_;
-    if (segment != loadedSegment_)
+    if (segment != loadedSegment_ || w > loadedUpTo_)
         loadSegment(segment);
     return segment_[segmentAt_[i - segment * segmentRows_] +
                     static_cast<std::size_t>(w - window.lo)];
 }
 
-// Recomputes the rows of one segment from the checkpoint before it.
+// Recomputes the rows of one segment from the checkpoint before it, up to the word the walk
+// can still read: its B indices only fall from here on, and a word of a row depends on words
+// at or left of it only.
 void BitRowMatcher::loadSegment(int32_t segment)
 {
     const int32_t first = segment * segmentRows_;
     const int32_t last = std::min(n_, first + segmentRows_) - 1;
+    loadedUpTo_ = walkUpTo_;
     // Only words from the checkpoint's window up to the last row's window are read.
     work_.resize(static_cast<std::size_t>(words_));
     const Window before = segment > 0 ? windowOf(first - 1) : Window{0, -1};
-    std::fill(work_.begin() + before.lo, work_.begin() + windowOf(last).hi + 1, kAllSet);
+    const int32_t top = std::min(windowOf(last).hi, loadedUpTo_);
+    if (top >= before.lo)
+        std::fill(work_.begin() + before.lo, work_.begin() + top + 1, kAllSet);
     if (segment > 0) {
         std::copy_n(kept_.begin() + static_cast<std::ptrdiff_t>(keptAt_[segment - 1]),
                     before.hi - before.lo + 1, work_.begin() + before.lo);
@@ -216,9 +224,12 @@ void BitRowMatcher::loadSegment(int32_t segment)
     segment_.clear();
     segmentAt_.clear();
     for (int32_t i = first; i <= last; ++i) {
-        const Window window = windowOf(i);
-        updateRow(work_.data(), i, window);
+        Window window = windowOf(i);
+        window.hi = std::min(window.hi, loadedUpTo_);
         segmentAt_.push_back(segment_.size());
+        if (window.hi < window.lo)
+            continue;
+        updateRow(work_.data(), i, window);
         segment_.insert(segment_.end(), work_.begin() + window.lo, work_.begin() + window.hi + 1);
     }
     loadedSegment_ = segment;

@@ -86,6 +86,9 @@ private:
     std::vector<std::size_t> keptAt_;
     // Rows of the segment recomputed for the walk back.
     int32_t loadedSegment_ = -1;
+    // The last word the walk may still read, and the last word recomputed for the segment.
+    int32_t walkUpTo_ = 0;
+    int32_t loadedUpTo_ = -1;
     std::vector<uint64_t> segment_;
     std::vector<std::size_t> segmentAt_;
     std::vector<uint64_t> work_;
