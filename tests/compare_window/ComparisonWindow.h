@@ -1,0 +1,92 @@
+#pragma once
+
+#include "PaneFont.h"
+#include "compare_window/DiffCanvas.h"
+#include "compare_window/DiffWin.h"
+#include "compare_window/ModeTimer.h"
+#include "compare_window/TextPane.h"
+
+#include <QPushButton>
+#include <QStringList>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+
+#include <vector>
+
+// A real comparison window for tests: its panes use a font of fixed pixel size, so line heights
+// are known, and the protected steps of the comparison are reachable.
+class ComparisonWindow : public DiffWin
+{
+public:
+    using DiffWin::compare;
+    using DiffWin::updateDiffCanvas;
+
+    ComparisonWindow()
+    {
+        setAttribute(Qt::WA_DeleteOnClose, false);
+        for (int i = 0; i < 2; ++i)
+            pane(i)->setFont(paneTestFont());
+    }
+
+    // Shows the window and waits until it is on screen.
+    bool open()
+    {
+        show();
+        return QTest::qWaitForWindowExposed(this);
+    }
+
+    // Replaces both texts, then lets the poll compare and draw at once, as it does after the quiet
+    // period; the poll is left in the mode it had.
+    void compareTexts(const QString &a, const QString &b)
+    {
+        const ModeTimer::Mode pollMode = timer(1)->mode();
+        pane(0)->setText(a);
+        pane(1)->setText(b);
+        timer(2)->setMode(ModeTimer::Off);
+        timer(1)->setMode(pollMode);
+        Timer1_Action();
+    }
+
+    DiffCanvas *canvas() const { return findChild<DiffCanvas *>(QStringLiteral("diffCanvas")); }
+    QPushButton *button(const char *name) const
+    {
+        return findChild<QPushButton *>(QLatin1String(name));
+    }
+
+    // Top pixel row of a line of a pane, in the pane's (and the strip's) coordinates, from the
+    // pane's cursor geometry.
+    int lineTop(int index, int line) const
+    {
+        TextPane *p = pane(index);
+        QTextCursor cursor(p->document()->findBlockByNumber(line));
+        return p->cursorRect(cursor).top() + p->viewport()->y();
+    }
+};
+
+namespace KestDiff {
+
+// Failure messages of QCOMPARE show a list of records as (delStart,delEnd,addStart,addEnd)...
+inline char *toString(const std::vector<Difference> &diffs)
+{
+    QString text;
+    for (const Difference &d : diffs) {
+        text += QStringLiteral("(%1,%2,%3,%4)")
+                    .arg(d.DeletedStart())
+                    .arg(d.DeletedEnd())
+                    .arg(d.AddedStart())
+                    .arg(d.AddedEnd());
+    }
+    return qstrdup(qPrintable(text.isEmpty() ? QStringLiteral("none") : text));
+}
+
+} // namespace KestDiff
+
+// `count` lines "<prefix> 0", "<prefix> 1", ... joined by LF.
+inline QString numberedLines(int count, const QString &prefix = QStringLiteral("line"))
+{
+    QStringList lines;
+    for (int i = 0; i < count; ++i)
+        lines << QStringLiteral("%1 %2").arg(prefix).arg(i);
+    return lines.join(QLatin1Char('\n'));
+}

@@ -1,0 +1,143 @@
+// The connector strip: the picture's size and colours and where each shape lands.
+
+#include "ComparisonWindow.h"
+#include "compare_window/ModeTimer.h"
+
+#include <QImage>
+#include <QTest>
+
+namespace {
+
+// A colour as a 16-bit picture stores it.
+QRgb stored(const QColor &colour)
+{
+    QImage pixel(1, 1, QImage::Format_RGB16);
+    pixel.fill(colour);
+    return pixel.pixel(0, 0);
+}
+
+const QRgb same = stored(QColor(153, 204, 255));
+const QRgb different = stored(QColor(255, 204, 0));
+
+// Compares the strip with one shape whose left side spans rows a1..a2 and right side b1..b2
+// (corners (0, a1), (0, a2), (W, b2), (W, b1)). Pixels whose centres lie more than a pixel inside
+// the shape must be "Different", pixels more than a pixel outside it "Same".
+void verifyOneShape(const QImage &strip, int a1, int a2, int b1, int b2)
+{
+    const double w = strip.width();
+    for (int x = 0; x < strip.width(); ++x) {
+        const double t = (x + 0.5) / w;
+        const double top = a1 + (b1 - a1) * t;
+        const double bottom = a2 + (b2 - a2) * t;
+        for (int y = 0; y < strip.height(); ++y) {
+            const double centre = y + 0.5;
+            const QRgb expected = centre > top + 1 && centre < bottom - 1 ? different
+                                  : centre < top - 1 || centre > bottom + 1 ? same
+                                                                            : strip.pixel(x, y);
+            if (strip.pixel(x, y) != expected)
+                QFAIL(qPrintable(QStringLiteral("pixel (%1, %2)").arg(x).arg(y)));
+        }
+    }
+}
+
+} // namespace
+
+class tst_canvas : public QObject
+{
+    Q_OBJECT
+
+private:
+    // A window on screen with its poll stopped, so that only the test draws the strip.
+    static void openQuiet(ComparisonWindow &win)
+    {
+        QVERIFY(win.open());
+        win.timer(1)->setMode(ModeTimer::Off);
+        QCOMPARE(win.pane(0)->height(), 402);
+        QCOMPARE(win.canvas()->height(), 402);
+    }
+
+private Q_SLOTS:
+    void noDifferencesPaintTheWholeStripSame()
+    {
+        ComparisonWindow win;
+        openQuiet(win);
+        win.compareTexts(numberedLines(40), numberedLines(40));
+        const QImage strip = win.canvas()->backdrop();
+        QCOMPARE(strip.format(), QImage::Format_RGB16);
+        QCOMPARE(strip.size(), win.canvas()->size());
+        for (int y = 0; y < strip.height(); ++y) {
+            for (int x = 0; x < strip.width(); ++x)
+                QCOMPARE(strip.pixel(x, y), same);
+        }
+    }
+
+    // Each kind of difference lands on the rows of its lines in each pane.
+    void shapesJoinTheRowsOfTheirBlocks_data()
+    {
+        QTest::addColumn<QString>("b");
+        QTest::addColumn<QList<int>>("rows"); // first and last+1 line in A, then in B
+
+        const QString a = numberedLines(15);
+        QString replaced = a;
+        replaced.replace(QStringLiteral("line 3\n"), QStringLiteral("three\nthree more\n"));
+        QString inserted = a;
+        inserted.replace(QStringLiteral("line 6\n"), QStringLiteral("line 6\nnew\nnew\nnew\n"));
+        QString deleted = a;
+        deleted.replace(QStringLiteral("line 8\nline 9\n"), QString());
+        // A's lines 3 to 4 of rows: line 3; B's rows: lines 3 and 4.
+        QTest::newRow("replacement") << replaced << QList<int>{3, 4, 3, 5};
+        // Nothing deleted: the left point is the top of A's line 7, before which B's lines stand.
+        QTest::newRow("insertion") << inserted << QList<int>{7, 7, 7, 10};
+        QTest::newRow("deletion") << deleted << QList<int>{8, 10, 8, 8};
+    }
+
+    void shapesJoinTheRowsOfTheirBlocks()
+    {
+        QFETCH(QString, b);
+        QFETCH(QList<int>, rows);
+        ComparisonWindow win;
+        openQuiet(win);
+        win.compareTexts(numberedLines(15), b);
+        QCOMPARE(win.differences().size(), size_t(1));
+        // Bottom edges are the last row of the block's last line, one above the next line's top.
+        const int a1 = win.lineTop(0, rows[0]);
+        const int a2 = rows[1] > rows[0] ? win.lineTop(0, rows[1]) - 1 : a1;
+        const int b1 = win.lineTop(1, rows[2]);
+        const int b2 = rows[3] > rows[2] ? win.lineTop(1, rows[3]) - 1 : b1;
+        verifyOneShape(win.canvas()->backdrop(), a1, a2, b1, b2);
+    }
+
+    // A block scrolled out above the left pane collapses to row 4 there; so does a block in
+    // neither view, which then covers nothing.
+    void blocksOutOfViewRunToTheRim()
+    {
+        ComparisonWindow win;
+        openQuiet(win);
+        QString b = numberedLines(200);
+        b.replace(QStringLiteral("line 5\nline 6\n"), QStringLiteral("five\nsix\n"));
+        win.compareTexts(numberedLines(200), b);
+        win.pane(0)->setTopLine(50);
+        win.updateDiffCanvas();
+        verifyOneShape(win.canvas()->backdrop(), 4, 4, win.lineTop(1, 5), win.lineTop(1, 7) - 1);
+
+        win.pane(1)->setTopLine(60);
+        win.updateDiffCanvas();
+        verifyOneShape(win.canvas()->backdrop(), 4, 4, 4, 4);
+    }
+
+    void resizingRedrawsAtTheNewSize()
+    {
+        ComparisonWindow win;
+        openQuiet(win);
+        win.compareTexts(numberedLines(20), numberedLines(20, QStringLiteral("other")));
+        win.resize(win.width() + 120, win.height() + 100);
+        QTRY_COMPARE(win.canvas()->height(), 502);
+        QTRY_COMPARE(win.canvas()->backdrop().size(), win.canvas()->size());
+        const QImage strip = win.canvas()->backdrop();
+        QCOMPARE(strip.pixel(30, 300), different);
+        QCOMPARE(strip.pixel(30, 480), same); // below both texts
+    }
+};
+
+QTEST_MAIN(tst_canvas)
+#include "tst_canvas.moc"

@@ -1,0 +1,153 @@
+// Change tracking: text changes hold the poll off for the quiet period, the poll compares and
+// redraws, and scrolling alone redraws.
+
+#include "ComparisonWindow.h"
+#include "compare_window/ModeTimer.h"
+
+#include <QElapsedTimer>
+#include <QTest>
+
+namespace {
+
+// Counts the strip's drawings by watching its backdrop picture while the event loop runs; the
+// poll draws at most once per 100 ms, so looking every 10 ms misses none.
+class DrawingCounter
+{
+public:
+    explicit DrawingCounter(const DiffCanvas *canvas)
+        : m_canvas(canvas)
+        , m_last(canvas->backdrop().cacheKey())
+    {}
+
+    // Runs the event loop for `ms` milliseconds, counting new pictures.
+    void run(int ms)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < ms) {
+            QTest::qWait(10);
+            look();
+        }
+    }
+
+    void look()
+    {
+        const qint64 key = m_canvas->backdrop().cacheKey();
+        if (key != m_last) {
+            m_last = key;
+            ++m_count;
+        }
+    }
+
+    int count() const { return m_count; }
+
+private:
+    const DiffCanvas *m_canvas;
+    qint64 m_last;
+    int m_count = 0;
+};
+
+} // namespace
+
+class tst_timers : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void timersStartAsTheWindowIsCreated()
+    {
+        ComparisonWindow win;
+        QCOMPARE(win.timer(1)->mode(), ModeTimer::Multiple);
+        QCOMPARE(win.timer(1)->period(), 100);
+        QCOMPARE(win.timer(2)->mode(), ModeTimer::Off);
+        QCOMPARE(win.timer(2)->period(), 500);
+    }
+
+    // Typing faster than the poll runs no comparison; once the typing pauses, one runs.
+    void aBurstOfTypingGivesOneComparison()
+    {
+        ComparisonWindow win;
+        QVERIFY(win.open());
+        QTest::qWait(300); // the layout's drawing once the window's size has settled
+        win.compareTexts(QStringLiteral("abc\nsame"), QStringLiteral("abc\nsame"));
+        DrawingCounter drawings(win.canvas());
+        drawings.run(150);
+        QCOMPARE(drawings.count(), 0);
+
+        win.pane(0)->moveCursor(QTextCursor::End);
+        for (const char c : {'x', 'y', 'z', 'w'}) {
+            QTest::keyClick(win.pane(0), c);
+            QCOMPARE(win.timer(1)->mode(), ModeTimer::Off);
+            QCOMPARE(win.timer(2)->mode(), ModeTimer::Single);
+            drawings.run(60);
+        }
+        QCOMPARE(drawings.count(), 0);
+        QVERIFY(win.differences().empty()); // the old result stands until the poll compares
+
+        drawings.run(400);
+        QCOMPARE(drawings.count(), 0);
+        for (int waited = 0; drawings.count() == 0 && waited < 3000; waited += 50)
+            drawings.run(50);
+        QCOMPARE(win.differences(), (std::vector<KestDiff::Difference>{{1, 1, 1, 1}}));
+        drawings.run(300);
+        QCOMPARE(drawings.count(), 1);
+    }
+
+    // The poll redraws after a scroll, and does nothing while nothing changed.
+    void thePollFollowsScrolling()
+    {
+        ComparisonWindow win;
+        QVERIFY(win.open());
+        QTest::qWait(300); // the layout's drawing once the window's size has settled
+        win.timer(1)->setMode(ModeTimer::Off);
+        win.compareTexts(numberedLines(100), numberedLines(100, QStringLiteral("other")));
+        const qint64 before = win.canvas()->backdrop().cacheKey();
+        win.Timer1_Action();
+        QCOMPARE(win.canvas()->backdrop().cacheKey(), before);
+
+        win.pane(0)->setTopLine(25);
+        win.Timer1_Action();
+        const qint64 scrolled = win.canvas()->backdrop().cacheKey();
+        QVERIFY(scrolled != before);
+        win.Timer1_Action();
+        QCOMPARE(win.canvas()->backdrop().cacheKey(), scrolled);
+
+        // And the running poll picks a scroll up by itself.
+        win.timer(1)->setMode(ModeTimer::Multiple);
+        DrawingCounter drawings(win.canvas());
+        win.pane(1)->setTopLine(40);
+        for (int waited = 0; drawings.count() == 0 && waited < 2000; waited += 20)
+            drawings.run(20);
+        QCOMPARE(drawings.count(), 1);
+    }
+
+    // During the quiet period after a change the canvas does not follow a scroll; after Timer2
+    // the poll compares, stores the new top lines and draws once, then draws once more because
+    // the comparison reset its record of the top lines.
+    void changesAreFollowedOnlyAfterTheQuietPeriod()
+    {
+        ComparisonWindow win;
+        QVERIFY(win.open());
+        QTest::qWait(300); // the layout's drawing once the window's size has settled
+        win.compareTexts(numberedLines(100), numberedLines(100));
+        DrawingCounter drawings(win.canvas());
+
+        win.pane(1)->setText(numberedLines(100, QStringLiteral("other")));
+        QCOMPARE(win.timer(1)->mode(), ModeTimer::Off);
+        win.pane(0)->setTopLine(30);
+        drawings.run(300);
+        QCOMPARE(drawings.count(), 0);
+        QVERIFY(win.differences().empty());
+
+        for (int waited = 0; drawings.count() == 0 && waited < 3000; waited += 20)
+            drawings.run(20);
+        QCOMPARE(win.differences().size(), size_t(1));
+        QCOMPARE(win.timer(1)->mode(), ModeTimer::Multiple);
+        QCOMPARE(win.timer(2)->mode(), ModeTimer::Off);
+        drawings.run(400);
+        QCOMPARE(drawings.count(), 2);
+    }
+};
+
+QTEST_MAIN(tst_timers)
+#include "tst_timers.moc"
