@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -44,8 +45,17 @@ const char kUsage[] =
     "\n"
     "Exit status: 0 when the files are the same, 1 when they differ, 2 on trouble.\n";
 
+// A file's bytes, in a buffer that is not zeroed before the file is read into it.
+struct FileBytes
+{
+    std::unique_ptr<char[]> data;
+    std::size_t size = 0;
+
+    std::string_view view() const { return {data.get(), size}; }
+};
+
 // Reads the whole file; on failure prints a one-line message naming it and returns nothing.
-std::optional<std::string> readFile(const std::string &path)
+std::optional<FileBytes> readFile(const std::string &path)
 {
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec)) {
@@ -57,16 +67,24 @@ std::optional<std::string> readFile(const std::string &path)
         std::cerr << "kestdiff: " << path << ": " << std::strerror(errno) << '\n';
         return std::nullopt;
     }
-    // Read straight into the string: at the size the file has now, then on in case it grew.
-    std::string bytes;
+    // Room for the size the file has now and one byte more, so one read finds its end; the
+    // buffer grows if the file does (or is not a regular file).
     const auto size = std::filesystem::file_size(path, ec);
-    bytes.resize(ec ? 0 : static_cast<std::size_t>(size));
-    const std::size_t filled = bytes.empty() ? 0 : std::fread(bytes.data(), 1, bytes.size(), file);
-    bytes.resize(filled);
-    char chunk[65536];
-    std::size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
-        bytes.append(chunk, got);
+    std::size_t capacity = (ec ? 0 : static_cast<std::size_t>(size)) + 1;
+    FileBytes bytes{std::make_unique_for_overwrite<char[]>(capacity), 0};
+    for (;;) {
+        if (bytes.size == capacity) {
+            capacity = capacity * 2 + 65536;
+            auto larger = std::make_unique_for_overwrite<char[]>(capacity);
+            std::memcpy(larger.get(), bytes.data.get(), bytes.size);
+            bytes.data = std::move(larger);
+        }
+        const std::size_t got =
+            std::fread(bytes.data.get() + bytes.size, 1, capacity - bytes.size, file);
+        bytes.size += got;
+        if (got == 0)
+            break;
+    }
     const bool failed = std::ferror(file) != 0;
     const int error = errno;
     std::fclose(file);
@@ -106,7 +124,7 @@ std::vector<KestDiff::Difference> compare(const std::vector<std::string_view> &a
     return diffs;
 }
 
-int printRecords(const std::string &a, const std::string &b, bool stats)
+int printRecords(std::string_view a, std::string_view b, bool stats)
 {
     const std::vector<KestDiff::Difference> diffs =
         compare(TextLines::forWindow(a).lines, TextLines::forWindow(b).lines, stats);
@@ -117,7 +135,7 @@ int printRecords(const std::string &a, const std::string &b, bool stats)
     return diffs.empty() ? kSame : kDifferent;
 }
 
-int printNormalDiff(const std::string &a, const std::string &b, bool stats)
+int printNormalDiff(std::string_view a, std::string_view b, bool stats)
 {
     TextLines linesA = TextLines::forDiff(a);
     TextLines linesB = TextLines::forDiff(b);
@@ -180,11 +198,12 @@ int main(int argc, char **argv)
         return kTrouble;
     }
 
-    const std::optional<std::string> a = readFile(files[0]);
-    const std::optional<std::string> b = readFile(files[1]);
+    const std::optional<FileBytes> a = readFile(files[0]);
+    const std::optional<FileBytes> b = readFile(files[1]);
     if (!a || !b)
         return kTrouble;
-    const int status = records ? printRecords(*a, *b, stats) : printNormalDiff(*a, *b, stats);
+    const int status = records ? printRecords(a->view(), b->view(), stats)
+                               : printNormalDiff(a->view(), b->view(), stats);
     std::cout.flush();
     if (!std::cout) {
         std::cerr << "kestdiff: write error\n";

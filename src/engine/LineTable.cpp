@@ -95,9 +95,8 @@ std::size_t LineTable::slotFor(std::string_view line, uint64_t hash) const
     }
 }
 
-int32_t LineTable::intern(std::string_view line)
+int32_t LineTable::intern(std::string_view line, uint64_t hash)
 {
-    const uint64_t hash = hashOf(line);
     std::size_t pos = slotFor(line, hash);
     if (slots_[pos].id >= 0)
         return slots_[pos].id;
@@ -112,9 +111,9 @@ int32_t LineTable::intern(std::string_view line)
     return id;
 }
 
-int32_t LineTable::find(std::string_view line) const
+int32_t LineTable::find(std::string_view line, uint64_t hash) const
 {
-    return slots_[slotFor(line, hashOf(line))].id;
+    return slots_[slotFor(line, hash)].id;
 }
 
 void LineTable::grow()

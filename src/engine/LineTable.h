@@ -16,9 +16,16 @@ public:
     LineTable(std::size_t expectedLines, bool foldCase);
 
     // The id of the line, adding it when it is new. Ids count up from 0.
-    int32_t intern(std::string_view line);
+    int32_t intern(std::string_view line) { return intern(line, hashOf(line)); }
     // The id of the line, or -1 when it was never added.
-    int32_t find(std::string_view line) const;
+    int32_t find(std::string_view line) const { return find(line, hashOf(line)); }
+
+    // The same with the line's hash already at hand. Callers going through many lines hash a
+    // few lines ahead and prefetch their slots, so the table's cache misses overlap.
+    uint64_t hashOf(std::string_view line) const;
+    void prefetch(uint64_t hash) const { __builtin_prefetch(&slots_[hash & mask_]); }
+    int32_t intern(std::string_view line, uint64_t hash);
+    int32_t find(std::string_view line, uint64_t hash) const;
     int32_t size() const { return static_cast<int32_t>(texts_.size()); }
 
 private:
@@ -30,7 +37,6 @@ private:
         int32_t id = -1;
     };
 
-    uint64_t hashOf(std::string_view line) const;
     bool same(std::string_view x, std::string_view y) const;
     std::size_t slotFor(std::string_view line, uint64_t hash) const;
     void grow();
