@@ -37,10 +37,13 @@ QFont systemFont()
     return QFontDatabase::systemFont(QFontDatabase::GeneralFont);
 }
 
-QFont systemFont(int pointSize)
+// The window's small captions ("Next", "Same", ...) are designed at size 10 in points of a 72-dpi
+// screen, that is 10 pixels; in Qt's points (1/72 inch at the screen's real resolution) they would
+// outgrow their 50-pixel labels and 30-pixel buttons.
+QFont smallSystemFont()
 {
     QFont font = systemFont();
-    font.setPointSize(pointSize);
+    font.setPixelSize(10);
     return font;
 }
 
@@ -57,7 +60,7 @@ QPushButton *navigationButton(const QString &name, const QString &caption, const
 {
     auto *button = new QPushButton(caption, parent);
     button->setObjectName(name);
-    button->setFont(systemFont(10));
+    button->setFont(smallSystemFont());
     button->setFocusPolicy(Qt::NoFocus);
     button->setToolTip(tag);
     return button;
@@ -148,10 +151,14 @@ void DiffWin::resizeContent(QSize size)
 ModeTimer *DiffWin::timer(int number) const
 {
     switch (number) {
-    case 1: return Timer1;
-    case 2: return Timer2;
-    case 3: return Timer3;
-    default: return nullptr;
+    case 1:
+        return Timer1;
+    case 2:
+        return Timer2;
+    case 3:
+        return Timer3;
+    default:
+        return nullptr;
     }
 }
 
@@ -262,13 +269,14 @@ void DiffWin::createControls()
     SameColSample = new FilledRect(QColor(0x99, 0xCC, 0xFF), black, WinBack);
     SameColSample->setObjectName(QStringLiteral("SameColSample"));
     place(SameColSample, 20, 469, 60, 22, L::Bottom);
-    Label1 = label(QStringLiteral("Label1"), QStringLiteral("Same"), systemFont(10), SameColSample);
+    Label1 =
+        label(QStringLiteral("Label1"), QStringLiteral("Same"), smallSystemFont(), SameColSample);
     place(Label1, 25, 475, 50, 16, L::Bottom);
 
     DiffColSample = new FilledRect(QColor(0xFF, 0xCC, 0x00), black, WinBack);
     DiffColSample->setObjectName(QStringLiteral("DiffColSample"));
     place(DiffColSample, 592, 469, 60, 22, L::Right | L::Bottom);
-    Label2 = label(QStringLiteral("Label2"), QStringLiteral("Different"), systemFont(10),
+    Label2 = label(QStringLiteral("Label2"), QStringLiteral("Different"), smallSystemFont(),
                    DiffColSample);
     place(Label2, 597, 475, 50, 16, L::Right | L::Bottom);
 

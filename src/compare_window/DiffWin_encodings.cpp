@@ -43,9 +43,8 @@ void DiffWin::setTxEnc(int index)
 {
     const size_t i = static_cast<size_t>(index);
     TextPane *pane = txtBox[i];
-    pane->setFont(QFontDatabase::systemFont(encodingMode[i] == asciiRow
-                                                ? QFontDatabase::FixedFont
-                                                : QFontDatabase::GeneralFont));
+    pane->setFont(QFontDatabase::systemFont(
+        encodingMode[i] == asciiRow ? QFontDatabase::FixedFont : QFontDatabase::GeneralFont));
 
     const QByteArray &bytes = textClone[i];
     const std::u16string decoded = TE[static_cast<size_t>(encodingMode[i])].decode(

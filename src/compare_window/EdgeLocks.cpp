@@ -5,7 +5,8 @@
 EdgeLocks::EdgeLocks(QWidget *content, QSize size)
     : m_content(content)
     , m_size(size)
-{}
+{
+}
 
 void EdgeLocks::add(QWidget *control, Locks locks)
 {

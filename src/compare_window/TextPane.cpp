@@ -138,8 +138,8 @@ void TextPane::setText(const QString &text)
     qsizetype scanned = 0;
     for (qsizetype pos : marked) {
         for (; scanned < pos; ++scanned) {
-            if (shown.at(scanned) == QLatin1Char('\r') && scanned + 1 < shown.size()
-                && shown.at(scanned + 1) == QLatin1Char('\n'))
+            if (shown.at(scanned) == QLatin1Char('\r') && scanned + 1 < shown.size() &&
+                shown.at(scanned + 1) == QLatin1Char('\n'))
                 ++crlfBefore;
         }
         const int docPos = static_cast<int>(pos - crlfBefore);

@@ -69,8 +69,9 @@ private Q_SLOTS:
         for (int row = 7; row >= 0; --row) {
             choose(0, row);
             QCOMPARE(button(0)->text(), button(0)->rowText(row));
-            const std::u16string decoded = Tandor::TextEncoding::predefined(kinds[row]).decode(
-                std::string_view(kept.constData(), static_cast<size_t>(kept.size())));
+            const std::u16string decoded =
+                Tandor::TextEncoding::predefined(kinds[row])
+                    .decode(std::string_view(kept.constData(), static_cast<size_t>(kept.size())));
             QCOMPARE(win->pane(0)->text(), QString::fromStdU16String(decoded));
             QCOMPARE(win->keptBytes(0), kept);
         }
@@ -107,7 +108,10 @@ private:
         return win->findChild<BevelMenuButton *>(QStringLiteral("TEBmenu%1").arg(index));
     }
     // Picks a row of a pane's encoding menu as the user does.
-    void choose(int index, int row) const { button(index)->rowMenu()->actions().at(row)->trigger(); }
+    void choose(int index, int row) const
+    {
+        button(index)->rowMenu()->actions().at(row)->trigger();
+    }
 
     QPointer<DiffWin> win;
 };

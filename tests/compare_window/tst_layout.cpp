@@ -102,8 +102,7 @@ private Q_SLOTS:
         QTest::newRow("odd width 673x600") << QList<QSize>{{673, 600}};
         QTest::newRow("large 2500x1700") << QList<QSize>{{2500, 1700}};
         QTest::newRow("large, then back to 672x500") << QList<QSize>{{2500, 1700}, {672, 500}};
-        QTest::newRow("minimum, then 673x600")
-            << QList<QSize>{{300, 150}, {1001, 777}, {673, 600}};
+        QTest::newRow("minimum, then 673x600") << QList<QSize>{{300, 150}, {1001, 777}, {673, 600}};
     }
     void layoutFollowsTheTable()
     {
@@ -173,15 +172,17 @@ private Q_SLOTS:
             auto *button = win->findChild<QPushButton *>(captions[i].first);
             QCOMPARE(button->text(), QString::fromLatin1(captions[i].second));
             QCOMPARE(button->toolTip(), QString::fromLatin1(tags[i].second));
-            QCOMPARE(button->font().pointSize(), 10);
+            QCOMPARE(button->font().pixelSize(), 10);
             QVERIFY(button->isVisible());
         }
         QCOMPARE(win->findChild<QLabel *>("Label1")->text(), QStringLiteral("Same"));
         QCOMPARE(win->findChild<QLabel *>("Label2")->text(), QStringLiteral("Different"));
         QCOMPARE(win->findChild<QLabel *>("Label3")->text(), QStringLiteral("Text encoding:"));
         QCOMPARE(win->findChild<QLabel *>("Label4")->text(), QStringLiteral("Text encoding:"));
-        QCOMPARE(win->findChild<FilledRect *>("SameColSample")->fillColor(), QColor(0x99, 0xCC, 0xFF));
-        QCOMPARE(win->findChild<FilledRect *>("DiffColSample")->fillColor(), QColor(0xFF, 0xCC, 0x00));
+        QCOMPARE(win->findChild<FilledRect *>("SameColSample")->fillColor(),
+                 QColor(0x99, 0xCC, 0xFF));
+        QCOMPARE(win->findChild<FilledRect *>("DiffColSample")->fillColor(),
+                 QColor(0xFF, 0xCC, 0x00));
         QCOMPARE(win->findChild<FilledRect *>("WinBack")->fillColor(), QColor(0xE8, 0xE8, 0xE8));
         QCOMPARE(win->findChild<FilledRect *>("TEBack0")->borderColor(), QColor(0x99, 0x99, 0x99));
 

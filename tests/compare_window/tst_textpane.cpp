@@ -34,15 +34,14 @@ private Q_SLOTS:
         QTest::newRow("mixed, trailing end")
             << QStringLiteral("a\r\n\rb\n\r") << QStringLiteral("a\n\nb\n\n");
         QTest::newRow("empty") << QString() << QString();
-        QTest::newRow("no-break space") << QStringLiteral("a\u00A0b\n\u00A0")
-                                        << QStringLiteral("a\u00A0b\n\u00A0");
-        QTest::newRow("line separator") << QStringLiteral("x\u2028y\rz")
-                                        << QStringLiteral("x\u2028y\nz");
-        QTest::newRow("paragraph separator") << QStringLiteral("x\u2029y\u2029\rz")
-                                             << QStringLiteral("x\u2029y\u2029\nz");
-        QTest::newRow("frame markers after CR LF")
-            << QStringLiteral("a\r\n\uFDD0b\uFDD1\r\n\u2028")
-            << QStringLiteral("a\n\uFDD0b\uFDD1\n\u2028");
+        QTest::newRow("no-break space")
+            << QStringLiteral("a\u00A0b\n\u00A0") << QStringLiteral("a\u00A0b\n\u00A0");
+        QTest::newRow("line separator")
+            << QStringLiteral("x\u2028y\rz") << QStringLiteral("x\u2028y\nz");
+        QTest::newRow("paragraph separator")
+            << QStringLiteral("x\u2029y\u2029\rz") << QStringLiteral("x\u2029y\u2029\nz");
+        QTest::newRow("frame markers after CR LF") << QStringLiteral("a\r\n\uFDD0b\uFDD1\r\n\u2028")
+                                                   << QStringLiteral("a\n\uFDD0b\uFDD1\n\u2028");
         QTest::newRow("stand-in code points as text")
             << QStringLiteral("\uFDD2\u2028\uFDD3") << QStringLiteral("\uFDD2\u2028\uFDD3");
         QTest::newRow("tab, FFFD, vertical tab, form feed, NEL")
