@@ -71,6 +71,9 @@ std::vector<MatchedPair> BitRowMatcher::run()
         // that bound is still far off.
         const int64_t bound = whole - 2 * length_;
         band = std::min(bound, 2 * band);
+        // Past half the width the band saves little: take it all, sure to be the last pass.
+        if (band > whole / 2)
+            band = whole;
     }
 
     chain.reserve(static_cast<std::size_t>(length_));
@@ -124,6 +127,8 @@ bool BitRowMatcher::forwardPass(int64_t band)
     kept_.clear();
     keptAt_.clear();
     kept_.reserve(keepAll ? total : (static_cast<std::size_t>(n_ / segmentRows_) + 1) * widest);
+    if (!keepAll)
+        segment_.reserve(static_cast<std::size_t>(segmentRows_) * widest);
     keptAt_.reserve(keepAll ? static_cast<std::size_t>(n_)
                             : static_cast<std::size_t>(n_ / segmentRows_) + 1);
 
