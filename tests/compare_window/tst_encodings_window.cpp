@@ -5,10 +5,12 @@
 #include "compare_window/TextPane.h"
 
 #include <QAction>
+#include <QFile>
 #include <QFontDatabase>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -102,7 +104,54 @@ private Q_SLOTS:
         QVERIFY(sameFilm->isHidden());
     }
 
+    void japaneseFileShowsInItsRowWithoutReadingItAgain()
+    {
+        // "日本語のテキスト" CR "漢字" in Shift_JIS.
+        const QByteArray bytes = QByteArray::fromHex("93fa967b8cea82cc8365834c83588367"
+                                                     "0d"
+                                                     "8abf8e9a");
+        const QString japanese = QStringLiteral("日本語のテキスト\n漢字");
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("sjis.txt"));
+        writeFile(file, bytes);
+
+        win->setTextBox(file, 0, win->pane(0), win->title(0));
+        QCOMPARE(win->keptBytes(0), bytes);
+        QVERIFY(win->pane(0)->text() != japanese);
+        QVERIFY(win->pane(0)->text().contains(QChar(0xFFFD)));
+
+        QVERIFY(QFile::remove(file));
+        choose(0, 1);
+        QCOMPARE(win->pane(0)->text(), japanese);
+        choose(0, 6);
+        QCOMPARE(win->pane(0)->text(), japanese);
+    }
+
+    void sameFilmAfterLoadingOneFileIntoBothPanes()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("same.txt"));
+        writeFile(file, QByteArray("caf\xc3\xa9\r\nline two\r\n"));
+        auto *sameFilm = win->findChild<QPushButton *>("SameFilm");
+        win->setTextBox(file, 0, win->pane(0), win->title(0));
+        QVERIFY(sameFilm->isHidden());
+        win->setTextBox(file, 1, win->pane(1), win->title(1));
+        QVERIFY(sameFilm->isVisible());
+        // Another encoding that changes the text hides it again; one that does not keeps it.
+        choose(1, 7);
+        QVERIFY(sameFilm->isHidden());
+        choose(0, 7);
+        QVERIFY(sameFilm->isVisible());
+    }
+
 private:
+    static void writeFile(const QString &path, const QByteArray &bytes)
+    {
+        QFile out(path);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        QCOMPARE(out.write(bytes), bytes.size());
+    }
+
     BevelMenuButton *button(int index) const
     {
         return win->findChild<BevelMenuButton *>(QStringLiteral("TEBmenu%1").arg(index));
