@@ -6,7 +6,8 @@
 namespace {
 
 // Splits at every CR, LF or CR LF; the piece after the last line ending is always added.
-// memchr finds each LF, then any CR in the piece before it.
+// memchr finds each LF; the next CR is looked up only once the previous one has been passed,
+// so a text without CRs is searched for one only once.
 std::vector<std::string_view> splitAtLineEndings(std::string_view bytes)
 {
     std::vector<std::string_view> pieces;
@@ -17,19 +18,23 @@ std::vector<std::string_view> splitAtLineEndings(std::string_view bytes)
     pieces.reserve(static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1);
     const char *start = bytes.data();
     const char *const end = start + bytes.size();
+    const auto find = [end](const char *from, char c) {
+        const auto *found = static_cast<const char *>(std::memchr(from, c, end - from));
+        return found ? found : end;
+    };
+    const char *cr = find(start, '\r');
     for (;;) {
-        const auto *lf = static_cast<const char *>(std::memchr(start, '\n', end - start));
-        const char *stop = lf ? lf : end;
-        if (const auto *cr = static_cast<const char *>(std::memchr(start, '\r', stop - start))) {
+        const char *lf = find(start, '\n');
+        if (cr < start)
+            cr = find(start, '\r');
+        if (cr < lf) {
             pieces.emplace_back(start, cr - start);
-            start = cr + 1 == lf ? lf + 1 : cr + 1;
+            start = cr + 1 == lf && lf != end ? lf + 1 : cr + 1;
             continue;
         }
-        if (!lf) {
-            pieces.emplace_back(start, end - start);
-            return pieces;
-        }
         pieces.emplace_back(start, lf - start);
+        if (lf == end)
+            return pieces;
         start = lf + 1;
     }
 }

@@ -30,7 +30,7 @@ bool equalsIgnoringCase(std::string_view x, std::string_view y)
 }
 
 // Bytes the bit rows may keep before checkpoints take over: half the texts' size, at least
-// 8 MB.
+// 256 KB, so memory stays a small multiple of the input.
 std::size_t rowBudget(std::span<const std::string_view> a, std::span<const std::string_view> b)
 {
     std::size_t bytes = 0;
@@ -38,7 +38,7 @@ std::size_t rowBudget(std::span<const std::string_view> a, std::span<const std::
         bytes += line.size() + 1;
     for (const std::string_view line : b)
         bytes += line.size() + 1;
-    return std::max<std::size_t>(std::size_t{8} << 20, bytes / 2);
+    return std::max<std::size_t>(std::size_t{256} << 10, bytes / 2);
 }
 
 // The first band of the bit rows: twice the lower bound on unpaired lines, since moved and

@@ -116,6 +116,21 @@ printf 'a\nx\nc' > other
 "$kestdiff" --records mixed other > out.txt
 [ "$(cat out.txt)" = "1 1 1 1" ] || fail "--records with mixed endings: got '$(cat out.txt)'"
 
+# A lone CR at the very end ends the last line, as LF and CR LF do.
+printf 'a\rb\r' > endcr
+printf 'a\nb\n' > endlf
+"$kestdiff" endcr endlf > out.txt
+[ $? -eq 0 ] && [ ! -s out.txt ] || fail "a final CR should end the last line"
+"$kestdiff" --records endcr endlf > out.txt
+[ $? -eq 0 ] && [ ! -s out.txt ] || fail "--records with a final CR: got '$(cat out.txt)'"
+
+# --stats describes the run on standard error and leaves the output as it is.
+"$kestdiff" lf open > plain.txt
+"$kestdiff" --stats lf open > out.txt 2> err.txt
+[ $? -eq 1 ] && cmp -s plain.txt out.txt &&
+    grep -Eq '^kestdiff: lines=2/2 middle=.* pairs=[0-9]+ path=(thresholds|bitrows|none) ' err.txt ||
+    fail "--stats: got '$(cat err.txt)'"
+
 # Trouble: missing file, folder, wrong arguments.
 "$kestdiff" lf missing-file > out.txt 2> err.txt
 [ $? -eq 2 ] && grep -q 'missing-file' err.txt && [ "$(wc -l < err.txt)" -eq 1 ] ||
