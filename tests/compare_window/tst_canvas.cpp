@@ -31,7 +31,7 @@ void verifyOneShape(const QImage &strip, int a1, int a2, int b1, int b2)
         const double bottom = a2 + (b2 - a2) * t;
         for (int y = 0; y < strip.height(); ++y) {
             const double centre = y + 0.5;
-            const QRgb expected = centre > top + 1 && centre < bottom - 1 ? different
+            const QRgb expected = centre > top + 1 && centre < bottom - 1   ? different
                                   : centre < top - 1 || centre > bottom + 1 ? same
                                                                             : strip.pixel(x, y);
             if (strip.pixel(x, y) != expected)

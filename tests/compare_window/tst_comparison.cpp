@@ -18,14 +18,23 @@ private Q_SLOTS:
         QTest::addColumn<QString>("b");
         QTest::addColumn<std::vector<Difference>>("expected");
         using D = std::vector<Difference>;
-        QTest::newRow("LF against CR LF") << "one\ntwo\nthree\n" << "one\r\ntwo\r\nthree\r\n" << D{};
-        QTest::newRow("CR against LF") << "one\rtwo\r\rfour" << "one\ntwo\n\nfour" << D{};
-        QTest::newRow("mixed endings") << "a\r\nb\rc\nd" << "a\nb\nc\r\nd" << D{};
-        QTest::newRow("trailing line ending") << "one\ntwo\n" << "one\ntwo" << D{{2, 2, 2, -1}};
-        QTest::newRow("two endings make an empty line") << "a\n\nb" << "a\nb" << D{{1, 1, 1, -1}};
-        QTest::newRow("blanks and case count") << "a\nb \nc" << "a\nb\nC" << D{{1, 2, 1, 2}};
-        QTest::newRow("empty text") << "" << "x" << D{{0, 0, 0, 0}};
-        QTest::newRow("non-ASCII lines") << "für\nλ\n日本" << "für\nΛ\n日本" << D{{1, 1, 1, 1}};
+        QTest::newRow("LF against CR LF") << "one\ntwo\nthree\n"
+                                          << "one\r\ntwo\r\nthree\r\n"
+                                          << D{};
+        QTest::newRow("CR against LF") << "one\rtwo\r\rfour"
+                                       << "one\ntwo\n\nfour" << D{};
+        QTest::newRow("mixed endings") << "a\r\nb\rc\nd"
+                                       << "a\nb\nc\r\nd" << D{};
+        QTest::newRow("trailing line ending") << "one\ntwo\n"
+                                              << "one\ntwo" << D{{2, 2, 2, -1}};
+        QTest::newRow("two endings make an empty line") << "a\n\nb"
+                                                        << "a\nb" << D{{1, 1, 1, -1}};
+        QTest::newRow("blanks and case count") << "a\nb \nc"
+                                               << "a\nb\nC" << D{{1, 2, 1, 2}};
+        QTest::newRow("empty text") << ""
+                                    << "x" << D{{0, 0, 0, 0}};
+        QTest::newRow("non-ASCII lines") << "für\nλ\n日本"
+                                         << "für\nΛ\n日本" << D{{1, 1, 1, 1}};
     }
 
     void lineModel()
@@ -43,7 +52,7 @@ private Q_SLOTS:
     {
         ComparisonWindow win;
         QString b = numberedLines(30);
-        b.replace(QStringLiteral("line 3\n"), QString());              // deleted from A's view
+        b.replace(QStringLiteral("line 3\n"), QString());               // deleted from A's view
         b.replace(QStringLiteral("line 12"), QStringLiteral("twelve")); // replaced
         b.replace(QStringLiteral("line 20\n"), QStringLiteral("line 20\nnew\nnew\n")); // inserted
         win.compareTexts(numberedLines(30), b);

@@ -40,10 +40,7 @@ private:
         QCOMPARE(win.pane(0)->height(), 402); // context 10
     }
 
-    static void press(ComparisonWindow &win, const char *button)
-    {
-        win.button(button)->click();
-    }
+    static void press(ComparisonWindow &win, const char *button) { win.button(button)->click(); }
 
     static void verifyTops(ComparisonWindow &win, int left, int right)
     {

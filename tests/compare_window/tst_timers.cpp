@@ -17,7 +17,8 @@ public:
     explicit DrawingCounter(const DiffCanvas *canvas)
         : m_canvas(canvas)
         , m_last(canvas->backdrop().cacheKey())
-    {}
+    {
+    }
 
     // Runs the event loop for `ms` milliseconds, counting new pictures.
     void run(int ms)
