@@ -1,0 +1,126 @@
+// Engine fuzzer: the input becomes two arrays of lines; every way of matching must give a list
+// of records that keeps the record invariants, pairs the lines outside the records into a common
+// subsequence of the longest length, and equals the plain reference transcription.
+//
+// Input: byte 0 picks the form, byte 1 where the rest splits into text A and text B.
+// Even form: lines end at LF. Odd form: each byte is one line of a small alphabet (2 to 9
+// letters, from the form byte), which gives the many repeated lines that stress the matcher.
+
+#include "ReferenceDiff.h"
+#include "engine/Diff.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+void check(bool ok, const char *what)
+{
+    if (!ok) {
+        std::fprintf(stderr, "engine fuzzer: %s\n", what);
+        std::abort();
+    }
+}
+
+Lines toLines(std::string_view bytes, uint8_t form)
+{
+    Lines lines;
+    if (form & 1) {
+        const int alphabet = 2 + (form >> 1) % 8;
+        for (const char c : bytes)
+            lines.emplace_back(1, char('a' + uint8_t(c) % alphabet));
+        return lines;
+    }
+    std::size_t start = 0;
+    while (start < bytes.size()) {
+        std::size_t end = bytes.find('\n', start);
+        if (end == std::string_view::npos)
+            end = bytes.size();
+        lines.emplace_back(bytes.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+// Length of a longest common subsequence, from one row of the table at a time.
+int32_t lcsLength(const Lines &a, const Lines &b)
+{
+    std::vector<int32_t> row(b.size() + 1, 0);
+    for (const std::string &x : a) {
+        int32_t diagonal = 0;
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            const int32_t above = row[j];
+            row[j] = x == b[j - 1] ? diagonal + 1 : std::max(row[j], row[j - 1]);
+            diagonal = above;
+        }
+    }
+    return row.back();
+}
+
+// Checks the records and returns the number of lines they leave paired.
+int32_t checkRecords(const std::vector<KestDiff::Difference> &diffs, const Lines &a,
+                     const Lines &b)
+{
+    const auto n = int32_t(a.size());
+    const auto m = int32_t(b.size());
+    // Next unread line of each text: the lines from here to a record's Start pair in order.
+    int32_t ai = 0;
+    int32_t bi = 0;
+    int32_t paired = 0;
+    const auto pairRun = [&](int32_t toA, int32_t toB, bool mustPair) {
+        check(toA - ai == toB - bi, "unequal runs of paired lines");
+        check(!mustPair || toA > ai, "records touch");
+        for (; ai < toA; ++ai, ++bi, ++paired)
+            check(a[ai] == b[bi], "paired lines differ");
+    };
+    for (std::size_t k = 0; k < diffs.size(); ++k) {
+        const KestDiff::Difference &d = diffs[k];
+        check(d.DeletedEnd() >= 0 || d.AddedEnd() >= 0, "record with two empty sides");
+        check(d.DeletedEnd() < 0 || (0 <= d.DeletedStart() && d.DeletedStart() <= d.DeletedEnd()),
+              "bad deleted range");
+        check(d.AddedEnd() < 0 || (0 <= d.AddedStart() && d.AddedStart() <= d.AddedEnd()),
+              "bad added range");
+        check(d.DeletedStart() >= ai && d.AddedStart() >= bi, "records out of order");
+        check(d.DeletedEnd() < n && d.AddedEnd() < m && d.DeletedStart() <= n
+                  && d.AddedStart() <= m,
+              "record beyond the text");
+        pairRun(d.DeletedStart(), d.AddedStart(), k > 0);
+        ai = d.DeletedEnd() >= 0 ? d.DeletedEnd() + 1 : d.DeletedStart();
+        bi = d.AddedEnd() >= 0 ? d.AddedEnd() + 1 : d.AddedStart();
+    }
+    pairRun(n, m, false);
+    return paired;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size)
+{
+    if (size < 2)
+        return 0;
+    const uint8_t form = data[0];
+    const std::string_view rest(reinterpret_cast<const char *>(data + 2), size - 2);
+    const std::size_t split = rest.size() * data[1] / 255;
+    const Lines a = toLines(rest.substr(0, split), form);
+    const Lines b = toLines(rest.substr(split), form);
+
+    const std::vector<KestDiff::Difference> expected = ReferenceDiff(a, b).Calculate();
+    const int32_t longest = lcsLength(a, b);
+    for (const KestDiff::MatchPath path : {KestDiff::MatchPath::Automatic,
+                                           KestDiff::MatchPath::Thresholds,
+                                           KestDiff::MatchPath::BitRows}) {
+        KestDiff::Diff diff(a, b, true);
+        diff.setMatchPath(path);
+        const std::vector<KestDiff::Difference> diffs = diff.Calculate();
+        check(checkRecords(diffs, a, b) == longest, "pairs are not a longest common subsequence");
+        check(diffs == expected, "result differs from the reference");
+    }
+    return 0;
+}
