@@ -119,8 +119,8 @@ std::vector<KestDiff::Difference> compare(const std::vector<std::string_view> &a
         const KestDiff::MatchStats &s = diff.matchStats();
         std::cerr << "kestdiff: lines=" << a.size() << '/' << b.size() << " middle=" << s.middleA
                   << '/' << s.middleB << " shared=" << s.sharedA << '/' << s.sharedB
-                  << " pairs=" << s.pairs << " path=" << pathName(s.path)
-                  << " passes=" << s.passes << " band=" << s.band << '\n';
+                  << " pairs=" << s.pairs << " path=" << pathName(s.path) << " passes=" << s.passes
+                  << " band=" << s.band << '\n';
     }
     return diffs;
 }

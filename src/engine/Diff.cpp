@@ -112,8 +112,8 @@ std::vector<int32_t> Diff::getLongestCommonSubsequences()
         if (stats_.path == MatchPath::Thresholds) {
             chain = ThresholdMatcher(middle.idsA(), middle.idsB(), middle.idCount()).run();
         } else {
-            BitRowMatcher matcher(middle.idsA(), middle.idsB(), middle.idCount(),
-                                  firstBand(middle), rowBudget(a, b));
+            BitRowMatcher matcher(middle.idsA(), middle.idsB(), middle.idCount(), firstBand(middle),
+                                  rowBudget(a, b));
             chain = matcher.run();
             stats_.passes = matcher.passes();
             stats_.band = matcher.band();

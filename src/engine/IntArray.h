@@ -5,8 +5,7 @@
 
 namespace KestDiff {
 
-// A growable array of line indices. The matcher keeps its threshold table in one, and the
-// B indices of every distinct line in one shared, grouped array.
+// A growable array of line indices; the threshold method keeps its threshold table in one.
 struct IntArray
 {
     std::vector<int32_t> ar;

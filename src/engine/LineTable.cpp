@@ -88,8 +88,8 @@ std::size_t LineTable::slotFor(std::string_view line, uint64_t hash) const
     std::size_t pos = hash & mask_;
     for (;;) {
         const Slot &slot = slots_[pos];
-        if (slot.id < 0 || (slot.tag == static_cast<uint32_t>(hash >> 32) &&
-                            same(texts_[slot.id], line)))
+        if (slot.id < 0 ||
+            (slot.tag == static_cast<uint32_t>(hash >> 32) && same(texts_[slot.id], line)))
             return pos;
         pos = (pos + 1) & mask_;
     }

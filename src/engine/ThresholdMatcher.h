@@ -23,8 +23,7 @@ namespace KestDiff {
 class ThresholdMatcher
 {
 public:
-    ThresholdMatcher(std::span<const int32_t> idsA, std::span<const int32_t> idsB,
-                     int32_t idCount);
+    ThresholdMatcher(std::span<const int32_t> idsA, std::span<const int32_t> idsB, int32_t idCount);
 
     // The chain under the last threshold key, last pair first, as indices into the two
     // sequences.

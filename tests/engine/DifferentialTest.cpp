@@ -162,7 +162,8 @@ std::vector<int32_t> flatten(const std::vector<ReferenceDiff::Value> &values)
 // Checks every path against the reference.
 void expectSameAsReference(const Lines &a, const Lines &b)
 {
-    const std::vector<int32_t> matches = flatten(ReferenceDiff(a, b).getLongestCommonSubsequences());
+    const std::vector<int32_t> matches =
+        flatten(ReferenceDiff(a, b).getLongestCommonSubsequences());
     const auto records = ReferenceDiff(a, b).Calculate();
     for (const MatchPath path : kPaths) {
         SCOPED_TRACE(testing::Message() << "path " << static_cast<int>(path));
