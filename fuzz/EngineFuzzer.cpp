@@ -1,6 +1,8 @@
 // Engine fuzzer: the input becomes two arrays of lines; every way of matching must give a list
 // of records that keeps the record invariants, pairs the lines outside the records into a common
-// subsequence of the longest length, and equals the plain reference transcription.
+// subsequence of the longest length, and equals the plain reference transcription. The
+// reference costs a map search per pair of equal lines, so inputs with very many such pairs are
+// checked against the engine's other ways of matching instead (all must agree anyway).
 //
 // Input: byte 0 picks the form, byte 1 where the rest splits into text A and text B.
 // Even form: lines end at LF. Odd form: each byte is one line of a small alphabet (2 to 9
@@ -10,6 +12,7 @@
 #include "engine/Diff.h"
 
 #include <algorithm>
+#include <map>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -99,6 +102,23 @@ int32_t checkRecords(const std::vector<KestDiff::Difference> &diffs, const Lines
     return paired;
 }
 
+// Pairs (A line, B line) of equal text: the reference's cost.
+int64_t equalPairs(const Lines &a, const Lines &b)
+{
+    std::map<std::string, int64_t> countA;
+    for (const std::string &x : a)
+        ++countA[x];
+    int64_t pairs = 0;
+    for (const std::string &y : b) {
+        const auto found = countA.find(y);
+        if (found != countA.end())
+            pairs += found->second;
+    }
+    return pairs;
+}
+
+constexpr int64_t kReferencePairs = 20000;
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size)
@@ -111,8 +131,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size)
     const Lines a = toLines(rest.substr(0, split), form);
     const Lines b = toLines(rest.substr(split), form);
 
-    const std::vector<KestDiff::Difference> expected = ReferenceDiff(a, b).Calculate();
+    const bool useReference = equalPairs(a, b) <= kReferencePairs;
+    std::vector<KestDiff::Difference> expected;
+    if (useReference)
+        expected = ReferenceDiff(a, b).Calculate();
     const int32_t longest = lcsLength(a, b);
+    bool first = !useReference;
     for (const KestDiff::MatchPath path : {KestDiff::MatchPath::Automatic,
                                            KestDiff::MatchPath::Thresholds,
                                            KestDiff::MatchPath::BitRows}) {
@@ -120,7 +144,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size)
         diff.setMatchPath(path);
         const std::vector<KestDiff::Difference> diffs = diff.Calculate();
         check(checkRecords(diffs, a, b) == longest, "pairs are not a longest common subsequence");
-        check(diffs == expected, "result differs from the reference");
+        if (first)
+            expected = diffs;
+        first = false;
+        check(diffs == expected, useReference ? "result differs from the reference"
+                                              : "ways of matching disagree");
     }
     return 0;
 }

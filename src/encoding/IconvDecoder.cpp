@@ -162,6 +162,13 @@ std::size_t IconvDecoder::writeDirect(std::string_view bytes, std::size_t pos, O
     return pos;
 }
 
+// Whether the bytes are the start of an ISO-2022-JP escape sequence cut off by their end: ESC,
+// ESC (, ESC $ or ESC $ (.
+bool IconvDecoder::isCutEscape(std::string_view tail)
+{
+    return tail == "\x1b" || tail == "\x1b(" || tail == "\x1b$" || tail == "\x1b$(";
+}
+
 // Converts from pos on through iconv up to the end or the first invalid sequence, which it
 // replaces by U+FFFD. Returns the position after that sequence.
 std::size_t IconvDecoder::convertRun(std::string_view bytes, std::size_t pos, Output &out)
@@ -181,13 +188,21 @@ std::size_t IconvDecoder::convertRun(std::string_view bytes, std::size_t pos, Ou
             out.reserve(out.room() + inLeft + 16);
             continue;
         }
+        const std::size_t failed = static_cast<std::size_t>(in - bytes.data());
+        // glibc's ISO-2022-JP asks for three bytes after every ESC near the end, even when the
+        // next byte starts no escape sequence; such an ESC is passed through as in mid-text,
+        // and the bytes after it are read as usual.
+        if (error == EINVAL && m_structure == Structure::Iso2022Jp
+            && !isCutEscape(bytes.substr(failed)) && byteAt(bytes, failed) == 0x1B) {
+            out.put(0x1B);
+            return failed + 1;
+        }
         out.put(kReplacement);
         // EINVAL: the bytes end inside a sequence. In ISO-2022-JP that is one cut character or
         // escape sequence. glibc's UTF-8 also says so of a cut five-byte form (F8-FB), which
         // is no character at all, so elsewhere only the invalid start is skipped.
         if (error == EINVAL && m_structure == Structure::Iso2022Jp)
             return bytes.size();
-        const std::size_t failed = static_cast<std::size_t>(in - bytes.data());
         if (m_structure == Structure::Iso2022Jp)
             followDesignations(bytes, failed);
         return failed + std::min(invalidLength(bytes, failed), inLeft);

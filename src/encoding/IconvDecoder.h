@@ -29,6 +29,7 @@ private:
 
     std::size_t writeDirect(std::string_view bytes, std::size_t pos, Output &out) const;
     std::size_t convertRun(std::string_view bytes, std::size_t pos, Output &out);
+    static bool isCutEscape(std::string_view tail);
     std::size_t malformedLength(std::string_view bytes, std::size_t pos) const;
     std::size_t invalidLength(std::string_view bytes, std::size_t pos) const;
     void followDesignations(std::string_view bytes, std::size_t end);

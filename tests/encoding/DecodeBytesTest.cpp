@@ -85,6 +85,8 @@ const ByteCase kByteCases[] = {
     {"Iso2022JpHighByte", Kind::ISO2022JP, "a\x80" "b\x1b$B\x34\x41\xC1\x34\x41"sv, u"a\uFFFDb\u6F22\uFFFD\u6F22"},
     {"Iso2022JpTruncatedCode", Kind::ISO2022JP, "\x1b$B\x34\x41\x34"sv, u"\u6F22\uFFFD"},
     {"Iso2022JpTruncatedEscape", Kind::ISO2022JP, "a\x1b$"sv, u"a\uFFFD"},
+    {"Iso2022JpEscNearTheEndStartingNoSequence", Kind::ISO2022JP, "\x1b$B\x34\x41\x1b\x16"sv,
+     u"\u6F22\u001B\u0016"},
 
     // JIS X 0212: pairs in 0x21-0x7E or 0xA1-0xFE, bytes below 0x21 as themselves.
     {"JisX0212Pairs", Kind::JISX0212, "\x30\x21\xB0\xA1\x22\x37"sv, u"\u4E02\u4E02~"},
