@@ -39,8 +39,8 @@ const char kUsage[] =
     "             lines=A/B, middle=A/B (lines between the common prefix and\n"
     "             suffix), shared=A/B (middle lines whose text the other middle\n"
     "             has), pairs=number of pairs of equal lines in the middle,\n"
-    "             path=thresholds, bitrows or none (nothing to pair), passes and\n"
-    "             band (bit rows only)\n"
+    "             path=thresholds, bitrows or none (nothing to pair), passes,\n"
+    "             band and levels of kept rows (bit rows only)\n"
     "  --help     print this help and exit\n"
     "  --version  print the version and exit\n"
     "\n"
@@ -120,7 +120,7 @@ std::vector<KestDiff::Difference> compare(const std::vector<std::string_view> &a
         std::cerr << "kestdiff: lines=" << a.size() << '/' << b.size() << " middle=" << s.middleA
                   << '/' << s.middleB << " shared=" << s.sharedA << '/' << s.sharedB
                   << " pairs=" << s.pairs << " path=" << pathName(s.path) << " passes=" << s.passes
-                  << " band=" << s.band << '\n';
+                  << " band=" << s.band << " levels=" << s.levels << '\n';
     }
     return diffs;
 }

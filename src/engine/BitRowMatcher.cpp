@@ -16,6 +16,27 @@ constexpr int64_t kMargin = 2;
 // Wide enough for the sum of two words and a carry.
 __extension__ typedef unsigned __int128 DoubleWord;
 
+// Whether base to the given power reaches n.
+bool powerReaches(int64_t base, int32_t power, int64_t n)
+{
+    int64_t value = 1;
+    for (int32_t k = 0; k < power && value < n; ++k)
+        value *= base;
+    return value >= n;
+}
+
+// The smallest s with s to the given power at least n.
+int32_t rootAbove(int32_t n, int32_t power)
+{
+    auto s = std::max<int64_t>(
+        1, static_cast<int64_t>(std::ceil(std::pow(static_cast<double>(n), 1.0 / power))));
+    while (s > 1 && powerReaches(s - 1, power, n))
+        --s;
+    while (!powerReaches(s, power, n))
+        ++s;
+    return static_cast<int32_t>(s);
+}
+
 } // namespace
 
 BitRowMatcher::BitRowMatcher(std::span<const int32_t> idsA, std::span<const int32_t> idsB,
@@ -101,8 +122,8 @@ BitRowMatcher::Window BitRowMatcher::windowOf(int32_t i) const
             static_cast<int32_t>(highColumn <= 0 ? 0 : std::min(highColumn >> 6, last))};
 }
 
-// Computes every row inside the band of the given width, keeps rows or checkpoints for the
-// walk, and tells whether the band is sure to hold every longest chain.
+// Computes every row inside the band of the given width, keeps the rows of the first level for
+// the walk, and tells whether the band is sure to hold every longest chain.
 bool BitRowMatcher::forwardPass(int64_t band)
 {
     ++passes_;
@@ -119,32 +140,16 @@ bool BitRowMatcher::forwardPass(int64_t band)
         total += static_cast<std::size_t>(w.hi - w.lo + 1);
         widest = std::max(widest, static_cast<std::size_t>(w.hi - w.lo + 1));
     }
-    const bool keepAll = total * sizeof(uint64_t) <= rowBudget_;
-    keepAll_ = keepAll;
-    segmentRows_ =
-        keepAll ? n_ : std::max(1, static_cast<int32_t>(std::sqrt(static_cast<double>(n_))));
-    loadedSegment_ = -1;
-    kept_.clear();
-    keptAt_.clear();
-    kept_.reserve(keepAll ? total : (static_cast<std::size_t>(n_ / segmentRows_) + 1) * widest);
-    if (!keepAll)
-        segment_.reserve(static_cast<std::size_t>(segmentRows_) * widest);
-    keptAt_.reserve(keepAll ? static_cast<std::size_t>(n_)
-                            : static_cast<std::size_t>(n_ / segmentRows_) + 1);
-
+    chooseLevels(total, widest);
+    Level &kept = levels_.front();
+    kept.block = 0;
+    kept.upTo = words_ - 1;
     row_.assign(static_cast<std::size_t>(words_), kAllSet);
     for (int32_t i = 0; i < n_; ++i) {
-        if (!keepAll && i > 0 && i % segmentRows_ == 0) {
-            const Window before = windowOf(i - 1);
-            keptAt_.push_back(kept_.size());
-            kept_.insert(kept_.end(), row_.begin() + before.lo, row_.begin() + before.hi + 1);
-        }
         const Window window = windowOf(i);
         updateRow(row_.data(), i, window);
-        if (keepAll) {
-            keptAt_.push_back(kept_.size());
-            kept_.insert(kept_.end(), row_.begin() + window.lo, row_.begin() + window.hi + 1);
-        }
+        if ((i + 1) % kept.spacing == 0)
+            keepRow(kept, row_.data(), window);
     }
 
     int64_t length = 0;
@@ -153,6 +158,35 @@ bool BitRowMatcher::forwardPass(int64_t band)
     length_ = static_cast<int32_t>(length);
     const int64_t whole = static_cast<int64_t>(n_) + m_;
     return band >= whole || whole - 2 * length <= band;
+}
+
+// Picks the fewest levels of kept rows that fit into the budget: every row (total words), or
+// for L levels with ratio s, the smallest with s to the L-th at least n, up to s rows on each
+// level, none wider than the widest window. Reserves each level's room once.
+void BitRowMatcher::chooseLevels(std::size_t total, std::size_t widest)
+{
+    int32_t count = 1;
+    int32_t ratio = 1;
+    if (total * sizeof(uint64_t) > rowBudget_) {
+        for (count = 2;; ++count) {
+            ratio = rootAbove(n_, count);
+            const std::size_t rows = static_cast<std::size_t>(count) * ratio;
+            if (rows * widest * sizeof(uint64_t) <= rowBudget_ || ratio <= 2)
+                break;
+        }
+    }
+    levels_.clear();
+    levels_.resize(static_cast<std::size_t>(count));
+    int64_t spacing = 1;
+    for (std::size_t k = levels_.size(); k-- > 0;) {
+        levels_[k].spacing = static_cast<int32_t>(spacing);
+        spacing *= ratio;
+    }
+    for (std::size_t k = 0; k < levels_.size(); ++k) {
+        const auto rows = static_cast<std::size_t>(blockRows(k) / levels_[k].spacing);
+        levels_[k].words.reserve(count == 1 ? total : rows * widest);
+        levels_[k].at.reserve(rows);
+    }
 }
 
 // One step of the recurrence inside the window: V' = (V + (V & M)) | (V & ~M), where M marks
@@ -199,45 +233,68 @@ uint64_t BitRowMatcher::rowWord(int32_t i, int32_t w)
         return row_[w];
     if (w > window.hi)
         return kAllSet;
-    if (keepAll_)
-        return kept_[keptAt_[i] + static_cast<std::size_t>(w - window.lo)];
-    const int32_t segment = i / segmentRows_;
-    if (segment != loadedSegment_ || w > loadedUpTo_)
-        loadSegment(segment);
-    return segment_[segmentAt_[i - segment * segmentRows_] +
-                    static_cast<std::size_t>(w - window.lo)];
+    return keptRow(levels_.size() - 1, i)[w - window.lo];
 }
 
-// Recomputes the rows of one segment from the checkpoint before it, up to the word the walk
-// can still read: its B indices only fall from here on, and a word of a row depends on words
-// at or left of it only.
-void BitRowMatcher::loadSegment(int32_t segment)
+// Appends the row's words in its window, up to the level's last word.
+void BitRowMatcher::keepRow(Level &level, const uint64_t *row, Window window)
 {
-    const int32_t first = segment * segmentRows_;
-    const int32_t last = std::min(n_, first + segmentRows_) - 1;
-    loadedUpTo_ = walkUpTo_;
-    // Only words from the checkpoint's window up to the last row's window are read.
+    window.hi = std::min(window.hi, level.upTo);
+    level.at.push_back(level.words.size());
+    if (window.hi >= window.lo)
+        level.words.insert(level.words.end(), row + window.lo, row + window.hi + 1);
+}
+
+// Rows in a block of level k.
+int32_t BitRowMatcher::blockRows(std::size_t k) const
+{
+    return k == 0 ? n_ : levels_[k - 1].spacing;
+}
+
+// The words of row i, which level k keeps, from the row's window on; recomputes the block of
+// the level that holds the row when another one is loaded.
+const uint64_t *BitRowMatcher::keptRow(std::size_t k, int32_t i)
+{
+    Level &level = levels_[k];
+    const int32_t block = i / blockRows(k);
+    if (block != level.block)
+        loadBlock(k, block);
+    const int32_t first = block * blockRows(k);
+    const auto index = static_cast<std::size_t>((i + 1 - first) / level.spacing - 1);
+    return level.words.data() + level.at[index];
+}
+
+// Recomputes the rows of one block of level k from the row kept before it, up to the last word
+// the walk can still read, and keeps those of the level.
+void BitRowMatcher::loadBlock(std::size_t k, int32_t block)
+{
+    Level &level = levels_[k];
+    const int32_t first = block * blockRows(k);
+    const int32_t last = std::min(n_, first + blockRows(k)) - 1;
+    // Fetched first: it may recompute a block of the level above, which uses work_ too.
+    const uint64_t *before = first > 0 ? keptRow(k - 1, first - 1) : nullptr;
+    level.block = block;
+    level.upTo = walkUpTo_;
+    level.words.clear();
+    level.at.clear();
+
+    // Only words from the window of the row before up to the last row's window are read.
     work_.resize(static_cast<std::size_t>(words_));
-    const Window before = segment > 0 ? windowOf(first - 1) : Window{0, -1};
-    const int32_t top = std::min(windowOf(last).hi, loadedUpTo_);
-    if (top >= before.lo)
-        std::fill(work_.begin() + before.lo, work_.begin() + top + 1, kAllSet);
-    if (segment > 0) {
-        std::copy_n(kept_.begin() + static_cast<std::ptrdiff_t>(keptAt_[segment - 1]),
-                    before.hi - before.lo + 1, work_.begin() + before.lo);
-    }
-    segment_.clear();
-    segmentAt_.clear();
+    const Window from = first > 0 ? windowOf(first - 1) : Window{0, -1};
+    const int32_t top = std::min(windowOf(last).hi, walkUpTo_);
+    if (top >= from.lo)
+        std::fill(work_.begin() + from.lo, work_.begin() + top + 1, kAllSet);
+    const int32_t copied = std::min(from.hi, top);
+    if (before && copied >= from.lo)
+        std::copy_n(before, copied - from.lo + 1, work_.begin() + from.lo);
     for (int32_t i = first; i <= last; ++i) {
         Window window = windowOf(i);
-        window.hi = std::min(window.hi, loadedUpTo_);
-        segmentAt_.push_back(segment_.size());
-        if (window.hi < window.lo)
-            continue;
-        updateRow(work_.data(), i, window);
-        segment_.insert(segment_.end(), work_.begin() + window.lo, work_.begin() + window.hi + 1);
+        window.hi = std::min(window.hi, walkUpTo_);
+        if (window.hi >= window.lo)
+            updateRow(work_.data(), i, window);
+        if ((i + 1) % level.spacing == 0)
+            keepRow(level, work_.data(), window);
     }
-    loadedSegment_ = segment;
 }
 
 bool BitRowMatcher::isThreshold(int32_t i, int32_t j)

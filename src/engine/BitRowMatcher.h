@@ -16,8 +16,11 @@ namespace KestDiff {
 // Walking back from the last row recovers the threshold method's chain: take the highest
 // threshold below the previous pair's B index; the pair's A index is the first row from which
 // that threshold has stood without a break (a threshold never moves to another key while it
-// stands). The rows are kept at checkpoints and recomputed between them during the walk,
-// unless all of them fit into the row budget.
+// stands). All rows are kept when they fit into the row budget. Otherwise only every s-th row
+// is kept and the rows between two kept ones are recomputed during the walk; when those two
+// kinds of rows still exceed the budget, the recomputation keeps every s-th row of its block
+// in turn, and so on over as many levels as it takes (s being about the L-th root of the rows
+// for L levels). Each level below the first costs one more pass over the rows.
 //
 // Each row is computed only inside a band of diagonals; matches outside it are left out, so
 // the rows are those of a table that is at most the true one. Every longest chain leaves at
@@ -29,8 +32,8 @@ class BitRowMatcher
 {
 public:
     // firstBand: the band width of the first pass, best a little above a lower bound on
-    // n + m - 2 * (longest chain). rowBudget: bytes the kept rows may take before checkpoints
-    // are used instead.
+    // n + m - 2 * (longest chain). rowBudget: bytes the kept rows may take; the levels of kept
+    // rows are added until they fit (or until a level would keep every second row).
     BitRowMatcher(std::span<const int32_t> idsA, std::span<const int32_t> idsB, int32_t idCount,
                   int64_t firstBand, std::size_t rowBudget);
 
@@ -39,6 +42,8 @@ public:
 
     int32_t passes() const { return passes_; }
     int64_t band() const { return band_; }
+    // Levels of kept rows in the last pass: 1 when every row was kept.
+    int32_t levels() const { return static_cast<int32_t>(levels_.size()); }
 
 private:
     struct Window
@@ -47,11 +52,29 @@ private:
         int32_t hi;
     };
 
+    // Rows kept for the walk back, coarsest level first. A level keeps, of the rows of one
+    // block, those rows r with r + 1 a multiple of its spacing, each in its window up to word
+    // upTo. Level 0's block is all rows and the forward pass fills it. The block of a finer
+    // level is one spacing of the level above; it is recomputed during the walk from the row
+    // kept before it. The finest level keeps every row of its block.
+    struct Level
+    {
+        int32_t spacing = 1;
+        int32_t block = -1;
+        int32_t upTo = -1;
+        std::vector<uint64_t> words;
+        std::vector<std::size_t> at;
+    };
+
     Window windowOf(int32_t i) const;
     bool forwardPass(int64_t band);
+    void chooseLevels(std::size_t total, std::size_t widest);
     void updateRow(uint64_t *row, int32_t i, Window window);
+    void keepRow(Level &level, const uint64_t *row, Window window);
     uint64_t rowWord(int32_t i, int32_t w);
-    void loadSegment(int32_t segment);
+    int32_t blockRows(std::size_t k) const;
+    const uint64_t *keptRow(std::size_t k, int32_t i);
+    void loadBlock(std::size_t k, int32_t block);
     bool isThreshold(int32_t i, int32_t j);
     int32_t highestThresholdBelow(int32_t i, int32_t jb);
 
@@ -78,19 +101,10 @@ private:
     // The last row, complete. Words left of a row's window never change after it, so their
     // value for that row is their value here.
     std::vector<uint64_t> row_;
-    // Kept windows: every row's (keepAll_), or one row before each segment of
-    // segmentRows_ rows (checkpoint s holds row s * segmentRows_ - 1).
-    bool keepAll_ = false;
-    int32_t segmentRows_ = 0;
-    std::vector<uint64_t> kept_;
-    std::vector<std::size_t> keptAt_;
-    // Rows of the segment recomputed for the walk back.
-    int32_t loadedSegment_ = -1;
-    // The last word the walk may still read, and the last word recomputed for the segment.
+    std::vector<Level> levels_;
+    // The last word the walk may still read: it only falls, and a word of a row depends on
+    // words at or left of it only, so blocks are recomputed up to this word.
     int32_t walkUpTo_ = 0;
-    int32_t loadedUpTo_ = -1;
-    std::vector<uint64_t> segment_;
-    std::vector<std::size_t> segmentAt_;
     std::vector<uint64_t> work_;
 
     int32_t length_ = 0;

@@ -29,8 +29,9 @@ bool equalsIgnoringCase(std::string_view x, std::string_view y)
                                               [&](char p, char q) { return lower(p) == lower(q); });
 }
 
-// Bytes the bit rows may keep before checkpoints take over: half the texts' size, at least
-// 256 KB, so memory stays a small multiple of the input.
+// Bytes the bit rows may keep for the walk back: half the texts' size, at least 256 KB, so
+// memory stays a small multiple of the input. Past it, fewer rows are kept and more are
+// recomputed.
 std::size_t rowBudget(std::span<const std::string_view> a, std::span<const std::string_view> b)
 {
     std::size_t bytes = 0;
@@ -113,10 +114,11 @@ std::vector<int32_t> Diff::getLongestCommonSubsequences()
             chain = ThresholdMatcher(middle.idsA(), middle.idsB(), middle.idCount()).run();
         } else {
             BitRowMatcher matcher(middle.idsA(), middle.idsB(), middle.idCount(), firstBand(middle),
-                                  rowBudget(a, b));
+                                  rowBudget_ ? *rowBudget_ : rowBudget(a, b));
             chain = matcher.run();
             stats_.passes = matcher.passes();
             stats_.band = matcher.band();
+            stats_.levels = matcher.levels();
         }
     }
 

@@ -4,6 +4,7 @@
 #include "engine/MatchTypes.h"
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -42,6 +43,10 @@ public:
     // Forces one way of matching the middle section (tests and measurements); the default
     // chooses by cost. Call before Calculate.
     void setMatchPath(MatchPath path) { matchPath_ = path; }
+    // Bytes the bit rows may keep for the walk back, in place of half the texts' size
+    // (tests and measurements: a tiny budget makes small inputs use several levels of kept
+    // rows). Call before Calculate.
+    void setRowBudget(std::size_t bytes) { rowBudget_ = bytes; }
     // What the last matching did.
     const MatchStats &matchStats() const { return stats_; }
 
@@ -69,6 +74,7 @@ private:
     bool hasPending = false;
     bool caseSense;
     MatchPath matchPath_ = MatchPath::Automatic;
+    std::optional<std::size_t> rowBudget_;
     MatchStats stats_;
 };
 

@@ -29,9 +29,12 @@ struct MatchStats
     int64_t pairs = 0;
     // The path that ran: Thresholds or BitRows (Automatic when the middle was empty).
     MatchPath path = MatchPath::Automatic;
-    // Bit rows only: forward passes over the rows, and the band width (in diagonals) of the last.
+    // Bit rows only: forward passes over the rows, the band width (in diagonals) of the last,
+    // and its levels of kept rows (1: every row kept; each further level is one more pass
+    // during the walk back).
     int32_t passes = 0;
     int64_t band = 0;
+    int32_t levels = 0;
 };
 
 // One matched pair of line indices.

@@ -1,5 +1,5 @@
 // The bit rows against the threshold method on id sequences, with the rows kept and with
-// checkpoints and recomputation.
+// rows recomputed over one or more levels.
 
 #include "engine/BitRowMatcher.h"
 #include "engine/ThresholdMatcher.h"
@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <random>
+#include <set>
 #include <vector>
 
 using KestDiff::MatchedPair;
@@ -86,4 +87,35 @@ TEST(BitRowMatcher, SameChainAsThresholdsWithRowsKeptOrRecomputed)
         ASSERT_EQ(KestDiff::BitRowMatcher(a, b, ids, 1, 0).run(), expected);
     }
     EXPECT_GT(widened, 100);
+}
+
+TEST(BitRowMatcher, SameChainOnEveryLevelCount)
+{
+    // Row budgets from nothing up: the fewer bytes, the more levels of kept rows.
+    std::mt19937 rng(777);
+    std::set<int32_t> levels;
+    for (int round = 0; round < 100; ++round) {
+        const int32_t ids = 2 + round % 5;
+        std::uniform_int_distribution<int32_t> id(0, ids - 1);
+        std::vector<int32_t> a(static_cast<std::size_t>(100 + rng() % 900));
+        for (int32_t &x : a)
+            x = id(rng);
+        std::vector<int32_t> b = a;
+        if (round % 2 == 0)
+            std::reverse(b.begin(), b.end());
+        for (int32_t &x : b) {
+            if (rng() % 8 == 0)
+                x = id(rng);
+        }
+        SCOPED_TRACE(testing::Message() << "round " << round);
+        const auto expected = KestDiff::ThresholdMatcher(a, b, ids).run();
+        for (const std::size_t budget : {0, 300, 1000, 3000, 10000}) {
+            SCOPED_TRACE(testing::Message() << "row budget " << budget);
+            KestDiff::BitRowMatcher matcher(a, b, ids, 1, budget);
+            ASSERT_EQ(matcher.run(), expected);
+            levels.insert(matcher.levels());
+        }
+    }
+    for (const int32_t count : {1, 2, 3, 4, 10})
+        EXPECT_TRUE(levels.count(count)) << count << " levels never ran";
 }

@@ -174,6 +174,14 @@ void expectSameAsReference(const Lines &a, const Lines &b)
         diff.setMatchPath(path);
         EXPECT_EQ(diff.Calculate(), records);
     }
+    // Bit rows with tiny row budgets: few kept rows, recomputed over two or more levels.
+    for (const std::size_t budget : {std::size_t{0}, std::size_t{512}}) {
+        SCOPED_TRACE(testing::Message() << "bit rows, row budget " << budget);
+        KestDiff::Diff diff(a, b, true);
+        diff.setMatchPath(MatchPath::BitRows);
+        diff.setRowBudget(budget);
+        EXPECT_EQ(diff.Calculate(), records);
+    }
 }
 
 Lines readLines(const std::filesystem::path &file)
