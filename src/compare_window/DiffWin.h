@@ -20,6 +20,7 @@ class TextPane;
 class QLabel;
 class QLineEdit;
 class QMenuBar;
+class QPainter;
 class QPushButton;
 class QTimer;
 
@@ -101,6 +102,10 @@ protected:
 private:
     void createControls();
     int yPosOfLine(TextPane *textArea, int line, bool top);
+    // The shapes of updateDiffCanvas: every difference found by yPosOfLine one by one, or the same
+    // picture from the columns of the panes taken once (differences in ascending order only).
+    void paintDifferencesOneByOne(QPainter &surface, int w);
+    void paintDifferences(QPainter &surface, int w);
     void initTops();
     void adjustSize();
     void respondDrop(DragItem &item, int index);
@@ -116,6 +121,8 @@ private:
     std::vector<int32_t> topsB;
     std::array<int32_t, 2> scrolTop{0, 0};
     bool dirty = false;
+    // True when diffs are in ascending order in both texts, as the engine returns them.
+    bool diffsInOrder = true;
 
     // Pane content.
     std::array<int, 2> encodingMode{0, 0};

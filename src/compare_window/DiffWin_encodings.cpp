@@ -52,5 +52,7 @@ void DiffWin::setTxEnc(int index)
     pane->setText(QString::fromStdU16String(decoded));
 
     // The texts are compared exactly, letter case included, as the comparison compares lines.
-    SameFilm->setVisible(txtBox[0]->text() == txtBox[1]->text());
+    // Texts of different lengths differ; only texts of one length are read.
+    SameFilm->setVisible(txtBox[0]->textLength() == txtBox[1]->textLength() &&
+                         txtBox[0]->text() == txtBox[1]->text());
 }

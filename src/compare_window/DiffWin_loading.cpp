@@ -9,12 +9,16 @@
 #include <QLineEdit>
 #include <QPointer>
 
+#include <algorithm>
+
 namespace {
 
 const QString loadingMessage = QStringLiteral("読込み中（Escキーで中断可）");
 
 // The Escape key is looked at after every chunk.
 constexpr qsizetype chunkBytes = 1024;
+// The most room made in advance for a file's bytes.
+constexpr qsizetype roomLimit = qsizetype(1) << 30;
 
 } // namespace
 
@@ -39,8 +43,11 @@ void DiffWin::setTextBox(const QString &file, int index, TextPane *textArea, QLi
     const QPointer<DiffWin> self(this);
     const QPointer<QLineEdit> title(titleArea);
     QByteArray bytes;
+    // Room for the whole file (and the chunk that finds its end), so that no chunk moves the bytes;
+    // a size reported beyond any real text file is left to grow as it is read.
+    bytes.reserve(std::min(reader.sizeHint(), roomLimit) + chunkBytes);
     while (!reader.atEnd()) {
-        bytes += reader.read(chunkBytes);
+        reader.appendTo(bytes, chunkBytes);
         if (EscapeKeyState::isDown())
             break;
         QCoreApplication::processEvents();

@@ -24,7 +24,7 @@ void DiffWin::NextBtn_Action()
     const int context = contextLines(txtBox[0]);
     const int current = txtBox[0]->topLine();
     if (topsA.empty()) {
-        const int end = static_cast<int>(txtBox[0]->text().size());
+        const int end = txtBox[0]->textLength();
         txtBox[0]->setTopLine(end);
         txtBox[1]->setTopLine(end);
         return;
@@ -68,7 +68,7 @@ void DiffWin::TopBtn_Action()
 void DiffWin::BtmBtn_Action()
 {
     for (TextPane *pane : txtBox)
-        pane->setTopLine(static_cast<int>(pane->text().size()));
+        pane->setTopLine(pane->textLength());
 }
 
 // Both panes move by the wheel's vertical turn in lines; the event is left unconsumed.

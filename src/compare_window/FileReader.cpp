@@ -63,6 +63,9 @@ FileReader::FileReader(const QString &path)
         return;
     m_atEnd = false;
     m_resolvedPath = target;
+    struct stat st {};
+    if (::fstat(m_fd, &st) == 0 && st.st_size > 0)
+        m_sizeHint = static_cast<qsizetype>(st.st_size);
 }
 
 FileReader::~FileReader()
@@ -73,12 +76,20 @@ FileReader::~FileReader()
 QByteArray FileReader::read(qsizetype maxBytes)
 {
     QByteArray bytes;
+    appendTo(bytes, maxBytes);
+    return bytes;
+}
+
+// The bytes go straight into `bytes`: within its reserved room nothing is allocated or copied.
+qsizetype FileReader::appendTo(QByteArray &bytes, qsizetype maxBytes)
+{
     if (m_fd < 0 || m_atEnd || maxBytes <= 0)
-        return bytes;
-    bytes.resize(maxBytes);
+        return 0;
+    const qsizetype start = bytes.size();
+    bytes.resize(start + maxBytes);
     qsizetype filled = 0;
     while (filled < maxBytes) {
-        const ssize_t got = ::read(m_fd, bytes.data() + filled, size_t(maxBytes - filled));
+        const ssize_t got = ::read(m_fd, bytes.data() + start + filled, size_t(maxBytes - filled));
         if (got < 0 && errno == EINTR)
             continue;
         if (got <= 0) {
@@ -87,8 +98,8 @@ QByteArray FileReader::read(qsizetype maxBytes)
         }
         filled += got;
     }
-    bytes.truncate(filled);
-    return bytes;
+    bytes.resize(start + filled);
+    return filled;
 }
 
 void FileReader::close()

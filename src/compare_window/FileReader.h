@@ -9,9 +9,10 @@
 // The entry's type is checked before it is opened and again on the open descriptor, and the open
 // itself never waits (a named pipe without a writer would block an ordinary open for ever).
 //
-// The size the file system reports is never used: a stream ends when a read returns nothing or
-// fails, so files that report size 0 but have content are read to their end, and a read error in
-// the middle is taken as the end of the file.
+// The size the file system reports never decides where a stream ends: a stream ends when a read
+// returns nothing or fails, so files that report size 0 but have content are read to their end,
+// and a read error in the middle is taken as the end of the file. It serves only as a hint for
+// how much room to make.
 class FileReader
 {
 public:
@@ -28,6 +29,11 @@ public:
 
     // Reads up to maxBytes, fewer only at the end of the stream; the bytes are returned unchanged.
     QByteArray read(qsizetype maxBytes);
+    // Reads up to maxBytes onto the end of `bytes`, fewer only at the end of the stream; returns how
+    // many were added.
+    qsizetype appendTo(QByteArray &bytes, qsizetype maxBytes);
+    // The size the file system reported when the file was opened (0 when unknown).
+    qsizetype sizeHint() const { return m_sizeHint; }
     void close();
 
     // The entry read, after the alias was followed; empty when nothing opened.
@@ -38,5 +44,6 @@ public:
 private:
     int m_fd = -1;
     bool m_atEnd = true;
+    qsizetype m_sizeHint = 0;
     QString m_resolvedPath;
 };

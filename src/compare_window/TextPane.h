@@ -2,6 +2,8 @@
 
 #include <QPlainTextEdit>
 
+#include <vector>
+
 class QMimeData;
 
 // One of the comparison window's two text panes: an editable, non-wrapping plain-text area in which
@@ -36,6 +38,24 @@ public:
     // down a column, and every pixel row of a displayed line gives that line's start. Rows above
     // the first line give -1, rows below the last line the text's length + 1.
     int charAtPoint(int x, int y) const;
+
+    // A run of rows down the pane for which charAtPoint gives one answer: rows firstRow to lastRow
+    // give `offset`, the start of line `line` (-1 for the place before the first line, the line
+    // count for the place after the last).
+    struct RowRun
+    {
+        int firstRow;
+        int lastRow;
+        int offset;
+        int line;
+    };
+    // What charAtPoint answers for every row from 0 down to `lastRow` and beyond, as runs in order,
+    // taken in one walk over the lines on those rows. The run that holds `lastRow` is complete; the
+    // place after the text, once reached, runs to INT_MAX.
+    std::vector<RowRun> rowRuns(int lastRow) const;
+
+    // Length of text(), without building it.
+    int textLength() const;
 
     // Height of the pane in pixels.
     int paneHeight() const { return height(); }

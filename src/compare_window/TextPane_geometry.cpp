@@ -3,6 +3,10 @@
 #include <QTextBlock>
 #include <QTextLayout>
 
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
 // Offsets are positions in text(): block i of the document is line i, and its position is the
 // offset of its first character because text() joins the lines with one LF each.
 //
@@ -64,4 +68,88 @@ int TextPane::charAtPoint(int, int y) const
             return block.next().isValid() ? block.next().position() : document()->characterCount();
     }
     return block.position();
+}
+
+int TextPane::textLength() const
+{
+    // text() holds every character of the document but its final paragraph end.
+    return document()->characterCount() - 1;
+}
+
+// The same walk as charAtPoint's, done once for a range of rows: each block's rows are split where
+// its text line begins and ends, rows above the text line answering for the block before and rows
+// below it for the block after, and the answers are gathered into runs. A row r lies below a
+// boundary b exactly when r < ceil(b).
+std::vector<TextPane::RowRun> TextPane::rowRuns(int lastRow) const
+{
+    std::vector<RowRun> runs;
+    const int viewportTop = viewport()->y();
+    const int afterText = document()->characterCount();
+    const int lineCount = document()->blockCount();
+    // Appends the answer `offset` (of line `line`) for pane rows from `from` (real, in viewport
+    // rows) on; returns false once the run holding lastRow is complete.
+    auto add = [&](qreal from, int offset, int line) {
+        const int first = std::max(static_cast<int>(std::ceil(from)) + viewportTop, 0);
+        // A run that the new answer starts on or before has no row of its own.
+        while (!runs.empty() && first <= runs.back().firstRow)
+            runs.pop_back();
+        if (!runs.empty() && runs.back().offset == offset)
+            return true;
+        if (!runs.empty()) {
+            runs.back().lastRow = first - 1;
+            if (runs.back().lastRow >= lastRow)
+                return false;
+        }
+        runs.push_back(RowRun{first, INT_MAX, offset, line});
+        return true;
+    };
+
+    const qreal firstRow = -viewportTop;
+    QTextBlock block = firstVisibleBlock();
+    qreal blockTop = blockBoundingGeometry(block).translated(contentOffset()).top();
+    while (firstRow < blockTop) {
+        const QTextBlock previous = block.previous();
+        if (!previous.isValid())
+            break;
+        block = previous;
+        blockTop -= blockBoundingRect(block).height();
+    }
+    if (firstRow < blockTop && !add(firstRow, -1, -1))
+        return runs;
+
+    for (; block.isValid(); block = block.next()) {
+        const qreal blockBottom = blockTop + blockBoundingRect(block).height();
+        const QTextBlock previous = block.previous();
+        const QTextBlock next = block.next();
+        const int own = block.position();
+        const int before = previous.isValid() ? previous.position() : -1;
+        const int after = next.isValid() ? next.position() : afterText;
+        const int lineBefore = previous.isValid() ? previous.blockNumber() : -1;
+        const int lineAfter = next.isValid() ? next.blockNumber() : lineCount;
+        const int line = block.blockNumber();
+
+        const QTextLayout *layout = block.layout();
+        if (layout->lineCount() > 0) {
+            const qreal textTop = blockTop + layout->position().y() + layout->lineAt(0).y();
+            const QTextLine last = layout->lineAt(layout->lineCount() - 1);
+            const qreal textBottom = blockTop + layout->position().y() + last.y() + last.height();
+            // Rows [blockTop, textTop): the block before; [textTop, textBottom): this block;
+            // [max(textTop, textBottom), blockBottom): the block after.
+            const qreal ownFrom = std::max(blockTop, textTop);
+            const qreal afterFrom = std::max(ownFrom, textBottom);
+            if (blockTop < std::min(textTop, blockBottom) && !add(blockTop, before, lineBefore))
+                return runs;
+            if (ownFrom < std::min(textBottom, blockBottom) && !add(ownFrom, own, line))
+                return runs;
+            if (afterFrom < blockBottom && !add(afterFrom, after, lineAfter))
+                return runs;
+        } else if (blockTop < blockBottom && !add(blockTop, own, line)) {
+            return runs;
+        }
+        blockTop = blockBottom;
+    }
+    // The place after the text runs on for ever.
+    if (add(blockTop, afterText, lineCount))
+        runs.back().lastRow = INT_MAX;
+    return runs;
 }

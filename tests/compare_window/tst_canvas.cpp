@@ -1,9 +1,11 @@
 // The connector strip: the picture's size and colours and where each shape lands.
 
 #include "ComparisonWindow.h"
+#include "compare_window/LineGeometry.h"
 #include "compare_window/ModeTimer.h"
 
 #include <QImage>
+#include <QPainter>
 #include <QTest>
 
 namespace {
@@ -38,6 +40,59 @@ void verifyOneShape(const QImage &strip, int a1, int a2, int b1, int b2)
                 QFAIL(qPrintable(QStringLiteral("pixel (%1, %2)").arg(x).arg(y)));
         }
     }
+}
+
+// The strip painted the literal way: every difference's four edges found by probing the panes
+// with lineEdgeRow, every shape painted in turn.
+QImage literalStrip(const ComparisonWindow &win)
+{
+    QImage picture(win.canvas()->size(), QImage::Format_RGB16);
+    QPainter surface(&picture);
+    surface.setRenderHint(QPainter::Antialiasing, false);
+    surface.fillRect(0, 0, picture.width(), picture.height(), QColor(153, 204, 255));
+    surface.setPen(Qt::NoPen);
+    surface.setBrush(QColor(255, 204, 0));
+    const TextPane &left = *win.pane(0);
+    const TextPane &right = *win.pane(1);
+    const int w = picture.width();
+    for (const KestDiff::Difference &d : win.differences()) {
+        const int yA1 = lineEdgeRow(left, d.DeletedStart(), true);
+        const int yA2 = d.DeletedEnd() >= 0 ? lineEdgeRow(left, d.DeletedEnd(), false) : yA1;
+        const int yB1 = lineEdgeRow(right, d.AddedStart(), true);
+        const int yB2 = d.AddedEnd() >= 0 ? lineEdgeRow(right, d.AddedEnd(), false) : yB1;
+        if (yA1 > yA2 || yB1 > yB2)
+            continue;
+        const QPoint corners[] = {{0, yA1}, {0, yA2}, {w, yB2}, {w, yB1}};
+        surface.drawPolygon(corners, 4);
+    }
+    return picture;
+}
+
+// Text B from text A with every kind of difference: changes, insertions and deletions of one
+// line and of many, at the start, in runs close together, far apart and at the very end.
+QString editedCopy(const QStringList &a)
+{
+    QStringList b;
+    b << QStringLiteral("new first line");
+    for (int i = 0; i < a.size(); ++i) {
+        const int kind = (i * 7919) % 23;
+        if (kind == 0)
+            continue; // deleted
+        if (kind == 1)
+            b << QStringLiteral("changed %1").arg(i);
+        else
+            b << a[i];
+        if (kind == 2)
+            b << QStringLiteral("inserted %1").arg(i);
+        if (i % 97 == 50) {
+            for (int k = 0; k < 40; ++k)
+                b << QStringLiteral("long insertion %1 %2").arg(i).arg(k);
+        }
+        if (i % 131 == 70)
+            i += 45; // a long deletion
+    }
+    b << QStringLiteral("appended at the end");
+    return b.join(QLatin1Char('\n'));
 }
 
 } // namespace
@@ -136,6 +191,42 @@ private Q_SLOTS:
         const QImage strip = win.canvas()->backdrop();
         QCOMPARE(strip.pixel(30, 300), different);
         QCOMPARE(strip.pixel(30, 480), same); // below both texts
+    }
+
+    // The strip as updateDiffCanvas draws it is, pixel for pixel, the strip that probing every
+    // difference's edges draws: for many scroll positions of each pane, the panes apart and
+    // together, and for several window sizes.
+    void theStripIsThePictureOfTheProbingSearch()
+    {
+        ComparisonWindow win;
+        openQuiet(win);
+        const QString a = numberedLines(600);
+        win.compareTexts(a, editedCopy(a.split(QLatin1Char('\n'))));
+        QVERIFY(win.differences().size() >= 50);
+        const int linesA = win.pane(0)->document()->blockCount();
+        const int linesB = win.pane(1)->document()->blockCount();
+
+        const QList<QSize> sizes = {win.size(), QSize(700, 640), QSize(420, 260), QSize(900, 220)};
+        for (const QSize &size : sizes) {
+            win.resize(size);
+            QTRY_COMPARE(win.canvas()->backdrop().size(), win.canvas()->size());
+            for (int k = 0; k <= 60; ++k) {
+                const int topA = k * (linesA + 20) / 60 - 10;
+                for (int apart : {0, 3, -17, 45, -200, 400}) {
+                    win.pane(0)->setTopLine(topA);
+                    win.pane(1)->setTopLine(topA * linesB / linesA + apart);
+                    win.updateDiffCanvas();
+                    const QImage fast = win.canvas()->backdrop();
+                    if (fast != literalStrip(win)) {
+                        QFAIL(qPrintable(QStringLiteral("size %1x%2, top lines %3 and %4")
+                                             .arg(size.width())
+                                             .arg(size.height())
+                                             .arg(win.pane(0)->topLine())
+                                             .arg(win.pane(1)->topLine())));
+                    }
+                }
+            }
+        }
     }
 };
 

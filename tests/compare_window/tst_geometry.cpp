@@ -2,6 +2,7 @@
 
 #include "PaneFont.h"
 #include "compare_window/LineGeometry.h"
+#include "compare_window/ProbeColumn.h"
 #include "compare_window/TextPane.h"
 
 #include <QScrollBar>
@@ -141,6 +142,73 @@ private Q_SLOTS:
                  "precondition: line 0 ends on row 3");
         QCOMPARE(lineEdgeRow(pane, 0, false), 4);
         QCOMPARE(lineEdgeRow(pane, 0, true), 4);
+    }
+
+    // The column taken once answers as the pane does: every run of rows gives charAtPoint's
+    // answers down to well below the pane, and every line's edges are lineEdgeRow's, for lines on
+    // screen, near it, far from it and past the end of the text.
+    void theColumnTakenOnceAnswersAsThePane_data()
+    {
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<int>("pixelSize");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<int>("topLine");
+        QTest::addColumn<int>("margin");
+        QTest::newRow("at the start") << 300 << 14 << 402 << 0 << 4;
+        QTest::newRow("scrolled") << 300 << 14 << 402 << 77 << 4;
+        QTest::newRow("at the end") << 300 << 14 << 402 << 1000 << 4;
+        QTest::newRow("short text") << 5 << 14 << 402 << 0 << 4;
+        QTest::newRow("empty text") << 0 << 14 << 402 << 0 << 4;
+        QTest::newRow("tiny lines, no margin") << 300 << 2 << 402 << 3 << 0;
+        QTest::newRow("big lines") << 300 << 40 << 402 << 20 << 4;
+        QTest::newRow("odd height") << 300 << 13 << 157 << 9 << 4;
+        QTest::newRow("low pane") << 300 << 14 << 30 << 9 << 4;
+        QTest::newRow("two rows") << 300 << 14 << 2 << 9 << 4;
+        QTest::newRow("one row") << 300 << 14 << 1 << 9 << 4;
+    }
+
+    void theColumnTakenOnceAnswersAsThePane()
+    {
+        QFETCH(int, lines);
+        QFETCH(int, pixelSize);
+        QFETCH(int, height);
+        QFETCH(int, topLine);
+        QFETCH(int, margin);
+        TextPane pane(0);
+        fill(pane, lines, pixelSize);
+        pane.document()->setDocumentMargin(margin);
+        pane.resize(287, height);
+        pane.setTopLine(topLine);
+        QCOMPARE(pane.height(), height);
+
+        const std::vector<TextPane::RowRun> runs = pane.rowRuns(std::max(height - 1, 0));
+        QVERIFY(!runs.empty());
+        QCOMPARE(runs.front().firstRow, 0);
+        for (size_t i = 0; i < runs.size(); ++i) {
+            const TextPane::RowRun &run = runs[i];
+            QVERIFY(run.lastRow >= run.firstRow);
+            if (i + 1 < runs.size()) {
+                QCOMPARE(runs[i + 1].firstRow, run.lastRow + 1);
+                QVERIFY(runs[i + 1].offset != run.offset);
+            }
+            QCOMPARE(pane.lineStart(run.line), run.offset);
+            const int last = std::min(run.lastRow, 3 * height + 200);
+            for (int y = run.firstRow; y <= last; ++y)
+                QCOMPARE(pane.charAtPoint(4, y), run.offset);
+        }
+        QVERIFY(runs.back().lastRow >= height - 1);
+
+        const ProbeColumn column(pane);
+        const int first = pane.topLine();
+        QList<int> probed = {-5, -1, 0, 1, lines - 1, lines, lines + 1, lines + 50};
+        for (int line = first - 60; line < first + 120; ++line)
+            probed << line;
+        for (int line : probed) {
+            for (bool top : {true, false}) {
+                QVERIFY2(column.edgeRow(line, top) == lineEdgeRow(pane, line, top),
+                         qPrintable(QStringLiteral("line %1 %2").arg(line).arg(top)));
+            }
+        }
     }
 };
 

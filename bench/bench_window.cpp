@@ -1,0 +1,362 @@
+// Times the comparison window on a pair of files, the way a launch with two files drives it:
+// the loads, the quiet period, the comparison, the first picture of the strip, redraws at many
+// scroll positions, scroll steps with the redrawn strip, the idle poll, keystrokes, and the peak
+// memory. With --huge, also a large file's load: the longest pause between two chunks, and Escape.
+//
+// Usage: bench_window A B [--huge FILE]   (run offscreen; bench/window-table runs it for the pairs)
+//
+// Every figure is wall time on the user-interface thread, in milliseconds unless noted.
+
+#include "app/App.h"
+#include "compare_window/DiffCanvas.h"
+#include "compare_window/DiffWin.h"
+#include "compare_window/LineGeometry.h"
+#include "compare_window/ModeTimer.h"
+#include "compare_window/TextPane.h"
+#include "encoding/TextEncoding.h"
+#include "engine/KestDiff.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTimer>
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+// The window with its protected steps reachable.
+class BenchWindow : public DiffWin
+{
+public:
+    using DiffWin::compare;
+    using DiffWin::updateDiffCanvas;
+};
+
+double ms(const QElapsedTimer &t)
+{
+    return t.nsecsElapsed() / 1e6;
+}
+
+double peakMegabytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024.0;
+}
+
+struct Spread
+{
+    double mean = 0;
+    double max = 0;
+};
+
+template<typename F>
+Spread timeEach(int count, F &&step)
+{
+    Spread s;
+    for (int i = 0; i < count; ++i) {
+        QElapsedTimer t;
+        t.start();
+        step(i);
+        const double took = ms(t);
+        s.mean += took / count;
+        s.max = std::max(s.max, took);
+    }
+    return s;
+}
+
+QString decodeUtf8(const QByteArray &bytes)
+{
+    const std::u16string text = Tandor::TextEncoding::predefined(Tandor::TextEncoding::Kind::UTF8)
+                                    .decode(std::string_view(bytes.constData(), bytes.size()));
+    return QString::fromStdU16String(text);
+}
+
+std::vector<std::string_view> linesOf(const QString &text)
+{
+    std::vector<std::string_view> lines;
+    const QChar *c = text.constData();
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        if (i == text.size() || c[i] == QLatin1Char('\n')) {
+            lines.emplace_back(reinterpret_cast<const char *>(c + start),
+                               size_t(i - start) * sizeof(QChar));
+            start = i + 1;
+        }
+    }
+    return lines;
+}
+
+// Runs the event loop until `done` holds.
+template<typename F>
+void spinUntil(F &&done)
+{
+    while (!done())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+}
+
+void row(const char *what, double value, const char *unit = "ms")
+{
+    std::printf("| %-52s | %10.2f %-3s |\n", what, value, unit);
+}
+
+void loadPair(BenchWindow &win, const QString &a, const QString &b, double bytes)
+{
+    // The launch: two open-document requests, then the poll compares once the panes are quiet.
+    QElapsedTimer launch;
+    launch.start();
+    DiffCanvas *canvas = win.findChild<DiffCanvas *>(QStringLiteral("diffCanvas"));
+    const auto *before = win.differences().data();
+    bool painted = false;
+    double quietEnds = 0;
+    QObject::connect(win.timer(2), &ModeTimer::action, &win,
+                     [&] { quietEnds = ms(launch) + win.timer(1)->period(); });
+    struct PaintWatch : QObject
+    {
+        bool *flag;
+        const BenchWindow *w;
+        const KestDiff::Difference *const *before;
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            if (e->type() == QEvent::Paint && w->differences().data() != *before)
+                *flag = true;
+            return false;
+        }
+    } watch;
+    watch.flag = &painted;
+    watch.w = &win;
+    watch.before = &before;
+    canvas->installEventFilter(&watch);
+
+    QElapsedTimer t;
+    t.start();
+    App::instance()->Event_OpenDocument(a);
+    const double loadA = ms(t);
+    t.restart();
+    App::instance()->Event_OpenDocument(b);
+    const double loadB = ms(t);
+    const double loaded = ms(launch);
+    // A comparison that the poll ran while B was still loading does not count as the result.
+    before = win.differences().data();
+    spinUntil([&] { return painted; });
+    const double picture = ms(launch);
+    canvas->removeEventFilter(&watch);
+
+    row("load A (read, decode, set text)", loadA);
+    row("load B (read, decode, set text)", loadB);
+    row("launch to picture", picture);
+    row("  of which the quiet period after the last load", quietEnds - loaded);
+    row("  launch to picture less the quiet period", picture - (quietEnds - loaded));
+    row("peak memory with the pair open", peakMegabytes(), "MB");
+    row("  as a multiple of the two files' size", peakMegabytes() * 1048576.0 / bytes, "x");
+}
+
+void steps(BenchWindow &win)
+{
+    TextPane *left = win.pane(0);
+    TextPane *right = win.pane(1);
+    DiffCanvas *canvas = win.findChild<DiffCanvas *>(QStringLiteral("diffCanvas"));
+    const int lines = std::min(left->document()->blockCount(), right->document()->blockCount());
+
+    QElapsedTimer t;
+    t.start();
+    win.compare();
+    row("compare (texts, lines, engine)", ms(t));
+    std::printf("| %-52s | %10zu     |\n", "  differences", win.differences().size());
+
+    t.restart();
+    win.updateDiffCanvas();
+    canvas->repaint();
+    row("first picture of the strip (draw and show)", ms(t));
+
+    // Redraws at positions spread over the texts, the panes apart by a varying offset.
+    const int positions = 200;
+    auto place = [&](int i) {
+        left->setTopLine(int(qint64(lines) * i / positions));
+        right->setTopLine(int(qint64(lines) * i / positions) + (i % 7) * 9 - 20);
+    };
+    Spread redraw{};
+    for (int i = 0; i < positions; ++i) {
+        place(i);
+        const Spread one = timeEach(1, [&](int) { win.updateDiffCanvas(); });
+        redraw.mean += one.mean / positions;
+        redraw.max = std::max(redraw.max, one.max);
+    }
+    row("redraw of the strip, mean", redraw.mean);
+    row("redraw of the strip, worst", redraw.max);
+
+    // The same shapes found the literal way, one probing search per edge of every difference.
+    place(positions / 2);
+    const Spread literal = timeEach(3, [&](int) {
+        volatile int sink = 0;
+        for (const KestDiff::Difference &d : win.differences()) {
+            sink = sink + lineEdgeRow(*left, d.DeletedStart(), true) +
+                   (d.DeletedEnd() >= 0 ? lineEdgeRow(*left, d.DeletedEnd(), false) : 0) +
+                   lineEdgeRow(*right, d.AddedStart(), true) +
+                   (d.AddedEnd() >= 0 ? lineEdgeRow(*right, d.AddedEnd(), false) : 0);
+        }
+    });
+    row("  edges found by probing every difference (before)", literal.mean);
+
+    // A scroll step: three lines down in both panes, both panes and the strip drawn again.
+    win.timer(1)->setMode(ModeTimer::Off);
+    left->setTopLine(lines / 3);
+    right->setTopLine(lines / 3);
+    win.Timer1_Action();
+    const Spread scroll = timeEach(60, [&](int) {
+        left->setTopLine(left->topLine() + 3);
+        right->setTopLine(right->topLine() + 3);
+        left->viewport()->repaint();
+        right->viewport()->repaint();
+        win.Timer1_Action();
+        canvas->repaint();
+    });
+    row("scroll step with the strip drawn, mean", scroll.mean);
+    row("scroll step with the strip drawn, worst", scroll.max);
+    const Spread idle = timeEach(1000, [&](int) { win.Timer1_Action(); });
+    row("idle poll (nothing changed), mean", idle.mean * 1000, "us");
+
+    // Keystrokes in the middle of the left text, each followed by the pane's drawing.
+    left->setFocus();
+    QTextCursor cursor(left->document()->findBlockByNumber(lines / 2));
+    left->setTextCursor(cursor);
+    left->ensureCursorVisible();
+    left->viewport()->repaint();
+    const Spread typing = timeEach(30, [&](int i) {
+        const QChar c = QLatin1Char(char('a' + i % 26));
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_A + i % 26, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(left, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_A + i % 26, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(left, &release);
+        left->viewport()->repaint();
+    });
+    row("keystroke with the pane drawn, mean", typing.mean);
+    row("keystroke with the pane drawn, worst", typing.max);
+    row("peak memory after the steps", peakMegabytes(), "MB");
+}
+
+// The floor: what plain panes need to take both decoded texts, and the engine's own time.
+void floorOf(const QString &a, const QString &b)
+{
+    QFile fa(a), fb(b);
+    fa.open(QIODevice::ReadOnly);
+    fb.open(QIODevice::ReadOnly);
+    const QString textA = decodeUtf8(fa.readAll());
+    const QString textB = decodeUtf8(fb.readAll());
+    QPlainTextEdit paneA, paneB;
+    for (QPlainTextEdit *p : {&paneA, &paneB}) {
+        p->setLineWrapMode(QPlainTextEdit::NoWrap);
+        p->resize(287, 402);
+        p->show();
+    }
+    QElapsedTimer t;
+    t.start();
+    paneA.setPlainText(textA);
+    paneB.setPlainText(textB);
+    const double setText = ms(t);
+
+    QString flatA = textA, flatB = textB;
+    flatA.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    flatB.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    const auto linesA = linesOf(flatA);
+    const auto linesB = linesOf(flatB);
+    t.restart();
+    const auto diffs = KestDiff::FindDifferences(linesA, linesB);
+    const double engine = ms(t);
+    row("floor: setPlainText of both texts into two panes", setText);
+    row("floor: the engine's own time", engine);
+    row("floor: sum", setText + engine);
+}
+
+void hugeLoad(const QString &file)
+{
+    BenchWindow win;
+    win.show();
+    QCoreApplication::processEvents();
+    QLineEdit *title = win.title(0);
+
+    // The longest time between two turns of the event loop while the chunks are read.
+    QElapsedTimer clock;
+    QTimer tick;
+    tick.setInterval(1);
+    double lastTick = 0;
+    double longest = 0;
+    bool sawMessage = false;
+    const QString name = QFileInfo(file).fileName();
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        const double now = ms(clock);
+        if (title->text() != name) {
+            sawMessage = sawMessage || title->text().startsWith(QStringLiteral("読込み中"));
+            longest = std::max(longest, now - lastTick);
+        }
+        lastTick = now;
+    });
+
+    clock.start();
+    tick.start();
+    QElapsedTimer t;
+    t.start();
+    win.setTextBox(file, 0, win.pane(0), title);
+    const double whole = ms(t);
+    tick.stop();
+    row("100 MB: whole load (read, decode, set text)", whole);
+    row("100 MB: longest pause between chunks", longest);
+    std::printf("| %-52s | %10s     |\n", "100 MB: loading message shown", sawMessage ? "yes" : "no");
+
+    // Escape pressed 300 ms into a load: how long until the window is back, and what it kept.
+    QTimer::singleShot(300, &win, [&] {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(win.pane(1), &press);
+        t.restart();
+    });
+    win.setTextBox(file, 1, win.pane(1), win.title(1));
+    row("100 MB: Escape to the window back (partial text set)", ms(t));
+    row("100 MB: bytes kept after Escape", win.keptBytes(1).size() / 1048576.0, "MB");
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(win.pane(1), &release);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    App app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() < 3) {
+        std::fprintf(stderr, "usage: bench_window A B [--huge FILE]\n");
+        return 2;
+    }
+    const QString a = args[1];
+    const QString b = args[2];
+    const double bytes = double(QFileInfo(a).size() + QFileInfo(b).size());
+    std::printf("\n%s  %s  (%.1f MB together)\n\n", qPrintable(QFileInfo(a).fileName()),
+                qPrintable(QFileInfo(b).fileName()), bytes / 1048576.0);
+    std::printf("| %-52s | %14s |\n|%s|%s|\n", "step", "figure",
+                std::string(54, '-').c_str(), std::string(16, '-').c_str());
+
+    {
+        auto *win = new BenchWindow;
+        win->setAttribute(Qt::WA_DeleteOnClose, false);
+        win->show();
+        QCoreApplication::processEvents();
+        loadPair(*win, a, b, bytes);
+        steps(*win);
+        delete win;
+    }
+    floorOf(a, b);
+    const int huge = args.indexOf(QStringLiteral("--huge"));
+    if (huge > 0 && huge + 1 < args.size())
+        hugeLoad(args[huge + 1]);
+    std::fflush(stdout);
+    return 0;
+}
