@@ -1,5 +1,6 @@
 // Single-instance message fuzzer: any bytes, cut anywhere, are read without a crash; a complete
-// message announces exactly the bytes it holds, and its paths survive being sent again.
+// message announces exactly the bytes it holds, and its paths survive being sent again byte for
+// byte, names that are not UTF-8 included.
 
 #include "app/InstanceMessage.h"
 
@@ -47,5 +48,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size)
     const InstanceMessage::Decoded redecoded = InstanceMessage::decode(again);
     check(redecoded.state == InstanceMessage::State::Complete, "a sent message is not complete");
     check(redecoded.paths == decoded.paths, "paths changed on the way");
+    // The message sent again holds exactly the absolute entries of the one received.
+    QByteArray body = received.mid(4);
+    QByteArray expected = body.left(12);
+    for (const QByteArray &entry : body.mid(12).split('\0')) {
+        if (entry.startsWith('/'))
+            expected += entry + '\0';
+    }
+    check(again.mid(4) == expected, "path bytes changed on the way");
     return 0;
 }
