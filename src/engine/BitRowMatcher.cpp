@@ -13,6 +13,11 @@ constexpr uint64_t kAllSet = ~uint64_t{0};
 // beside it stays inside the computed window.
 constexpr int64_t kMargin = 2;
 
+// Each level past the first costs a pass over the rows during the walk. Four levels keep about
+// 4 * n^(1/4) rows of at most m / 64 words: more than the budget only when the lines average
+// fewer bytes than n^(1/4), and then the texts' per-line arrays outweigh the rows anyway.
+constexpr int32_t kMostLevels = 4;
+
 // Wide enough for the sum of two words and a carry.
 __extension__ typedef unsigned __int128 DoubleWord;
 
@@ -160,9 +165,10 @@ bool BitRowMatcher::forwardPass(int64_t band)
     return band >= whole || whole - 2 * length <= band;
 }
 
-// Picks the fewest levels of kept rows that fit into the budget: every row (total words), or
-// for L levels with ratio s, the smallest with s to the L-th at least n, up to s rows on each
-// level, none wider than the widest window. Reserves each level's room once.
+// Picks the fewest levels of kept rows that fit into the budget (or the most there may be):
+// every row (total words), or for L levels with ratio s, the smallest with s to the L-th at
+// least n, up to s rows on each level, none wider than the widest window. Reserves each
+// level's room once.
 void BitRowMatcher::chooseLevels(std::size_t total, std::size_t widest)
 {
     int32_t count = 1;
@@ -171,7 +177,8 @@ void BitRowMatcher::chooseLevels(std::size_t total, std::size_t widest)
         for (count = 2;; ++count) {
             ratio = rootAbove(n_, count);
             const std::size_t rows = static_cast<std::size_t>(count) * ratio;
-            if (rows * widest * sizeof(uint64_t) <= rowBudget_ || ratio <= 2)
+            if (rows * widest * sizeof(uint64_t) <= rowBudget_ || ratio <= 2 ||
+                count == kMostLevels)
                 break;
         }
     }

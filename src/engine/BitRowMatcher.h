@@ -33,7 +33,7 @@ class BitRowMatcher
 public:
     // firstBand: the band width of the first pass, best a little above a lower bound on
     // n + m - 2 * (longest chain). rowBudget: bytes the kept rows may take; the levels of kept
-    // rows are added until they fit (or until a level would keep every second row).
+    // rows are added until they fit (at most four, or until a level would keep every second row).
     BitRowMatcher(std::span<const int32_t> idsA, std::span<const int32_t> idsB, int32_t idCount,
                   int64_t firstBand, std::size_t rowBudget);
 

@@ -116,6 +116,6 @@ TEST(BitRowMatcher, SameChainOnEveryLevelCount)
             levels.insert(matcher.levels());
         }
     }
-    for (const int32_t count : {1, 2, 3, 4, 10})
+    for (const int32_t count : {1, 2, 3, 4})
         EXPECT_TRUE(levels.count(count)) << count << " levels never ran";
 }
