@@ -1,9 +1,9 @@
 #include "aux_windows/AboutWindow.h"
 
 #include "app/LiveWindows.h"
-#include "aux_windows/FilledRectangle.h"
 #include "aux_windows/LinkLabel.h"
 #include "aux_windows/TandorIcon.h"
+#include "compare_window/FilledRect.h"
 
 #include <QEventLoop>
 #include <QKeyEvent>
@@ -106,7 +106,7 @@ void AboutWindow::buildControls()
                          QStringLiteral("Copyright \u00A9 2006-2024 Taro Yamada\nAll rights reserved."),
                          {10, false, false, kBlack, Qt::AlignHCenter});
 
-    m_rectangle1 = place(new FilledRectangle(kWhite, kBlack, this), "Rectangle1", 10, 316, 360, 60);
+    m_rectangle1 = place(new FilledRect(kWhite, kBlack, this), "Rectangle1", 10, 316, 360, 60);
     m_label2 = makeLabel(this, "Label2", {20, 325, 60, 20}, QStringLiteral("Support:"),
                          {12, false, false, kBlack, Qt::AlignRight});
     m_label3 = makeLabel(this, "Label3", {20, 353, 60, 20}, QStringLiteral("E-Mail:"),
@@ -127,7 +127,7 @@ void AboutWindow::buildControls()
     m_urlText->setToolTip(QStringLiteral("Jump to the support page"));
     m_mailText->setToolTip(QStringLiteral("Make new mail to the author"));
 
-    m_rectangle2 = place(new FilledRectangle(kGrey, kGrey, this), "Rectangle2", 55, 215, 270, 58);
+    m_rectangle2 = place(new FilledRect(kGrey, kGrey, this), "Rectangle2", 55, 215, 270, 58);
     m_label4 = makeLabel(this, "Label4", {65, 226, 250, 20}, QStringLiteral("Text Compare Utility"),
                          {14, false, false, kWhite, Qt::AlignHCenter});
     m_label5 = makeLabel(this, "Label5", {65, 250, 250, 20},

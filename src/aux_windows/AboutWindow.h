@@ -5,7 +5,7 @@
 
 class QEventLoop;
 class QLabel;
-class FilledRectangle;
+class FilledRect;
 class LinkLabel;
 
 // The About window: icon, name, version, description, copyright line and the two support links.
@@ -33,12 +33,12 @@ public:
     QLabel *AppNameTxt() const { return m_appNameTxt; }
     QLabel *VerText() const { return m_verText; }
     QLabel *Label1() const { return m_label1; }
-    FilledRectangle *Rectangle1() const { return m_rectangle1; }
+    FilledRect *Rectangle1() const { return m_rectangle1; }
     QLabel *Label2() const { return m_label2; }
     QLabel *Label3() const { return m_label3; }
     LinkLabel *URLText() const { return m_urlText; }
     LinkLabel *MailText() const { return m_mailText; }
-    FilledRectangle *Rectangle2() const { return m_rectangle2; }
+    FilledRect *Rectangle2() const { return m_rectangle2; }
     QLabel *Label4() const { return m_label4; }
     QLabel *Label5() const { return m_label5; }
     QLabel *Label6() const { return m_label6; }
@@ -64,12 +64,12 @@ private:
     QLabel *m_appNameTxt = nullptr;
     QLabel *m_verText = nullptr;
     QLabel *m_label1 = nullptr;
-    FilledRectangle *m_rectangle1 = nullptr;
+    FilledRect *m_rectangle1 = nullptr;
     QLabel *m_label2 = nullptr;
     QLabel *m_label3 = nullptr;
     LinkLabel *m_urlText = nullptr;
     LinkLabel *m_mailText = nullptr;
-    FilledRectangle *m_rectangle2 = nullptr;
+    FilledRect *m_rectangle2 = nullptr;
     QLabel *m_label4 = nullptr;
     QLabel *m_label5 = nullptr;
     QLabel *m_label6 = nullptr;

@@ -1,9 +1,5 @@
 #include "compare_window/FilledRect.h"
 
-#include "app/FileTypes1.h"
-
-#include <QDragEnterEvent>
-#include <QDropEvent>
 #include <QPainter>
 
 FilledRect::FilledRect(const QColor &fill, const QColor &border, QWidget *parent)
@@ -23,30 +19,4 @@ void FilledRect::paintEvent(QPaintEvent *)
     p.setPen(QPen(m_border, 1));
     p.setBrush(Qt::NoBrush);
     p.drawRect(rect().adjusted(0, 0, -1, -1));
-}
-
-void FilledRect::dragEnterEvent(QDragEnterEvent *event)
-{
-    if (FileTypes1::dragCarriesFileOf(FileTypes1::Any(), event->mimeData()))
-        event->acceptProposedAction();
-    else
-        event->ignore();
-}
-
-void FilledRect::dragMoveEvent(QDragMoveEvent *event)
-{
-    if (FileTypes1::dragCarriesFileOf(FileTypes1::Any(), event->mimeData()))
-        event->acceptProposedAction();
-    else
-        event->ignore();
-}
-
-void FilledRect::dropEvent(QDropEvent *event)
-{
-    if (!FileTypes1::dragCarriesFileOf(FileTypes1::Any(), event->mimeData())) {
-        event->ignore();
-        return;
-    }
-    event->acceptProposedAction();
-    Q_EMIT filesDropped(event->mimeData());
 }

@@ -2,9 +2,9 @@
 #include "UrlRecorder.h"
 #include "app/App.h"
 #include "aux_windows/AboutWindow.h"
-#include "aux_windows/FilledRectangle.h"
 #include "aux_windows/LinkLabel.h"
 #include "aux_windows/TandorIcon.h"
+#include "compare_window/FilledRect.h"
 
 #include <QEnterEvent>
 #include <QKeyEvent>
