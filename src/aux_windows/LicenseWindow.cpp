@@ -1,35 +1,23 @@
 #include "aux_windows/LicenseWindow.h"
 
-#include "app/App.h"
 #include "app/LiveWindows.h"
-#include "app/MenuBar1.h"
 #include "aux_windows/AuxTexts.h"
 #include "aux_windows/Credits.h"
-#include "aux_windows/EdgeAnchors.h"
 #include "aux_windows/LinkLabel.h"
 #include "aux_windows/ReadOnlyTextArea.h"
 
-#include <QCloseEvent>
 #include <QLabel>
-#include <QMenuBar>
 #include <QPlainTextEdit>
 
 namespace {
 
-const QSize kContentSize(550, 586);
+using Locks = EdgeLocks::Locks;
 
-constexpr Qt::Edges kNone{};
-constexpr Qt::Edges kBottom = Qt::BottomEdge;
-constexpr Qt::Edges kSides = Qt::LeftEdge | Qt::RightEdge;
-constexpr Qt::Edges kSidesBottom = Qt::LeftEdge | Qt::RightEdge | Qt::BottomEdge;
-constexpr Qt::Edges kAll = Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge;
-
-void place(QWidget *control, const QString &name, QRect rect, EdgeAnchors *anchors, Qt::Edges edges)
-{
-    control->setObjectName(name);
-    control->setGeometry(rect);
-    anchors->anchor(control, edges);
-}
+constexpr Locks kNone{};
+constexpr Locks kBottom = EdgeLocks::Bottom;
+constexpr Locks kSides = EdgeLocks::Left | EdgeLocks::Right;
+constexpr Locks kSidesBottom = EdgeLocks::Left | EdgeLocks::Right | EdgeLocks::Bottom;
+constexpr Locks kAll = EdgeLocks::Left | EdgeLocks::Top | EdgeLocks::Right | EdgeLocks::Bottom;
 
 // A top-aligned label that shows only as many lines as its height holds whole: the credit headings hold three
 // lines of which their 18 pixels show the first; the clip keeps the next line from peeping in.
@@ -80,51 +68,43 @@ LicenseWindow *LicenseWindow::instance()
 }
 
 LicenseWindow::LicenseWindow(QWidget *parent)
-    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                              | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
-                              | Qt::WindowCloseButtonHint)
+    : TextWindow(QStringLiteral("LicenseWindow"), QStringLiteral("Copyright"), QSize(550, 586),
+                 QSize(400, 500), parent)
 {
-    setObjectName(QStringLiteral("LicenseWindow"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("Copyright"));
     buildControls();
-    setMenuBar(MenuBar1::instance().buildFor(
-        this, {{QStringLiteral("FileClose"), [this] { return _FileClose_Action(); }}}));
-    resize(kContentSize.width(), kContentSize.height() + menuBar()->sizeHint().height());
 }
 
 LicenseWindow::~LicenseWindow() = default;
 
 void LicenseWindow::buildControls()
 {
-    auto *content = new QWidget(this);
-    content->setObjectName(QStringLiteral("content"));
-    content->setMinimumSize(400, 500);
-    content->setMaximumSize(32000, 32000);
-    content->resize(kContentSize);
-    setCentralWidget(content);
-    auto *anchors = new EdgeAnchors(content, kContentSize);
+    QWidget *content = this->content();
     const auto &credits = Credits::all();
+    auto place = [this](QWidget *control, const QString &name, QRect rect, Locks locks) {
+        control->setObjectName(name);
+        control->setGeometry(rect);
+        lock(control, locks);
+    };
 
     // In creation order.
     m_textArea[0] = textArea(content, AuxTexts::license());
-    place(m_textArea[0], QStringLiteral("TextArea1"), {20, 74, 510, 178}, anchors, kAll);
+    place(m_textArea[0], QStringLiteral("TextArea1"), {20, 74, 510, 178}, kAll);
     m_labels[0] = plainLabel(content, credits[0].heading);
-    place(m_labels[0], QStringLiteral("Label1"), {20, 14, 510, 18}, anchors, kSides);
+    place(m_labels[0], QStringLiteral("Label1"), {20, 14, 510, 18}, kSides);
     m_labels[1] = plainLabel(content, credits[1].heading);
-    place(m_labels[1], QStringLiteral("Label2"), {20, 266, 510, 18}, anchors, kSidesBottom);
+    place(m_labels[1], QStringLiteral("Label2"), {20, 266, 510, 18}, kSidesBottom);
     m_textArea[1] = textArea(content, Credits::aboutTheCode());
-    place(m_textArea[1], QStringLiteral("TextArea2"), {20, 325, 510, 84}, anchors, kSidesBottom);
+    place(m_textArea[1], QStringLiteral("TextArea2"), {20, 325, 510, 84}, kSidesBottom);
     m_labels[2] = plainLabel(content, credits[2].heading);
-    place(m_labels[2], QStringLiteral("Label3"), {20, 425, 510, 18}, anchors, kSidesBottom);
+    place(m_labels[2], QStringLiteral("Label3"), {20, 425, 510, 18}, kSidesBottom);
     m_textArea[2] = textArea(content, Credits::makersNote());
-    place(m_textArea[2], QStringLiteral("TextArea3"), {20, 484, 510, 84}, anchors, kSidesBottom);
+    place(m_textArea[2], QStringLiteral("TextArea3"), {20, 484, 510, 84}, kSidesBottom);
 
     struct LinkPlace
     {
         QRect mail;
         QRect web;
-        Qt::Edges edges;
+        Locks locks;
     };
     const std::array<LinkPlace, 3> links{{
         {{80, 33, 240, 20}, {80, 53, 311, 20}, kNone},
@@ -134,19 +114,19 @@ void LicenseWindow::buildControls()
     for (size_t i = 0; i < links.size(); ++i) {
         m_mailText[i] = new LinkLabel(LinkLabel::Target::Mail, content);
         m_mailText[i]->setText(credits[i].mail);
-        place(m_mailText[i], QStringLiteral("MailText"), links[i].mail, anchors, links[i].edges);
+        place(m_mailText[i], QStringLiteral("MailText"), links[i].mail, links[i].locks);
         m_urlText[i] = new LinkLabel(LinkLabel::Target::Web, content);
         m_urlText[i]->setText(credits[i].web);
-        place(m_urlText[i], QStringLiteral("URLText"), links[i].web, anchors, links[i].edges);
+        place(m_urlText[i], QStringLiteral("URLText"), links[i].web, links[i].locks);
     }
 
     struct Caption
     {
         const char *text;
         int top;
-        Qt::Edges edges;
+        Locks locks;
     };
-    // Label9, the "(URL)" caption of credit 3, has no anchor: it stays put while its link moves.
+    // Label9, the "(URL)" caption of credit 3, has no lock: it stays put while its link moves.
     const std::array<Caption, 6> captions{{
         {"(Mail)", 33, kNone},
         {"(URL)", 53, kNone},
@@ -160,40 +140,6 @@ void LicenseWindow::buildControls()
         m_labels[number - 1] = plainLabel(content, QString::fromLatin1(captions[i].text));
         m_labels[number - 1]->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         place(m_labels[number - 1], QStringLiteral("Label%1").arg(number),
-              {35, captions[i].top, 40, 20}, anchors, captions[i].edges);
+              {35, captions[i].top, 40, 20}, captions[i].locks);
     }
-}
-
-void LicenseWindow::showAndRaise()
-{
-    show();
-    raise();
-    activateWindow();
-}
-
-QAction *LicenseWindow::menuItem(const QString &name) const
-{
-    return MenuBar1::item(menuBar(), name);
-}
-
-bool LicenseWindow::_FileClose_Action()
-{
-    close();
-    return true;
-}
-
-bool LicenseWindow::Event_CancelClose(bool appQuitting)
-{
-    if (appQuitting)
-        return false;
-    hide();
-    return true;
-}
-
-void LicenseWindow::closeEvent(QCloseEvent *event)
-{
-    if (Event_CancelClose(App::isQuitting()))
-        event->ignore();
-    else
-        event->accept();
 }

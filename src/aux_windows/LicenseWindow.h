@@ -1,17 +1,16 @@
 #pragma once
 
-#include <QMainWindow>
+#include "aux_windows/TextWindow.h"
 
 #include <array>
 
-class QAction;
 class QLabel;
 class QPlainTextEdit;
 class LinkLabel;
 
 // The Copyright window: the licence text and three credits with mail and web links. A close that
 // is not part of quitting only hides it, so the one instance keeps its state for the run.
-class LicenseWindow : public QMainWindow
+class LicenseWindow : public TextWindow
 {
     Q_OBJECT
 public:
@@ -21,9 +20,6 @@ public:
     explicit LicenseWindow(QWidget *parent = nullptr);
     ~LicenseWindow() override;
 
-    // Shows the window (building it on first use) and brings it to the front.
-    void showAndRaise();
-
     QPlainTextEdit *TextArea1() const { return m_textArea[0]; }
     QPlainTextEdit *TextArea2() const { return m_textArea[1]; }
     QPlainTextEdit *TextArea3() const { return m_textArea[2]; }
@@ -32,19 +28,9 @@ public:
     // The control arrays, elements 0 to 2, one per credit.
     LinkLabel *MailText(int index) const { return m_mailText.at(index); }
     LinkLabel *URLText(int index) const { return m_urlText.at(index); }
-    // The item of that name on this window's menu bar ("FileClose", "HelpAbout", ...).
-    QAction *menuItem(const QString &name) const;
-
-protected:
-    void closeEvent(QCloseEvent *event) override;
 
 private:
     void buildControls();
-
-    // File > Close: a close request, which Event_CancelClose turns into hiding.
-    bool _FileClose_Action();
-    // Any close request: refuses it (true) and hides the window unless the application is quitting.
-    bool Event_CancelClose(bool appQuitting);
 
     std::array<QPlainTextEdit *, 3> m_textArea{};
     std::array<QLabel *, 9> m_labels{};
