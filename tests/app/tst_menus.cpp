@@ -1,4 +1,5 @@
 // The menu bar built from MenuBar1's table, and the comparison window's handlers bound to it.
+#include "DiffWinTestCase.h"
 #include "app/MenuBar1.h"
 #include "compare_window/DiffWin.h"
 #include "compare_window/TextPane.h"
@@ -6,7 +7,6 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPointer>
 #include <QTest>
 
 namespace {
@@ -44,19 +44,11 @@ const QList<QPair<QString, QList<Expected>>> &menuTable()
 
 } // namespace
 
-class MenusTest : public QObject
+class MenusTest : public DiffWinTestCase
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void init()
-    {
-        win = new DiffWin;
-        win->show();
-        QVERIFY(QTest::qWaitForWindowExposed(win));
-    }
-    void cleanup() { delete win.data(); }
-
     void barFollowsTheTable()
     {
         QMenuBar *bar = win->menuBar();
@@ -110,9 +102,6 @@ private Q_SLOTS:
         QCOMPARE(pane->text(), before);
         QCOMPARE(win->pane(0)->text().isEmpty(), false);
     }
-
-private:
-    QPointer<DiffWin> win;
 };
 
 QTEST_MAIN(MenusTest)

@@ -1,5 +1,6 @@
 // The encoding buttons of the comparison window: captions, pane fonts, re-decoding of the kept
 // bytes and the "All lines same !!" cover.
+#include "DiffWinTestCase.h"
 #include "compare_window/BevelMenuButton.h"
 #include "compare_window/DiffWin.h"
 #include "compare_window/TextPane.h"
@@ -8,7 +9,6 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QMenu>
-#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -27,19 +27,11 @@ QString generalFamily()
 
 } // namespace
 
-class EncodingsWindowTest : public QObject
+class EncodingsWindowTest : public DiffWinTestCase
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void init()
-    {
-        win = new DiffWin;
-        win->show();
-        QVERIFY(QTest::qWaitForWindowExposed(win));
-    }
-    void cleanup() { delete win.data(); }
-
     void fontFollowsTheAsciiRowPerPane()
     {
         QVERIFY(fixedFamily() != generalFamily());
@@ -161,8 +153,6 @@ private:
     {
         button(index)->rowMenu()->actions().at(row)->trigger();
     }
-
-    QPointer<DiffWin> win;
 };
 
 QTEST_MAIN(EncodingsWindowTest)

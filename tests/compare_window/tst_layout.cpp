@@ -1,5 +1,6 @@
 // The comparison window's controls: their initial state, their layout after resizing, and the
 // keyboard focus rules.
+#include "DiffWinTestCase.h"
 #include "compare_window/BevelMenuButton.h"
 #include "compare_window/DiffWin.h"
 #include "compare_window/FilledRect.h"
@@ -13,7 +14,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -71,19 +71,11 @@ void resizeContent(DiffWin *win, QSize size)
 
 } // namespace
 
-class LayoutTest : public QObject
+class LayoutTest : public DiffWinTestCase
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void init()
-    {
-        win = new DiffWin;
-        win->show();
-        QVERIFY(QTest::qWaitForWindowExposed(win));
-    }
-    void cleanup() { delete win.data(); }
-
     void opensWithItsContentSizeAndTitle()
     {
         QCOMPARE(contentSize(win), QSize(672, 500));
@@ -233,9 +225,6 @@ private Q_SLOTS:
         }
         QCOMPARE(win->pane(0)->text(), before);
     }
-
-private:
-    QPointer<DiffWin> win;
 };
 
 QTEST_MAIN(LayoutTest)
