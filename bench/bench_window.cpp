@@ -245,6 +245,33 @@ void steps(BenchWindow &win)
     row("peak memory after the steps", peakMegabytes(), "MB");
 }
 
+// Redraws with tens of thousands of differences: text B becomes text A with every sixth line
+// changed, so a text of 300,000 lines gives 50,000 differences.
+void manyDifferences(BenchWindow &win)
+{
+    QStringList lines = win.pane(0)->text().split(QLatin1Char('\n'));
+    for (qsizetype i = 3; i < lines.size(); i += 6)
+        lines[i] += QStringLiteral(" changed");
+    win.pane(1)->setText(lines.join(QLatin1Char('\n')));
+    win.compare();
+    std::printf("| %-52s | %10zu     |\n", "every sixth line changed: differences",
+                win.differences().size());
+    const int count = win.pane(0)->document()->blockCount();
+    Spread redraw{};
+    const int positions = 200;
+    for (int i = 0; i < positions; ++i) {
+        win.pane(0)->setTopLine(int(qint64(count) * i / positions));
+        win.pane(1)->setTopLine(int(qint64(count) * i / positions) + (i % 7) * 9 - 20);
+        win.pane(0)->viewport()->repaint();
+        win.pane(1)->viewport()->repaint();
+        const Spread one = timeEach(1, [&](int) { win.updateDiffCanvas(); });
+        redraw.mean += one.mean / positions;
+        redraw.max = std::max(redraw.max, one.max);
+    }
+    row("  redraw of the strip (panes drawn first), mean", redraw.mean);
+    row("  redraw of the strip (panes drawn first), worst", redraw.max);
+}
+
 // The floor: what plain panes need to take both decoded texts, and the engine's own time.
 void floorOf(const QString &a, const QString &b)
 {
@@ -351,6 +378,8 @@ int main(int argc, char **argv)
         QCoreApplication::processEvents();
         loadPair(*win, a, b, bytes);
         steps(*win);
+        if (win->pane(0)->document()->blockCount() >= 100000)
+            manyDifferences(*win);
         delete win;
     }
     floorOf(a, b);

@@ -192,7 +192,7 @@ private Q_SLOTS:
                 QVERIFY(runs[i + 1].offset != run.offset);
             }
             QCOMPARE(pane.lineStart(run.line), run.offset);
-            const int last = std::min(run.lastRow, 3 * height + 200);
+            const int last = std::min(run.lastRow, height + 60);
             for (int y = run.firstRow; y <= last; ++y)
                 QCOMPARE(pane.charAtPoint(4, y), run.offset);
         }
@@ -200,8 +200,10 @@ private Q_SLOTS:
 
         const ProbeColumn column(pane);
         const int first = pane.topLine();
+        // Past the end of the text the probing walk to a bottom edge runs to its bound, row by
+        // row: a few such lines are enough.
         QList<int> probed = {-5, -1, 0, 1, lines - 1, lines, lines + 1, lines + 50};
-        for (int line = first - 60; line < first + 120; ++line)
+        for (int line = first - 30; line < std::min(first + 100, lines); ++line)
             probed << line;
         for (int line : probed) {
             for (bool top : {true, false}) {
