@@ -26,36 +26,34 @@ QKeySequence shortcutFor(const char *text)
 
 enum class EditOp { Undo, Cut, Copy, Paste, Delete, SelectAll };
 
+// One standard editing command on a multi-line text area (QPlainTextEdit and QTextEdit offer the
+// same editing calls).
+template<typename TextArea>
+void editTextArea(TextArea *area, EditOp op)
+{
+    switch (op) {
+    case EditOp::Undo: area->undo(); break;
+    case EditOp::Cut: area->cut(); break;
+    case EditOp::Copy: area->copy(); break;
+    case EditOp::Paste: area->paste(); break;
+    case EditOp::Delete:
+        if (!area->isReadOnly())
+            area->textCursor().removeSelectedText();
+        break;
+    case EditOp::SelectAll: area->selectAll(); break;
+    }
+}
+
 // Runs one standard editing command on the focused text area, whatever kind it is.
 bool editFocused(EditOp op)
 {
     QWidget *focus = QApplication::focusWidget();
     if (auto *plain = qobject_cast<QPlainTextEdit *>(focus)) {
-        switch (op) {
-        case EditOp::Undo: plain->undo(); break;
-        case EditOp::Cut: plain->cut(); break;
-        case EditOp::Copy: plain->copy(); break;
-        case EditOp::Paste: plain->paste(); break;
-        case EditOp::Delete:
-            if (!plain->isReadOnly())
-                plain->textCursor().removeSelectedText();
-            break;
-        case EditOp::SelectAll: plain->selectAll(); break;
-        }
+        editTextArea(plain, op);
         return true;
     }
     if (auto *rich = qobject_cast<QTextEdit *>(focus)) {
-        switch (op) {
-        case EditOp::Undo: rich->undo(); break;
-        case EditOp::Cut: rich->cut(); break;
-        case EditOp::Copy: rich->copy(); break;
-        case EditOp::Paste: rich->paste(); break;
-        case EditOp::Delete:
-            if (!rich->isReadOnly())
-                rich->textCursor().removeSelectedText();
-            break;
-        case EditOp::SelectAll: rich->selectAll(); break;
-        }
+        editTextArea(rich, op);
         return true;
     }
     if (auto *line = qobject_cast<QLineEdit *>(focus)) {
