@@ -1,6 +1,6 @@
 #include "app/InstanceMessage.h"
 
-#include <QFile>
+#include "compare_window/LocalPath.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ QByteArray InstanceMessage::encode(const QStringList &paths)
 {
     QByteArray body = tag();
     for (const QString &path : paths) {
-        body += QFile::encodeName(path);
+        body += LocalPath::toBytes(path);
         body += '\0';
     }
     if (lengthBytes + body.size() > maxBytes)
@@ -64,7 +64,7 @@ InstanceMessage::Decoded InstanceMessage::decode(const QByteArray &received)
         const qsizetype end = entries.indexOf('\0', start);
         const QByteArray entry = entries.mid(start, end - start);
         if (entry.startsWith('/'))
-            result.paths.append(QFile::decodeName(entry));
+            result.paths.append(LocalPath::fromBytes(entry));
         start = end + 1;
     }
     return result;

@@ -5,6 +5,7 @@
 #include "app/MenuBar1.h"
 #include "compare_window/DiffWin.h"
 #include "compare_window/EscapeKeyState.h"
+#include "compare_window/LocalPath.h"
 
 #include <QTimer>
 
@@ -16,7 +17,7 @@ QStringList argumentsOf(int argc, char **argv)
 {
     QStringList args;
     for (int i = 1; i < argc; ++i)
-        args.append(QString::fromLocal8Bit(argv[i]));
+        args.append(LocalPath::fromBytes(QByteArray(argv[i])));
     return args;
 }
 

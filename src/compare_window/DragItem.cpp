@@ -1,5 +1,7 @@
 #include "compare_window/DragItem.h"
 
+#include "compare_window/LocalPath.h"
+
 #include <QMimeData>
 
 DragItem::DragItem(const QMimeData *mime)
@@ -14,13 +16,12 @@ DragItem::DragItem(QList<QUrl> items)
 
 bool DragItem::carriesFile() const
 {
-    return m_current < m_items.size() && m_items[m_current].isLocalFile()
-        && !m_items[m_current].toLocalFile().isEmpty();
+    return m_current < m_items.size() && !LocalPath::fromUrl(m_items[m_current]).isEmpty();
 }
 
 QString DragItem::file() const
 {
-    return carriesFile() ? m_items[m_current].toLocalFile() : QString();
+    return carriesFile() ? LocalPath::fromUrl(m_items[m_current]) : QString();
 }
 
 bool DragItem::next()

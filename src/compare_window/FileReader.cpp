@@ -1,39 +1,50 @@
 #include "compare_window/FileReader.h"
 
-#include <QFile>
-#include <QFileInfo>
+#include "compare_window/LocalPath.h"
+
+#include <QDir>
 
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-// The entry a path stands for with an alias followed to its target; empty for a dangling alias.
-QString followAlias(const QString &path)
+// The entry a path stands for, as an absolute path, with an alias followed to its target; empty
+// for a dangling alias or a loop of aliases. Works on the path's bytes, so that names that are
+// not UTF-8 are kept.
+QByteArray followAlias(const QByteArray &path)
 {
-    const QFileInfo info(path);
-    if (!info.isSymLink())
-        return info.absoluteFilePath();
-    return info.canonicalFilePath();
+    const QByteArray absolute =
+        path.startsWith('/') ? path : LocalPath::toBytes(QDir::currentPath()) + '/' + path;
+    struct stat st {};
+    if (::lstat(absolute.constData(), &st) != 0 || !S_ISLNK(st.st_mode))
+        return absolute;
+    char *target = ::realpath(absolute.constData(), nullptr);
+    if (!target)
+        return QByteArray();
+    QByteArray resolved(target);
+    std::free(target);
+    return resolved;
 }
 
-bool isRegularFile(const QString &path)
+bool isRegularFile(const QByteArray &path)
 {
     struct stat st {};
-    return ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
+    return ::stat(path.constData(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 // Opens a regular file read-only without ever blocking; -1 for anything else.
-int openRegularFile(const QString &path)
+int openRegularFile(const QByteArray &path)
 {
     if (!isRegularFile(path))
         return -1;
     int fd = -1;
     do {
-        fd = ::open(QFile::encodeName(path).constData(),
-                    O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0)
         return -1;
@@ -53,16 +64,17 @@ int openRegularFile(const QString &path)
 
 FileReader::FileReader(const QString &path)
 {
-    if (path.isEmpty())
+    const QByteArray bytes = LocalPath::toBytes(path);
+    if (bytes.isEmpty() || bytes.contains('\0'))
         return;
-    const QString target = followAlias(path);
+    const QByteArray target = followAlias(bytes);
     if (target.isEmpty())
         return;
     m_fd = openRegularFile(target);
     if (m_fd < 0)
         return;
     m_atEnd = false;
-    m_resolvedPath = target;
+    m_resolvedPath = LocalPath::fromBytes(target);
     struct stat st {};
     if (::fstat(m_fd, &st) == 0 && st.st_size > 0)
         m_sizeHint = static_cast<qsizetype>(st.st_size);
@@ -112,5 +124,7 @@ void FileReader::close()
 
 QString FileReader::displayName() const
 {
-    return QFileInfo(m_resolvedPath).fileName();
+    // Shown, not used as a path: bytes that are not UTF-8 show as U+FFFD.
+    const QByteArray path = LocalPath::toBytes(m_resolvedPath);
+    return QString::fromUtf8(path.mid(path.lastIndexOf('/') + 1));
 }
