@@ -1,5 +1,7 @@
 #include "compare_window/TextPane.h"
 
+#include "compare_window/VisibleControls.h"
+
 #include <QFontDatabase>
 #include <QKeyEvent>
 #include <QScrollBar>
@@ -10,44 +12,14 @@
 #include <algorithm>
 #include <vector>
 
-// Qt's text document does not keep every character of a line as one display line: inserting text
-// starts a new block at U+2029 and at U+FDD0/U+FDD1 (its frame markers), and the layout breaks a
-// line at U+2028 even with wrapping off. Those four characters are therefore stored as stand-ins,
-// noncharacters that Qt treats as ordinary text, and each stand-in carries a character property
-// naming the character it stands for; text() gives the original back. A stand-in code point the
-// user types is not marked and stays what it is.
-namespace {
-
-constexpr int OriginalCharProperty = QTextFormat::UserProperty + 1;
-
-struct StandIn
-{
-    char16_t original;
-    char16_t standIn;
-};
-
-constexpr StandIn standIns[] = {
-    {u'\u2028', u'\uFDD2'},
-    {u'\u2029', u'\uFDD3'},
-    {u'\uFDD0', u'\uFDD4'},
-    {u'\uFDD1', u'\uFDD5'},
-};
-
-char16_t standInFor(char16_t c)
-{
-    for (const StandIn &s : standIns) {
-        if (s.original == c)
-            return s.standIn;
-    }
-    return 0;
-}
-
-bool isStandIn(char16_t c)
-{
-    return c >= u'\uFDD2' && c <= u'\uFDD5';
-}
-
-} // namespace
+// Qt's text document does not keep every character of a line as one display line (it starts a
+// new block at U+2029 and at U+FDD0/U+FDD1, and breaks a line at U+2028 even with wrapping off),
+// and some characters would hide text or reorder it unseen (controls, bidirectional controls,
+// zero-width characters). All of them are stored as visible marks (VisibleControls), and each
+// mark carries a character property naming the UTF-16 unit it stands for; text() gives the
+// original back. A mark the user types is not marked and stays what it is.
+using VisibleControls::isStandIn;
+using VisibleControls::OriginalCharProperty;
 
 TextPane::TextPane(int index, QWidget *parent)
     : QPlainTextEdit(parent)
@@ -62,6 +34,12 @@ TextPane::TextPane(int index, QWidget *parent)
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_MacShowFocusRect, false);
     setFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
+    // Text typed next to a mark is plain text, never taken for the character the mark stands for.
+    connect(this, &QPlainTextEdit::cursorPositionChanged, this, [this] {
+        const QTextCursor cursor = textCursor();
+        if (!cursor.hasSelection() && cursor.charFormat().hasProperty(OriginalCharProperty))
+            setCurrentCharFormat(QTextCharFormat());
+    });
 
     // Black text on white; the selection is only shown while the pane has the focus.
     QPalette pal = palette();
@@ -95,15 +73,11 @@ QString TextPane::text() const
             const QVariant original = fragment.charFormat().property(OriginalCharProperty);
             if (!original.isValid())
                 continue;
+            const QChar originalChar(char16_t(original.toInt()));
             const QString chars = fragment.text();
             for (qsizetype i = 0; i < chars.size(); ++i) {
-                const char16_t c = chars.at(i).unicode();
-                if (!isStandIn(c))
-                    continue;
-                for (const StandIn &s : standIns) {
-                    if (s.standIn == c)
-                        raw[fragment.position() + i] = QChar(s.original);
-                }
+                if (isStandIn(chars.at(i).unicode()))
+                    raw[fragment.position() + i] = originalChar;
             }
         }
     }
@@ -113,12 +87,25 @@ QString TextPane::text() const
 void TextPane::setText(const QString &text)
 {
     QString shown = text;
-    std::vector<qsizetype> marked;
+    // Positions of the marks in `shown`, with the units they stand for.
+    std::vector<std::pair<qsizetype, char16_t>> marked;
     for (qsizetype i = 0; i < shown.size(); ++i) {
-        if (const char16_t s = standInFor(shown.at(i).unicode())) {
-            shown[i] = QChar(s);
-            marked.push_back(i);
+        const QChar c = shown.at(i);
+        const bool pair = c.isHighSurrogate() && i + 1 < shown.size()
+            && shown.at(i + 1).isLowSurrogate();
+        const char32_t codePoint =
+            pair ? QChar::surrogateToUcs4(c, shown.at(i + 1)) : char32_t(c.unicode());
+        const char16_t mark = VisibleControls::standInFor(codePoint);
+        if (!mark) {
+            i += pair ? 1 : 0;
+            continue;
         }
+        const qsizetype last = pair ? i + 1 : i;
+        for (; i <= last; ++i) {
+            marked.emplace_back(i, shown.at(i).unicode());
+            shown[i] = QChar(mark);
+        }
+        i = last;
     }
     // setPlainText replaces the document without an undo history of the old text.
     setPlainText(shown);
@@ -128,15 +115,19 @@ void TextPane::setText(const QString &text)
     QTextDocument *doc = document();
     const bool undo = doc->isUndoRedoEnabled();
     doc->setUndoRedoEnabled(false);
-    QTextCharFormat mark;
-    mark.setProperty(OriginalCharProperty, true);
     QTextCursor cursor(doc);
     cursor.beginEditBlock();
     // A CR LF is one line end in the document, so a document position is the position in `shown`
-    // less the number of CR LF pairs before it.
+    // less the number of CR LF pairs before it. Neighbouring marks of the same character take
+    // one format change (a line of NULs is one run).
     qsizetype crlfBefore = 0;
     qsizetype scanned = 0;
-    for (qsizetype pos : marked) {
+    for (std::size_t k = 0; k < marked.size();) {
+        const auto [pos, original] = marked[k];
+        std::size_t runEnd = k + 1;
+        while (runEnd < marked.size() && marked[runEnd].second == original
+               && marked[runEnd].first == pos + qsizetype(runEnd - k))
+            ++runEnd;
         for (; scanned < pos; ++scanned) {
             if (shown.at(scanned) == QLatin1Char('\r') && scanned + 1 < shown.size() &&
                 shown.at(scanned + 1) == QLatin1Char('\n'))
@@ -144,8 +135,9 @@ void TextPane::setText(const QString &text)
         }
         const int docPos = static_cast<int>(pos - crlfBefore);
         cursor.setPosition(docPos);
-        cursor.setPosition(docPos + 1, QTextCursor::KeepAnchor);
-        cursor.mergeCharFormat(mark);
+        cursor.setPosition(docPos + static_cast<int>(runEnd - k), QTextCursor::KeepAnchor);
+        cursor.setCharFormat(VisibleControls::markFormat(original));
+        k = runEnd;
     }
     cursor.endEditBlock();
     doc->setUndoRedoEnabled(undo);
