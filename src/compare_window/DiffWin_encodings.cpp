@@ -15,6 +15,18 @@ const QString encodingLabels = QStringLiteral(
 
 constexpr int asciiRow = 7;
 
+// Decoding straight into the QString the pane takes, with no copy in between.
+class QStringBuffer final : public Tandor::Utf16Buffer
+{
+public:
+    char16_t *resize(std::size_t units) override
+    {
+        text.resize(static_cast<qsizetype>(units));
+        return reinterpret_cast<char16_t *>(text.data());
+    }
+    QString text;
+};
+
 } // namespace
 
 void DiffWin::TEBmenu_Open(int index)
@@ -47,9 +59,10 @@ void DiffWin::setTxEnc(int index)
         encodingMode[i] == asciiRow ? QFontDatabase::FixedFont : QFontDatabase::GeneralFont));
 
     const QByteArray &bytes = textClone[i];
-    const std::u16string decoded = TE[static_cast<size_t>(encodingMode[i])].decode(
-        std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
-    pane->setText(QString::fromStdU16String(decoded));
+    QStringBuffer decoded;
+    TE[static_cast<size_t>(encodingMode[i])].decode(
+        std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())), decoded);
+    pane->setText(decoded.text);
 
     // The texts are compared exactly, letter case included, as the comparison compares lines.
     // Texts of different lengths differ; only texts of one length are read.

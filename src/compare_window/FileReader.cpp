@@ -4,6 +4,7 @@
 
 #include <QDir>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -92,26 +93,46 @@ QByteArray FileReader::read(qsizetype maxBytes)
     return bytes;
 }
 
-// The bytes go straight into `bytes`: within its reserved room nothing is allocated or copied.
 qsizetype FileReader::appendTo(QByteArray &bytes, qsizetype maxBytes)
 {
     if (m_fd < 0 || m_atEnd || maxBytes <= 0)
         return 0;
-    const qsizetype start = bytes.size();
-    bytes.resize(start + maxBytes);
+    qsizetype added = 0;
+    while (added < maxBytes) {
+        if (m_aheadPos == m_ahead.size() && !readAhead(maxBytes - added)) {
+            m_atEnd = true;
+            break;
+        }
+        const qsizetype take = std::min(maxBytes - added, m_ahead.size() - m_aheadPos);
+        bytes.append(m_ahead.constData() + m_aheadPos, take);
+        m_aheadPos += take;
+        added += take;
+    }
+    return added;
+}
+
+bool FileReader::readAhead(qsizetype wanted)
+{
+    if (m_streamEnded)
+        return false;
+    constexpr qsizetype mostAhead = 64 * 1024;
+    const qsizetype size = std::max(wanted, m_nextRead);
+    m_nextRead = std::min(m_nextRead * 2, mostAhead);
+    m_ahead.resize(size);
+    m_aheadPos = 0;
     qsizetype filled = 0;
-    while (filled < maxBytes) {
-        const ssize_t got = ::read(m_fd, bytes.data() + start + filled, size_t(maxBytes - filled));
+    while (filled < size) {
+        const ssize_t got = ::read(m_fd, m_ahead.data() + filled, size_t(size - filled));
         if (got < 0 && errno == EINTR)
             continue;
         if (got <= 0) {
-            m_atEnd = true;
+            m_streamEnded = true;
             break;
         }
         filled += got;
     }
-    bytes.resize(start + filled);
-    return filled;
+    m_ahead.resize(filled);
+    return filled > 0;
 }
 
 void FileReader::close()
@@ -120,6 +141,8 @@ void FileReader::close()
         ::close(m_fd);
     m_fd = -1;
     m_atEnd = true;
+    m_ahead = QByteArray();
+    m_aheadPos = 0;
 }
 
 QString FileReader::displayName() const

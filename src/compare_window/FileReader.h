@@ -13,6 +13,10 @@
 // returns nothing or fails, so files that report size 0 but have content are read to their end,
 // and a read error in the middle is taken as the end of the file. It serves only as a hint for
 // how much room to make.
+//
+// Chunks are served from bytes read ahead: the first reads ask for one kilobyte and each read after
+// asks for twice as much as the one before, up to 64 KiB, so that a small file is read as it is
+// asked for and a big one in few system calls.
 class FileReader
 {
 public:
@@ -42,7 +46,15 @@ public:
     QString displayName() const;
 
 private:
+    // Reads ahead at least `wanted` bytes (fewer only at the end of the stream); false when
+    // nothing more came.
+    bool readAhead(qsizetype wanted);
+
     int m_fd = -1;
+    bool m_streamEnded = false;
+    QByteArray m_ahead;
+    qsizetype m_aheadPos = 0;
+    qsizetype m_nextRead = 1024;
     bool m_atEnd = true;
     qsizetype m_sizeHint = 0;
     QString m_resolvedPath;

@@ -34,6 +34,11 @@ TextPane::TextPane(int index, QWidget *parent)
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_MacShowFocusRect, false);
     setFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
+    // Any change that does not come from setText leaves the kept text behind.
+    connect(document(), &QTextDocument::contentsChange, this, [this] {
+        if (!m_settingText)
+            m_setText = QString();
+    });
     // Text typed next to a mark is plain text, never taken for the character the mark stands for.
     connect(this, &QPlainTextEdit::cursorPositionChanged, this, [this] {
         const QTextCursor cursor = textCursor();
@@ -53,6 +58,11 @@ TextPane::TextPane(int index, QWidget *parent)
 }
 
 QString TextPane::text() const
+{
+    return m_setText.isNull() ? documentText() : m_setText;
+}
+
+QString TextPane::documentText() const
 {
     // The raw text keeps no-break spaces (toPlainText turns them into spaces); blocks are
     // separated by U+2029, and no U+2029 can stand inside a block.
@@ -84,13 +94,52 @@ QString TextPane::text() const
     return raw;
 }
 
+namespace {
+
+// The text with every CR LF and every lone CR turned into one LF, as the document keeps lines;
+// the text itself (shared, not copied) when it holds no CR.
+QString withLineFeeds(const QString &text)
+{
+    qsizetype cr = text.indexOf(QLatin1Char('\r'));
+    if (cr < 0)
+        return text;
+    QString lines;
+    lines.reserve(text.size());
+    qsizetype from = 0;
+    while (cr >= 0) {
+        lines.append(QStringView(text).sliced(from, cr - from)).append(QLatin1Char('\n'));
+        from = cr + 1;
+        if (from < text.size() && text.at(from) == QLatin1Char('\n'))
+            ++from;
+        cr = text.indexOf(QLatin1Char('\r'), from);
+    }
+    lines.append(QStringView(text).sliced(from));
+    return lines;
+}
+
+} // namespace
+
 void TextPane::setText(const QString &text)
+{
+    m_settingText = true;
+    setMarkedText(text);
+    m_settingText = false;
+    QString kept = withLineFeeds(text);
+    // null marks "unknown"; an empty text is kept as an empty, non-null string.
+    m_setText = kept.isNull() ? QString(QLatin1String("")) : kept;
+}
+
+void TextPane::setMarkedText(const QString &text)
 {
     QString shown = text;
     // Positions of the marks in `shown`, with the units they stand for.
     std::vector<std::pair<qsizetype, char16_t>> marked;
     for (qsizetype i = 0; i < shown.size(); ++i) {
         const QChar c = shown.at(i);
+        // Printable ASCII, tab and line endings are shown as they are.
+        if ((c.unicode() >= 0x20 && c.unicode() < 0x7F) || c == QLatin1Char('\n')
+            || c == QLatin1Char('\t') || c == QLatin1Char('\r'))
+            continue;
         const bool pair = c.isHighSurrogate() && i + 1 < shown.size()
             && shown.at(i + 1).isLowSurrogate();
         const char32_t codePoint =

@@ -19,6 +19,7 @@ public:
     int index() const { return m_index; }
 
     // The whole text, exactly as set or edited (no character is replaced); lines joined by LF.
+    // Until the first edit after setText this is the text as set, kept rather than read back.
     QString text() const;
     // Replaces the whole text in one assignment, without an undo history of the old text.
     // CR, LF and CR LF each end a line; nothing else does.
@@ -71,5 +72,13 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
+    // The text as read back out of the document.
+    QString documentText() const;
+    // Sets the document's text, with the characters that need it stored as marks.
+    void setMarkedText(const QString &text);
+
     int m_index;
+    // text() as set by setText, kept until an edit changes the document; null when unknown.
+    QString m_setText;
+    bool m_settingText = false;
 };

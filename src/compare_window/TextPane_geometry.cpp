@@ -72,6 +72,8 @@ int TextPane::charAtPoint(int, int y) const
 
 int TextPane::textLength() const
 {
+    if (!m_setText.isNull())
+        return static_cast<int>(m_setText.size());
     // text() holds every character of the document but its final paragraph end.
     return document()->characterCount() - 1;
 }

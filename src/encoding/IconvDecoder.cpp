@@ -76,34 +76,43 @@ std::size_t eucJpPrefixLength(std::string_view bytes, std::size_t pos)
 
 } // namespace
 
-// The UTF-16 result, written in place by iconv. Sized to the input length at the start: no
-// charset here yields more UTF-16 units than it consumes bytes, so it rarely has to grow.
+// The UTF-16 result, written in place by iconv into the caller's buffer. Sized to the input
+// length at the start: no charset here yields more UTF-16 units than it consumes bytes, so it
+// rarely has to grow.
 class IconvDecoder::Output
 {
 public:
-    explicit Output(std::size_t capacity) { m_text.resize(capacity); }
+    Output(Utf16Buffer &buffer, std::size_t capacity)
+        : m_buffer(buffer)
+        , m_data(buffer.resize(capacity))
+        , m_capacity(capacity)
+    {}
 
-    char16_t *cursor() { return m_text.data() + m_size; }
-    std::size_t room() const { return m_text.size() - m_size; }
-    void advanceTo(const char16_t *end) { m_size = static_cast<std::size_t>(end - m_text.data()); }
+    char16_t *cursor() { return m_data + m_size; }
+    std::size_t room() const { return m_capacity - m_size; }
+    void advanceTo(const char16_t *end) { m_size = static_cast<std::size_t>(end - m_data); }
     void reserve(std::size_t units)
     {
-        if (room() < units)
-            m_text.resize(std::max(m_text.size() * 2, m_size + units));
+        if (room() >= units)
+            return;
+        m_capacity = std::max(m_capacity * 2, m_size + units);
+        m_data = m_buffer.resize(m_capacity);
     }
     void put(char16_t unit)
     {
         reserve(1);
-        m_text[m_size++] = unit;
+        m_data[m_size++] = unit;
     }
-    std::u16string take()
+    std::size_t finish()
     {
-        m_text.resize(m_size);
-        return std::move(m_text);
+        m_buffer.resize(m_size);
+        return m_size;
     }
 
 private:
-    std::u16string m_text;
+    Utf16Buffer &m_buffer;
+    char16_t *m_data;
+    std::size_t m_capacity;
     std::size_t m_size = 0;
 };
 
@@ -118,9 +127,9 @@ IconvDecoder::~IconvDecoder()
         iconv_close(m_cd);
 }
 
-std::u16string IconvDecoder::decode(std::string_view bytes)
+std::size_t IconvDecoder::decode(std::string_view bytes, Utf16Buffer &buffer)
 {
-    Output out(bytes.size());
+    Output out(buffer, bytes.size());
     std::size_t pos = 0;
     while (true) {
         pos = writeDirect(bytes, pos, out);
@@ -128,7 +137,7 @@ std::u16string IconvDecoder::decode(std::string_view bytes)
             break;
         pos = convertRun(bytes, pos, out);
     }
-    return out.take();
+    return out.finish();
 }
 
 // Writes what needs no converter, from pos on: runs of ASCII (except in ISO-2022-JP, where

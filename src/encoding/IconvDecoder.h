@@ -1,8 +1,9 @@
 #pragma once
 
+#include "encoding/TextEncoding.h"
+
 #include <iconv.h>
 
-#include <string>
 #include <string_view>
 
 namespace Tandor {
@@ -22,7 +23,8 @@ public:
     IconvDecoder(const IconvDecoder &) = delete;
     IconvDecoder &operator=(const IconvDecoder &) = delete;
 
-    std::u16string decode(std::string_view bytes);
+    // Writes the text into `out` and returns its length, which `out` then has.
+    std::size_t decode(std::string_view bytes, Utf16Buffer &out);
 
 private:
     class Output;

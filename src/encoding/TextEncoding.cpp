@@ -4,6 +4,9 @@
 #include "encoding/JisX0212Decoder.h"
 #include "encoding/MacJapaneseDecoder.h"
 
+#include <algorithm>
+#include <span>
+
 namespace Tandor {
 
 namespace {
@@ -23,16 +26,31 @@ constexpr int kUnicodeUtf8Format = 2;
 // No two-byte code of it yields either character (the JIS X 0208 yen sign and overline are the
 // full-width U+FFE5 and U+FFE3), so turning them back into the ASCII backslash and tilde
 // restores exactly those two bytes.
-std::u16string withAsciiLowHalf(std::u16string text)
+void toAsciiLowHalf(char16_t *units, std::size_t size)
 {
-    for (char16_t &unit : text) {
+    for (char16_t &unit : std::span(units, size)) {
         if (unit == u'\u00A5')
             unit = u'\\';
         else if (unit == u'\u203E')
             unit = u'~';
     }
-    return text;
 }
+
+void copyInto(const std::u16string &text, Utf16Buffer &out)
+{
+    std::copy(text.begin(), text.end(), out.resize(text.size()));
+}
+
+class StringBuffer final : public Utf16Buffer
+{
+public:
+    char16_t *resize(std::size_t units) override
+    {
+        text.resize(units);
+        return text.data();
+    }
+    std::u16string text;
+};
 
 } // namespace
 
@@ -79,26 +97,43 @@ std::optional<TextEncoding> TextEncoding::fromConverterBase(int base, int varian
 
 std::u16string TextEncoding::decode(std::string_view bytes) const
 {
+    StringBuffer out;
+    decode(bytes, out);
+    return std::move(out.text);
+}
+
+void TextEncoding::decode(std::string_view bytes, Utf16Buffer &out) const
+{
     using Structure = IconvDecoder::Structure;
     switch (m_kind) {
     case Kind::UTF8:
-        return IconvDecoder("UTF-8", Structure::Utf8).decode(bytes);
-    case Kind::ShiftJIS:
-        return withAsciiLowHalf(IconvDecoder("SHIFT_JIS", Structure::ShiftJis).decode(bytes));
-    case Kind::MacJapanese:
-        return decodeMacJapanese(bytes);
-    case Kind::EUCJP:
-        return IconvDecoder("EUC-JP", Structure::EucJp).decode(bytes);
-    case Kind::JISX0212:
-        return decodeJisX0212(bytes);
-    case Kind::ISO2022JP:
-        return IconvDecoder("ISO-2022-JP", Structure::Iso2022Jp).decode(bytes);
-    case Kind::CP932:
-        return IconvDecoder("CP932", Structure::ShiftJis).decode(bytes);
-    case Kind::ASCII:
-        return IconvDecoder("ASCII", Structure::Ascii).decode(bytes);
+        IconvDecoder("UTF-8", Structure::Utf8).decode(bytes, out);
+        return;
+    case Kind::ShiftJIS: {
+        const std::size_t size = IconvDecoder("SHIFT_JIS", Structure::ShiftJis).decode(bytes, out);
+        toAsciiLowHalf(out.resize(size), size);
+        return;
     }
-    return {};
+    case Kind::MacJapanese:
+        copyInto(decodeMacJapanese(bytes), out);
+        return;
+    case Kind::EUCJP:
+        IconvDecoder("EUC-JP", Structure::EucJp).decode(bytes, out);
+        return;
+    case Kind::JISX0212:
+        copyInto(decodeJisX0212(bytes), out);
+        return;
+    case Kind::ISO2022JP:
+        IconvDecoder("ISO-2022-JP", Structure::Iso2022Jp).decode(bytes, out);
+        return;
+    case Kind::CP932:
+        IconvDecoder("CP932", Structure::ShiftJis).decode(bytes, out);
+        return;
+    case Kind::ASCII:
+        IconvDecoder("ASCII", Structure::Ascii).decode(bytes, out);
+        return;
+    }
+    out.resize(0);
 }
 
 } // namespace Tandor

@@ -6,6 +6,19 @@
 
 namespace Tandor {
 
+// A UTF-16 buffer that a decoding writes its result into, so that the caller decides what holds
+// the text (a std::u16string, or a string of its own and no copy to make afterwards).
+class Utf16Buffer
+{
+public:
+    // Makes the buffer exactly `units` long, keeping the units it held up to that length (units
+    // added need not be set), and returns its start.
+    virtual char16_t *resize(std::size_t units) = 0;
+
+protected:
+    ~Utf16Buffer() = default;
+};
+
 // One of the eight encodings a pane can show its bytes in, and the decoder from those bytes to
 // UTF-16. A value type: cheap to copy, no state between decodings.
 //
@@ -54,6 +67,8 @@ public:
     Kind kind() const { return m_kind; }
 
     std::u16string decode(std::string_view bytes) const;
+    // The same decoding, written into `out`, which ends up exactly as long as the text.
+    void decode(std::string_view bytes, Utf16Buffer &out) const;
 
     bool operator==(const TextEncoding &other) const = default;
 

@@ -46,6 +46,9 @@ private Q_SLOTS:
             << QStringLiteral("\uFDD2\u2028\uFDD3") << QStringLiteral("\uFDD2\u2028\uFDD3");
         QTest::newRow("tab, FFFD, vertical tab, form feed, NEL")
             << QStringLiteral("\t\uFFFD\v\f\u0085|") << QStringLiteral("\t\uFFFD\v\f\u0085|");
+        QTest::newRow("marked controls, bidi, astral characters")
+            << QStringLiteral("a\u202Eb\u0001\r\n\u200B\U0001F600\U000E0001\r")
+            << QStringLiteral("a\u202Eb\u0001\n\u200B\U0001F600\U000E0001\n");
     }
     void everyLineIsOneDisplayLine()
     {
@@ -53,6 +56,14 @@ private Q_SLOTS:
         QFETCH(QString, readBack);
         pane->setText(text);
         QCOMPARE(pane->text(), readBack);
+        QCOMPARE(pane->textLength(), readBack.size());
+        // The same text read back out of the document, once an edit (here undone by another)
+        // has made the text as set stale.
+        QTextCursor cursor(pane->document());
+        cursor.insertText(QStringLiteral("x"));
+        cursor.deletePreviousChar();
+        QCOMPARE(pane->text(), readBack);
+        QCOMPARE(pane->textLength(), readBack.size());
         const int lines = static_cast<int>(readBack.count(QLatin1Char('\n'))) + 1;
         QCOMPARE(pane->document()->blockCount(), lines);
         QCoreApplication::processEvents();
