@@ -5,6 +5,11 @@
 //
 // Usage: bench_window A B [--huge FILE]   (run offscreen; bench/window-table runs it for the pairs)
 //
+// The floor (what two plain panes need to take the decoded texts, and the engine's own time) is
+// measured by the same program started again with --floor A B, in a process of its own, so that it
+// starts from the same untouched memory as the launch does instead of reusing what the window
+// freed.
+//
 // Every figure is wall time on the user-interface thread, in milliseconds unless noted.
 
 #include "app/App.h"
@@ -20,6 +25,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QProcess>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextBlock>
@@ -363,6 +369,11 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "usage: bench_window A B [--huge FILE]\n");
         return 2;
     }
+    if (args.size() == 4 && args[1] == QLatin1String("--floor")) {
+        floorOf(args[2], args[3]);
+        std::fflush(stdout);
+        return 0;
+    }
     const QString a = args[1];
     const QString b = args[2];
     const double bytes = double(QFileInfo(a).size() + QFileInfo(b).size());
@@ -382,7 +393,12 @@ int main(int argc, char **argv)
             manyDifferences(*win);
         delete win;
     }
-    floorOf(a, b);
+    std::fflush(stdout);
+    QProcess floor;
+    floor.setProcessChannelMode(QProcess::ForwardedChannels);
+    floor.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--floor"), a, b});
+    if (!floor.waitForFinished(-1) || floor.exitCode() != 0)
+        std::fprintf(stderr, "bench_window: the floor could not be measured\n");
     const int huge = args.indexOf(QStringLiteral("--huge"));
     if (huge > 0 && huge + 1 < args.size())
         hugeLoad(args[huge + 1]);
