@@ -13,6 +13,7 @@
 // Every figure is wall time on the user-interface thread, in milliseconds unless noted.
 
 #include "app/App.h"
+#include "compare_window/BevelMenuButton.h"
 #include "compare_window/DiffCanvas.h"
 #include "compare_window/DiffWin.h"
 #include "compare_window/LineGeometry.h"
@@ -248,6 +249,15 @@ void steps(BenchWindow &win)
     });
     row("keystroke with the pane drawn, mean", typing.mean);
     row("keystroke with the pane drawn, worst", typing.max);
+
+    // The left pane's encoding chosen from its menu: ASCII (the fixed-width font), then UTF-8.
+    auto *encodings = win.findChild<BevelMenuButton *>(QStringLiteral("TEBmenu0"));
+    const Spread switching = timeEach(2, [&](int i) {
+        encodings->setMenuValue(i == 0 ? 7 : 0);
+        win.TEBmenu_Action(0);
+        left->viewport()->repaint();
+    });
+    row("encoding of pane A chosen (ASCII, UTF-8), mean", switching.mean);
     row("peak memory after the steps", peakMegabytes(), "MB");
 }
 
