@@ -131,31 +131,7 @@ void TextPane::setText(const QString &text)
 
 void TextPane::setMarkedText(const QString &text)
 {
-    QString shown = text;
-    // Positions of the marks in `shown`, with the units they stand for.
-    std::vector<std::pair<qsizetype, char16_t>> marked;
-    for (qsizetype i = 0; i < shown.size(); ++i) {
-        const QChar c = shown.at(i);
-        // Printable ASCII, tab and line endings are shown as they are.
-        if ((c.unicode() >= 0x20 && c.unicode() < 0x7F) || c == QLatin1Char('\n')
-            || c == QLatin1Char('\t') || c == QLatin1Char('\r'))
-            continue;
-        const bool pair = c.isHighSurrogate() && i + 1 < shown.size()
-            && shown.at(i + 1).isLowSurrogate();
-        const char32_t codePoint =
-            pair ? QChar::surrogateToUcs4(c, shown.at(i + 1)) : char32_t(c.unicode());
-        const char16_t mark = VisibleControls::standInFor(codePoint);
-        if (!mark) {
-            i += pair ? 1 : 0;
-            continue;
-        }
-        const qsizetype last = pair ? i + 1 : i;
-        for (; i <= last; ++i) {
-            marked.emplace_back(i, shown.at(i).unicode());
-            shown[i] = QChar(mark);
-        }
-        i = last;
-    }
+    const auto [shown, marked] = VisibleControls::markText(text);
     // setPlainText replaces the document without an undo history of the old text.
     setPlainText(shown);
     if (marked.empty())

@@ -70,6 +70,8 @@ protected:
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
+    // Pasted or dropped text goes in with the same marks as text set with setText.
+    void insertFromMimeData(const QMimeData *source) override;
 
 private:
     // The text as read back out of the document.

@@ -79,4 +79,33 @@ QTextCharFormat markFormat(char16_t original)
     return format;
 }
 
+MarkedText markText(const QString &text)
+{
+    QString shown = text;
+    std::vector<std::pair<qsizetype, char16_t>> marks;
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        const QChar c = shown.at(i);
+        // Printable ASCII, tab and line endings are shown as they are.
+        if ((c.unicode() >= 0x20 && c.unicode() < 0x7F) || c == QLatin1Char('\n')
+            || c == QLatin1Char('\t') || c == QLatin1Char('\r'))
+            continue;
+        const bool pair = c.isHighSurrogate() && i + 1 < shown.size()
+            && shown.at(i + 1).isLowSurrogate();
+        const char32_t codePoint =
+            pair ? QChar::surrogateToUcs4(c, shown.at(i + 1)) : char32_t(c.unicode());
+        const char16_t mark = standInFor(codePoint);
+        if (!mark) {
+            i += pair ? 1 : 0;
+            continue;
+        }
+        const qsizetype last = pair ? i + 1 : i;
+        for (; i <= last; ++i) {
+            marks.emplace_back(i, shown.at(i).unicode());
+            shown[i] = QChar(mark);
+        }
+        i = last;
+    }
+    return {std::move(shown), std::move(marks)};
+}
+
 } // namespace VisibleControls

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <QString>
 #include <QTextCharFormat>
+
+#include <utility>
+#include <vector>
 
 // Characters that would hide text or change its order unseen are shown in the panes as visible
 // marks, while the pane's text keeps them as they are (TextPane stores the mark and, as a
@@ -26,5 +30,16 @@ char16_t standInFor(char32_t codePoint);
 bool isStandIn(char16_t unit);
 // The format of a mark that stands for the given unit.
 QTextCharFormat markFormat(char16_t original);
+
+// A text as a pane shows it: each unit that needs a mark replaced by its mark.
+struct MarkedText
+{
+    QString shown;
+    // Where the marks stand in `shown`, in increasing order, with the unit each stands for.
+    std::vector<std::pair<qsizetype, char16_t>> marks;
+};
+// The text with its marks; `shown` shares the text, uncopied, when nothing needs a mark.
+// Example: u"a\u2028b" gives shown u"a\uFDD2b" and marks {(1, 0x2028)}.
+MarkedText markText(const QString &text);
 
 } // namespace VisibleControls

@@ -2,6 +2,9 @@
 #include "compare_window/TextPane.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -90,6 +93,78 @@ private Q_SLOTS:
         pane->setTextCursor(cursor);
         QTest::keyClicks(pane, QStringLiteral("bc"));
         QCOMPARE(pane->text(), QStringLiteral("a\u2029bc"));
+    }
+
+    void pastedTextIsMarkedLikeSetText_data()
+    {
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("readBack");
+        QTest::newRow("separator, RLO, NUL")
+            << QStringLiteral("x\u2028y\u202Ez\u0000w") << QStringLiteral("x\u2028y\u202Ez\u0000w");
+        QTest::newRow("paragraph separator, frame markers, marks in a run, astral")
+            << QStringLiteral("\u2029\uFDD0\u0000\u0000\uFDD1\U000E0001\u200B")
+            << QStringLiteral("\u2029\uFDD0\u0000\u0000\uFDD1\U000E0001\u200B");
+        QTest::newRow("line ends next to marks")
+            << QStringLiteral("\u2028\r\n\u202E|\r\u0001\n\u2028")
+            << QStringLiteral("\u2028\n\u202E|\n\u0001\n\u2028");
+        QTest::newRow("stand-in code points as text")
+            << QStringLiteral("\uFDD2\u2400") << QStringLiteral("\uFDD2\u2400");
+    }
+    void pastedTextIsMarkedLikeSetText()
+    {
+        QFETCH(QString, pasted);
+        QFETCH(QString, readBack);
+        const QString before = QStringLiteral("first\nab\u2029cd\nlast");
+        pane->setText(before);
+        // Paste over the selection "\u2029c" in the middle line.
+        QTextCursor cursor(pane->document()->findBlockByNumber(1));
+        cursor.setPosition(cursor.position() + 2);
+        cursor.setPosition(cursor.position() + 2, QTextCursor::KeepAnchor);
+        pane->setTextCursor(cursor);
+        QGuiApplication::clipboard()->setText(pasted);
+        pane->paste();
+
+        const QString after = QStringLiteral("first\nab") + readBack + QStringLiteral("d\nlast");
+        QCOMPARE(pane->text(), after);
+        QCOMPARE(pane->document()->blockCount(), int(after.count(QLatin1Char('\n'))) + 1);
+        QCoreApplication::processEvents();
+        for (QTextBlock block = pane->document()->begin(); block.isValid(); block = block.next())
+            QCOMPARE(block.layout()->lineCount(), 1);
+        const QString shown = pane->document()->toRawText();
+
+        // One undo step takes the paste back.
+        pane->undo();
+        QCOMPARE(pane->text(), before);
+        QVERIFY(!pane->document()->isUndoAvailable());
+        pane->redo();
+        QCOMPARE(pane->text(), after);
+
+        // The pasted text is shown exactly as setText shows it.
+        pane->setText(after);
+        QCOMPARE(shown, pane->document()->toRawText());
+    }
+
+    void droppedTextIsMarked()
+    {
+        pane->setText(QStringLiteral("ab\ncd"));
+        QTextCursor end(pane->document());
+        end.movePosition(QTextCursor::End);
+        const QPoint at = pane->cursorRect(end).center();
+        QMimeData mime;
+        mime.setText(QStringLiteral("\u2029e\u202E"));
+        QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(pane->viewport(), &enter);
+        QDragMoveEvent move(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(pane->viewport(), &move);
+        QDropEvent drop(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(pane->viewport(), &drop);
+        QVERIFY(drop.isAccepted());
+        const QString after = QStringLiteral("ab\ncd\u2029e\u202E");
+        QCOMPARE(pane->text(), after);
+        QCOMPARE(pane->document()->blockCount(), 2);
+        const QString shown = pane->document()->toRawText();
+        pane->setText(after);
+        QCOMPARE(shown, pane->document()->toRawText());
     }
 
     void tabMovesTheFocusInsteadOfTyping()

@@ -1,0 +1,49 @@
+#include "compare_window/TextPane.h"
+
+#include "compare_window/VisibleControls.h"
+
+#include <QMimeData>
+#include <QTextCursor>
+
+// Text pasted (the clipboard, the selection on a middle click) or dropped as text is inserted the
+// way setText stores it: the characters that would break a line or hide or reorder text go in as
+// marks that carry the unit they stand for, so one line stays one display line and text() gives
+// the pasted characters back. Which data can be inserted is left as the text area has it (any
+// non-empty text); a drop of files never reaches here (TextPane_drop.cpp).
+
+void TextPane::insertFromMimeData(const QMimeData *source)
+{
+    if (isReadOnly() || !source)
+        return;
+    // Only the plain text counts, whatever richer forms of it the data offers.
+    const QString text = source->text();
+    if (text.isNull())
+        return;
+    const auto [shown, marks] = VisibleControls::markText(text);
+
+    // The text between marks goes in plain, each run of marks of one unit with that unit's mark
+    // format, all as one edit (one undo step) that replaces the selection. A CR LF never holds a
+    // mark, so no piece ends between the two; insertText makes CR, LF and CR LF each one line end.
+    QTextCursor cursor = textCursor();
+    cursor.beginEditBlock();
+    cursor.removeSelectedText();
+    const QTextCharFormat plain;
+    qsizetype from = 0;
+    for (std::size_t k = 0; k < marks.size();) {
+        const auto [pos, original] = marks[k];
+        std::size_t runEnd = k + 1;
+        while (runEnd < marks.size() && marks[runEnd].second == original
+               && marks[runEnd].first == pos + qsizetype(runEnd - k))
+            ++runEnd;
+        if (pos > from)
+            cursor.insertText(shown.sliced(from, pos - from), plain);
+        from = pos + qsizetype(runEnd - k);
+        cursor.insertText(shown.sliced(pos, from - pos), VisibleControls::markFormat(original));
+        k = runEnd;
+    }
+    if (from < shown.size())
+        cursor.insertText(shown.sliced(from), plain);
+    cursor.endEditBlock();
+    setTextCursor(cursor);
+    ensureCursorVisible();
+}
