@@ -64,9 +64,13 @@ QString TextPane::text() const
 
 QString TextPane::documentText() const
 {
-    // The raw text keeps no-break spaces (toPlainText turns them into spaces); blocks are
-    // separated by U+2029, and no U+2029 can stand inside a block.
-    QString raw = document()->toRawText();
+    // The raw text keeps no-break spaces (toPlainText turns them into spaces).
+    return originalText(0, document()->toRawText());
+}
+
+QString TextPane::originalText(int from, QString raw) const
+{
+    // Blocks are separated by U+2029 in the raw text, and no U+2029 can stand inside a block.
     bool hasStandIns = false;
     for (QChar &c : raw) {
         if (c == QChar::ParagraphSeparator)
@@ -77,17 +81,27 @@ QString TextPane::documentText() const
     if (!hasStandIns)
         return raw;
 
-    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+    // Only the fragments that overlap [from, to) are looked at.
+    const int to = from + static_cast<int>(raw.size());
+    for (QTextBlock block = document()->findBlock(from); block.isValid() && block.position() < to;
+         block = block.next()) {
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
+            const int fragmentEnd = fragment.position() + fragment.length();
+            if (fragmentEnd <= from)
+                continue;
+            if (fragment.position() >= to)
+                break;
             const QVariant original = fragment.charFormat().property(OriginalCharProperty);
             if (!original.isValid())
                 continue;
             const QChar originalChar(char16_t(original.toInt()));
             const QString chars = fragment.text();
-            for (qsizetype i = 0; i < chars.size(); ++i) {
-                if (isStandIn(chars.at(i).unicode()))
-                    raw[fragment.position() + i] = originalChar;
+            const int first = std::max(fragment.position(), from);
+            const int last = std::min(fragmentEnd, to);
+            for (int pos = first; pos < last; ++pos) {
+                if (isStandIn(chars.at(pos - fragment.position()).unicode()))
+                    raw[pos - from] = originalChar;
             }
         }
     }

@@ -72,10 +72,16 @@ protected:
     void dropEvent(QDropEvent *event) override;
     // Pasted or dropped text goes in with the same marks as text set with setText.
     void insertFromMimeData(const QMimeData *source) override;
+    // Copied, cut or dragged text carries the characters the marks stand for, as plain text only.
+    QMimeData *createMimeDataFromSelection() const override;
 
 private:
     // The text as read back out of the document.
     QString documentText() const;
+    // The document's units from position `from`, given raw (as toRawText or selectedText give
+    // them, blocks separated by U+2029), with each mark replaced by the unit it stands for and
+    // blocks separated by LF.
+    QString originalText(int from, QString raw) const;
     // Sets the document's text, with the characters that need it stored as marks.
     void setMarkedText(const QString &text);
 

@@ -10,6 +10,8 @@
 // marks that carry the unit they stand for, so one line stays one display line and text() gives
 // the pasted characters back. Which data can be inserted is left as the text area has it (any
 // non-empty text); a drop of files never reaches here (TextPane_drop.cpp).
+// Copied, cut or dragged text is the way back: each mark gives the unit it stands for, so text
+// copied and pasted within the panes comes back unchanged.
 
 void TextPane::insertFromMimeData(const QMimeData *source)
 {
@@ -46,4 +48,15 @@ void TextPane::insertFromMimeData(const QMimeData *source)
     cursor.endEditBlock();
     setTextCursor(cursor);
     ensureCursorVisible();
+}
+
+QMimeData *TextPane::createMimeDataFromSelection() const
+{
+    // Plain text only: a rich form would carry the marks and their formats to other programs.
+    // selectedText keeps no-break spaces (a document fragment's plain text turns them into
+    // spaces) and separates lines with U+2029, which originalText makes LF.
+    const QTextCursor cursor = textCursor();
+    auto *mime = new QMimeData;
+    mime->setText(originalText(cursor.selectionStart(), cursor.selectedText()));
+    return mime;
 }

@@ -167,6 +167,54 @@ private Q_SLOTS:
         QCOMPARE(shown, pane->document()->toRawText());
     }
 
+    // Copy, cut and copy-then-paste of a selection over two lines that holds marks set with the
+    // text, a no-break space and a typed U+2400 (a plain character, not a mark).
+    void copiedTextIsTheOriginalCharacters_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::newRow("copy") << QStringLiteral("copy");
+        QTest::newRow("cut") << QStringLiteral("cut");
+        QTest::newRow("copy, paste at the end") << QStringLiteral("paste");
+    }
+    void copiedTextIsTheOriginalCharacters()
+    {
+        QFETCH(QString, action);
+        pane->setText(QStringLiteral("a\u0000b\u202Ec\u2028d\u00A0e\nf\u0001g"));
+        QTextCursor cursor(pane->document());
+        cursor.setPosition(4); // after the RLO's mark
+        pane->setTextCursor(cursor);
+        QTest::sendKeyEvent(QTest::Click, pane, Qt::Key_unknown, QStringLiteral("\u2400"),
+                            Qt::NoModifier);
+        const QString text = QStringLiteral("a\u0000b\u202E\u2400c\u2028d\u00A0e\nf\u0001g");
+        QCOMPARE(pane->text(), text);
+        // From the NUL to the last character but one.
+        cursor.setPosition(1);
+        cursor.setPosition(static_cast<int>(text.size()) - 1, QTextCursor::KeepAnchor);
+        pane->setTextCursor(cursor);
+        const QString selected = text.sliced(1, text.size() - 2);
+
+        QClipboard *clipboard = QGuiApplication::clipboard();
+        clipboard->clear();
+        if (action == QLatin1String("cut"))
+            pane->cut();
+        else
+            pane->copy();
+        QCOMPARE(clipboard->text(), selected);
+        QCOMPARE(clipboard->mimeData()->formats(), QStringList{QStringLiteral("text/plain")});
+
+        if (action == QLatin1String("copy")) {
+            QCOMPARE(pane->text(), text);
+        } else if (action == QLatin1String("cut")) {
+            QCOMPARE(pane->text(), QStringLiteral("ag"));
+        } else {
+            cursor.movePosition(QTextCursor::End);
+            pane->setTextCursor(cursor);
+            pane->paste();
+            QCOMPARE(pane->text(), text + selected);
+            QCOMPARE(pane->document()->blockCount(), 3);
+        }
+    }
+
     void tabMovesTheFocusInsteadOfTyping()
     {
         pane->setText(QStringLiteral("abc"));
