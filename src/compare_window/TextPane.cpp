@@ -81,26 +81,24 @@ QString TextPane::originalText(int from, QString raw) const
     if (!hasStandIns)
         return raw;
 
-    // Only the fragments that overlap [from, to) are looked at.
+    // Only the blocks that hold [from, to) are looked at, and only the positions of fragments of
+    // marks are asked for (a fragment's position is a walk of the document's fragment tree).
     const int to = from + static_cast<int>(raw.size());
-    for (QTextBlock block = document()->findBlock(from); block.isValid() && block.position() < to;
+    const QTextBlock end = document()->findBlock(to - 1).next();
+    for (QTextBlock block = document()->findBlock(from); block.isValid() && block != end;
          block = block.next()) {
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
-            const int fragmentEnd = fragment.position() + fragment.length();
-            if (fragmentEnd <= from)
-                continue;
-            if (fragment.position() >= to)
-                break;
             const QVariant original = fragment.charFormat().property(OriginalCharProperty);
             if (!original.isValid())
                 continue;
             const QChar originalChar(char16_t(original.toInt()));
             const QString chars = fragment.text();
-            const int first = std::max(fragment.position(), from);
-            const int last = std::min(fragmentEnd, to);
+            const int position = fragment.position();
+            const int first = std::max(position, from);
+            const int last = std::min(position + static_cast<int>(chars.size()), to);
             for (int pos = first; pos < last; ++pos) {
-                if (isStandIn(chars.at(pos - fragment.position()).unicode()))
+                if (isStandIn(chars.at(pos - position).unicode()))
                     raw[pos - from] = originalChar;
             }
         }
