@@ -143,10 +143,11 @@ void TextPane::setText(const QString &text)
 
 void TextPane::setMarkedText(const QString &text)
 {
-    const auto [shown, marked] = VisibleControls::markText(text);
+    const VisibleControls::MarkedText marked = VisibleControls::markText(text);
+    const QString &shown = marked.shown;
     // setPlainText replaces the document without an undo history of the old text.
     setPlainText(shown);
-    if (marked.empty())
+    if (marked.marks.empty())
         return;
 
     QTextDocument *doc = document();
@@ -155,16 +156,10 @@ void TextPane::setMarkedText(const QString &text)
     QTextCursor cursor(doc);
     cursor.beginEditBlock();
     // A CR LF is one line end in the document, so a document position is the position in `shown`
-    // less the number of CR LF pairs before it. Neighbouring marks of the same character take
-    // one format change (a line of NULs is one run).
+    // less the number of CR LF pairs before it.
     qsizetype crlfBefore = 0;
     qsizetype scanned = 0;
-    for (std::size_t k = 0; k < marked.size();) {
-        const auto [pos, original] = marked[k];
-        std::size_t runEnd = k + 1;
-        while (runEnd < marked.size() && marked[runEnd].second == original
-               && marked[runEnd].first == pos + qsizetype(runEnd - k))
-            ++runEnd;
+    marked.forEachRun([&](qsizetype pos, qsizetype length, char16_t original) {
         for (; scanned < pos; ++scanned) {
             if (shown.at(scanned) == QLatin1Char('\r') && scanned + 1 < shown.size() &&
                 shown.at(scanned + 1) == QLatin1Char('\n'))
@@ -172,10 +167,9 @@ void TextPane::setMarkedText(const QString &text)
         }
         const int docPos = static_cast<int>(pos - crlfBefore);
         cursor.setPosition(docPos);
-        cursor.setPosition(docPos + static_cast<int>(runEnd - k), QTextCursor::KeepAnchor);
+        cursor.setPosition(docPos + static_cast<int>(length), QTextCursor::KeepAnchor);
         cursor.setCharFormat(VisibleControls::markFormat(original));
-        k = runEnd;
-    }
+    });
     cursor.endEditBlock();
     doc->setUndoRedoEnabled(undo);
 }

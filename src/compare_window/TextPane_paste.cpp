@@ -21,7 +21,8 @@ void TextPane::insertFromMimeData(const QMimeData *source)
     const QString text = source->text();
     if (text.isNull())
         return;
-    const auto [shown, marks] = VisibleControls::markText(text);
+    const VisibleControls::MarkedText marked = VisibleControls::markText(text);
+    const QString &shown = marked.shown;
 
     // The text between marks goes in plain, each run of marks of one unit with that unit's mark
     // format, all as one edit (one undo step) that replaces the selection. A CR LF never holds a
@@ -31,18 +32,12 @@ void TextPane::insertFromMimeData(const QMimeData *source)
     cursor.removeSelectedText();
     const QTextCharFormat plain;
     qsizetype from = 0;
-    for (std::size_t k = 0; k < marks.size();) {
-        const auto [pos, original] = marks[k];
-        std::size_t runEnd = k + 1;
-        while (runEnd < marks.size() && marks[runEnd].second == original
-               && marks[runEnd].first == pos + qsizetype(runEnd - k))
-            ++runEnd;
+    marked.forEachRun([&](qsizetype pos, qsizetype length, char16_t original) {
         if (pos > from)
             cursor.insertText(shown.sliced(from, pos - from), plain);
-        from = pos + qsizetype(runEnd - k);
-        cursor.insertText(shown.sliced(pos, from - pos), VisibleControls::markFormat(original));
-        k = runEnd;
-    }
+        cursor.insertText(shown.sliced(pos, length), VisibleControls::markFormat(original));
+        from = pos + length;
+    });
     if (from < shown.size())
         cursor.insertText(shown.sliced(from), plain);
     cursor.endEditBlock();

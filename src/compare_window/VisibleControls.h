@@ -37,6 +37,22 @@ struct MarkedText
     QString shown;
     // Where the marks stand in `shown`, in increasing order, with the unit each stands for.
     std::vector<std::pair<qsizetype, char16_t>> marks;
+
+    // Calls f(position, length, original) for each run of neighbouring marks that stand for one
+    // unit, in order: a line of NULs is one run and takes one format change.
+    template<typename F>
+    void forEachRun(F &&f) const
+    {
+        for (std::size_t k = 0; k < marks.size();) {
+            const auto [pos, original] = marks[k];
+            std::size_t end = k + 1;
+            while (end < marks.size() && marks[end].second == original
+                   && marks[end].first == pos + qsizetype(end - k))
+                ++end;
+            f(pos, qsizetype(end - k), original);
+            k = end;
+        }
+    }
 };
 // The text with its marks; `shown` shares the text, uncopied, when nothing needs a mark.
 // Example: u"a\u2028b" gives shown u"a\uFDD2b" and marks {(1, 0x2028)}.
