@@ -11,7 +11,7 @@ void run(benchmark::State &state, const GeneratedText &text)
 {
     std::size_t records = 0;
     for (auto _ : state) {
-        const auto diffs = KestDiff::FindDifferences(text.a, text.b);
+        const auto diffs = Tandor::KestDiff::FindDifferences(text.a, text.b);
         records = diffs.size();
         benchmark::DoNotOptimize(diffs.data());
     }

@@ -132,7 +132,7 @@ void loadPair(BenchWindow &win, const QString &a, const QString &b, double bytes
     {
         bool *flag;
         const BenchWindow *w;
-        const KestDiff::Difference *const *before;
+        const Tandor::KestDiff::Difference *const *before;
         bool eventFilter(QObject *, QEvent *e) override
         {
             if (e->type() == QEvent::Paint && w->differences().data() != *before)
@@ -206,7 +206,7 @@ void steps(BenchWindow &win)
     place(positions / 2);
     const Spread literal = timeEach(3, [&](int) {
         volatile int sink = 0;
-        for (const KestDiff::Difference &d : win.differences()) {
+        for (const Tandor::KestDiff::Difference &d : win.differences()) {
             sink = sink + lineEdgeRow(*left, d.DeletedStart(), true) +
                    (d.DeletedEnd() >= 0 ? lineEdgeRow(*left, d.DeletedEnd(), false) : 0) +
                    lineEdgeRow(*right, d.AddedStart(), true) +
@@ -314,7 +314,7 @@ void floorOf(const QString &a, const QString &b)
     const auto linesA = linesOf(flatA);
     const auto linesB = linesOf(flatB);
     t.restart();
-    const auto diffs = KestDiff::FindDifferences(linesA, linesB);
+    const auto diffs = Tandor::KestDiff::FindDifferences(linesA, linesB);
     const double engine = ms(t);
     row("floor: setPlainText of both texts into two panes", setText);
     row("floor: the engine's own time", engine);

@@ -68,7 +68,7 @@ int32_t lcsLength(const Lines &a, const Lines &b)
 }
 
 // Checks the records and returns the number of lines they leave paired.
-int32_t checkRecords(const std::vector<KestDiff::Difference> &diffs, const Lines &a,
+int32_t checkRecords(const std::vector<Tandor::KestDiff::Difference> &diffs, const Lines &a,
                      const Lines &b)
 {
     const auto n = int32_t(a.size());
@@ -84,7 +84,7 @@ int32_t checkRecords(const std::vector<KestDiff::Difference> &diffs, const Lines
             check(a[ai] == b[bi], "paired lines differ");
     };
     for (std::size_t k = 0; k < diffs.size(); ++k) {
-        const KestDiff::Difference &d = diffs[k];
+        const Tandor::KestDiff::Difference &d = diffs[k];
         check(d.DeletedEnd() >= 0 || d.AddedEnd() >= 0, "record with two empty sides");
         check(d.DeletedEnd() < 0 || (0 <= d.DeletedStart() && d.DeletedStart() <= d.DeletedEnd()),
               "bad deleted range");
@@ -132,17 +132,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size)
     const Lines b = toLines(rest.substr(split), form);
 
     const bool useReference = equalPairs(a, b) <= kReferencePairs;
-    std::vector<KestDiff::Difference> expected;
+    std::vector<Tandor::KestDiff::Difference> expected;
     if (useReference)
         expected = ReferenceDiff(a, b).Calculate();
     const int32_t longest = lcsLength(a, b);
     bool first = !useReference;
-    for (const KestDiff::MatchPath path : {KestDiff::MatchPath::Automatic,
-                                           KestDiff::MatchPath::Thresholds,
-                                           KestDiff::MatchPath::BitRows}) {
-        KestDiff::Diff diff(a, b, true);
+    for (const Tandor::KestDiff::MatchPath path : {Tandor::KestDiff::MatchPath::Automatic,
+                                           Tandor::KestDiff::MatchPath::Thresholds,
+                                           Tandor::KestDiff::MatchPath::BitRows}) {
+        Tandor::KestDiff::Diff diff(a, b, true);
         diff.setMatchPath(path);
-        const std::vector<KestDiff::Difference> diffs = diff.Calculate();
+        const std::vector<Tandor::KestDiff::Difference> diffs = diff.Calculate();
         check(checkRecords(diffs, a, b) == longest, "pairs are not a longest common subsequence");
         if (first)
             expected = diffs;

@@ -39,7 +39,7 @@ std::string normalDiff(TextLines a, TextLines b)
         lastB = std::string(b.lines.back()) + '\n';
         b.lines.back() = lastB;
     }
-    const std::vector<KestDiff::Difference> diffs = KestDiff::FindDifferences(a.lines, b.lines);
+    const std::vector<Tandor::KestDiff::Difference> diffs = Tandor::KestDiff::FindDifferences(a.lines, b.lines);
     if (a.lastLineUnterminated)
         a.lines.back().remove_suffix(1);
     if (b.lastLineUnterminated)

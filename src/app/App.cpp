@@ -32,7 +32,7 @@ void App::setSelfTestForTesting(std::function<bool()> selfTest)
 
 void App::Event_Open()
 {
-    const bool passed = selfTestHook() ? selfTestHook()() : KestDiff::SelfTest();
+    const bool passed = selfTestHook() ? selfTestHook()() : Tandor::KestDiff::SelfTest();
     if (passed)
         return;
     QMessageBox box(QMessageBox::NoIcon, QString(), QStringLiteral("KestDiff: SelfTest failed"),

@@ -26,9 +26,9 @@ void writeLines(std::ostream &out, const TextLines &text, int32_t first, int32_t
 } // namespace
 
 void writeNormalFormat(std::ostream &out, const TextLines &a, const TextLines &b,
-                       const std::vector<KestDiff::Difference> &diffs)
+                       const std::vector<Tandor::KestDiff::Difference> &diffs)
 {
-    for (const KestDiff::Difference &d : diffs) {
+    for (const Tandor::KestDiff::Difference &d : diffs) {
         const bool deletes = d.DeletedCount() > 0;
         const bool adds = d.AddedCount() > 0;
         // An empty side's Start is the line before which the other side stands, so the line

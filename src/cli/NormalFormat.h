@@ -9,4 +9,4 @@
 // Writes records in the normal output format of diff ("3a4,5", "8,9c9,11", "< line", "---",
 // "> line", "\ No newline at end of file"), which patch applies to text A to give text B.
 void writeNormalFormat(std::ostream &out, const TextLines &a, const TextLines &b,
-                       const std::vector<KestDiff::Difference> &diffs);
+                       const std::vector<Tandor::KestDiff::Difference> &diffs);

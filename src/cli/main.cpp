@@ -96,27 +96,27 @@ std::optional<FileBytes> readFile(const std::string &path)
     return bytes;
 }
 
-const char *pathName(KestDiff::MatchPath path)
+const char *pathName(Tandor::KestDiff::MatchPath path)
 {
     switch (path) {
-    case KestDiff::MatchPath::Thresholds:
+    case Tandor::KestDiff::MatchPath::Thresholds:
         return "thresholds";
-    case KestDiff::MatchPath::BitRows:
+    case Tandor::KestDiff::MatchPath::BitRows:
         return "bitrows";
-    case KestDiff::MatchPath::Automatic:
+    case Tandor::KestDiff::MatchPath::Automatic:
         break;
     }
     return "none";
 }
 
 // Runs the engine; with stats set, describes the run on standard error.
-std::vector<KestDiff::Difference> compare(const std::vector<std::string_view> &a,
+std::vector<Tandor::KestDiff::Difference> compare(const std::vector<std::string_view> &a,
                                           const std::vector<std::string_view> &b, bool stats)
 {
-    KestDiff::Diff diff(a, b, true);
-    std::vector<KestDiff::Difference> diffs = diff.Calculate();
+    Tandor::KestDiff::Diff diff(a, b, true);
+    std::vector<Tandor::KestDiff::Difference> diffs = diff.Calculate();
     if (stats) {
-        const KestDiff::MatchStats &s = diff.matchStats();
+        const Tandor::KestDiff::MatchStats &s = diff.matchStats();
         std::cerr << "kestdiff: lines=" << a.size() << '/' << b.size() << " middle=" << s.middleA
                   << '/' << s.middleB << " shared=" << s.sharedA << '/' << s.sharedB
                   << " pairs=" << s.pairs << " path=" << pathName(s.path) << " passes=" << s.passes
@@ -127,9 +127,9 @@ std::vector<KestDiff::Difference> compare(const std::vector<std::string_view> &a
 
 int printRecords(std::string_view a, std::string_view b, bool stats)
 {
-    const std::vector<KestDiff::Difference> diffs =
+    const std::vector<Tandor::KestDiff::Difference> diffs =
         compare(TextLines::forWindow(a).lines, TextLines::forWindow(b).lines, stats);
-    for (const KestDiff::Difference &d : diffs) {
+    for (const Tandor::KestDiff::Difference &d : diffs) {
         std::cout << d.DeletedStart() << ' ' << d.DeletedEnd() << ' ' << d.AddedStart() << ' '
                   << d.AddedEnd() << '\n';
     }
@@ -155,7 +155,7 @@ int printNormalDiff(std::string_view a, std::string_view b, bool stats)
         lastB = std::string(plainB) + '\n';
         linesB.lines.back() = lastB;
     }
-    const std::vector<KestDiff::Difference> diffs = compare(linesA.lines, linesB.lines, stats);
+    const std::vector<Tandor::KestDiff::Difference> diffs = compare(linesA.lines, linesB.lines, stats);
     if (linesA.lastLineUnterminated)
         linesA.lines.back() = plainA;
     if (linesB.lastLineUnterminated)

@@ -85,7 +85,7 @@ public:
     TextPane *pane(int index) const { return txtBox[static_cast<size_t>(index)]; }
     QLineEdit *title(int index) const { return titleBox[static_cast<size_t>(index)]; }
     ModeTimer *timer(int number) const;
-    const std::vector<KestDiff::Difference> &differences() const { return diffs; }
+    const std::vector<Tandor::KestDiff::Difference> &differences() const { return diffs; }
     const std::vector<int32_t> &blockStartsA() const { return topsA; }
     const std::vector<int32_t> &blockStartsB() const { return topsB; }
     const QByteArray &keptBytes(int index) const { return textClone[static_cast<size_t>(index)]; }
@@ -116,7 +116,7 @@ private:
     void resizeContent(QSize size);
 
     // Comparison state.
-    std::vector<KestDiff::Difference> diffs;
+    std::vector<Tandor::KestDiff::Difference> diffs;
     std::vector<int32_t> topsA;
     std::vector<int32_t> topsB;
     std::array<int32_t, 2> scrolTop{0, 0};

@@ -16,7 +16,7 @@ namespace {
 const QColor sameColour(153, 204, 255);
 const QColor differentColour(255, 204, 0);
 
-using KestDiff::Difference;
+using Tandor::KestDiff::Difference;
 
 // The last line of a difference's block in A (its Start when nothing is deleted) and in B.
 int lastA(const Difference &d)

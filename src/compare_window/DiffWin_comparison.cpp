@@ -41,21 +41,21 @@ std::vector<std::string_view> splitLines(const QString &text)
 
 // Block starts and block ends never go back from one difference to the next, and each block ends
 // where it starts or later (an empty side ends at its Start).
-bool inAscendingOrder(const std::vector<KestDiff::Difference> &diffs)
+bool inAscendingOrder(const std::vector<Tandor::KestDiff::Difference> &diffs)
 {
-    auto lastA = [](const KestDiff::Difference &d) {
+    auto lastA = [](const Tandor::KestDiff::Difference &d) {
         return d.DeletedEnd() >= 0 ? d.DeletedEnd() : d.DeletedStart();
     };
-    auto lastB = [](const KestDiff::Difference &d) {
+    auto lastB = [](const Tandor::KestDiff::Difference &d) {
         return d.AddedEnd() >= 0 ? d.AddedEnd() : d.AddedStart();
     };
     for (size_t i = 0; i < diffs.size(); ++i) {
-        const KestDiff::Difference &d = diffs[i];
+        const Tandor::KestDiff::Difference &d = diffs[i];
         if (lastA(d) < d.DeletedStart() || lastB(d) < d.AddedStart())
             return false;
         if (i == 0)
             continue;
-        const KestDiff::Difference &p = diffs[i - 1];
+        const Tandor::KestDiff::Difference &p = diffs[i - 1];
         if (d.DeletedStart() < p.DeletedStart() || d.AddedStart() < p.AddedStart() ||
             lastA(d) < lastA(p) || lastB(d) < lastB(p))
             return false;
@@ -69,7 +69,7 @@ void DiffWin::compare()
 {
     const QString textA = txtBox[0]->text();
     const QString textB = txtBox[1]->text();
-    diffs = KestDiff::FindDifferences(splitLines(textA), splitLines(textB));
+    diffs = Tandor::KestDiff::FindDifferences(splitLines(textA), splitLines(textB));
     diffsInOrder = inAscendingOrder(diffs);
     initTops();
     scrolTop[0] = 0;
@@ -82,7 +82,7 @@ void DiffWin::initTops()
     topsB.clear();
     topsA.reserve(diffs.size());
     topsB.reserve(diffs.size());
-    for (const KestDiff::Difference &d : diffs) {
+    for (const Tandor::KestDiff::Difference &d : diffs) {
         topsA.push_back(d.DeletedStart());
         topsB.push_back(d.AddedStart());
     }

@@ -4,7 +4,7 @@
 #include <bit>
 #include <cmath>
 
-namespace KestDiff {
+namespace Tandor::KestDiff {
 
 namespace {
 
@@ -46,67 +46,67 @@ int32_t rootAbove(int32_t n, int32_t power)
 
 BitRowMatcher::BitRowMatcher(std::span<const int32_t> idsA, std::span<const int32_t> idsB,
                              int32_t idCount, int64_t firstBand, std::size_t rowBudget)
-    : idsA_(idsA)
-    , n_(static_cast<int32_t>(idsA.size()))
-    , m_(static_cast<int32_t>(idsB.size()))
-    , words_((m_ + 63) / 64)
-    , firstBand_(firstBand)
-    , rowBudget_(rowBudget)
-    , start_(static_cast<std::size_t>(idCount) + 1, 0)
-    , denseSlot_(static_cast<std::size_t>(idCount), -1)
-    , scratch_(static_cast<std::size_t>(words_), 0)
+    : m_idsA(idsA)
+    , m_countA(static_cast<int32_t>(idsA.size()))
+    , m_countB(static_cast<int32_t>(idsB.size()))
+    , m_words((m_countB + 63) / 64)
+    , m_firstBand(firstBand)
+    , m_rowBudget(rowBudget)
+    , m_start(static_cast<std::size_t>(idCount) + 1, 0)
+    , m_denseSlot(static_cast<std::size_t>(idCount), -1)
+    , m_scratch(static_cast<std::size_t>(m_words), 0)
 {
     for (const int32_t id : idsB)
-        ++start_[id + 1];
-    for (std::size_t k = 1; k < start_.size(); ++k)
-        start_[k] += start_[k - 1];
-    positions_.resize(idsB.size());
-    std::vector<int32_t> fill(start_.begin(), start_.end() - 1);
+        ++m_start[id + 1];
+    for (std::size_t k = 1; k < m_start.size(); ++k)
+        m_start[k] += m_start[k - 1];
+    m_positions.resize(idsB.size());
+    std::vector<int32_t> fill(m_start.begin(), m_start.end() - 1);
     for (std::size_t j = 0; j < idsB.size(); ++j)
-        positions_[fill[idsB[j]]++] = static_cast<int32_t>(j);
+        m_positions[fill[idsB[j]]++] = static_cast<int32_t>(j);
 
     // An id with at least half a row's words of B indices would cost more to scatter than to
-    // keep; there are at most 2 * m / words_ <= 128 such ids.
-    const int32_t denseFrom = std::max(64, words_ / 2);
+    // keep; there are at most 2 * m / m_words <= 128 such ids.
+    const int32_t denseFrom = std::max(64, m_words / 2);
     int32_t slots = 0;
     for (int32_t id = 0; id < idCount; ++id) {
-        if (start_[id + 1] - start_[id] >= denseFrom)
-            denseSlot_[id] = slots++;
+        if (m_start[id + 1] - m_start[id] >= denseFrom)
+            m_denseSlot[id] = slots++;
     }
-    denseMasks_.assign(static_cast<std::size_t>(slots) * words_, 0);
+    m_denseMasks.assign(static_cast<std::size_t>(slots) * m_words, 0);
     for (int32_t id = 0; id < idCount; ++id) {
-        if (denseSlot_[id] < 0)
+        if (m_denseSlot[id] < 0)
             continue;
-        uint64_t *mask = denseMasks_.data() + static_cast<std::size_t>(denseSlot_[id]) * words_;
-        for (int32_t p = start_[id]; p < start_[id + 1]; ++p)
-            mask[positions_[p] >> 6] |= uint64_t{1} << (positions_[p] & 63);
+        uint64_t *mask = m_denseMasks.data() + static_cast<std::size_t>(m_denseSlot[id]) * m_words;
+        for (int32_t p = m_start[id]; p < m_start[id + 1]; ++p)
+            mask[m_positions[p] >> 6] |= uint64_t{1} << (m_positions[p] & 63);
     }
 }
 
 std::vector<MatchedPair> BitRowMatcher::run()
 {
     std::vector<MatchedPair> chain;
-    if (n_ == 0 || m_ == 0)
+    if (m_countA == 0 || m_countB == 0)
         return chain;
 
-    const int64_t whole = static_cast<int64_t>(n_) + m_;
-    int64_t band = std::clamp<int64_t>(firstBand_, 1, whole);
+    const int64_t whole = static_cast<int64_t>(m_countA) + m_countB;
+    int64_t band = std::clamp<int64_t>(m_firstBand, 1, whole);
     while (!forwardPass(band)) {
         // The chain found leaves this many lines unpaired, so the longest one leaves at most
         // as many: a band of that width is sure to hold it. Doubling keeps the passes few when
         // that bound is still far off.
-        const int64_t bound = whole - 2 * length_;
+        const int64_t bound = whole - 2 * m_length;
         band = std::min(bound, 2 * band);
         // Past half the width the band saves little: take it all, sure to be the last pass.
         if (band > whole / 2)
             band = whole;
     }
 
-    chain.reserve(static_cast<std::size_t>(length_));
-    int32_t r = n_ - 1;
-    int32_t jb = m_;
-    for (int32_t left = length_; left > 0; --left) {
-        walkUpTo_ = (jb - 1) >> 6;
+    chain.reserve(static_cast<std::size_t>(m_length));
+    int32_t r = m_countA - 1;
+    int32_t jb = m_countB;
+    for (int32_t left = m_length; left > 0; --left) {
+        m_walkUpTo = (jb - 1) >> 6;
         const int32_t j = highestThresholdBelow(r, jb);
         int32_t i = r;
         while (i > 0 && isThreshold(i - 1, j))
@@ -120,9 +120,9 @@ std::vector<MatchedPair> BitRowMatcher::run()
 
 BitRowMatcher::Window BitRowMatcher::windowOf(int32_t i) const
 {
-    const int64_t lowColumn = i + lowDiagonal_ - kMargin;
-    const int64_t highColumn = i + highDiagonal_ + kMargin;
-    const int64_t last = words_ - 1;
+    const int64_t lowColumn = i + m_lowDiagonal - kMargin;
+    const int64_t highColumn = i + m_highDiagonal + kMargin;
+    const int64_t last = m_words - 1;
     return {static_cast<int32_t>(lowColumn <= 0 ? 0 : std::min(lowColumn >> 6, last)),
             static_cast<int32_t>(highColumn <= 0 ? 0 : std::min(highColumn >> 6, last))};
 }
@@ -131,37 +131,37 @@ BitRowMatcher::Window BitRowMatcher::windowOf(int32_t i) const
 // the walk, and tells whether the band is sure to hold every longest chain.
 bool BitRowMatcher::forwardPass(int64_t band)
 {
-    ++passes_;
-    band_ = band;
-    const int64_t skew = static_cast<int64_t>(m_) - n_;
+    ++m_passes;
+    m_band = band;
+    const int64_t skew = static_cast<int64_t>(m_countB) - m_countA;
     const int64_t spread = std::max<int64_t>(0, band - std::abs(skew)) / 2;
-    lowDiagonal_ = std::min<int64_t>(0, skew) - spread;
-    highDiagonal_ = std::max<int64_t>(0, skew) + spread;
+    m_lowDiagonal = std::min<int64_t>(0, skew) - spread;
+    m_highDiagonal = std::max<int64_t>(0, skew) + spread;
 
     std::size_t total = 0;
     std::size_t widest = 0;
-    for (int32_t i = 0; i < n_; ++i) {
+    for (int32_t i = 0; i < m_countA; ++i) {
         const Window w = windowOf(i);
         total += static_cast<std::size_t>(w.hi - w.lo + 1);
         widest = std::max(widest, static_cast<std::size_t>(w.hi - w.lo + 1));
     }
     chooseLevels(total, widest);
-    Level &kept = levels_.front();
+    Level &kept = m_levels.front();
     kept.block = 0;
-    kept.upTo = words_ - 1;
-    row_.assign(static_cast<std::size_t>(words_), kAllSet);
-    for (int32_t i = 0; i < n_; ++i) {
+    kept.upTo = m_words - 1;
+    m_row.assign(static_cast<std::size_t>(m_words), kAllSet);
+    for (int32_t i = 0; i < m_countA; ++i) {
         const Window window = windowOf(i);
-        updateRow(row_.data(), i, window);
+        updateRow(m_row.data(), i, window);
         if ((i + 1) % kept.spacing == 0)
-            keepRow(kept, row_.data(), window);
+            keepRow(kept, m_row.data(), window);
     }
 
     int64_t length = 0;
-    for (const uint64_t word : row_)
+    for (const uint64_t word : m_row)
         length += std::popcount(~word);
-    length_ = static_cast<int32_t>(length);
-    const int64_t whole = static_cast<int64_t>(n_) + m_;
+    m_length = static_cast<int32_t>(length);
+    const int64_t whole = static_cast<int64_t>(m_countA) + m_countB;
     return band >= whole || whole - 2 * length <= band;
 }
 
@@ -173,26 +173,26 @@ void BitRowMatcher::chooseLevels(std::size_t total, std::size_t widest)
 {
     int32_t count = 1;
     int32_t ratio = 1;
-    if (total * sizeof(uint64_t) > rowBudget_) {
+    if (total * sizeof(uint64_t) > m_rowBudget) {
         for (count = 2;; ++count) {
-            ratio = rootAbove(n_, count);
+            ratio = rootAbove(m_countA, count);
             const std::size_t rows = static_cast<std::size_t>(count) * ratio;
-            if (rows * widest * sizeof(uint64_t) <= rowBudget_ || ratio <= 2 ||
+            if (rows * widest * sizeof(uint64_t) <= m_rowBudget || ratio <= 2 ||
                 count == kMostLevels)
                 break;
         }
     }
-    levels_.clear();
-    levels_.resize(static_cast<std::size_t>(count));
+    m_levels.clear();
+    m_levels.resize(static_cast<std::size_t>(count));
     int64_t spacing = 1;
-    for (std::size_t k = levels_.size(); k-- > 0;) {
-        levels_[k].spacing = static_cast<int32_t>(spacing);
+    for (std::size_t k = m_levels.size(); k-- > 0;) {
+        m_levels[k].spacing = static_cast<int32_t>(spacing);
         spacing *= ratio;
     }
-    for (std::size_t k = 0; k < levels_.size(); ++k) {
-        const auto rows = static_cast<std::size_t>(blockRows(k) / levels_[k].spacing);
-        levels_[k].words.reserve(count == 1 ? total : rows * widest);
-        levels_[k].at.reserve(rows);
+    for (std::size_t k = 0; k < m_levels.size(); ++k) {
+        const auto rows = static_cast<std::size_t>(blockRows(k) / m_levels[k].spacing);
+        m_levels[k].words.reserve(count == 1 ? total : rows * widest);
+        m_levels[k].at.reserve(rows);
     }
 }
 
@@ -201,21 +201,21 @@ void BitRowMatcher::chooseLevels(std::size_t total, std::size_t widest)
 // left keeps its value, one to the right stays all ones, and no carry enters the window.
 void BitRowMatcher::updateRow(uint64_t *row, int32_t i, Window window)
 {
-    const int32_t id = idsA_[i];
-    const int32_t slot = denseSlot_[id];
+    const int32_t id = m_idsA[i];
+    const int32_t slot = m_denseSlot[id];
     const uint64_t *mask = nullptr;
     const int32_t *scatterBegin = nullptr;
     const int32_t *scatterEnd = nullptr;
     if (slot >= 0) {
-        mask = denseMasks_.data() + static_cast<std::size_t>(slot) * words_;
+        mask = m_denseMasks.data() + static_cast<std::size_t>(slot) * m_words;
     } else {
-        const int32_t *first = positions_.data() + start_[id];
-        const int32_t *last = positions_.data() + start_[id + 1];
+        const int32_t *first = m_positions.data() + m_start[id];
+        const int32_t *last = m_positions.data() + m_start[id + 1];
         scatterBegin = std::lower_bound(first, last, window.lo * 64);
         scatterEnd = std::upper_bound(scatterBegin, last, window.hi * 64 + 63);
         for (const int32_t *p = scatterBegin; p != scatterEnd; ++p)
-            scratch_[*p >> 6] |= uint64_t{1} << (*p & 63);
-        mask = scratch_.data();
+            m_scratch[*p >> 6] |= uint64_t{1} << (*p & 63);
+        mask = m_scratch.data();
     }
 
     uint64_t carry = 0;
@@ -228,7 +228,7 @@ void BitRowMatcher::updateRow(uint64_t *row, int32_t i, Window window)
     }
 
     for (const int32_t *p = scatterBegin; p != scatterEnd; ++p)
-        scratch_[*p >> 6] = 0;
+        m_scratch[*p >> 6] = 0;
 }
 
 uint64_t BitRowMatcher::rowWord(int32_t i, int32_t w)
@@ -237,10 +237,10 @@ uint64_t BitRowMatcher::rowWord(int32_t i, int32_t w)
         return kAllSet;
     const Window window = windowOf(i);
     if (w < window.lo)
-        return row_[w];
+        return m_row[w];
     if (w > window.hi)
         return kAllSet;
-    return keptRow(levels_.size() - 1, i)[w - window.lo];
+    return keptRow(m_levels.size() - 1, i)[w - window.lo];
 }
 
 // Appends the row's words in its window, up to the level's last word.
@@ -255,14 +255,14 @@ void BitRowMatcher::keepRow(Level &level, const uint64_t *row, Window window)
 // Rows in a block of level k.
 int32_t BitRowMatcher::blockRows(std::size_t k) const
 {
-    return k == 0 ? n_ : levels_[k - 1].spacing;
+    return k == 0 ? m_countA : m_levels[k - 1].spacing;
 }
 
 // The words of row i, which level k keeps, from the row's window on; recomputes the block of
 // the level that holds the row when another one is loaded.
 const uint64_t *BitRowMatcher::keptRow(std::size_t k, int32_t i)
 {
-    Level &level = levels_[k];
+    Level &level = m_levels[k];
     const int32_t block = i / blockRows(k);
     if (block != level.block)
         loadBlock(k, block);
@@ -275,32 +275,32 @@ const uint64_t *BitRowMatcher::keptRow(std::size_t k, int32_t i)
 // the walk can still read, and keeps those of the level.
 void BitRowMatcher::loadBlock(std::size_t k, int32_t block)
 {
-    Level &level = levels_[k];
+    Level &level = m_levels[k];
     const int32_t first = block * blockRows(k);
-    const int32_t last = std::min(n_, first + blockRows(k)) - 1;
-    // Fetched first: it may recompute a block of the level above, which uses work_ too.
+    const int32_t last = std::min(m_countA, first + blockRows(k)) - 1;
+    // Fetched first: it may recompute a block of the level above, which uses m_work too.
     const uint64_t *before = first > 0 ? keptRow(k - 1, first - 1) : nullptr;
     level.block = block;
-    level.upTo = walkUpTo_;
+    level.upTo = m_walkUpTo;
     level.words.clear();
     level.at.clear();
 
     // Only words from the window of the row before up to the last row's window are read.
-    work_.resize(static_cast<std::size_t>(words_));
+    m_work.resize(static_cast<std::size_t>(m_words));
     const Window from = first > 0 ? windowOf(first - 1) : Window{0, -1};
-    const int32_t top = std::min(windowOf(last).hi, walkUpTo_);
+    const int32_t top = std::min(windowOf(last).hi, m_walkUpTo);
     if (top >= from.lo)
-        std::fill(work_.begin() + from.lo, work_.begin() + top + 1, kAllSet);
+        std::fill(m_work.begin() + from.lo, m_work.begin() + top + 1, kAllSet);
     const int32_t copied = std::min(from.hi, top);
     if (before && copied >= from.lo)
-        std::copy_n(before, copied - from.lo + 1, work_.begin() + from.lo);
+        std::copy_n(before, copied - from.lo + 1, m_work.begin() + from.lo);
     for (int32_t i = first; i <= last; ++i) {
         Window window = windowOf(i);
-        window.hi = std::min(window.hi, walkUpTo_);
+        window.hi = std::min(window.hi, m_walkUpTo);
         if (window.hi >= window.lo)
-            updateRow(work_.data(), i, window);
+            updateRow(m_work.data(), i, window);
         if ((i + 1) % level.spacing == 0)
-            keepRow(level, work_.data(), window);
+            keepRow(level, m_work.data(), window);
     }
 }
 
@@ -325,4 +325,4 @@ int32_t BitRowMatcher::highestThresholdBelow(int32_t i, int32_t jb)
     return w * 64 + 63 - std::countl_zero(clear);
 }
 
-} // namespace KestDiff
+} // namespace Tandor::KestDiff

@@ -6,7 +6,7 @@
 #include <span>
 #include <vector>
 
-namespace KestDiff {
+namespace Tandor::KestDiff {
 
 // Finds the same chain as the threshold method from bit-parallel rows of the table of
 // common-subsequence lengths (Hyyrö's form of the Allison-Dix recurrence): after A line i,
@@ -40,10 +40,10 @@ public:
     // The chain, last pair first, as indices into the two sequences.
     std::vector<MatchedPair> run();
 
-    int32_t passes() const { return passes_; }
-    int64_t band() const { return band_; }
+    int32_t passes() const { return m_passes; }
+    int64_t band() const { return m_band; }
     // Levels of kept rows in the last pass: 1 when every row was kept.
-    int32_t levels() const { return static_cast<int32_t>(levels_.size()); }
+    int32_t levels() const { return static_cast<int32_t>(m_levels.size()); }
 
 private:
     struct Window
@@ -78,38 +78,38 @@ private:
     bool isThreshold(int32_t i, int32_t j);
     int32_t highestThresholdBelow(int32_t i, int32_t jb);
 
-    std::span<const int32_t> idsA_;
-    int32_t n_;
-    int32_t m_;
-    int32_t words_;
-    int64_t firstBand_;
-    std::size_t rowBudget_;
+    std::span<const int32_t> m_idsA;
+    int32_t m_countA;
+    int32_t m_countB;
+    int32_t m_words;
+    int64_t m_firstBand;
+    std::size_t m_rowBudget;
 
-    // B indices grouped by id, rising: those of id k are positions_[start_[k] .. start_[k+1]).
-    std::vector<int32_t> positions_;
-    std::vector<int32_t> start_;
+    // B indices grouped by id, rising: those of id k are m_positions[m_start[k] .. m_start[k+1]).
+    std::vector<int32_t> m_positions;
+    std::vector<int32_t> m_start;
     // Ids that occur often get a ready mask of all their B indices; the others are scattered
-    // into scratch_ for each row and cleared after it.
-    std::vector<int32_t> denseSlot_;
-    std::vector<uint64_t> denseMasks_;
-    std::vector<uint64_t> scratch_;
+    // into m_scratch for each row and cleared after it.
+    std::vector<int32_t> m_denseSlot;
+    std::vector<uint64_t> m_denseMasks;
+    std::vector<uint64_t> m_scratch;
 
     // Band of the current pass, in diagonals j - i.
-    int64_t lowDiagonal_ = 0;
-    int64_t highDiagonal_ = 0;
+    int64_t m_lowDiagonal = 0;
+    int64_t m_highDiagonal = 0;
 
     // The last row, complete. Words left of a row's window never change after it, so their
     // value for that row is their value here.
-    std::vector<uint64_t> row_;
-    std::vector<Level> levels_;
+    std::vector<uint64_t> m_row;
+    std::vector<Level> m_levels;
     // The last word the walk may still read: it only falls, and a word of a row depends on
     // words at or left of it only, so blocks are recomputed up to this word.
-    int32_t walkUpTo_ = 0;
-    std::vector<uint64_t> work_;
+    int32_t m_walkUpTo = 0;
+    std::vector<uint64_t> m_work;
 
-    int32_t length_ = 0;
-    int32_t passes_ = 0;
-    int64_t band_ = 0;
+    int32_t m_length = 0;
+    int32_t m_passes = 0;
+    int64_t m_band = 0;
 };
 
-} // namespace KestDiff
+} // namespace Tandor::KestDiff

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-namespace KestDiff {
+namespace Tandor::KestDiff {
 
 namespace {
 
@@ -73,10 +73,10 @@ Diff::Diff(const std::vector<std::string_view> &a, const std::vector<std::string
 }
 
 Diff::Diff(const std::vector<std::string> &a, const std::vector<std::string> &b, bool caseSense)
-    : ownViewsA_(viewsOf(a))
-    , ownViewsB_(viewsOf(b))
-    , a(ownViewsA_)
-    , b(ownViewsB_)
+    : m_ownViewsA(viewsOf(a))
+    , m_ownViewsB(viewsOf(b))
+    , a(m_ownViewsA)
+    , b(m_ownViewsB)
     , caseSense(caseSense)
 {
 }
@@ -101,24 +101,24 @@ std::vector<int32_t> Diff::getLongestCommonSubsequences()
     }
 
     const MiddleSection middle(a, b, start, aEnd, bEnd, !caseSense);
-    stats_ = MatchStats{};
-    stats_.middleA = middle.middleA();
-    stats_.middleB = middle.middleB();
-    stats_.sharedA = static_cast<int32_t>(middle.idsA().size());
-    stats_.sharedB = static_cast<int32_t>(middle.idsB().size());
-    stats_.pairs = middle.pairs();
+    m_stats = MatchStats{};
+    m_stats.middleA = middle.middleA();
+    m_stats.middleB = middle.middleB();
+    m_stats.sharedA = static_cast<int32_t>(middle.idsA().size());
+    m_stats.sharedB = static_cast<int32_t>(middle.idsB().size());
+    m_stats.pairs = middle.pairs();
     std::vector<MatchedPair> chain;
     if (middle.pairs() > 0) {
-        stats_.path = matchPath_ == MatchPath::Automatic ? cheaperPath(middle) : matchPath_;
-        if (stats_.path == MatchPath::Thresholds) {
+        m_stats.path = m_matchPath == MatchPath::Automatic ? cheaperPath(middle) : m_matchPath;
+        if (m_stats.path == MatchPath::Thresholds) {
             chain = ThresholdMatcher(middle.idsA(), middle.idsB(), middle.idCount()).run();
         } else {
             BitRowMatcher matcher(middle.idsA(), middle.idsB(), middle.idCount(), firstBand(middle),
-                                  rowBudget_ ? *rowBudget_ : rowBudget(a, b));
+                                  m_rowBudget ? *m_rowBudget : rowBudget(a, b));
             chain = matcher.run();
-            stats_.passes = matcher.passes();
-            stats_.band = matcher.band();
-            stats_.levels = matcher.levels();
+            m_stats.passes = matcher.passes();
+            m_stats.band = matcher.band();
+            m_stats.levels = matcher.levels();
         }
     }
 
@@ -226,4 +226,4 @@ void Diff::onMatch(int32_t, int32_t)
     }
 }
 
-} // namespace KestDiff
+} // namespace Tandor::KestDiff

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-namespace KestDiff {
+namespace Tandor::KestDiff {
 
 // Finds a longest common subsequence of two arrays of lines and turns it into the list of
 // Difference records. The common prefix and suffix are stripped; the chain of the middle is the
@@ -42,13 +42,13 @@ public:
 
     // Forces one way of matching the middle section (tests and measurements); the default
     // chooses by cost. Call before Calculate.
-    void setMatchPath(MatchPath path) { matchPath_ = path; }
+    void setMatchPath(MatchPath path) { m_matchPath = path; }
     // Bytes the bit rows may keep for the walk back, in place of half the texts' size
     // (tests and measurements: a tiny budget makes small inputs use several levels of kept
     // rows). Call before Calculate.
-    void setRowBudget(std::size_t bytes) { rowBudget_ = bytes; }
+    void setRowBudget(std::size_t bytes) { m_rowBudget = bytes; }
     // What the last matching did.
-    const MatchStats &matchStats() const { return stats_; }
+    const MatchStats &matchStats() const { return m_stats; }
 
 protected:
     // Optional hooks consulted when one text runs out before the other; the defaults stand
@@ -65,17 +65,17 @@ private:
     void onBNotA(int32_t ai, int32_t bi);
     void onMatch(int32_t ai, int32_t bi);
 
-    std::vector<std::string_view> ownViewsA_;
-    std::vector<std::string_view> ownViewsB_;
+    std::vector<std::string_view> m_ownViewsA;
+    std::vector<std::string_view> m_ownViewsB;
     std::span<const std::string_view> a;
     std::span<const std::string_view> b;
     std::vector<Difference> diffs;
     Difference pending;
     bool hasPending = false;
     bool caseSense;
-    MatchPath matchPath_ = MatchPath::Automatic;
-    std::optional<std::size_t> rowBudget_;
-    MatchStats stats_;
+    MatchPath m_matchPath = MatchPath::Automatic;
+    std::optional<std::size_t> m_rowBudget;
+    MatchStats m_stats;
 };
 
-} // namespace KestDiff
+} // namespace Tandor::KestDiff

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace KestDiff {
+namespace Tandor::KestDiff {
 
 void Difference::SetDeleted(int32_t line)
 {
@@ -22,4 +22,4 @@ bool Difference::Equals(const Difference &other) const
            addEnd == other.addEnd;
 }
 
-} // namespace KestDiff
+} // namespace Tandor::KestDiff

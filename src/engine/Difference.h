@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-namespace KestDiff {
+namespace Tandor::KestDiff {
 
 // One block where text A and text B part: lines delStart..delEnd of A (deleted) and
 // addStart..addEnd of B (added), 0-based and inclusive. An End of -1 marks an empty side;
@@ -44,4 +44,4 @@ private:
     int32_t addEnd = -1;
 };
 
-} // namespace KestDiff
+} // namespace Tandor::KestDiff

@@ -1,6 +1,6 @@
 #include "engine/KestDiff.h"
 
-namespace KestDiff {
+namespace Tandor::KestDiff {
 
 std::vector<Difference> FindDifferences(const std::vector<std::string> &a,
                                         const std::vector<std::string> &b)
@@ -34,4 +34,4 @@ void runDiff(Diff &diff, const std::vector<Difference> &expected)
     }
 }
 
-} // namespace KestDiff
+} // namespace Tandor::KestDiff

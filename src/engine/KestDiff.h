@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace KestDiff {
+namespace Tandor::KestDiff {
 
 // The differences between text A and text B as an ordered list of records; lines match only
 // when their bytes are identical. An empty list means the texts are equal line for line.
@@ -22,4 +22,4 @@ void runDiff(const std::vector<std::string> &a, const std::vector<std::string> &
              const std::vector<Difference> &expected);
 void runDiff(Diff &diff, const std::vector<Difference> &expected);
 
-} // namespace KestDiff
+} // namespace Tandor::KestDiff

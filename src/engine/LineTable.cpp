@@ -3,7 +3,7 @@
 #include <bit>
 #include <cstring>
 
-namespace KestDiff {
+namespace Tandor::KestDiff {
 
 namespace {
 
@@ -37,12 +37,12 @@ char lowerAscii(char c)
 } // namespace
 
 LineTable::LineTable(std::size_t expectedLines, bool foldCase)
-    : foldCase_(foldCase)
+    : m_foldCase(foldCase)
 {
     // Half the lines may be distinct before the table, kept at most half full, has to grow.
     const std::size_t want = std::bit_ceil(expectedLines + 16);
-    slots_.resize(want);
-    mask_ = want - 1;
+    m_slots.resize(want);
+    m_mask = want - 1;
 }
 
 uint64_t LineTable::hashOf(std::string_view line) const
@@ -53,7 +53,7 @@ uint64_t LineTable::hashOf(std::string_view line) const
     while (n >= 8) {
         uint64_t w;
         std::memcpy(&w, p, 8);
-        if (foldCase_)
+        if (m_foldCase)
             w = foldWord(w);
         h = (h ^ w) * kMul;
         h ^= h >> 29;
@@ -63,7 +63,7 @@ uint64_t LineTable::hashOf(std::string_view line) const
     if (n > 0) {
         uint64_t w = 0;
         std::memcpy(&w, p, n);
-        if (foldCase_)
+        if (m_foldCase)
             w = foldWord(w);
         h = (h ^ w) * kMul;
     }
@@ -74,7 +74,7 @@ bool LineTable::same(std::string_view x, std::string_view y) const
 {
     if (x.size() != y.size())
         return false;
-    if (!foldCase_)
+    if (!m_foldCase)
         return x == y;
     for (std::size_t i = 0; i < x.size(); ++i) {
         if (lowerAscii(x[i]) != lowerAscii(y[i]))
@@ -85,50 +85,50 @@ bool LineTable::same(std::string_view x, std::string_view y) const
 
 std::size_t LineTable::slotFor(std::string_view line, uint64_t hash) const
 {
-    std::size_t pos = hash & mask_;
+    std::size_t pos = hash & m_mask;
     for (;;) {
-        const Slot &slot = slots_[pos];
+        const Slot &slot = m_slots[pos];
         if (slot.id < 0 ||
-            (slot.tag == static_cast<uint32_t>(hash >> 32) && same(texts_[slot.id], line)))
+            (slot.tag == static_cast<uint32_t>(hash >> 32) && same(m_texts[slot.id], line)))
             return pos;
-        pos = (pos + 1) & mask_;
+        pos = (pos + 1) & m_mask;
     }
 }
 
 int32_t LineTable::intern(std::string_view line, uint64_t hash)
 {
     std::size_t pos = slotFor(line, hash);
-    if (slots_[pos].id >= 0)
-        return slots_[pos].id;
-    if ((texts_.size() + 1) * 2 > slots_.size()) {
+    if (m_slots[pos].id >= 0)
+        return m_slots[pos].id;
+    if ((m_texts.size() + 1) * 2 > m_slots.size()) {
         grow();
         pos = slotFor(line, hash);
     }
-    const auto id = static_cast<int32_t>(texts_.size());
-    texts_.push_back(line);
-    hashes_.push_back(hash);
-    slots_[pos] = Slot{static_cast<uint32_t>(hash >> 32), id};
+    const auto id = static_cast<int32_t>(m_texts.size());
+    m_texts.push_back(line);
+    m_hashes.push_back(hash);
+    m_slots[pos] = Slot{static_cast<uint32_t>(hash >> 32), id};
     return id;
 }
 
 int32_t LineTable::find(std::string_view line, uint64_t hash) const
 {
-    return slots_[slotFor(line, hash)].id;
+    return m_slots[slotFor(line, hash)].id;
 }
 
 void LineTable::grow()
 {
-    std::vector<Slot> old(slots_.size() * 2);
-    old.swap(slots_);
-    mask_ = slots_.size() - 1;
+    std::vector<Slot> old(m_slots.size() * 2);
+    old.swap(m_slots);
+    m_mask = m_slots.size() - 1;
     for (const Slot &slot : old) {
         if (slot.id < 0)
             continue;
-        std::size_t pos = hashes_[slot.id] & mask_;
-        while (slots_[pos].id >= 0)
-            pos = (pos + 1) & mask_;
-        slots_[pos] = slot;
+        std::size_t pos = m_hashes[slot.id] & m_mask;
+        while (m_slots[pos].id >= 0)
+            pos = (pos + 1) & m_mask;
+        m_slots[pos] = slot;
     }
 }
 
-} // namespace KestDiff
+} // namespace Tandor::KestDiff

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-namespace KestDiff {
+namespace Tandor::KestDiff {
 
 // Gives every distinct line a small integer id, so the matcher compares integers.
 // Open addressing over 64-bit hashes of the line bytes; a hash hit is confirmed by comparing
@@ -23,10 +23,10 @@ public:
     // The same with the line's hash already at hand. Callers going through many lines hash a
     // few lines ahead and prefetch their slots, so the table's cache misses overlap.
     uint64_t hashOf(std::string_view line) const;
-    void prefetch(uint64_t hash) const { __builtin_prefetch(&slots_[hash & mask_]); }
+    void prefetch(uint64_t hash) const { __builtin_prefetch(&m_slots[hash & m_mask]); }
     int32_t intern(std::string_view line, uint64_t hash);
     int32_t find(std::string_view line, uint64_t hash) const;
-    int32_t size() const { return static_cast<int32_t>(texts_.size()); }
+    int32_t size() const { return static_cast<int32_t>(m_texts.size()); }
 
 private:
     // Eight bytes, so more of the table stays in the cache: the high half of the line's hash
@@ -41,12 +41,12 @@ private:
     std::size_t slotFor(std::string_view line, uint64_t hash) const;
     void grow();
 
-    std::vector<Slot> slots_;
-    std::vector<std::string_view> texts_;
+    std::vector<Slot> m_slots;
+    std::vector<std::string_view> m_texts;
     // The hash of every id's text, for growing the table without hashing the lines again.
-    std::vector<uint64_t> hashes_;
-    std::size_t mask_ = 0;
-    bool foldCase_;
+    std::vector<uint64_t> m_hashes;
+    std::size_t m_mask = 0;
+    bool m_foldCase;
 };
 
-} // namespace KestDiff
+} // namespace Tandor::KestDiff

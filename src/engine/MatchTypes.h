@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-namespace KestDiff {
+namespace Tandor::KestDiff {
 
 // How the matcher finds the chain of pairs in the middle section. Both ways give the same
 // pairs; they differ only in cost.
@@ -44,4 +44,4 @@ struct MatchedPair
     int32_t b;
 };
 
-} // namespace KestDiff
+} // namespace Tandor::KestDiff

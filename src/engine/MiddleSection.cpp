@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-namespace KestDiff {
+namespace Tandor::KestDiff {
 
 namespace {
 
@@ -15,21 +15,21 @@ class HashesAhead
 public:
     HashesAhead(const LineTable &table, std::span<const std::string_view> lines, int32_t first,
                 int32_t last)
-        : table_(table)
-        , lines_(lines)
-        , next_(first)
-        , ahead_(first)
-        , last_(last)
+        : m_table(table)
+        , m_lines(lines)
+        , m_next(first)
+        , m_ahead(first)
+        , m_last(last)
     {
-        while (ahead_ <= last_ && ahead_ < first + kDistance)
+        while (m_ahead <= m_last && m_ahead < first + kDistance)
             push();
     }
 
     // The hash of the next line.
     uint64_t next()
     {
-        const uint64_t hash = ring_[next_++ % kDistance];
-        if (ahead_ <= last_)
+        const uint64_t hash = m_ring[m_next++ % kDistance];
+        if (m_ahead <= m_last)
             push();
         return hash;
     }
@@ -39,17 +39,17 @@ private:
 
     void push()
     {
-        const uint64_t hash = table_.hashOf(lines_[ahead_]);
-        table_.prefetch(hash);
-        ring_[ahead_++ % kDistance] = hash;
+        const uint64_t hash = m_table.hashOf(m_lines[m_ahead]);
+        m_table.prefetch(hash);
+        m_ring[m_ahead++ % kDistance] = hash;
     }
 
-    const LineTable &table_;
-    std::span<const std::string_view> lines_;
-    int32_t next_;
-    int32_t ahead_;
-    int32_t last_;
-    uint64_t ring_[kDistance] = {};
+    const LineTable &m_table;
+    std::span<const std::string_view> m_lines;
+    int32_t m_next;
+    int32_t m_ahead;
+    int32_t m_last;
+    uint64_t m_ring[kDistance] = {};
 };
 
 } // namespace
@@ -57,15 +57,15 @@ private:
 MiddleSection::MiddleSection(std::span<const std::string_view> a,
                              std::span<const std::string_view> b, int32_t start, int32_t aEnd,
                              int32_t bEnd, bool foldCase)
-    : middleA_(std::max(aEnd - start + 1, 0))
-    , middleB_(std::max(bEnd - start + 1, 0))
+    : m_middleA(std::max(aEnd - start + 1, 0))
+    , m_middleB(std::max(bEnd - start + 1, 0))
 {
-    if (middleA_ == 0 || middleB_ == 0)
+    if (m_middleA == 0 || m_middleB == 0)
         return;
 
     // Ids come from the lines of B; a line of A whose text B's middle lacks gets none.
-    LineTable table(static_cast<std::size_t>(middleB_), foldCase);
-    std::vector<int32_t> idOfB(static_cast<std::size_t>(middleB_));
+    LineTable table(static_cast<std::size_t>(m_middleB), foldCase);
+    std::vector<int32_t> idOfB(static_cast<std::size_t>(m_middleB));
     HashesAhead aheadB(table, b, start, bEnd);
     for (int32_t j = start; j <= bEnd; ++j)
         idOfB[j - start] = table.intern(b[j], aheadB.next());
@@ -75,16 +75,16 @@ MiddleSection::MiddleSection(std::span<const std::string_view> a,
         ++countB[id];
 
     std::vector<int32_t> countA(ids, 0);
-    idsA_.reserve(static_cast<std::size_t>(middleA_));
-    linesA_.reserve(static_cast<std::size_t>(middleA_));
+    m_idsA.reserve(static_cast<std::size_t>(m_middleA));
+    m_linesA.reserve(static_cast<std::size_t>(m_middleA));
     HashesAhead aheadA(table, a, start, aEnd);
     for (int32_t i = start; i <= aEnd; ++i) {
         const int32_t id = table.find(a[i], aheadA.next());
         if (id < 0)
             continue;
         ++countA[id];
-        idsA_.push_back(id);
-        linesA_.push_back(i);
+        m_idsA.push_back(id);
+        m_linesA.push_back(i);
     }
 
     // Renumber the ids that occur on both sides densely, so per-id tables stay small.
@@ -92,19 +92,19 @@ MiddleSection::MiddleSection(std::span<const std::string_view> a,
     for (std::size_t id = 0; id < ids; ++id) {
         if (countA[id] == 0)
             continue;
-        shared[id] = idCount_++;
-        pairs_ += static_cast<int64_t>(countA[id]) * countB[id];
-        unpairedLowerBound_ += std::abs(countA[id] - countB[id]);
+        shared[id] = m_idCount++;
+        m_pairs += static_cast<int64_t>(countA[id]) * countB[id];
+        m_unpairedLowerBound += std::abs(countA[id] - countB[id]);
     }
-    for (int32_t &id : idsA_)
+    for (int32_t &id : m_idsA)
         id = shared[id];
     for (int32_t j = start; j <= bEnd; ++j) {
         const int32_t id = shared[idOfB[j - start]];
         if (id < 0)
             continue;
-        idsB_.push_back(id);
-        linesB_.push_back(j);
+        m_idsB.push_back(id);
+        m_linesB.push_back(j);
     }
 }
 
-} // namespace KestDiff
+} // namespace Tandor::KestDiff

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-namespace KestDiff {
+namespace Tandor::KestDiff {
 
 // The lines between the common prefix and the common suffix of two texts, as small integer
 // ids. Lines whose text occurs in only one of the two middles can never pair, so they are left
@@ -21,31 +21,31 @@ public:
                   int32_t start, int32_t aEnd, int32_t bEnd, bool foldCase);
 
     // Ids of the kept lines in text order; ids lie in 0 .. idCount() - 1.
-    const std::vector<int32_t> &idsA() const { return idsA_; }
-    const std::vector<int32_t> &idsB() const { return idsB_; }
+    const std::vector<int32_t> &idsA() const { return m_idsA; }
+    const std::vector<int32_t> &idsB() const { return m_idsB; }
     // Index in A (in B) of each kept line.
-    const std::vector<int32_t> &linesA() const { return linesA_; }
-    const std::vector<int32_t> &linesB() const { return linesB_; }
-    int32_t idCount() const { return idCount_; }
+    const std::vector<int32_t> &linesA() const { return m_linesA; }
+    const std::vector<int32_t> &linesB() const { return m_linesB; }
+    int32_t idCount() const { return m_idCount; }
 
-    int32_t middleA() const { return middleA_; }
-    int32_t middleB() const { return middleB_; }
+    int32_t middleA() const { return m_middleA; }
+    int32_t middleB() const { return m_middleB; }
     // Pairs (A line, B line) of equal text: the sum over ids of count in A times count in B.
-    int64_t pairs() const { return pairs_; }
+    int64_t pairs() const { return m_pairs; }
     // A lower bound on the number of unpaired kept lines in any chain: every id leaves at
     // least the difference of its two counts unpaired.
-    int64_t unpairedLowerBound() const { return unpairedLowerBound_; }
+    int64_t unpairedLowerBound() const { return m_unpairedLowerBound; }
 
 private:
-    std::vector<int32_t> idsA_;
-    std::vector<int32_t> idsB_;
-    std::vector<int32_t> linesA_;
-    std::vector<int32_t> linesB_;
-    int32_t idCount_ = 0;
-    int32_t middleA_ = 0;
-    int32_t middleB_ = 0;
-    int64_t pairs_ = 0;
-    int64_t unpairedLowerBound_ = 0;
+    std::vector<int32_t> m_idsA;
+    std::vector<int32_t> m_idsB;
+    std::vector<int32_t> m_linesA;
+    std::vector<int32_t> m_linesB;
+    int32_t m_idCount = 0;
+    int32_t m_middleA = 0;
+    int32_t m_middleB = 0;
+    int64_t m_pairs = 0;
+    int64_t m_unpairedLowerBound = 0;
 };
 
-} // namespace KestDiff
+} // namespace Tandor::KestDiff

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-namespace KestDiff {
+namespace Tandor::KestDiff {
 
 // Raised by runDiff when the engine's result differs from the expected records.
 class RunError : public std::runtime_error
@@ -14,4 +14,4 @@ public:
     }
 };
 
-} // namespace KestDiff
+} // namespace Tandor::KestDiff

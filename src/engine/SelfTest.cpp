@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace KestDiff {
+namespace Tandor::KestDiff {
 
 namespace {
 
@@ -103,4 +103,4 @@ bool SelfTest()
     return true;
 }
 
-} // namespace KestDiff
+} // namespace Tandor::KestDiff

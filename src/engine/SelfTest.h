@@ -1,6 +1,6 @@
 #pragma once
 
-namespace KestDiff {
+namespace Tandor::KestDiff {
 
 // Runs the eight built-in cases; false when any of them fails or throws.
 bool SelfTest();
@@ -15,4 +15,4 @@ void testRepeated();
 void testReallyBig();
 void testBlanks();
 
-} // namespace KestDiff
+} // namespace Tandor::KestDiff

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace KestDiff {
+namespace Tandor::KestDiff {
 
 namespace {
 
@@ -12,28 +12,28 @@ constexpr std::size_t kFirstCollection = std::size_t{1} << 20;
 
 ThresholdMatcher::ThresholdMatcher(std::span<const int32_t> idsA, std::span<const int32_t> idsB,
                                    int32_t idCount)
-    : idsA_(idsA)
-    , start_(static_cast<std::size_t>(idCount) + 1, 0)
-    , collectAt_(kFirstCollection)
+    : m_idsA(idsA)
+    , m_start(static_cast<std::size_t>(idCount) + 1, 0)
+    , m_collectAt(kFirstCollection)
 {
     for (const int32_t id : idsB)
-        ++start_[id + 1];
-    for (std::size_t n = 1; n < start_.size(); ++n)
-        start_[n] += start_[n - 1];
-    positions_.resize(idsB.size());
-    std::vector<int32_t> fill(start_.begin(), start_.end() - 1);
+        ++m_start[id + 1];
+    for (std::size_t n = 1; n < m_start.size(); ++n)
+        m_start[n] += m_start[n - 1];
+    m_positions.resize(idsB.size());
+    std::vector<int32_t> fill(m_start.begin(), m_start.end() - 1);
     for (std::size_t j = 0; j < idsB.size(); ++j)
-        positions_[fill[idsB[j]]++] = static_cast<int32_t>(j);
+        m_positions[fill[idsB[j]]++] = static_cast<int32_t>(j);
 }
 
 std::vector<MatchedPair> ThresholdMatcher::run()
 {
-    for (std::size_t i = 0; i < idsA_.size(); ++i) {
-        const int32_t id = idsA_[i];
-        const auto first = positions_.begin() + start_[id];
-        auto last = positions_.begin() + start_[id + 1];
+    for (std::size_t i = 0; i < m_idsA.size(); ++i) {
+        const int32_t id = m_idsA[i];
+        const auto first = m_positions.begin() + m_start[id];
+        auto last = m_positions.begin() + m_start[id + 1];
         // Keys below keyLimit still hold the thresholds as they stood before this line.
-        std::vector<int32_t> &thresholds = thresh_.ar;
+        std::vector<int32_t> &thresholds = m_thresholds;
         auto keyLimit = thresholds.end();
         while (last != first) {
             const int32_t j = *(last - 1);
@@ -56,11 +56,11 @@ std::vector<MatchedPair> ThresholdMatcher::run()
     }
 
     std::vector<MatchedPair> chain;
-    if (linkAt_.empty())
+    if (m_linkAt.empty())
         return chain;
-    chain.reserve(linkAt_.size());
-    for (int32_t r = linkAt_.back(); r >= 0; r = links_[r].prev)
-        chain.push_back({links_[r].aIndex, links_[r].bIndex});
+    chain.reserve(m_linkAt.size());
+    for (int32_t r = m_linkAt.back(); r >= 0; r = m_links[r].prev)
+        chain.push_back({m_links[r].aIndex, m_links[r].bIndex});
     return chain;
 }
 
@@ -68,40 +68,40 @@ void ThresholdMatcher::addLink(int32_t key, int32_t a, int32_t b)
 {
     // Keys of one A line come in falling order, so the record under key - 1 is still the one
     // from before this line.
-    if (links_.size() >= collectAt_)
+    if (m_links.size() >= m_collectAt)
         dropUnreachableLinks();
-    const int32_t prev = key > 0 ? linkAt_[key - 1] : -1;
-    const auto at = static_cast<int32_t>(links_.size());
-    links_.push_back({prev, a, b});
-    if (static_cast<std::size_t>(key) == linkAt_.size())
-        linkAt_.push_back(at);
+    const int32_t prev = key > 0 ? m_linkAt[key - 1] : -1;
+    const auto at = static_cast<int32_t>(m_links.size());
+    m_links.push_back({prev, a, b});
+    if (static_cast<std::size_t>(key) == m_linkAt.size())
+        m_linkAt.push_back(at);
     else
-        linkAt_[key] = at;
+        m_linkAt[key] = at;
 }
 
 // Records that no threshold's chain reaches any more can never be part of the result: keep
 // the others, in their order, so every prev still points backwards.
 void ThresholdMatcher::dropUnreachableLinks()
 {
-    std::vector<int32_t> newAt(links_.size(), -1);
-    for (const int32_t root : linkAt_) {
-        for (int32_t r = root; r >= 0 && newAt[r] < 0; r = links_[r].prev)
+    std::vector<int32_t> newAt(m_links.size(), -1);
+    for (const int32_t root : m_linkAt) {
+        for (int32_t r = root; r >= 0 && newAt[r] < 0; r = m_links[r].prev)
             newAt[r] = 0;
     }
     int32_t kept = 0;
-    for (std::size_t r = 0; r < links_.size(); ++r) {
+    for (std::size_t r = 0; r < m_links.size(); ++r) {
         if (newAt[r] < 0)
             continue;
-        VarArray link = links_[r];
+        ChainLink link = m_links[r];
         if (link.prev >= 0)
             link.prev = newAt[link.prev];
         newAt[r] = kept;
-        links_[kept++] = link;
+        m_links[kept++] = link;
     }
-    links_.resize(static_cast<std::size_t>(kept));
-    for (int32_t &root : linkAt_)
+    m_links.resize(static_cast<std::size_t>(kept));
+    for (int32_t &root : m_linkAt)
         root = newAt[root];
-    collectAt_ = std::max(kFirstCollection, links_.size() * 2);
+    m_collectAt = std::max(kFirstCollection, m_links.size() * 2);
 }
 
-} // namespace KestDiff
+} // namespace Tandor::KestDiff

@@ -1,22 +1,21 @@
 #pragma once
 
-#include "engine/IntArray.h"
 #include "engine/MatchTypes.h"
-#include "engine/VarArray.h"
+#include "engine/ChainLink.h"
 
 #include <cstdint>
 #include <span>
 #include <vector>
 
-namespace KestDiff {
+namespace Tandor::KestDiff {
 
 // The threshold method of Hunt and Szymanski over two sequences of line ids. After A line i,
-// thresh_[k] is the smallest B index that ends a common subsequence of k + 1 pairs of the
+// m_thresholds[k] is the smallest B index that ends a common subsequence of k + 1 pairs of the
 // lines up to i; each threshold carries a link record naming its pair and the record of the
 // chain one pair shorter.
 //
 // The B indices of one A line are taken from the largest down. All of them that fall into one
-// segment (thresh_[k - 1], thresh_[k]] would be stored under key k in turn, each
+// segment (m_thresholds[k - 1], m_thresholds[k]] would be stored under key k in turn, each
 // overwriting the last; only the smallest survives, so it is found by bisection and stored
 // once. Its link names the record under k - 1 as it stood before this A line, exactly as the
 // one-by-one walk does.
@@ -33,15 +32,15 @@ private:
     void addLink(int32_t key, int32_t a, int32_t b);
     void dropUnreachableLinks();
 
-    std::span<const int32_t> idsA_;
-    // B indices grouped by id, rising: those of id n are positions_[start_[n] .. start_[n+1]).
-    std::vector<int32_t> positions_;
-    std::vector<int32_t> start_;
-    IntArray thresh_;
-    // linkAt_[k]: arena position of the record under key k.
-    std::vector<int32_t> linkAt_;
-    std::vector<VarArray> links_;
-    std::size_t collectAt_ = 0;
+    std::span<const int32_t> m_idsA;
+    // B indices grouped by id, rising: those of id n are m_positions[m_start[n] .. m_start[n+1]).
+    std::vector<int32_t> m_positions;
+    std::vector<int32_t> m_start;
+    std::vector<int32_t> m_thresholds;
+    // m_linkAt[k]: arena position of the record under key k.
+    std::vector<int32_t> m_linkAt;
+    std::vector<ChainLink> m_links;
+    std::size_t m_collectAt = 0;
 };
 
-} // namespace KestDiff
+} // namespace Tandor::KestDiff

@@ -64,7 +64,7 @@ public:
     }
 };
 
-namespace KestDiff {
+namespace Tandor::KestDiff {
 
 // Failure messages of QCOMPARE show a list of records as (delStart,delEnd,addStart,addEnd)...
 inline char *toString(const std::vector<Difference> &diffs)
@@ -80,7 +80,7 @@ inline char *toString(const std::vector<Difference> &diffs)
     return qstrdup(qPrintable(text.isEmpty() ? QStringLiteral("none") : text));
 }
 
-} // namespace KestDiff
+} // namespace Tandor::KestDiff
 
 // `count` lines "<prefix> 0", "<prefix> 1", ... joined by LF.
 inline QString numberedLines(int count, const QString &prefix = QStringLiteral("line"))

@@ -55,7 +55,7 @@ QImage literalStrip(const ComparisonWindow &win)
     const TextPane &left = *win.pane(0);
     const TextPane &right = *win.pane(1);
     const int w = picture.width();
-    for (const KestDiff::Difference &d : win.differences()) {
+    for (const Tandor::KestDiff::Difference &d : win.differences()) {
         const int yA1 = lineEdgeRow(left, d.DeletedStart(), true);
         const int yA2 = d.DeletedEnd() >= 0 ? lineEdgeRow(left, d.DeletedEnd(), false) : yA1;
         const int yB1 = lineEdgeRow(right, d.AddedStart(), true);

@@ -5,7 +5,7 @@
 
 #include <QTest>
 
-using KestDiff::Difference;
+using Tandor::KestDiff::Difference;
 
 class tst_comparison : public QObject
 {

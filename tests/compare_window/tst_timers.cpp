@@ -89,7 +89,7 @@ private Q_SLOTS:
         QCOMPARE(drawings.count(), 0);
         for (int waited = 0; drawings.count() == 0 && waited < 3000; waited += 50)
             drawings.run(50);
-        QCOMPARE(win.differences(), (std::vector<KestDiff::Difference>{{1, 1, 1, 1}}));
+        QCOMPARE(win.differences(), (std::vector<Tandor::KestDiff::Difference>{{1, 1, 1, 1}}));
         drawings.run(300);
         QCOMPARE(drawings.count(), 1);
     }

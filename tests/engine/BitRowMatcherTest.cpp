@@ -11,9 +11,9 @@
 #include <set>
 #include <vector>
 
-using KestDiff::MatchedPair;
+using Tandor::KestDiff::MatchedPair;
 
-namespace KestDiff {
+namespace Tandor::KestDiff {
 
 bool operator==(const MatchedPair &x, const MatchedPair &y)
 {
@@ -25,7 +25,7 @@ void PrintTo(const MatchedPair &p, std::ostream *os)
     *os << "(" << p.a << ", " << p.b << ")";
 }
 
-} // namespace KestDiff
+} // namespace Tandor::KestDiff
 
 namespace {
 
@@ -76,15 +76,15 @@ TEST(BitRowMatcher, SameChainAsThresholdsWithRowsKeptOrRecomputed)
                 x = id(rng);
         }
         SCOPED_TRACE(testing::Message() << "round " << round);
-        const auto expected = KestDiff::ThresholdMatcher(a, b, ids).run();
+        const auto expected = Tandor::KestDiff::ThresholdMatcher(a, b, ids).run();
         const int64_t bound = unpairedLowerBound(a, b, ids);
         // The tightest first band makes most similar pairs widen it at least once.
-        KestDiff::BitRowMatcher kept(a, b, ids, bound, std::size_t{1} << 30);
+        Tandor::KestDiff::BitRowMatcher kept(a, b, ids, bound, std::size_t{1} << 30);
         ASSERT_EQ(kept.run(), expected);
         widened += kept.passes() > 1 ? 1 : 0;
-        KestDiff::BitRowMatcher recomputed(a, b, ids, bound, 0);
+        Tandor::KestDiff::BitRowMatcher recomputed(a, b, ids, bound, 0);
         ASSERT_EQ(recomputed.run(), expected);
-        ASSERT_EQ(KestDiff::BitRowMatcher(a, b, ids, 1, 0).run(), expected);
+        ASSERT_EQ(Tandor::KestDiff::BitRowMatcher(a, b, ids, 1, 0).run(), expected);
     }
     EXPECT_GT(widened, 100);
 }
@@ -108,10 +108,10 @@ TEST(BitRowMatcher, SameChainOnEveryLevelCount)
                 x = id(rng);
         }
         SCOPED_TRACE(testing::Message() << "round " << round);
-        const auto expected = KestDiff::ThresholdMatcher(a, b, ids).run();
+        const auto expected = Tandor::KestDiff::ThresholdMatcher(a, b, ids).run();
         for (const std::size_t budget : {0, 300, 1000, 3000, 10000}) {
             SCOPED_TRACE(testing::Message() << "row budget " << budget);
-            KestDiff::BitRowMatcher matcher(a, b, ids, 1, budget);
+            Tandor::KestDiff::BitRowMatcher matcher(a, b, ids, 1, budget);
             ASSERT_EQ(matcher.run(), expected);
             levels.insert(matcher.levels());
         }

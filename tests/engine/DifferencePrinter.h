@@ -4,7 +4,7 @@
 
 #include <ostream>
 
-namespace KestDiff {
+namespace Tandor::KestDiff {
 
 // Lets GoogleTest print records as (delStart, delEnd, addStart, addEnd).
 inline void PrintTo(const Difference &d, std::ostream *os)
@@ -13,4 +13,4 @@ inline void PrintTo(const Difference &d, std::ostream *os)
         << d.AddedEnd() << ")";
 }
 
-} // namespace KestDiff
+} // namespace Tandor::KestDiff

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-using KestDiff::Difference;
+using Tandor::KestDiff::Difference;
 
 TEST(Difference, EmptyRecordReadsNoneEverywhere)
 {

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-using KestDiff::MatchPath;
+using Tandor::KestDiff::MatchPath;
 
 namespace {
 
@@ -155,7 +155,7 @@ std::vector<int32_t> flatten(const std::vector<ReferenceDiff::Value> &values)
 {
     std::vector<int32_t> result;
     for (const auto &v : values)
-        result.push_back(v.value_or(KestDiff::Diff::kNone));
+        result.push_back(v.value_or(Tandor::KestDiff::Diff::kNone));
     return result;
 }
 
@@ -167,17 +167,17 @@ void expectSameAsReference(const Lines &a, const Lines &b)
     const auto records = ReferenceDiff(a, b).Calculate();
     for (const MatchPath path : kPaths) {
         SCOPED_TRACE(testing::Message() << "path " << static_cast<int>(path));
-        KestDiff::Diff matcher(a, b, true);
+        Tandor::KestDiff::Diff matcher(a, b, true);
         matcher.setMatchPath(path);
         EXPECT_EQ(matcher.getLongestCommonSubsequences(), matches);
-        KestDiff::Diff diff(a, b, true);
+        Tandor::KestDiff::Diff diff(a, b, true);
         diff.setMatchPath(path);
         EXPECT_EQ(diff.Calculate(), records);
     }
     // Bit rows with tiny row budgets: few kept rows, recomputed over two or more levels.
     for (const std::size_t budget : {std::size_t{0}, std::size_t{512}}) {
         SCOPED_TRACE(testing::Message() << "bit rows, row budget " << budget);
-        KestDiff::Diff diff(a, b, true);
+        Tandor::KestDiff::Diff diff(a, b, true);
         diff.setMatchPath(MatchPath::BitRows);
         diff.setRowBudget(budget);
         EXPECT_EQ(diff.Calculate(), records);

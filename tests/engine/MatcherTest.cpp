@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr int N = KestDiff::Diff::kNone;
+constexpr int N = Tandor::KestDiff::Diff::kNone;
 
 struct MatchCase
 {
@@ -69,7 +69,7 @@ TEST_P(Matcher, MatchesArray)
     const MatchCase &c = GetParam();
     const auto a = lines(c.a);
     const auto b = lines(c.b);
-    KestDiff::Diff diff(a, b, true);
+    Tandor::KestDiff::Diff diff(a, b, true);
     EXPECT_EQ(diff.getLongestCommonSubsequences(), c.matches);
     ReferenceDiff reference(a, b);
     EXPECT_EQ(flatten(reference.getLongestCommonSubsequences()), c.matches);
@@ -89,8 +89,8 @@ TEST(MatcherCaseSense, WithoutCaseSenseLinesDifferingInCaseMatch)
 {
     const auto a = lines("x Foo BAR y");
     const auto b = lines("z foo bar w");
-    KestDiff::Diff diff(a, b, false);
+    Tandor::KestDiff::Diff diff(a, b, false);
     EXPECT_EQ(diff.getLongestCommonSubsequences(), (std::vector<int32_t>{N, 1, 2}));
-    KestDiff::Diff exact(a, b, true);
+    Tandor::KestDiff::Diff exact(a, b, true);
     EXPECT_TRUE(exact.getLongestCommonSubsequences().empty());
 }

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-using KestDiff::Difference;
+using Tandor::KestDiff::Difference;
 
 namespace {
 
@@ -80,12 +80,12 @@ TEST(EngineProperties, RandomSmallAlphabets)
         const Lines b = randomLines(rng, 40, alphabet);
         SCOPED_TRACE(describe(a, b));
 
-        KestDiff::Diff matcher(a, b, true);
+        Tandor::KestDiff::Diff matcher(a, b, true);
         const std::vector<int32_t> matches = matcher.getLongestCommonSubsequences();
         int pairs = 0;
         int32_t lastB = -1;
         for (std::size_t i = 0; i < matches.size(); ++i) {
-            if (matches[i] == KestDiff::Diff::kNone)
+            if (matches[i] == Tandor::KestDiff::Diff::kNone)
                 continue;
             ++pairs;
             ASSERT_GT(matches[i], lastB);
@@ -94,7 +94,7 @@ TEST(EngineProperties, RandomSmallAlphabets)
         }
         ASSERT_EQ(pairs, lcsLength(a, b));
 
-        const std::vector<Difference> diffs = KestDiff::FindDifferences(a, b);
+        const std::vector<Difference> diffs = Tandor::KestDiff::FindDifferences(a, b);
         bool first = true;
         int32_t prevAEnd = -1; // last A line of the previous record, as a position
         int32_t prevBEnd = -1;
@@ -141,13 +141,13 @@ TEST(EngineProperties, SameAsReferenceOnLargerRepetitiveInputs)
         const int alphabet = 2 + round % 6;
         const Lines a = randomLines(rng, 400, alphabet);
         const Lines b = randomLines(rng, 400, alphabet);
-        KestDiff::Diff matcher(a, b, true);
+        Tandor::KestDiff::Diff matcher(a, b, true);
         ReferenceDiff reference(a, b);
         const auto expected = reference.getLongestCommonSubsequences();
         const auto actual = matcher.getLongestCommonSubsequences();
         ASSERT_EQ(actual.size(), expected.size());
         for (std::size_t i = 0; i < actual.size(); ++i)
-            ASSERT_EQ(actual[i], expected[i].value_or(KestDiff::Diff::kNone)) << "A line " << i;
-        ASSERT_EQ(KestDiff::FindDifferences(a, b), ReferenceDiff(a, b).Calculate());
+            ASSERT_EQ(actual[i], expected[i].value_or(Tandor::KestDiff::Diff::kNone)) << "A line " << i;
+        ASSERT_EQ(Tandor::KestDiff::FindDifferences(a, b), ReferenceDiff(a, b).Calculate());
     }
 }

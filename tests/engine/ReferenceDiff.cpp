@@ -9,7 +9,7 @@ ReferenceDiff::ReferenceDiff(const std::vector<std::string> &a, const std::vecto
 {
 }
 
-std::vector<KestDiff::Difference> ReferenceDiff::Calculate()
+std::vector<Tandor::KestDiff::Difference> ReferenceDiff::Calculate()
 {
     traverseSequences();
     if (pending)
@@ -220,7 +220,7 @@ void ReferenceDiff::traverseSequences()
 void ReferenceDiff::onANotB(int32_t ai, int32_t bi)
 {
     if (!pending)
-        pending = KestDiff::Difference(ai, ai, bi, -1);
+        pending = Tandor::KestDiff::Difference(ai, ai, bi, -1);
     else
         pending->SetDeleted(ai);
 }
@@ -228,7 +228,7 @@ void ReferenceDiff::onANotB(int32_t ai, int32_t bi)
 void ReferenceDiff::onBNotA(int32_t ai, int32_t bi)
 {
     if (!pending)
-        pending = KestDiff::Difference(ai, -1, bi, bi);
+        pending = Tandor::KestDiff::Difference(ai, -1, bi, bi);
     else
         pending->SetAdded(bi);
 }

@@ -20,7 +20,7 @@ public:
 
     ReferenceDiff(const std::vector<std::string> &a, const std::vector<std::string> &b);
 
-    std::vector<KestDiff::Difference> Calculate();
+    std::vector<Tandor::KestDiff::Difference> Calculate();
     std::vector<Value> getLongestCommonSubsequences();
 
 private:
@@ -50,8 +50,8 @@ private:
 
     const std::vector<std::string> &a;
     const std::vector<std::string> &b;
-    std::vector<KestDiff::Difference> diffs;
-    std::optional<KestDiff::Difference> pending;
+    std::vector<Tandor::KestDiff::Difference> diffs;
+    std::optional<Tandor::KestDiff::Difference> pending;
     std::map<int32_t, int32_t> thresh_;
     int32_t thresh_max = -1;
 };

@@ -6,30 +6,30 @@
 #include <string>
 #include <vector>
 
-using KestDiff::Difference;
+using Tandor::KestDiff::Difference;
 
 TEST(SelfTest, CorrectEnginePasses)
 {
-    EXPECT_TRUE(KestDiff::SelfTest());
+    EXPECT_TRUE(Tandor::KestDiff::SelfTest());
 }
 
 TEST(SelfTest, EveryCaseReturnsNormally)
 {
-    EXPECT_NO_THROW(KestDiff::testStrings1());
-    EXPECT_NO_THROW(KestDiff::testStrings2());
-    EXPECT_NO_THROW(KestDiff::testStrings3());
-    EXPECT_NO_THROW(KestDiff::testStrings4());
-    EXPECT_NO_THROW(KestDiff::testLongArray());
-    EXPECT_NO_THROW(KestDiff::testRepeated());
-    EXPECT_NO_THROW(KestDiff::testReallyBig());
-    EXPECT_NO_THROW(KestDiff::testBlanks());
+    EXPECT_NO_THROW(Tandor::KestDiff::testStrings1());
+    EXPECT_NO_THROW(Tandor::KestDiff::testStrings2());
+    EXPECT_NO_THROW(Tandor::KestDiff::testStrings3());
+    EXPECT_NO_THROW(Tandor::KestDiff::testStrings4());
+    EXPECT_NO_THROW(Tandor::KestDiff::testLongArray());
+    EXPECT_NO_THROW(Tandor::KestDiff::testRepeated());
+    EXPECT_NO_THROW(Tandor::KestDiff::testReallyBig());
+    EXPECT_NO_THROW(Tandor::KestDiff::testBlanks());
 }
 
 TEST(RunDiff, RejectsResultsThatDifferInAnyWay)
 {
     const std::vector<std::string> a = {"a", "b", "c", "d"};
     const std::vector<std::string> b = {"c", "d"};
-    EXPECT_NO_THROW(KestDiff::runDiff(a, b, {{0, 1, 0, -1}}));
+    EXPECT_NO_THROW(Tandor::KestDiff::runDiff(a, b, {{0, 1, 0, -1}}));
 
     const std::vector<std::vector<Difference>> wrong = {
         {{0, 1, 1, -1}},                // differs only in the Start of the empty side
@@ -38,15 +38,15 @@ TEST(RunDiff, RejectsResultsThatDifferInAnyWay)
         {{0, 0, 0, -1}},
     };
     for (const auto &expected : wrong)
-        EXPECT_THROW(KestDiff::runDiff(a, b, expected), KestDiff::RunError);
+        EXPECT_THROW(Tandor::KestDiff::runDiff(a, b, expected), Tandor::KestDiff::RunError);
 }
 
 TEST(RunDiff, TakesAConstructedDiff)
 {
     const std::vector<std::string> a = {"a", "b", "c", "d", "x", "y", "z"};
     const std::vector<std::string> b = {"c", "d"};
-    KestDiff::Diff good(a, b, true);
-    EXPECT_NO_THROW(KestDiff::runDiff(good, {{0, 1, 0, -1}, {4, 6, 2, -1}}));
-    KestDiff::Diff bad(a, b, true);
-    EXPECT_THROW(KestDiff::runDiff(bad, {{0, 1, 0, -1}, {4, 6, 3, -1}}), KestDiff::RunError);
+    Tandor::KestDiff::Diff good(a, b, true);
+    EXPECT_NO_THROW(Tandor::KestDiff::runDiff(good, {{0, 1, 0, -1}, {4, 6, 2, -1}}));
+    Tandor::KestDiff::Diff bad(a, b, true);
+    EXPECT_THROW(Tandor::KestDiff::runDiff(bad, {{0, 1, 0, -1}, {4, 6, 3, -1}}), Tandor::KestDiff::RunError);
 }

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-using KestDiff::Difference;
+using Tandor::KestDiff::Difference;
 
 namespace {
 
@@ -58,10 +58,10 @@ TEST_P(Traversal, Records)
     const RecordCase &c = GetParam();
     const auto a = lines(c.a);
     const auto b = lines(c.b);
-    EXPECT_EQ(KestDiff::FindDifferences(a, b), c.expected);
+    EXPECT_EQ(Tandor::KestDiff::FindDifferences(a, b), c.expected);
     const std::vector<std::string_view> va(a.begin(), a.end());
     const std::vector<std::string_view> vb(b.begin(), b.end());
-    EXPECT_EQ(KestDiff::FindDifferences(va, vb), c.expected);
+    EXPECT_EQ(Tandor::KestDiff::FindDifferences(va, vb), c.expected);
     ReferenceDiff reference(a, b);
     EXPECT_EQ(reference.Calculate(), c.expected);
 }
@@ -82,16 +82,16 @@ TEST(FindDifferences, LinesAreComparedAsBytes)
     using namespace std::string_view_literals;
     const std::vector<std::string_view> a = {"a\0b\0"sv, "x\0"sv, "\xff\xfe"sv};
     const std::vector<std::string_view> b = {"a\0b\0"sv, "x\0y"sv, "\xff\xfe"sv};
-    EXPECT_EQ(KestDiff::FindDifferences(a, b), (std::vector<Difference>{{1, 1, 1, 1}}));
+    EXPECT_EQ(Tandor::KestDiff::FindDifferences(a, b), (std::vector<Difference>{{1, 1, 1, 1}}));
 }
 
 namespace {
 
 // Answers true to the first question about a finished text and records the calls.
-class HookedDiff : public KestDiff::Diff
+class HookedDiff : public Tandor::KestDiff::Diff
 {
 public:
-    using KestDiff::Diff::Diff;
+    using Tandor::KestDiff::Diff::Diff;
     int finishedA = -2;
     int finishedB = -2;
     int askedA = 0;
