@@ -5,6 +5,8 @@
 
 #include <benchmark/benchmark.h>
 
+using namespace Tandor;
+
 namespace {
 
 void run(benchmark::State &state, const GeneratedText &text)

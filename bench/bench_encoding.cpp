@@ -9,6 +9,8 @@
 #include <random>
 #include <string>
 
+using namespace Tandor;
+
 namespace {
 
 using Tandor::TextEncoding;

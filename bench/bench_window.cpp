@@ -13,11 +13,11 @@
 // Every figure is wall time on the user-interface thread, in milliseconds unless noted.
 
 #include "app/App.h"
-#include "compare_window/BevelMenuButton.h"
-#include "compare_window/DiffCanvas.h"
+#include "widgets/BevelMenuButton.h"
+#include "compare_window/ConnectorStrip.h"
 #include "compare_window/DiffWin.h"
 #include "compare_window/LineGeometry.h"
-#include "compare_window/ModeTimer.h"
+#include "widgets/ModeTimer.h"
 #include "compare_window/TextPane.h"
 #include "encoding/TextEncoding.h"
 #include "engine/KestDiff.h"
@@ -39,6 +39,8 @@
 #include <string_view>
 #include <vector>
 
+using namespace Tandor;
+
 namespace {
 
 // The window with its protected steps reachable.
@@ -46,7 +48,11 @@ class BenchWindow : public DiffWin
 {
 public:
     using DiffWin::compare;
-    using DiffWin::updateDiffCanvas;
+    using DiffWin::updateStrip;
+
+    BenchWindow()
+        : DiffWin(*App::instance())
+    {}
 };
 
 double ms(const QElapsedTimer &t)
@@ -122,12 +128,12 @@ void loadPair(BenchWindow &win, const QString &a, const QString &b, double bytes
     // The launch: two open-document requests, then the poll compares once the panes are quiet.
     QElapsedTimer launch;
     launch.start();
-    DiffCanvas *canvas = win.findChild<DiffCanvas *>(QStringLiteral("diffCanvas"));
+    ConnectorStrip *canvas = win.findChild<ConnectorStrip *>(QStringLiteral("connectorStrip"));
     const auto *before = win.differences().data();
     bool painted = false;
     double quietEnds = 0;
-    QObject::connect(win.timer(2), &ModeTimer::action, &win,
-                     [&] { quietEnds = ms(launch) + win.timer(1)->period(); });
+    QObject::connect(win.quietPeriodTimer(), &ModeTimer::action, &win,
+                     [&] { quietEnds = ms(launch) + win.pollTimer()->period(); });
     struct PaintWatch : QObject
     {
         bool *flag;
@@ -147,10 +153,10 @@ void loadPair(BenchWindow &win, const QString &a, const QString &b, double bytes
 
     QElapsedTimer t;
     t.start();
-    App::instance()->Event_OpenDocument(a);
+    App::instance()->openDocument(a);
     const double loadA = ms(t);
     t.restart();
-    App::instance()->Event_OpenDocument(b);
+    App::instance()->openDocument(b);
     const double loadB = ms(t);
     const double loaded = ms(launch);
     // A comparison that the poll ran while B was still loading does not count as the result.
@@ -172,7 +178,7 @@ void steps(BenchWindow &win)
 {
     TextPane *left = win.pane(0);
     TextPane *right = win.pane(1);
-    DiffCanvas *canvas = win.findChild<DiffCanvas *>(QStringLiteral("diffCanvas"));
+    ConnectorStrip *canvas = win.findChild<ConnectorStrip *>(QStringLiteral("connectorStrip"));
     const int lines = std::min(left->document()->blockCount(), right->document()->blockCount());
 
     QElapsedTimer t;
@@ -182,7 +188,7 @@ void steps(BenchWindow &win)
     std::printf("| %-52s | %10zu     |\n", "  differences", win.differences().size());
 
     t.restart();
-    win.updateDiffCanvas();
+    win.updateStrip();
     canvas->repaint();
     row("first picture of the strip (draw and show)", ms(t));
 
@@ -195,7 +201,7 @@ void steps(BenchWindow &win)
     Spread redraw{};
     for (int i = 0; i < positions; ++i) {
         place(i);
-        const Spread one = timeEach(1, [&](int) { win.updateDiffCanvas(); });
+        const Spread one = timeEach(1, [&](int) { win.updateStrip(); });
         redraw.mean += one.mean / positions;
         redraw.max = std::max(redraw.max, one.max);
     }
@@ -216,21 +222,21 @@ void steps(BenchWindow &win)
     row("  edges found by probing every difference (before)", literal.mean);
 
     // A scroll step: three lines down in both panes, both panes and the strip drawn again.
-    win.timer(1)->setMode(ModeTimer::Off);
+    win.pollTimer()->setMode(ModeTimer::Off);
     left->setTopLine(lines / 3);
     right->setTopLine(lines / 3);
-    win.Timer1_Action();
+    win.poll();
     const Spread scroll = timeEach(60, [&](int) {
         left->setTopLine(left->topLine() + 3);
         right->setTopLine(right->topLine() + 3);
         left->viewport()->repaint();
         right->viewport()->repaint();
-        win.Timer1_Action();
+        win.poll();
         canvas->repaint();
     });
     row("scroll step with the strip drawn, mean", scroll.mean);
     row("scroll step with the strip drawn, worst", scroll.max);
-    const Spread idle = timeEach(1000, [&](int) { win.Timer1_Action(); });
+    const Spread idle = timeEach(1000, [&](int) { win.poll(); });
     row("idle poll (nothing changed), mean", idle.mean * 1000, "us");
 
     // Keystrokes in the middle of the left text, each followed by the pane's drawing.
@@ -251,10 +257,10 @@ void steps(BenchWindow &win)
     row("keystroke with the pane drawn, worst", typing.max);
 
     // The left pane's encoding chosen from its menu: ASCII (the fixed-width font), then UTF-8.
-    auto *encodings = win.findChild<BevelMenuButton *>(QStringLiteral("TEBmenu0"));
+    auto *encodings = win.findChild<BevelMenuButton *>(QStringLiteral("encodingButton0"));
     const Spread switching = timeEach(2, [&](int i) {
         encodings->setMenuValue(i == 0 ? 7 : 0);
-        win.TEBmenu_Action(0);
+        win.encodingChosen(0);
         left->viewport()->repaint();
     });
     row("encoding of pane A chosen (ASCII, UTF-8), mean", switching.mean);
@@ -280,7 +286,7 @@ void manyDifferences(BenchWindow &win)
         win.pane(1)->setTopLine(int(qint64(count) * i / positions) + (i % 7) * 9 - 20);
         win.pane(0)->viewport()->repaint();
         win.pane(1)->viewport()->repaint();
-        const Spread one = timeEach(1, [&](int) { win.updateDiffCanvas(); });
+        const Spread one = timeEach(1, [&](int) { win.updateStrip(); });
         redraw.mean += one.mean / positions;
         redraw.max = std::max(redraw.max, one.max);
     }
@@ -349,7 +355,7 @@ void hugeLoad(const QString &file)
     tick.start();
     QElapsedTimer t;
     t.start();
-    win.setTextBox(file, 0, win.pane(0), title);
+    win.loadFile(file, 0);
     const double whole = ms(t);
     tick.stop();
     row("100 MB: whole load (read, decode, set text)", whole);
@@ -362,9 +368,9 @@ void hugeLoad(const QString &file)
         QCoreApplication::sendEvent(win.pane(1), &press);
         t.restart();
     });
-    win.setTextBox(file, 1, win.pane(1), win.title(1));
+    win.loadFile(file, 1);
     row("100 MB: Escape to the window back (partial text set)", ms(t));
-    row("100 MB: bytes kept after Escape", win.keptBytes(1).size() / 1048576.0, "MB");
+    row("100 MB: bytes kept after Escape", win.fileBytes(1).size() / 1048576.0, "MB");
     QKeyEvent release(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
     QCoreApplication::sendEvent(win.pane(1), &release);
 }

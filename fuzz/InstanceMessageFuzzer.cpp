@@ -2,7 +2,7 @@
 // message announces exactly the bytes it holds, and its paths survive being sent again byte for
 // byte, names that are not UTF-8 included.
 
-#include "app/InstanceMessage.h"
+#include "files/InstanceMessage.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -1,15 +1,25 @@
 #include "app/App.h"
 
+#include "app/MenuBar.h"
+#include "aux_windows/AboutWindow.h"
+#include "aux_windows/ManualWindow.h"
+#include "aux_windows/CopyrightWindow.h"
+#include "compare_window/DiffWin.h"
 #include "engine/SelfTest.h"
+#include "widgets/LiveWindows.h"
+#include "widgets/ModeTimer.h"
 
 #include <QMessageBox>
 
-bool App::s_quitting = false;
+namespace Tandor {
 
 App::App(int &argc, char **argv)
     : QApplication(argc, argv)
+    , m_openBatchTimer(new ModeTimer(5000, ModeTimer::Off, this))
 {
-    connect(this, &QCoreApplication::aboutToQuit, this, [] { s_quitting = true; });
+    m_openBatchTimer->setObjectName(QStringLiteral("openBatchTimer"));
+    connect(m_openBatchTimer, &ModeTimer::action, this, &App::endOpenBatch);
+    connect(this, &QCoreApplication::aboutToQuit, this, [this] { m_quitting = true; });
 }
 
 App::~App() = default;
@@ -30,9 +40,9 @@ void App::setSelfTestForTesting(std::function<bool()> selfTest)
     selfTestHook() = std::move(selfTest);
 }
 
-void App::Event_Open()
+void App::runSelfTestGate()
 {
-    const bool passed = selfTestHook() ? selfTestHook()() : Tandor::KestDiff::SelfTest();
+    const bool passed = selfTestHook() ? selfTestHook()() : KestDiff::SelfTest();
     if (passed)
         return;
     QMessageBox box(QMessageBox::NoIcon, QString(), QStringLiteral("KestDiff: SelfTest failed"),
@@ -42,14 +52,81 @@ void App::Event_Open()
     requestQuit();
 }
 
+void App::openDocument(const QString &file)
+{
+    if (isQuitting())
+        return;
+    DiffWin *win = comparisonWindow();
+    m_openBatchTimer->setMode(ModeTimer::Single);
+    if (m_openBatchFilled >= 2)
+        return;
+    // The slot is taken before the load: loading runs the event loop, and a request that arrives
+    // meanwhile belongs in the next slot. The slot is used up even when nothing loads.
+    const int index = m_openBatchFilled;
+    ++m_openBatchFilled;
+    win->loadFile(file, index);
+}
+
+void App::endOpenBatch()
+{
+    m_openBatchFilled = 0;
+}
+
+DiffWin *App::comparisonWindow()
+{
+    if (DiffWin *live = findLiveWindow<DiffWin>())
+        return live;
+    auto *win = new DiffWin(*this);
+    win->show();
+    return win;
+}
+
+AboutWindow *App::aboutWindow()
+{
+    if (AboutWindow *live = findLiveWindow<AboutWindow>())
+        return live;
+    return new AboutWindow;
+}
+
+ManualWindow *App::manualWindow()
+{
+    if (ManualWindow *live = findLiveWindow<ManualWindow>())
+        return live;
+    return new ManualWindow(*this);
+}
+
+CopyrightWindow *App::copyrightWindow()
+{
+    if (CopyrightWindow *live = findLiveWindow<CopyrightWindow>())
+        return live;
+    return new CopyrightWindow(*this);
+}
+
+QMenuBar *App::menuBarFor(QWidget *window, const MenuHandlers &handlers)
+{
+    return MenuBar::buildFor(window, handlers, [this] { requestQuit(); });
+}
+
 void App::requestQuit()
 {
-    s_quitting = true;
+    m_quitting = true;
     QApplication::closeAllWindows();
     QCoreApplication::exit(0);
 }
 
-bool App::isQuitting()
+void App::showAbout()
 {
-    return s_quitting;
+    aboutWindow()->showModal();
 }
+
+void App::showManual()
+{
+    manualWindow()->showAndRaise();
+}
+
+void App::showCopyright()
+{
+    copyrightWindow()->showAndRaise();
+}
+
+} // namespace Tandor

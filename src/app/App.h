@@ -1,38 +1,68 @@
 #pragma once
 
+#include "widgets/WindowHost.h"
+
 #include <QApplication>
 
 #include <functional>
 
-// The application object. It runs the engine's self-test when it opens and hands the files that the
-// desktop asks it to open to the comparison window.
-class App : public QApplication
+namespace Tandor {
+
+class AboutWindow;
+class DiffWin;
+class ManualWindow;
+class CopyrightWindow;
+class ModeTimer;
+
+// The application object. It runs the engine's self-test when it opens, keeps the open-document
+// batch, and is the host of every window: it builds their menu bars, quits, and opens the Help
+// windows. Each window has one live instance, created on first use.
+class App : public QApplication, public WindowHost
 {
     Q_OBJECT
 public:
     App(int &argc, char **argv);
     ~App() override;
 
-    // The live application object (the global accessor).
+    // The live application object.
     static App *instance();
 
     // The self-test gate: runs the engine's self-test; when it fails, shows the message
     // "KestDiff: SelfTest failed" and quits with status 0.
-    void Event_Open();
+    void runSelfTestGate();
 
-    // One open-document request of the desktop, one call per file.
-    void Event_OpenDocument(const QString &file);
+    // One open-document request of the desktop, one call per file. The first two files of a
+    // batch fill pane A and pane B; the rest of the batch is ignored. A batch ends 5 seconds after
+    // its last request, or when the comparison window stops being active.
+    void openDocument(const QString &file);
+    // How many requests of the current batch were given a pane (0 to 2).
+    int openBatchFilled() const { return m_openBatchFilled; }
+    ModeTimer *openBatchTimer() const { return m_openBatchTimer; }
 
-    // Test seam: replaces the engine's self-test that Event_Open calls.
+    // Test seam: replaces the engine's self-test that runSelfTestGate calls.
     static void setSelfTestForTesting(std::function<bool()> selfTest);
 
-    // Quits: every window is closed (auxiliary windows allow it while quitting), then the event
-    // loop ends with status 0.
-    static void requestQuit();
-    // True from requestQuit (or the application's own shut-down) on.
-    static bool isQuitting();
+    // The live windows, each created (the comparison window also shown) when there is none.
+    DiffWin *comparisonWindow();
+    AboutWindow *aboutWindow();
+    ManualWindow *manualWindow();
+    CopyrightWindow *copyrightWindow();
+
+    // WindowHost
+    QMenuBar *menuBarFor(QWidget *window, const MenuHandlers &handlers) override;
+    void requestQuit() override;
+    bool isQuitting() const override { return m_quitting; }
+    void showAbout() override;
+    void showManual() override;
+    void showCopyright() override;
+    void endOpenBatch() override;
 
 private:
     static std::function<bool()> &selfTestHook();
-    static bool s_quitting;
+
+    bool m_quitting = false;
+    int m_openBatchFilled = 0;
+    ModeTimer *m_openBatchTimer = nullptr;
 };
+
+} // namespace Tandor

@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+namespace Tandor {
+
 CommandLine CommandLine::parse(const QStringList &args)
 {
     CommandLine line;
@@ -45,3 +47,5 @@ QString CommandLine::version()
 {
     return QStringLiteral("Tandor " TANDOR_VERSION_STRING "\n");
 }
+
+} // namespace Tandor

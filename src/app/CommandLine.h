@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace Tandor {
+
 // The program's command line: files to open, --help or --version. "--" ends the options, so that
 // a file whose name starts with "-" can be named after it.
 class CommandLine
@@ -27,3 +29,5 @@ private:
     QStringList m_files;
     QString m_badOption;
 };
+
+} // namespace Tandor

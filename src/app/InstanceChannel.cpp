@@ -1,6 +1,6 @@
 #include "app/InstanceChannel.h"
 
-#include "app/InstanceMessage.h"
+#include "files/InstanceMessage.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -13,6 +13,8 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+namespace Tandor {
 
 namespace {
 
@@ -187,3 +189,5 @@ void InstanceChannel::readFrom(QLocalSocket *socket)
     const QStringList files = decoded.paths;
     QTimer::singleShot(0, this, [this, files] { Q_EMIT filesRequested(files); });
 }
+
+} // namespace Tandor

@@ -7,6 +7,8 @@
 class QLocalServer;
 class QLocalSocket;
 
+namespace Tandor {
+
 // The channel that keeps one instance per user session: a second launch hands its files to the
 // running instance and exits.
 //
@@ -52,3 +54,5 @@ private:
     QString m_path;
     QLocalServer *m_server = nullptr;
 };
+
+} // namespace Tandor

@@ -1,15 +1,17 @@
 #include "app/App.h"
 #include "app/CommandLine.h"
-#include "app/FileTypes1.h"
+#include "files/FileTypes.h"
 #include "app/InstanceChannel.h"
-#include "app/MenuBar1.h"
 #include "compare_window/DiffWin.h"
-#include "compare_window/EscapeKeyState.h"
-#include "compare_window/LocalPath.h"
+#include "files/EscapeKeyState.h"
+#include "files/FileTypes.h"
+#include "files/LocalPath.h"
 
 #include <QTimer>
 
 #include <cstdio>
+
+using namespace Tandor;
 
 namespace {
 
@@ -30,15 +32,16 @@ void print(std::FILE *stream, const QString &text)
 // open-document requests, in the order given.
 void openHandedFiles(const QStringList &files)
 {
-    if (App::isQuitting())
+    App *app = App::instance();
+    if (app->isQuitting())
         return;
-    DiffWin *win = DiffWin::instance();
+    DiffWin *win = app->comparisonWindow();
     win->setWindowState((win->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
     win->show();
     win->raise();
     win->activateWindow();
     for (const QString &file : files)
-        App::instance()->Event_OpenDocument(file);
+        app->openDocument(file);
 }
 
 } // namespace
@@ -56,9 +59,9 @@ int main(int argc, char **argv)
         return 0;
     }
 
-    // Start-up order: the file-type set, the application object with its menu bar, then the
-    // default window; the self-test gate runs once the event loop is up.
-    FileTypes1::Any();
+    // Start-up order: the file-type set, the application object, then the comparison window; the
+    // self-test gate runs once the event loop is up.
+    FileTypes::Any();
     App app(argc, argv);
 
     // The application object has taken its own options out of argv; the rest are files.
@@ -77,14 +80,13 @@ int main(int argc, char **argv)
     QObject::connect(&channel, &InstanceChannel::filesRequested, &app, &openHandedFiles);
     EscapeKeyState::install();
 
-    MenuBar1::instance();
-    DiffWin::instance();
+    app.comparisonWindow();
     // The files named at launch are open-document requests once the window is up; they replace
     // the demonstration texts.
     QTimer::singleShot(0, &app, [&app, files = commandLine.files()] {
-        app.Event_Open();
+        app.runSelfTestGate();
         for (const QString &file : files)
-            app.Event_OpenDocument(file);
+            app.openDocument(file);
     });
     return app.exec();
 }

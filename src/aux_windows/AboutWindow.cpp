@@ -1,14 +1,15 @@
 #include "aux_windows/AboutWindow.h"
 
-#include "app/LiveWindows.h"
-#include "aux_windows/LinkLabel.h"
+#include "widgets/LinkLabel.h"
 #include "aux_windows/TandorIcon.h"
-#include "compare_window/FilledRect.h"
+#include "widgets/FilledRect.h"
 
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+
+namespace Tandor {
 
 namespace {
 
@@ -60,13 +61,6 @@ QLabel *makeLabel(QWidget *window, const char *name, QRect r, const QString &tex
 
 } // namespace
 
-AboutWindow *AboutWindow::instance()
-{
-    if (AboutWindow *live = findLiveWindow<AboutWindow>())
-        return live;
-    return new AboutWindow;
-}
-
 AboutWindow::AboutWindow(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                           | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
@@ -79,8 +73,6 @@ AboutWindow::AboutWindow(QWidget *parent)
     setFixedSize(380, 400);
     setSizeGripEnabled(false);
     buildControls();
-    AppNameTxt_Open();
-    VerText_Open();
 }
 
 AboutWindow::~AboutWindow()
@@ -91,54 +83,54 @@ AboutWindow::~AboutWindow()
 
 void AboutWindow::buildControls()
 {
-    m_canvas1 = place(new QLabel(this), "Canvas1", 126, 19, 128, 128);
-    m_canvas1->setPixmap(TandorIcon());
-    m_canvas1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_icon = place(new QLabel(this), "icon", 126, 19, 128, 128);
+    m_icon->setPixmap(TandorIcon());
+    m_icon->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     // The only control that takes the focus, so it receives the key presses.
-    m_canvas1->setFocusPolicy(Qt::StrongFocus);
-    m_canvas1->installEventFilter(this);
+    m_icon->setFocusPolicy(Qt::StrongFocus);
+    m_icon->installEventFilter(this);
 
-    m_appNameTxt = makeLabel(this, "AppNameTxt", {115, 162, 150, 30}, QStringLiteral("Tandor"),
+    m_appName = makeLabel(this, "appName", {115, 162, 150, 30}, QStringLiteral("Tandor"),
                              {24, false, false, kBlack, Qt::AlignHCenter});
-    m_verText = makeLabel(this, "VerText", {115, 193, 150, 20}, QStringLiteral("Version ###"),
+    m_version = makeLabel(this, "version", {115, 193, 150, 20}, versionLine(shortVersionString()),
                           {0, false, false, kBlack, Qt::AlignHCenter});
-    m_label1 = makeLabel(this, "Label1", {74, 283, 232, 30},
+    m_copyrightLine = makeLabel(this, "copyrightLine", {74, 283, 232, 30},
                          QStringLiteral("Copyright \u00A9 2006-2024 Taro Yamada\nAll rights reserved."),
                          {10, false, false, kBlack, Qt::AlignHCenter});
 
-    m_rectangle1 = place(new FilledRect(kWhite, kBlack, this), "Rectangle1", 10, 316, 360, 60);
-    m_label2 = makeLabel(this, "Label2", {20, 325, 60, 20}, QStringLiteral("Support:"),
+    m_supportFrame = place(new FilledRect(kWhite, kBlack, this), "supportFrame", 10, 316, 360, 60);
+    m_supportCaption = makeLabel(this, "supportCaption", {20, 325, 60, 20}, QStringLiteral("Support:"),
                          {12, false, false, kBlack, Qt::AlignRight});
-    m_label3 = makeLabel(this, "Label3", {20, 353, 60, 20}, QStringLiteral("E-Mail:"),
+    m_mailCaption = makeLabel(this, "mailCaption", {20, 353, 60, 20}, QStringLiteral("E-Mail:"),
                          {12, false, false, kBlack, Qt::AlignRight});
-    m_label3->setToolTip(
+    m_mailCaption->setToolTip(
         QStringLiteral("ご質問だけでなく、ご意見ご感想などもどしどしお寄せください"));
 
-    m_urlText = place(new LinkLabel(LinkLabel::Target::Web, this), "URLText", 93, 325, 270, 20);
-    m_urlText->setText(kSupportPage);
-    m_mailText = place(new LinkLabel(LinkLabel::Target::Mail, this), "MailText", 93, 353, 138, 20);
-    m_mailText->setText(kSupportMail);
-    for (LinkLabel *link : {m_urlText, m_mailText}) {
+    m_supportLink = place(new LinkLabel(LinkLabel::Target::Web, this), "supportLink", 93, 325, 270, 20);
+    m_supportLink->setText(kSupportPage);
+    m_mailLink = place(new LinkLabel(LinkLabel::Target::Mail, this), "mailLink", 93, 353, 138, 20);
+    m_mailLink->setText(kSupportMail);
+    for (LinkLabel *link : {m_supportLink, m_mailLink}) {
         QFont f = link->font();
         f.setPixelSize(12);
         link->setFont(f);
         link->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     }
-    m_urlText->setToolTip(QStringLiteral("Jump to the support page"));
-    m_mailText->setToolTip(QStringLiteral("Make new mail to the author"));
+    m_supportLink->setToolTip(QStringLiteral("Jump to the support page"));
+    m_mailLink->setToolTip(QStringLiteral("Make new mail to the author"));
 
-    m_rectangle2 = place(new FilledRect(kGrey, kGrey, this), "Rectangle2", 55, 215, 270, 58);
-    m_label4 = makeLabel(this, "Label4", {65, 226, 250, 20}, QStringLiteral("Text Compare Utility"),
+    m_descriptionFrame = place(new FilledRect(kGrey, kGrey, this), "descriptionFrame", 55, 215, 270, 58);
+    m_descriptionLine = makeLabel(this, "descriptionLine", {65, 226, 250, 20}, QStringLiteral("Text Compare Utility"),
                          {14, false, false, kWhite, Qt::AlignHCenter});
-    m_label5 = makeLabel(this, "Label5", {65, 250, 250, 20},
+    m_encodingSupportLine = makeLabel(this, "encodingSupportLine", {65, 250, 250, 20},
                          QStringLiteral("( with TextEncoding Support )"),
                          {0, false, false, kWhite, Qt::AlignHCenter});
 
-    m_label6 = makeLabel(this, "Label6", {10, 385, 360, 16},
+    m_dismissHint = makeLabel(this, "dismissHint", {10, 385, 360, 16},
                          QStringLiteral("\"Click Anywhere\" or \"Hit Any Key\" to close this window."),
                          {10, true, true, kBlack, Qt::AlignHCenter});
 
-    m_canvas1->setFocus();
+    m_icon->setFocus();
 }
 
 QString AboutWindow::versionLine(const QString &shortVersion)
@@ -149,13 +141,6 @@ QString AboutWindow::versionLine(const QString &shortVersion)
 QString AboutWindow::shortVersionString()
 {
     return QStringLiteral(TANDOR_VERSION_STRING);
-}
-
-void AboutWindow::AppNameTxt_Open() {}
-
-void AboutWindow::VerText_Open()
-{
-    m_verText->setText(versionLine(shortVersionString()));
 }
 
 void AboutWindow::showModal()
@@ -169,7 +154,7 @@ void AboutWindow::showModal()
     show();
     raise();
     activateWindow();
-    m_canvas1->setFocus();
+    m_icon->setFocus();
 
     QEventLoop loop;
     m_modalLoop = &loop;
@@ -179,28 +164,18 @@ void AboutWindow::showModal()
         m_modalLoop = nullptr;
 }
 
-bool AboutWindow::Canvas1_KeyDown(const QString &)
-{
-    hide();
-    return false;
-}
-
-bool AboutWindow::Event_MouseDown(const QPoint &)
-{
-    hide();
-    return false;
-}
-
 bool AboutWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_canvas1 && event->type() == QEvent::KeyPress)
-        return Canvas1_KeyDown(static_cast<QKeyEvent *>(event)->text());
+    // A key pressed while the icon has the focus hides the window; the key is not taken.
+    if (watched == m_icon && event->type() == QEvent::KeyPress)
+        hide();
     return QDialog::eventFilter(watched, event);
 }
 
 void AboutWindow::mousePressEvent(QMouseEvent *event)
 {
-    Event_MouseDown(event->position().toPoint());
+    // A press anywhere on the window (labels and rectangles pass theirs on) hides it.
+    hide();
     event->ignore();
 }
 
@@ -216,3 +191,5 @@ void AboutWindow::hideEvent(QHideEvent *event)
     if (m_modalLoop)
         m_modalLoop->quit();
 }
+
+} // namespace Tandor

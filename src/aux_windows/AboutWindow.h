@@ -5,6 +5,9 @@
 
 class QEventLoop;
 class QLabel;
+
+namespace Tandor {
+
 class FilledRect;
 class LinkLabel;
 
@@ -15,9 +18,6 @@ class AboutWindow : public QDialog
 {
     Q_OBJECT
 public:
-    // The single-instance accessor: the live window, created when there is none.
-    static AboutWindow *instance();
-
     explicit AboutWindow(QWidget *parent = nullptr);
     ~AboutWindow() override;
 
@@ -29,19 +29,19 @@ public:
     // The application's short version string (the project's version).
     static QString shortVersionString();
 
-    QLabel *Canvas1() const { return m_canvas1; }
-    QLabel *AppNameTxt() const { return m_appNameTxt; }
-    QLabel *VerText() const { return m_verText; }
-    QLabel *Label1() const { return m_label1; }
-    FilledRect *Rectangle1() const { return m_rectangle1; }
-    QLabel *Label2() const { return m_label2; }
-    QLabel *Label3() const { return m_label3; }
-    LinkLabel *URLText() const { return m_urlText; }
-    LinkLabel *MailText() const { return m_mailText; }
-    FilledRect *Rectangle2() const { return m_rectangle2; }
-    QLabel *Label4() const { return m_label4; }
-    QLabel *Label5() const { return m_label5; }
-    QLabel *Label6() const { return m_label6; }
+    QLabel *icon() const { return m_icon; }
+    QLabel *appName() const { return m_appName; }
+    QLabel *version() const { return m_version; }
+    QLabel *copyrightLine() const { return m_copyrightLine; }
+    FilledRect *supportFrame() const { return m_supportFrame; }
+    QLabel *supportCaption() const { return m_supportCaption; }
+    QLabel *mailCaption() const { return m_mailCaption; }
+    LinkLabel *supportLink() const { return m_supportLink; }
+    LinkLabel *mailLink() const { return m_mailLink; }
+    FilledRect *descriptionFrame() const { return m_descriptionFrame; }
+    QLabel *descriptionLine() const { return m_descriptionLine; }
+    QLabel *encodingSupportLine() const { return m_encodingSupportLine; }
+    QLabel *dismissHint() const { return m_dismissHint; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -52,27 +52,22 @@ protected:
 private:
     void buildControls();
 
-    // A key pressed while the canvas has the focus: hides the window. Returns false: the key is
-    // not reported as handled.
-    bool Canvas1_KeyDown(const QString &key);
-    // A press anywhere on the window (labels and rectangles pass theirs on): hides the window.
-    bool Event_MouseDown(const QPoint &position);
-    void AppNameTxt_Open();
-    void VerText_Open();
 
-    QLabel *m_canvas1 = nullptr;
-    QLabel *m_appNameTxt = nullptr;
-    QLabel *m_verText = nullptr;
-    QLabel *m_label1 = nullptr;
-    FilledRect *m_rectangle1 = nullptr;
-    QLabel *m_label2 = nullptr;
-    QLabel *m_label3 = nullptr;
-    LinkLabel *m_urlText = nullptr;
-    LinkLabel *m_mailText = nullptr;
-    FilledRect *m_rectangle2 = nullptr;
-    QLabel *m_label4 = nullptr;
-    QLabel *m_label5 = nullptr;
-    QLabel *m_label6 = nullptr;
+    QLabel *m_icon = nullptr;
+    QLabel *m_appName = nullptr;
+    QLabel *m_version = nullptr;
+    QLabel *m_copyrightLine = nullptr;
+    FilledRect *m_supportFrame = nullptr;
+    QLabel *m_supportCaption = nullptr;
+    QLabel *m_mailCaption = nullptr;
+    LinkLabel *m_supportLink = nullptr;
+    LinkLabel *m_mailLink = nullptr;
+    FilledRect *m_descriptionFrame = nullptr;
+    QLabel *m_descriptionLine = nullptr;
+    QLabel *m_encodingSupportLine = nullptr;
+    QLabel *m_dismissHint = nullptr;
 
     QPointer<QEventLoop> m_modalLoop;
 };
+
+} // namespace Tandor

@@ -9,6 +9,8 @@ static void initAuxTextsResource()
     Q_INIT_RESOURCE(aux_texts);
 }
 
+namespace Tandor {
+
 namespace {
 
 void initResources()
@@ -51,3 +53,5 @@ QString forDisplay(const QString &stored)
 }
 
 } // namespace AuxTexts
+
+} // namespace Tandor

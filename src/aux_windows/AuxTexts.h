@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace Tandor {
+
 // The long texts of the Manual and Copyright windows, embedded in the program as resources.
 // Stored texts separate their lines with a single CR, as every multi-line text of the program.
 namespace AuxTexts {
@@ -17,3 +19,5 @@ QString license();
 QString forDisplay(const QString &stored);
 
 } // namespace AuxTexts
+
+} // namespace Tandor

@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+namespace Tandor {
+
 namespace {
 
 QString lines(std::initializer_list<const char *> parts)
@@ -53,3 +55,5 @@ QString makersNote()
 }
 
 } // namespace Credits
+
+} // namespace Tandor

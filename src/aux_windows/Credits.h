@@ -4,6 +4,8 @@
 
 #include <array>
 
+namespace Tandor {
+
 // The credits of the Copyright window. Stored texts separate their lines with a single CR.
 namespace Credits {
 
@@ -27,3 +29,5 @@ QString aboutTheCode();
 QString makersNote();
 
 } // namespace Credits
+
+} // namespace Tandor

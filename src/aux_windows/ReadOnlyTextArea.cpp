@@ -5,6 +5,8 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
+namespace Tandor {
+
 namespace {
 
 const QColor kWhite(0xFF, 0xFF, 0xFF);
@@ -73,3 +75,5 @@ void setUpReadOnlyTextArea(QPlainTextEdit *area)
     area->setTabChangesFocus(true);
     area->setLineWrapMode(QPlainTextEdit::WidgetWidth);
 }
+
+} // namespace Tandor

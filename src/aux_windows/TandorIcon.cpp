@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QDir>
 
+namespace Tandor {
+
 namespace {
 
 const QString kIconFile = QStringLiteral("Tandor Icon.png");
@@ -56,3 +58,5 @@ QPixmap TandorIcon()
     }
     return icon;
 }
+
+} // namespace Tandor

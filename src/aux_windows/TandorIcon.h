@@ -3,6 +3,8 @@
 #include <QPixmap>
 #include <QStringList>
 
+namespace Tandor {
+
 // The application icon "Tandor Icon.png" as a picture. It is read on first use and kept for the
 // rest of the run; while no readable picture was found, every call looks again. A missing or
 // unreadable file gives an empty picture.
@@ -19,3 +21,5 @@ QStringList folders();
 void setFoldersForTesting(const QStringList &folders);
 
 } // namespace TandorIconLookup
+
+} // namespace Tandor

@@ -1,10 +1,10 @@
 #include "aux_windows/TextWindow.h"
 
-#include "app/App.h"
-#include "app/MenuBar1.h"
-
+#include <QAction>
 #include <QCloseEvent>
 #include <QMenuBar>
+
+namespace Tandor {
 
 namespace {
 
@@ -20,11 +20,12 @@ QWidget *makeContent(QWidget *window, QSize size, QSize minimumSize)
 
 } // namespace
 
-TextWindow::TextWindow(const QString &name, const QString &title, QSize contentSize,
-                       QSize minimumContentSize, QWidget *parent)
+TextWindow::TextWindow(WindowHost &host, const QString &name, const QString &title,
+                       QSize contentSize, QSize minimumContentSize, QWidget *parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                               Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                               Qt::WindowCloseButtonHint)
+    , m_host(host)
     , m_content(makeContent(this, contentSize, minimumContentSize))
     , m_locks(m_content, contentSize)
 {
@@ -33,8 +34,10 @@ TextWindow::TextWindow(const QString &name, const QString &title, QSize contentS
     setWindowTitle(title);
     setCentralWidget(m_content);
     m_content->installEventFilter(this);
-    setMenuBar(MenuBar1::instance().buildFor(
-        this, {{QStringLiteral("FileClose"), [this] { return _FileClose_Action(); }}}));
+    setMenuBar(host.menuBarFor(this, {{QStringLiteral("FileClose"), [this] {
+                   close();
+                   return true;
+               }}}));
     resize(contentSize.width(), contentSize.height() + menuBar()->sizeHint().height());
 }
 
@@ -59,27 +62,19 @@ void TextWindow::showAndRaise()
 
 QAction *TextWindow::menuItem(const QString &name) const
 {
-    return MenuBar1::item(menuBar(), name);
+    const QList<QAction *> actions = menuBar()->findChildren<QAction *>(name);
+    return actions.isEmpty() ? nullptr : actions.first();
 }
 
-bool TextWindow::_FileClose_Action()
-{
-    close();
-    return true;
-}
-
-bool TextWindow::Event_CancelClose(bool appQuitting)
-{
-    if (appQuitting)
-        return false;
-    hide();
-    return true;
-}
-
+// A close that is not part of quitting only hides the window.
 void TextWindow::closeEvent(QCloseEvent *event)
 {
-    if (Event_CancelClose(App::isQuitting()))
-        event->ignore();
-    else
+    if (m_host.isQuitting()) {
         event->accept();
+        return;
+    }
+    hide();
+    event->ignore();
 }
+
+} // namespace Tandor

@@ -1,14 +1,17 @@
 #pragma once
 
-#include "compare_window/EdgeLocks.h"
+#include "widgets/EdgeLocks.h"
+#include "widgets/WindowHost.h"
 
 #include <QMainWindow>
 
 class QAction;
 
+namespace Tandor {
+
 // The frame shared by the Manual and Copyright windows: a content area whose controls keep their
 // distances to the edges they are locked to, the program's menu bar with File > Close bound, and
-// the close rule: a close that is not part of quitting only hides the window, so the one instance
+// the close rule: a close (File > Close or the close box) that is not part of quitting only hides the window, so the one instance
 // keeps its scroll position and size for the run.
 class TextWindow : public QMainWindow
 {
@@ -23,7 +26,7 @@ public:
 protected:
     // `contentSize` is the content area's size at design time, the size the controls are placed
     // for; the area never gets smaller than `minimumContentSize`.
-    TextWindow(const QString &name, const QString &title, QSize contentSize,
+    TextWindow(WindowHost &host, const QString &name, const QString &title, QSize contentSize,
                QSize minimumContentSize, QWidget *parent);
 
     // The area the controls are placed in.
@@ -35,11 +38,9 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    // File > Close: a close request, which Event_CancelClose turns into hiding.
-    bool _FileClose_Action();
-    // Any close request: refuses it (true) and hides the window unless the application is quitting.
-    bool Event_CancelClose(bool appQuitting);
-
+    WindowHost &m_host;
     QWidget *m_content;
     EdgeLocks m_locks;
 };
+
+} // namespace Tandor

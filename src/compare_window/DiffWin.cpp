@@ -1,17 +1,12 @@
 #include "compare_window/DiffWin.h"
 
-#include "app/App.h"
-#include "app/LiveWindows.h"
-#include "app/MenuBar1.h"
-#include "aux_windows/AboutWindow.h"
-#include "aux_windows/HelpWindow.h"
-#include "aux_windows/LicenseWindow.h"
-#include "compare_window/BevelMenuButton.h"
-#include "compare_window/DiffCanvas.h"
-#include "compare_window/EdgeLocks.h"
-#include "compare_window/FilledRect.h"
-#include "compare_window/ModeTimer.h"
+#include "compare_window/ConnectorStrip.h"
 #include "compare_window/TextPane.h"
+#include "widgets/BevelMenuButton.h"
+#include "widgets/EdgeLocks.h"
+#include "widgets/FilledRect.h"
+#include "widgets/ModeTimer.h"
+#include "widgets/WindowHost.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -22,6 +17,15 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTimer>
+
+// The demonstration texts are built into the window's static library, which needs its resources
+// registered by name.
+static void registerDemoTexts()
+{
+    Q_INIT_RESOURCE(demo);
+}
+
+namespace Tandor {
 
 namespace {
 
@@ -81,37 +85,29 @@ QLabel *label(const QString &name, const QString &text, const QFont &font, QWidg
 
 } // namespace
 
-// The demonstration texts are built into the tandor_gui library; a static library needs its
-// resources registered by name.
-static void registerDemoTexts()
-{
-    Q_INIT_RESOURCE(demo);
-}
 
-DiffWin *DiffWin::instance()
-{
-    if (DiffWin *live = findLiveWindow<DiffWin>())
-        return live;
-    auto *win = new DiffWin;
-    win->show();
-    return win;
-}
-
-DiffWin::DiffWin(QWidget *parent)
+DiffWin::DiffWin(WindowHost &host, QWidget *parent)
     : QMainWindow(parent)
+    , m_host(host)
 {
     registerDemoTexts();
     setAttribute(Qt::WA_DeleteOnClose);
 
     // The menu bar comes first, then the window's own properties.
-    MenuBar1::Handlers handlers{
-        {QStringLiteral("HelpLicense"), [this] { return _HelpLicense_Action(); }},
-        {QStringLiteral("HelpAbout"), [this] { return _HelpAbout_Action(); }},
-        {QStringLiteral("HelpHelp"), [this] { return _HelpHelp_Action(); }},
-        {QStringLiteral("FileClose"), [this] { return _FileClose_Action(); }},
+    auto handled = [](auto action) {
+        return [action] {
+            action();
+            return true;
+        };
     };
-    menuBar1 = MenuBar1::instance().buildFor(this, handlers);
-    setMenuBar(menuBar1);
+    m_menuBar = host.menuBarFor(
+        this, {
+                  {QStringLiteral("HelpLicense"), handled([&host] { host.showCopyright(); })},
+                  {QStringLiteral("HelpAbout"), handled([&host] { host.showAbout(); })},
+                  {QStringLiteral("HelpHelp"), handled([&host] { host.showManual(); })},
+                  {QStringLiteral("FileClose"), handled([this] { close(); })},
+              });
+    setMenuBar(m_menuBar);
 
     setWindowTitle(QStringLiteral("Text Differences"));
     auto *content = new QWidget(this);
@@ -119,52 +115,34 @@ DiffWin::DiffWin(QWidget *parent)
     content->setMinimumSize(300, 150);
     content->setMaximumSize(32000, 32000);
     setCentralWidget(content);
-    locks = new EdgeLocks(content, designSize);
+    m_locks = new EdgeLocks(content, designSize);
 
     createControls();
     resizeContent(designSize);
 
-    // The controls open, then the window.
-    WinBack_Open();
-    txtBox_Open(0);
-    txtBox_Open(1);
     setUpIntake();
-    TEBmenu_Open(0);
-    TEBmenu_Open(1);
-    Event_Open();
+    fillEncodingMenu(0);
+    fillEncodingMenu(1);
+    showDemoTexts();
 }
 
 DiffWin::~DiffWin()
 {
-    delete locks;
+    delete m_locks;
 }
 
 void DiffWin::resizeContent(QSize size)
 {
     // The menu bar stands above the content area inside the window.
-    const int barHeight = menuBar1->heightForWidth(size.width()) > 0
-                              ? menuBar1->heightForWidth(size.width())
-                              : menuBar1->sizeHint().height();
+    const int barHeight = m_menuBar->heightForWidth(size.width()) > 0
+                              ? m_menuBar->heightForWidth(size.width())
+                              : m_menuBar->sizeHint().height();
     resize(size.width(), size.height() + barHeight);
-}
-
-ModeTimer *DiffWin::timer(int number) const
-{
-    switch (number) {
-    case 1:
-        return Timer1;
-    case 2:
-        return Timer2;
-    case 3:
-        return Timer3;
-    default:
-        return nullptr;
-    }
 }
 
 // Creates the controls in their design order, each in the control that holds it, at its design
 // rectangle in content coordinates. Later controls lie above earlier ones. Members of a control set
-// are named after the set and their index ("txtBox0", "titleBox1", ...).
+// are named after the set and their index ("pane0", "title1", ...).
 void DiffWin::createControls()
 {
     using L = EdgeLocks;
@@ -173,68 +151,66 @@ void DiffWin::createControls()
                                  EdgeLocks::Locks edges) {
         const QPoint origin = control->parentWidget()->mapTo(content, QPoint(0, 0));
         control->setGeometry(QRect(left, top, width, height).translated(-origin));
-        locks->add(control, edges);
+        m_locks->add(control, edges);
     };
     const QColor white(Qt::white);
     const QColor black(Qt::black);
 
-    WinBack = new FilledRect(QColor(0xE8, 0xE8, 0xE8), black, content);
-    WinBack->setObjectName(QStringLiteral("WinBack"));
-    place(WinBack, 2, 2, 668, 496, L::Left | L::Top | L::Right | L::Bottom);
+    m_background = new FilledRect(QColor(0xE8, 0xE8, 0xE8), black, content);
+    m_background->setObjectName(QStringLiteral("background"));
+    m_background->setAcceptDrops(true);
+    place(m_background, 2, 2, 668, 496, L::Left | L::Top | L::Right | L::Bottom);
 
     const QString demo[2] = {demoText(QStringLiteral("textA.txt")),
                              demoText(QStringLiteral("textB.txt"))};
     for (int i = 0; i < 2; ++i) {
-        auto *pane = new TextPane(i, WinBack);
-        txtBox[static_cast<size_t>(i)] = pane;
+        auto *pane = new TextPane(i, m_background);
+        m_panes[static_cast<size_t>(i)] = pane;
+        pane->setAcceptDrops(true);
         place(pane, i == 0 ? 20 : 365, 59, 287, 402,
               i == 0 ? L::Left | L::Top | L::Bottom : L::Left | L::Top | L::Right | L::Bottom);
         pane->setText(demo[i]);
-        connect(pane, &QPlainTextEdit::textChanged, this, [this, i] { txtBox_TextChange(i); });
+        connect(pane, &QPlainTextEdit::textChanged, this, &DiffWin::noteTextChange);
     }
 
-    diffCanvas = new DiffCanvas(WinBack);
-    place(diffCanvas, 306, 59, 60, 402, L::Top | L::Bottom);
-    connect(diffCanvas, &DiffCanvas::mouseWheel, this,
-            [this](int x, int y, int deltaX, int deltaY, bool *consumed) {
-                const bool handled = diffCanvas_MouseWheel(x, y, deltaX, deltaY);
-                if (consumed)
-                    *consumed = handled;
-            });
+    m_strip = new ConnectorStrip(m_background);
+    place(m_strip, 306, 59, 60, 402, L::Top | L::Bottom);
+    m_strip->setPanes(m_panes[0], m_panes[1]);
+    connect(m_strip, &ConnectorStrip::wheelTurned, this, &DiffWin::scrollBothPanes);
 
-    BtnsBack = new FilledRect(white, black, WinBack);
-    BtnsBack->setObjectName(QStringLiteral("BtnsBack"));
-    place(BtnsBack, 274, 469, 124, 22, L::Bottom);
+    m_navigationFrame = new FilledRect(white, black, m_background);
+    m_navigationFrame->setObjectName(QStringLiteral("navigationFrame"));
+    place(m_navigationFrame, 274, 469, 124, 22, L::Bottom);
 
-    NextBtn = navigationButton(QStringLiteral("NextBtn"), QStringLiteral("Next"),
-                               QStringLiteral("To the next difference"), BtnsBack);
-    place(NextBtn, 335, 471, 30, 18, L::Bottom);
-    connect(NextBtn, &QPushButton::clicked, this, &DiffWin::NextBtn_Action);
-    PrevBtn = navigationButton(QStringLiteral("PrevBtn"), QStringLiteral("Prev"),
-                               QStringLiteral("To the previous difference"), BtnsBack);
-    place(PrevBtn, 306, 471, 30, 18, L::Bottom);
-    connect(PrevBtn, &QPushButton::clicked, this, &DiffWin::PrevBtn_Action);
-    TopBtn = navigationButton(QStringLiteral("TopBtn"), QStringLiteral("Top"),
-                              QStringLiteral("To the top"), BtnsBack);
-    place(TopBtn, 277, 471, 30, 18, L::Bottom);
-    connect(TopBtn, &QPushButton::clicked, this, &DiffWin::TopBtn_Action);
-    BtmBtn = navigationButton(QStringLiteral("BtmBtn"), QStringLiteral("Btm"),
-                              QStringLiteral("To the bottom"), BtnsBack);
-    place(BtmBtn, 364, 471, 30, 18, L::Bottom);
-    connect(BtmBtn, &QPushButton::clicked, this, &DiffWin::BtmBtn_Action);
+    m_nextButton = navigationButton(QStringLiteral("nextButton"), QStringLiteral("Next"),
+                               QStringLiteral("To the next difference"), m_navigationFrame);
+    place(m_nextButton, 335, 471, 30, 18, L::Bottom);
+    connect(m_nextButton, &QPushButton::clicked, this, &DiffWin::nextDifference);
+    m_prevButton = navigationButton(QStringLiteral("prevButton"), QStringLiteral("Prev"),
+                               QStringLiteral("To the previous difference"), m_navigationFrame);
+    place(m_prevButton, 306, 471, 30, 18, L::Bottom);
+    connect(m_prevButton, &QPushButton::clicked, this, &DiffWin::previousDifference);
+    m_topButton = navigationButton(QStringLiteral("topButton"), QStringLiteral("Top"),
+                              QStringLiteral("To the top"), m_navigationFrame);
+    place(m_topButton, 277, 471, 30, 18, L::Bottom);
+    connect(m_topButton, &QPushButton::clicked, this, &DiffWin::toTop);
+    m_bottomButton = navigationButton(QStringLiteral("bottomButton"), QStringLiteral("Btm"),
+                              QStringLiteral("To the bottom"), m_navigationFrame);
+    place(m_bottomButton, 364, 471, 30, 18, L::Bottom);
+    connect(m_bottomButton, &QPushButton::clicked, this, &DiffWin::toBottom);
 
     // The title block of each pane; member 1 follows the bottom-row controls, as designed.
     auto createTitle = [&](int i) {
         const size_t k = static_cast<size_t>(i);
         const int x = i == 0 ? 20 : 365;
-        titleBack[k] = new FilledRect(white, black, WinBack);
-        titleBack[k]->setObjectName(QStringLiteral("titleBack%1").arg(i));
-        place(titleBack[k], x, 12, 287, 45, {});
+        m_titleFrames[k] = new FilledRect(white, black, m_background);
+        m_titleFrames[k]->setObjectName(QStringLiteral("titleFrame%1").arg(i));
+        place(m_titleFrames[k], x, 12, 287, 45, {});
 
         auto *title = new QLineEdit(i == 0 ? QStringLiteral("Text A") : QStringLiteral("Text B"),
-                                    titleBack[k]);
-        titleBox[k] = title;
-        title->setObjectName(QStringLiteral("titleBox%1").arg(i));
+                                    m_titleFrames[k]);
+        m_titles[k] = title;
+        title->setObjectName(QStringLiteral("title%1").arg(i));
         title->setReadOnly(true);
         title->setAlignment(Qt::AlignCenter);
         QFont bold = systemFont();
@@ -247,149 +223,100 @@ void DiffWin::createControls()
         title->setFocusPolicy(Qt::StrongFocus);
         place(title, x + 1, 12, 285, 22, {});
 
-        auto *menu = new BevelMenuButton(QStringLiteral("Untitled"), titleBack[k]);
-        TEBmenu[k] = menu;
-        menu->setObjectName(QStringLiteral("TEBmenu%1").arg(i));
+        auto *menu = new BevelMenuButton(QStringLiteral("Untitled"), m_titleFrames[k]);
+        m_encodingButtons[k] = menu;
+        menu->setObjectName(QStringLiteral("encodingButton%1").arg(i));
         menu->setFont(systemFont());
         menu->setFocusPolicy(Qt::NoFocus);
         place(menu, x + 101, 34, 185, 22, {});
-        connect(menu, &BevelMenuButton::action, this, [this, i] { TEBmenu_Action(i); });
+        connect(menu, &BevelMenuButton::action, this, [this, i] { encodingChosen(i); });
 
-        TEBack[k] = new FilledRect(white, QColor(0x99, 0x99, 0x99), titleBack[k]);
-        TEBack[k]->setObjectName(QStringLiteral("TEBack%1").arg(i));
-        place(TEBack[k], x + 1, 34, 100, 22, {});
+        m_encodingCaptionFrames[k] = new FilledRect(white, QColor(0x99, 0x99, 0x99), m_titleFrames[k]);
+        m_encodingCaptionFrames[k]->setObjectName(QStringLiteral("encodingCaptionFrame%1").arg(i));
+        place(m_encodingCaptionFrames[k], x + 1, 34, 100, 22, {});
 
-        QLabel *encodingLabel = label(i == 0 ? QStringLiteral("Label3") : QStringLiteral("Label4"),
-                                      QStringLiteral("Text encoding:"), systemFont(), TEBack[k]);
-        place(encodingLabel, x + 1, 39, 100, 16, {});
-        (i == 0 ? Label3 : Label4) = encodingLabel;
+        m_encodingCaptions[k] = label(QStringLiteral("encodingCaption%1").arg(i),
+                                      QStringLiteral("Text encoding:"), systemFont(),
+                                      m_encodingCaptionFrames[k]);
+        place(m_encodingCaptions[k], x + 1, 39, 100, 16, {});
     };
     createTitle(0);
 
-    SameColSample = new FilledRect(QColor(0x99, 0xCC, 0xFF), black, WinBack);
-    SameColSample->setObjectName(QStringLiteral("SameColSample"));
-    place(SameColSample, 20, 469, 60, 22, L::Bottom);
-    Label1 =
-        label(QStringLiteral("Label1"), QStringLiteral("Same"), smallSystemFont(), SameColSample);
-    place(Label1, 25, 475, 50, 16, L::Bottom);
+    m_sameSample = new FilledRect(QColor(0x99, 0xCC, 0xFF), black, m_background);
+    m_sameSample->setObjectName(QStringLiteral("sameSample"));
+    place(m_sameSample, 20, 469, 60, 22, L::Bottom);
+    m_sameCaption =
+        label(QStringLiteral("sameCaption"), QStringLiteral("Same"), smallSystemFont(), m_sameSample);
+    place(m_sameCaption, 25, 475, 50, 16, L::Bottom);
 
-    DiffColSample = new FilledRect(QColor(0xFF, 0xCC, 0x00), black, WinBack);
-    DiffColSample->setObjectName(QStringLiteral("DiffColSample"));
-    place(DiffColSample, 592, 469, 60, 22, L::Right | L::Bottom);
-    Label2 = label(QStringLiteral("Label2"), QStringLiteral("Different"), smallSystemFont(),
-                   DiffColSample);
-    place(Label2, 597, 475, 50, 16, L::Right | L::Bottom);
+    m_differentSample = new FilledRect(QColor(0xFF, 0xCC, 0x00), black, m_background);
+    m_differentSample->setObjectName(QStringLiteral("differentSample"));
+    place(m_differentSample, 592, 469, 60, 22, L::Right | L::Bottom);
+    m_differentCaption = label(QStringLiteral("differentCaption"), QStringLiteral("Different"), smallSystemFont(),
+                   m_differentSample);
+    place(m_differentCaption, 597, 475, 50, 16, L::Right | L::Bottom);
 
     createTitle(1);
 
-    SameFilm = new QPushButton(QStringLiteral("All lines same !!"), WinBack);
-    SameFilm->setObjectName(QStringLiteral("SameFilm"));
-    SameFilm->setFont(systemFont());
-    SameFilm->setFocusPolicy(Qt::NoFocus);
-    place(SameFilm, 273, 468, 126, 24, L::Bottom);
-    SameFilm->hide();
+    m_sameTextsBanner = new QPushButton(QStringLiteral("All lines same !!"), m_background);
+    m_sameTextsBanner->setObjectName(QStringLiteral("sameTextsBanner"));
+    m_sameTextsBanner->setFont(systemFont());
+    m_sameTextsBanner->setFocusPolicy(Qt::NoFocus);
+    place(m_sameTextsBanner, 273, 468, 126, 24, L::Bottom);
+    m_sameTextsBanner->hide();
 
-    Timer1 = new ModeTimer(100, ModeTimer::Multiple, this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    connect(Timer1, &ModeTimer::action, this, &DiffWin::Timer1_Action);
-    Timer2 = new ModeTimer(500, ModeTimer::Off, this);
-    Timer2->setObjectName(QStringLiteral("Timer2"));
-    connect(Timer2, &ModeTimer::action, this, &DiffWin::Timer2_Action);
-    Timer3 = new ModeTimer(5000, ModeTimer::Off, this);
-    Timer3->setObjectName(QStringLiteral("Timer3"));
-    connect(Timer3, &ModeTimer::action, this, &DiffWin::Timer3_Action);
+    m_pollTimer = new ModeTimer(100, ModeTimer::Multiple, this);
+    m_pollTimer->setObjectName(QStringLiteral("pollTimer"));
+    connect(m_pollTimer, &ModeTimer::action, this, &DiffWin::poll);
+    m_quietPeriodTimer = new ModeTimer(500, ModeTimer::Off, this);
+    m_quietPeriodTimer->setObjectName(QStringLiteral("quietPeriodTimer"));
+    connect(m_quietPeriodTimer, &ModeTimer::action, this, &DiffWin::endQuietPeriod);
 
     // Only the four text areas take the focus, in this order.
-    setTabOrder(txtBox[0], txtBox[1]);
-    setTabOrder(txtBox[1], titleBox[0]);
-    setTabOrder(titleBox[0], titleBox[1]);
+    setTabOrder(m_panes[0], m_panes[1]);
+    setTabOrder(m_panes[1], m_titles[0]);
+    setTabOrder(m_titles[0], m_titles[1]);
 }
 
-void DiffWin::Event_Open()
+void DiffWin::showDemoTexts()
 {
     // A tool tip breaks its lines at LF; the hint's CR is shown as that break.
     QString shownHint = dropHint;
     shownHint.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    for (TextPane *pane : txtBox)
+    for (TextPane *pane : m_panes)
         pane->setToolTip(shownHint);
 
     for (size_t i = 0; i < 2; ++i)
-        textClone[i] = txtBox[i]->text().toUtf8();
+        m_fileBytes[i] = m_panes[i]->text().toUtf8();
 
-    using Kind = Tandor::TextEncoding::Kind;
-    TE[0] = Tandor::TextEncoding::predefined(Kind::UTF8);
-    TE[1] = Tandor::TextEncoding::predefined(Kind::ShiftJIS);
-    TE[2] = Tandor::TextEncoding::predefined(Kind::MacJapanese);
-    TE[3] = Tandor::TextEncoding::fromConverterBase(2336, 0, 0).value();
-    TE[4] = Tandor::TextEncoding::fromConverterBase(1571, 0, 0).value();
-    TE[5] = Tandor::TextEncoding::fromConverterBase(2080, 0, 0).value();
-    TE[6] = Tandor::TextEncoding::predefined(Kind::CP932);
-    TE[7] = Tandor::TextEncoding::predefined(Kind::ASCII);
+    using Kind = TextEncoding::Kind;
+    m_encodings[0] = TextEncoding::predefined(Kind::UTF8);
+    m_encodings[1] = TextEncoding::predefined(Kind::ShiftJIS);
+    m_encodings[2] = TextEncoding::predefined(Kind::MacJapanese);
+    m_encodings[3] = TextEncoding::fromConverterBase(2336, 0, 0).value();
+    m_encodings[4] = TextEncoding::fromConverterBase(1571, 0, 0).value();
+    m_encodings[5] = TextEncoding::fromConverterBase(2080, 0, 0).value();
+    m_encodings[6] = TextEncoding::predefined(Kind::CP932);
+    m_encodings[7] = TextEncoding::predefined(Kind::ASCII);
 
-    opened = true;
     compare();
-    updateDiffCanvas();
-}
-
-bool DiffWin::Event_CancelClose(bool appQuitting)
-{
-    Q_UNUSED(appQuitting);
-    return false;
-}
-
-void DiffWin::Event_Close()
-{
-    App::requestQuit();
-}
-
-bool DiffWin::_HelpLicense_Action()
-{
-    LicenseWindow::instance()->showAndRaise();
-    return true;
-}
-
-bool DiffWin::_HelpAbout_Action()
-{
-    AboutWindow::instance()->showModal();
-    return true;
-}
-
-bool DiffWin::_HelpHelp_Action()
-{
-    HelpWindow::instance()->showAndRaise();
-    return true;
-}
-
-bool DiffWin::_FileClose_Action()
-{
-    close();
-    return true;
-}
-
-void DiffWin::WinBack_Open()
-{
-    WinBack->setAcceptDrops(true);
-}
-
-void DiffWin::txtBox_Open(int index)
-{
-    txtBox[static_cast<size_t>(index)]->setAcceptDrops(true);
+    updateStrip();
 }
 
 bool DiffWin::event(QEvent *e)
 {
+    // Switching to another window ends an open-document batch.
     if (e->type() == QEvent::WindowDeactivate)
-        Event_Deactivate();
+        m_host.endOpenBatch();
     return QMainWindow::event(e);
 }
 
 void DiffWin::closeEvent(QCloseEvent *e)
 {
-    if (Event_CancelClose(App::isQuitting())) {
-        e->ignore();
-        return;
-    }
+    // Closing the comparison window quits the program.
     QMainWindow::closeEvent(e);
     e->accept();
-    Event_Close();
+    m_host.requestQuit();
 }
+
+} // namespace Tandor

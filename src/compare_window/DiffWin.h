@@ -8,92 +8,75 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
+class QLabel;
+class QLineEdit;
+class QMenuBar;
+class QPushButton;
+class QTimer;
+
+namespace Tandor {
+
 class BevelMenuButton;
-class DiffCanvas;
+class ConnectorStrip;
 class DragItem;
 class EdgeLocks;
 class FilledRect;
 class ModeTimer;
 class TextPane;
-class QLabel;
-class QLineEdit;
-class QMenuBar;
-class QPainter;
-class QPushButton;
-class QTimer;
+class WindowHost;
 
 // The comparison window: two text panes with the connector strip between them, navigation buttons,
 // per-pane encoding buttons and the file intake. Its code is split by concern:
-//   DiffWin.cpp             construction, opening, closing, menu handlers
-//   DiffWin_layout.cpp      adjustSize and the resize events
-//   DiffWin_encodings.cpp   TEBmenu_Open, TEBmenu_Action, setTxEnc
-//   DiffWin_comparison.cpp  compare, initTops
-//   DiffWin_geometry.cpp    yPosOfLine
-//   DiffWin_canvas.cpp      updateDiffCanvas
+//   DiffWin.cpp             construction, the demonstration texts, closing, the menu bar
+//   DiffWin_layout.cpp      sharing the width between the panes on every resize
+//   DiffWin_encodings.cpp   the encoding menus and showInChosenEncoding
+//   DiffWin_comparison.cpp  compare and the block starts
 //   DiffWin_navigation.cpp  Next/Prev/Top/Btm and the wheel over the strip
-//   DiffWin_timers.cpp      txtBox_TextChange and the timer actions
-//   DiffWin_loading.cpp     setTextBox
-//   DiffWin_intake.cpp      drops, respondDrop, Timer3_Action, Event_Deactivate
+//   DiffWin_timers.cpp      change tracking: the poll and the quiet period
+//   DiffWin_loading.cpp     loadFile
+//   DiffWin_intake.cpp      drops on the panes and the window
+// What it needs of the application (the menu bar, the quit request, the Help windows, the
+// open-document batch) comes through the WindowHost it is given.
 class DiffWin : public QMainWindow
 {
     Q_OBJECT
 public:
-    // The single-instance accessor: the live comparison window, created (laid out and shown) when
-    // there is none.
-    static DiffWin *instance();
-
-    explicit DiffWin(QWidget *parent = nullptr);
+    explicit DiffWin(WindowHost &host, QWidget *parent = nullptr);
     ~DiffWin() override;
 
     // Reads a file into pane `index` (Escape stops the reading), then decodes it for the pane.
-    void setTextBox(const QString &file, int index, TextPane *textArea, QLineEdit *titleArea);
+    void loadFile(const QString &file, int index);
+    // The files a drag carries: the first goes to pane `index`, the second to the other pane.
+    void dropFiles(DragItem &item, int index);
 
-    // Window events.
-    void Event_Open();
-    void Event_Resizing();
-    void Event_Resized();
-    void Event_Deactivate();
-    bool Event_CancelClose(bool appQuitting);
-    void Event_Close();
-
-    // Menu handlers; each returns true when it handled the command.
-    bool _HelpLicense_Action();
-    bool _HelpAbout_Action();
-    bool _HelpHelp_Action();
-    bool _FileClose_Action();
-
-    // Control handlers; members of a control set pass their index.
-    void WinBack_Open();
-    void WinBack_DropObject(DragItem &item);
-    void txtBox_Open(int index);
-    void txtBox_DropObject(int index, DragItem &item);
-    void txtBox_TextChange(int index);
-    bool diffCanvas_MouseWheel(int x, int y, int deltaX, int deltaY);
-    void NextBtn_Action();
-    void PrevBtn_Action();
-    void TopBtn_Action();
-    void BtmBtn_Action();
-    void TEBmenu_Open(int index);
-    void TEBmenu_Action(int index);
-    void Timer1_Action();
-    void Timer2_Action();
-    void Timer3_Action();
+    void nextDifference();
+    void previousDifference();
+    void toTop();
+    void toBottom();
+    // Both panes move by `lines` (positive towards the end of the texts).
+    void scrollBothPanes(int lines);
+    // Shows pane `index` in the row its encoding button now has chosen.
+    void encodingChosen(int index);
+    // The poll: compares when a text has changed, redraws the strip when a pane has scrolled.
+    void poll();
 
     // Read access for the program's other parts and for tests.
-    TextPane *pane(int index) const { return txtBox[static_cast<size_t>(index)]; }
-    QLineEdit *title(int index) const { return titleBox[static_cast<size_t>(index)]; }
-    ModeTimer *timer(int number) const;
-    const std::vector<Tandor::KestDiff::Difference> &differences() const { return diffs; }
-    const std::vector<int32_t> &blockStartsA() const { return topsA; }
-    const std::vector<int32_t> &blockStartsB() const { return topsB; }
-    const QByteArray &keptBytes(int index) const { return textClone[static_cast<size_t>(index)]; }
-    int chosenEncoding(int index) const { return encodingMode[static_cast<size_t>(index)]; }
+    TextPane *pane(int index) const { return m_panes[static_cast<size_t>(index)]; }
+    QLineEdit *title(int index) const { return m_titles[static_cast<size_t>(index)]; }
+    ModeTimer *pollTimer() const { return m_pollTimer; }
+    ModeTimer *quietPeriodTimer() const { return m_quietPeriodTimer; }
+    const std::vector<KestDiff::Difference> &differences() const { return *m_differences; }
+    const std::vector<int32_t> &blockStartsA() const { return m_blockStartsA; }
+    const std::vector<int32_t> &blockStartsB() const { return m_blockStartsB; }
+    const QByteArray &fileBytes(int index) const { return m_fileBytes[static_cast<size_t>(index)]; }
+    int chosenEncoding(int index) const { return m_chosenEncodings[static_cast<size_t>(index)]; }
 
 protected:
     void compare();
-    void updateDiffCanvas();
+    void updateStrip();
 
     bool event(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -101,61 +84,60 @@ protected:
 
 private:
     void createControls();
-    int yPosOfLine(TextPane *textArea, int line, bool top);
-    // The shapes of updateDiffCanvas: every difference found by yPosOfLine one by one, or the same
-    // picture from the columns of the panes taken once (differences in ascending order only).
-    void paintDifferencesOneByOne(QPainter &surface, int w);
-    void paintDifferences(QPainter &surface, int w);
-    void initTops();
-    void adjustSize();
-    void respondDrop(DragItem &item, int index);
-    void setTxEnc(int index);
-    // Routes files dropped on the panes and anywhere else in the window to the drop handlers.
+    void showDemoTexts();
+    void fillEncodingMenu(int index);
+    void showInChosenEncoding(int index);
+    void recordBlockStarts();
+    void shareWidth();
+    void noteTextChange();
+    void endQuietPeriod();
+    // Routes files dropped on the panes and anywhere else in the window to dropFiles.
     void setUpIntake();
     // Resizes the window so that its content area (below the menu bar) has the given size.
     void resizeContent(QSize size);
 
+    WindowHost &m_host;
+
     // Comparison state.
-    std::vector<Tandor::KestDiff::Difference> diffs;
-    std::vector<int32_t> topsA;
-    std::vector<int32_t> topsB;
-    std::array<int32_t, 2> scrolTop{0, 0};
-    bool dirty = false;
-    // True when diffs are in ascending order in both texts, as the engine returns them.
-    bool diffsInOrder = true;
+    // Shared with the strip, which draws them.
+    std::shared_ptr<const std::vector<KestDiff::Difference>> m_differences =
+        std::make_shared<const std::vector<KestDiff::Difference>>();
+    std::vector<int32_t> m_blockStartsA;
+    std::vector<int32_t> m_blockStartsB;
+    std::array<int32_t, 2> m_lastTopLines{0, 0};
+    bool m_textsChanged = false;
 
     // Pane content.
-    std::array<int, 2> encodingMode{0, 0};
-    std::array<Tandor::TextEncoding, 8> TE{};
-    std::array<QByteArray, 2> textClone;
+    std::array<int, 2> m_chosenEncodings{0, 0};
+    std::array<TextEncoding, 8> m_encodings{};
+    std::array<QByteArray, 2> m_fileBytes;
 
     // Controls, in creation order.
-    QMenuBar *menuBar1 = nullptr;
-    FilledRect *WinBack = nullptr;
-    std::array<TextPane *, 2> txtBox{};
-    DiffCanvas *diffCanvas = nullptr;
-    FilledRect *BtnsBack = nullptr;
-    QPushButton *NextBtn = nullptr;
-    QPushButton *PrevBtn = nullptr;
-    QPushButton *TopBtn = nullptr;
-    QPushButton *BtmBtn = nullptr;
-    std::array<FilledRect *, 2> titleBack{};
-    std::array<QLineEdit *, 2> titleBox{};
-    std::array<BevelMenuButton *, 2> TEBmenu{};
-    std::array<FilledRect *, 2> TEBack{};
-    QLabel *Label3 = nullptr;
-    FilledRect *SameColSample = nullptr;
-    QLabel *Label1 = nullptr;
-    FilledRect *DiffColSample = nullptr;
-    QLabel *Label2 = nullptr;
-    QLabel *Label4 = nullptr;
-    QPushButton *SameFilm = nullptr;
-    ModeTimer *Timer1 = nullptr;
-    ModeTimer *Timer2 = nullptr;
-    ModeTimer *Timer3 = nullptr;
+    QMenuBar *m_menuBar = nullptr;
+    FilledRect *m_background = nullptr;
+    std::array<TextPane *, 2> m_panes{};
+    ConnectorStrip *m_strip = nullptr;
+    FilledRect *m_navigationFrame = nullptr;
+    QPushButton *m_nextButton = nullptr;
+    QPushButton *m_prevButton = nullptr;
+    QPushButton *m_topButton = nullptr;
+    QPushButton *m_bottomButton = nullptr;
+    std::array<FilledRect *, 2> m_titleFrames{};
+    std::array<QLineEdit *, 2> m_titles{};
+    std::array<BevelMenuButton *, 2> m_encodingButtons{};
+    std::array<FilledRect *, 2> m_encodingCaptionFrames{};
+    std::array<QLabel *, 2> m_encodingCaptions{};
+    FilledRect *m_sameSample = nullptr;
+    QLabel *m_sameCaption = nullptr;
+    FilledRect *m_differentSample = nullptr;
+    QLabel *m_differentCaption = nullptr;
+    QPushButton *m_sameTextsBanner = nullptr;
+    ModeTimer *m_pollTimer = nullptr;
+    ModeTimer *m_quietPeriodTimer = nullptr;
 
-    EdgeLocks *locks = nullptr;
-    // Single-shot: runs Event_Resized once the size has stopped changing.
-    QTimer *resizeSettled = nullptr;
-    bool opened = false;
+    EdgeLocks *m_locks = nullptr;
+    // Single-shot: shares the width once more when the size has stopped changing.
+    QTimer *m_resizeSettled = nullptr;
 };
+
+} // namespace Tandor

@@ -1,5 +1,6 @@
 #include "compare_window/DiffWin.h"
 
+#include "compare_window/ConnectorStrip.h"
 #include "compare_window/TextPane.h"
 #include "engine/KestDiff.h"
 
@@ -7,6 +8,8 @@
 
 #include <string_view>
 #include <vector>
+
+namespace Tandor {
 
 namespace {
 
@@ -39,51 +42,35 @@ std::vector<std::string_view> splitLines(const QString &text)
     return lines;
 }
 
-// Block starts and block ends never go back from one difference to the next, and each block ends
-// where it starts or later (an empty side ends at its Start).
-bool inAscendingOrder(const std::vector<Tandor::KestDiff::Difference> &diffs)
-{
-    auto lastA = [](const Tandor::KestDiff::Difference &d) {
-        return d.DeletedEnd() >= 0 ? d.DeletedEnd() : d.DeletedStart();
-    };
-    auto lastB = [](const Tandor::KestDiff::Difference &d) {
-        return d.AddedEnd() >= 0 ? d.AddedEnd() : d.AddedStart();
-    };
-    for (size_t i = 0; i < diffs.size(); ++i) {
-        const Tandor::KestDiff::Difference &d = diffs[i];
-        if (lastA(d) < d.DeletedStart() || lastB(d) < d.AddedStart())
-            return false;
-        if (i == 0)
-            continue;
-        const Tandor::KestDiff::Difference &p = diffs[i - 1];
-        if (d.DeletedStart() < p.DeletedStart() || d.AddedStart() < p.AddedStart() ||
-            lastA(d) < lastA(p) || lastB(d) < lastB(p))
-            return false;
-    }
-    return true;
-}
-
 } // namespace
 
 void DiffWin::compare()
 {
-    const QString textA = txtBox[0]->text();
-    const QString textB = txtBox[1]->text();
-    diffs = Tandor::KestDiff::FindDifferences(splitLines(textA), splitLines(textB));
-    diffsInOrder = inAscendingOrder(diffs);
-    initTops();
-    scrolTop[0] = 0;
-    scrolTop[1] = 0;
+    const QString textA = m_panes[0]->text();
+    const QString textB = m_panes[1]->text();
+    m_differences = std::make_shared<const std::vector<KestDiff::Difference>>(
+        KestDiff::FindDifferences(splitLines(textA), splitLines(textB)));
+    m_strip->setDifferences(m_differences);
+    recordBlockStarts();
+    m_lastTopLines[0] = 0;
+    m_lastTopLines[1] = 0;
 }
 
-void DiffWin::initTops()
+void DiffWin::recordBlockStarts()
 {
-    topsA.clear();
-    topsB.clear();
-    topsA.reserve(diffs.size());
-    topsB.reserve(diffs.size());
-    for (const Tandor::KestDiff::Difference &d : diffs) {
-        topsA.push_back(d.DeletedStart());
-        topsB.push_back(d.AddedStart());
+    m_blockStartsA.clear();
+    m_blockStartsB.clear();
+    m_blockStartsA.reserve(m_differences->size());
+    m_blockStartsB.reserve(m_differences->size());
+    for (const KestDiff::Difference &d : *m_differences) {
+        m_blockStartsA.push_back(d.DeletedStart());
+        m_blockStartsB.push_back(d.AddedStart());
     }
 }
+
+void DiffWin::updateStrip()
+{
+    m_strip->redraw();
+}
+
+} // namespace Tandor

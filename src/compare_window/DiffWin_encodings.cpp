@@ -1,14 +1,16 @@
 #include "compare_window/DiffWin.h"
 
-#include "compare_window/BevelMenuButton.h"
+#include "widgets/BevelMenuButton.h"
 #include "compare_window/TextPane.h"
 
 #include <QFontDatabase>
 #include <QPushButton>
 
+namespace Tandor {
+
 namespace {
 
-// The rows of both encoding menus, in the order of the encoding table TE.
+// The rows of both encoding menus, in the order of the encoding table m_encodings.
 const QString encodingLabels = QStringLiteral(
     "UTF-8,ShiftJIS,Japanese MacOS,Japanese EUC,ShiftJIS-X0212,ISO 2022-JP,Windows(DOS) Japanese,"
     "ASCII");
@@ -16,7 +18,7 @@ const QString encodingLabels = QStringLiteral(
 constexpr int asciiRow = 7;
 
 // Decoding straight into the QString the pane takes, with no copy in between.
-class QStringBuffer final : public Tandor::Utf16Buffer
+class QStringBuffer final : public Utf16Buffer
 {
 public:
     char16_t *resize(std::size_t units) override
@@ -29,9 +31,9 @@ public:
 
 } // namespace
 
-void DiffWin::TEBmenu_Open(int index)
+void DiffWin::fillEncodingMenu(int index)
 {
-    BevelMenuButton *button = TEBmenu[static_cast<size_t>(index)];
+    BevelMenuButton *button = m_encodingButtons[static_cast<size_t>(index)];
     const QStringList labels = encodingLabels.split(QLatin1Char(','));
     for (const QString &label : labels)
         button->addRow(label);
@@ -39,33 +41,35 @@ void DiffWin::TEBmenu_Open(int index)
     button->setCaption(button->rowText(0));
 }
 
-void DiffWin::TEBmenu_Action(int index)
+void DiffWin::encodingChosen(int index)
 {
     const size_t i = static_cast<size_t>(index);
-    BevelMenuButton *button = TEBmenu[i];
+    BevelMenuButton *button = m_encodingButtons[i];
     const int row = button->menuValue();
     button->setCaption(button->rowText(row));
-    encodingMode[i] = row;
-    setTxEnc(index);
+    m_chosenEncodings[i] = row;
+    showInChosenEncoding(index);
 }
 
 // Shows pane `index`'s kept bytes decoded in the pane's chosen encoding, in the font that goes with
 // it: the fixed-width font for ASCII, the system font otherwise. The bytes themselves never change.
-void DiffWin::setTxEnc(int index)
+void DiffWin::showInChosenEncoding(int index)
 {
     const size_t i = static_cast<size_t>(index);
-    TextPane *pane = txtBox[i];
+    TextPane *pane = m_panes[i];
     pane->setFont(QFontDatabase::systemFont(
-        encodingMode[i] == asciiRow ? QFontDatabase::FixedFont : QFontDatabase::GeneralFont));
+        m_chosenEncodings[i] == asciiRow ? QFontDatabase::FixedFont : QFontDatabase::GeneralFont));
 
-    const QByteArray &bytes = textClone[i];
+    const QByteArray &bytes = m_fileBytes[i];
     QStringBuffer decoded;
-    TE[static_cast<size_t>(encodingMode[i])].decode(
+    m_encodings[static_cast<size_t>(m_chosenEncodings[i])].decode(
         std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())), decoded);
     pane->setText(decoded.text);
 
     // The texts are compared exactly, letter case included, as the comparison compares lines.
     // Texts of different lengths differ; only texts of one length are read.
-    SameFilm->setVisible(txtBox[0]->textLength() == txtBox[1]->textLength() &&
-                         txtBox[0]->text() == txtBox[1]->text());
+    m_sameTextsBanner->setVisible(m_panes[0]->textLength() == m_panes[1]->textLength() &&
+                         m_panes[0]->text() == m_panes[1]->text());
 }
+
+} // namespace Tandor

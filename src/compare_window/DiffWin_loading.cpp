@@ -1,8 +1,8 @@
 #include "compare_window/DiffWin.h"
 
-#include "app/App.h"
-#include "compare_window/EscapeKeyState.h"
-#include "compare_window/FileReader.h"
+#include "files/EscapeKeyState.h"
+#include "files/FileReader.h"
+#include "widgets/WindowHost.h"
 #include "compare_window/TextPane.h"
 
 #include <QCoreApplication>
@@ -11,6 +11,8 @@
 #include <QPointer>
 
 #include <algorithm>
+
+namespace Tandor {
 
 namespace {
 
@@ -32,11 +34,11 @@ constexpr qsizetype roomLimit = qsizetype(1) << 30;
 // should one of them load another file into the same pane, each load keeps its own bytes and the
 // one that finishes last decides; should the application quit, or the window or the title go away,
 // the reading is dropped.
-void DiffWin::setTextBox(const QString &file, int index, TextPane *textArea, QLineEdit *titleArea)
+void DiffWin::loadFile(const QString &file, int index)
 {
-    Q_UNUSED(textArea); // the text goes to pane `index` through setTxEnc
-    if (file.isEmpty() || index < 0 || index > 1 || !titleArea)
+    if (file.isEmpty() || index < 0 || index > 1)
         return;
+    QLineEdit *titleArea = m_titles[static_cast<size_t>(index)];
     FileReader reader(file);
     if (!reader.isOpen())
         return;
@@ -60,13 +62,15 @@ void DiffWin::setTextBox(const QString &file, int index, TextPane *textArea, QLi
             continue;
         QCoreApplication::processEvents();
         sinceYield.start();
-        if (!self || !title || App::isQuitting())
+        if (!self || !title || m_host.isQuitting())
             return;
     }
     reader.close();
 
-    textClone[static_cast<size_t>(index)] = bytes;
-    setTxEnc(index);
+    m_fileBytes[static_cast<size_t>(index)] = bytes;
+    showInChosenEncoding(index);
     titleArea->setText(reader.displayName());
     titleArea->setCursorPosition(0);
 }
+
+} // namespace Tandor

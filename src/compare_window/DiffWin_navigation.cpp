@@ -4,7 +4,9 @@
 
 #include <cstddef>
 
-// The buttons and the wheel over the strip only set the panes' top lines; the poll of Timer1 sees
+namespace Tandor {
+
+// The buttons and the wheel over the strip only set the panes' top lines; the poll of m_pollTimer sees
 // the new positions and redraws the strip.
 
 namespace {
@@ -19,62 +21,62 @@ int contextLines(const TextPane *left)
 
 // To the first difference that starts below the current view by more than the context. A
 // difference the panes already stand at is passed over; after the last one, the last again.
-void DiffWin::NextBtn_Action()
+void DiffWin::nextDifference()
 {
-    const int context = contextLines(txtBox[0]);
-    const int current = txtBox[0]->topLine();
-    if (topsA.empty()) {
-        const int end = txtBox[0]->textLength();
-        txtBox[0]->setTopLine(end);
-        txtBox[1]->setTopLine(end);
+    const int context = contextLines(m_panes[0]);
+    const int current = m_panes[0]->topLine();
+    if (m_blockStartsA.empty()) {
+        const int end = m_panes[0]->textLength();
+        m_panes[0]->setTopLine(end);
+        m_panes[1]->setTopLine(end);
         return;
     }
     std::size_t i = 0;
-    while (i < topsA.size() && !(topsA[i] - context > current))
+    while (i < m_blockStartsA.size() && !(m_blockStartsA[i] - context > current))
         ++i;
-    if (i == topsA.size())
-        i = topsA.size() - 1;
-    txtBox[0]->setTopLine(topsA[i] - context);
-    txtBox[1]->setTopLine(topsB[i] - context);
+    if (i == m_blockStartsA.size())
+        i = m_blockStartsA.size() - 1;
+    m_panes[0]->setTopLine(m_blockStartsA[i] - context);
+    m_panes[1]->setTopLine(m_blockStartsB[i] - context);
 }
 
 // To the last difference that starts above the current view by more than the context; before the
 // first one, the first again.
-void DiffWin::PrevBtn_Action()
+void DiffWin::previousDifference()
 {
-    const int context = contextLines(txtBox[0]);
-    const int current = txtBox[0]->topLine();
-    if (topsA.empty()) {
-        txtBox[0]->setTopLine(0);
-        txtBox[1]->setTopLine(0);
+    const int context = contextLines(m_panes[0]);
+    const int current = m_panes[0]->topLine();
+    if (m_blockStartsA.empty()) {
+        m_panes[0]->setTopLine(0);
+        m_panes[1]->setTopLine(0);
         return;
     }
-    std::size_t k = topsA.size();
-    while (k > 0 && !(topsA[k - 1] - context < current))
+    std::size_t k = m_blockStartsA.size();
+    while (k > 0 && !(m_blockStartsA[k - 1] - context < current))
         --k;
     k = k > 0 ? k - 1 : 0;
-    txtBox[0]->setTopLine(topsA[k] - context);
-    txtBox[1]->setTopLine(topsB[k] - context);
+    m_panes[0]->setTopLine(m_blockStartsA[k] - context);
+    m_panes[1]->setTopLine(m_blockStartsB[k] - context);
 }
 
-void DiffWin::TopBtn_Action()
+void DiffWin::toTop()
 {
-    txtBox[0]->setTopLine(0);
-    txtBox[1]->setTopLine(0);
+    m_panes[0]->setTopLine(0);
+    m_panes[1]->setTopLine(0);
 }
 
 // The length of each pane's own text is never smaller than its last line index, so each pane shows
 // the end of its own text.
-void DiffWin::BtmBtn_Action()
+void DiffWin::toBottom()
 {
-    for (TextPane *pane : txtBox)
+    for (TextPane *pane : m_panes)
         pane->setTopLine(pane->textLength());
 }
 
-// Both panes move by the wheel's vertical turn in lines; the event is left unconsumed.
-bool DiffWin::diffCanvas_MouseWheel(int, int, int, int deltaY)
+void DiffWin::scrollBothPanes(int lines)
 {
-    for (TextPane *pane : txtBox)
-        pane->setTopLine(pane->topLine() + deltaY);
-    return false;
+    for (TextPane *pane : m_panes)
+        pane->setTopLine(pane->topLine() + lines);
 }
+
+} // namespace Tandor

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <climits>
 
+namespace Tandor {
+
 namespace {
 
 // The same bounds as lineEdgeRow's walk.
@@ -64,3 +66,5 @@ int ProbeColumn::search(int target, bool top) const
         y += c < target ? step : -step;
     }
 }
+
+} // namespace Tandor

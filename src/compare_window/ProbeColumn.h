@@ -4,6 +4,8 @@
 
 #include <vector>
 
+namespace Tandor {
+
 // What the pane answers down the probe column near its left edge, taken once for the pane as it
 // stands (TextPane::rowRuns), and lineEdgeRow's search run on those answers instead of on the pane.
 // A line whose start lies before every answer on the rows the bisection can probe is above the
@@ -37,3 +39,5 @@ private:
     int m_aboveRow;
     int m_belowRow;
 };
+
+} // namespace Tandor

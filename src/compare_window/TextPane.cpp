@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <vector>
 
+namespace Tandor {
+
 // Qt's text document does not keep every character of a line as one display line (it starts a
 // new block at U+2029 and at U+FDD0/U+FDD1, and breaks a line at U+2028 even with wrapping off),
 // and some characters would hide text or reorder it unseen (controls, bidirectional controls,
@@ -25,8 +27,8 @@ TextPane::TextPane(int index, QWidget *parent)
     : QPlainTextEdit(parent)
     , m_index(index)
 {
-    // The window's control set txtBox: member i is named "txtBox<i>".
-    setObjectName(QStringLiteral("txtBox%1").arg(index));
+    // The window's control set m_panes: member i is named "m_panes<i>".
+    setObjectName(QStringLiteral("pane%1").arg(index));
     setLineWrapMode(QPlainTextEdit::NoWrap);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -197,3 +199,5 @@ void TextPane::keyPressEvent(QKeyEvent *event)
     }
     QPlainTextEdit::keyPressEvent(event);
 }
+
+} // namespace Tandor

@@ -6,6 +6,8 @@
 
 class QMimeData;
 
+namespace Tandor {
+
 // One of the comparison window's two text panes: an editable, non-wrapping plain-text area in which
 // every line of its text (the pane line model: CR, LF and CR LF each end a line) is exactly one
 // display line. It offers the few text-area operations the window needs, in the pane line model.
@@ -90,3 +92,5 @@ private:
     QString m_setText;
     bool m_settingText = false;
 };
+
+} // namespace Tandor

@@ -1,9 +1,11 @@
 #include "compare_window/TextPane.h"
 
-#include "compare_window/DropRouter.h"
+#include "files/DropRouter.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
+
+namespace Tandor {
 
 // A drag that carries files is taken by the window's intake; one that carries only text is the
 // text area's own (it inserts the text as usual).
@@ -35,3 +37,5 @@ void TextPane::dropEvent(QDropEvent *e)
     }
     QPlainTextEdit::dropEvent(e);
 }
+
+} // namespace Tandor

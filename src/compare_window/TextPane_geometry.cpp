@@ -7,6 +7,8 @@
 #include <climits>
 #include <cmath>
 
+namespace Tandor {
+
 // Offsets are positions in text(): block i of the document is line i, and its position is the
 // offset of its first character because text() joins the lines with one LF each.
 //
@@ -155,3 +157,5 @@ std::vector<TextPane::RowRun> TextPane::rowRuns(int lastRow) const
         runs.back().lastRow = INT_MAX;
     return runs;
 }
+
+} // namespace Tandor

@@ -5,6 +5,8 @@
 #include <QMimeData>
 #include <QTextCursor>
 
+namespace Tandor {
+
 // Text pasted (the clipboard, the selection on a middle click) or dropped as text is inserted the
 // way setText stores it: the characters that would break a line or hide or reorder text go in as
 // marks that carry the unit they stand for, so one line stays one display line and text() gives
@@ -55,3 +57,5 @@ QMimeData *TextPane::createMimeDataFromSelection() const
     mime->setText(originalText(cursor.selectionStart(), cursor.selectedText()));
     return mime;
 }
+
+} // namespace Tandor

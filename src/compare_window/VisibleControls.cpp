@@ -3,6 +3,8 @@
 #include <QBrush>
 #include <QColor>
 
+namespace Tandor {
+
 namespace VisibleControls {
 
 namespace {
@@ -109,3 +111,5 @@ MarkedText markText(const QString &text)
 }
 
 } // namespace VisibleControls
+
+} // namespace Tandor

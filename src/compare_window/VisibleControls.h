@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+namespace Tandor {
+
 // Characters that would hide text or change its order unseen are shown in the panes as visible
 // marks, while the pane's text keeps them as they are (TextPane stores the mark and, as a
 // character property, the character it stands for):
@@ -59,3 +61,5 @@ struct MarkedText
 MarkedText markText(const QString &text);
 
 } // namespace VisibleControls
+
+} // namespace Tandor

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Tandor;
+
 namespace {
 
 using Action = CommandLine::Action;

@@ -1,7 +1,7 @@
 // The single-instance channel: a second tandor process hands its files to the first; names and
 // peers that are not this user's get nothing; what arrives that is not a message is ignored.
 #include "app/InstanceChannel.h"
-#include "app/InstanceMessage.h"
+#include "files/InstanceMessage.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -20,6 +20,8 @@
 #include <unistd.h>
 
 #include <cstring>
+
+using namespace Tandor;
 
 namespace {
 

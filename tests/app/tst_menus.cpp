@@ -1,6 +1,7 @@
-// The menu bar built from MenuBar1's table, and the comparison window's handlers bound to it.
+// The menu bar built from MenuBar's table, and the comparison window's handlers bound to it.
+#include "AppTestMain.h"
 #include "DiffWinTestCase.h"
-#include "app/MenuBar1.h"
+#include "app/MenuBar.h"
 #include "compare_window/DiffWin.h"
 #include "compare_window/TextPane.h"
 
@@ -8,6 +9,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
+
+using namespace Tandor;
 
 namespace {
 
@@ -72,20 +75,20 @@ private Q_SLOTS:
                 }
             }
         }
-        QCOMPARE(MenuBar1::item(bar, "FileQuit")->menuRole(), QAction::QuitRole);
-        QCOMPARE(MenuBar1::item(bar, "HelpAbout")->menuRole(), QAction::AboutRole);
+        QCOMPARE(MenuBar::item(bar, "FileQuit")->menuRole(), QAction::QuitRole);
+        QCOMPARE(MenuBar::item(bar, "HelpAbout")->menuRole(), QAction::AboutRole);
     }
 
     void windowHandlersAreBoundToItsOwnBar()
     {
         for (const char *name : {"FileClose", "HelpAbout", "HelpHelp", "HelpLicense"})
-            QVERIFY2(MenuBar1::item(win->menuBar(), name)->isEnabled(), name);
+            QVERIFY2(MenuBar::item(win->menuBar(), name)->isEnabled(), name);
 
         // A window with no handlers gets the same bar with those items disabled.
         QWidget other;
-        QMenuBar *bar = MenuBar1::instance().buildFor(&other, {});
-        QVERIFY(!MenuBar1::item(bar, "HelpAbout")->isEnabled());
-        QVERIFY(MenuBar1::item(bar, "EditCopy")->isEnabled());
+        QMenuBar *bar = MenuBar::buildFor(&other, {}, [] {});
+        QVERIFY(!MenuBar::item(bar, "HelpAbout")->isEnabled());
+        QVERIFY(MenuBar::item(bar, "EditCopy")->isEnabled());
     }
 
     void editItemsActOnTheFocusedPane()
@@ -95,14 +98,14 @@ private Q_SLOTS:
         TextPane *pane = win->pane(1);
         pane->setFocus();
         const QString before = pane->text();
-        MenuBar1::item(win->menuBar(), "EditSelectAll")->trigger();
-        MenuBar1::item(win->menuBar(), "EditClear")->trigger();
+        MenuBar::item(win->menuBar(), "EditSelectAll")->trigger();
+        MenuBar::item(win->menuBar(), "EditClear")->trigger();
         QCOMPARE(pane->text(), QString());
-        MenuBar1::item(win->menuBar(), "EditUndo")->trigger();
+        MenuBar::item(win->menuBar(), "EditUndo")->trigger();
         QCOMPARE(pane->text(), before);
         QCOMPARE(win->pane(0)->text().isEmpty(), false);
     }
 };
 
-QTEST_MAIN(MenusTest)
+TANDOR_TEST_MAIN(MenusTest)
 #include "tst_menus.moc"

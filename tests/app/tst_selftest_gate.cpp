@@ -1,7 +1,7 @@
 // The application's self-test gate, and quitting when the comparison window closes. Runs the real
 // App object and its event loop.
 #include "app/App.h"
-#include "app/MenuBar1.h"
+#include "app/MenuBar.h"
 #include "compare_window/DiffWin.h"
 
 #include <QAbstractButton>
@@ -10,6 +10,8 @@
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
+
+using namespace Tandor;
 
 namespace {
 
@@ -36,7 +38,7 @@ private Q_SLOTS:
     void passingSelfTestShowsNothing()
     {
         App::setSelfTestForTesting([] { return true; });
-        App::instance()->Event_Open();
+        App::instance()->runSelfTestGate();
         QVERIFY(!QApplication::activeModalWidget());
     }
 
@@ -49,7 +51,7 @@ private Q_SLOTS:
                 box->close();
             }
         });
-        App::instance()->Event_Open();
+        App::instance()->runSelfTestGate();
         QVERIFY(!modalShown);
     }
 
@@ -65,7 +67,7 @@ private Q_SLOTS:
             }
         });
         dismisser.start(20);
-        QTimer::singleShot(0, App::instance(), &App::Event_Open);
+        QTimer::singleShot(0, App::instance(), &App::runSelfTestGate);
         QCOMPARE(runEventLoop(), 0);
         QCOMPARE(shown, QStringLiteral("KestDiff: SelfTest failed"));
     }
@@ -79,12 +81,12 @@ private Q_SLOTS:
     void closingTheComparisonWindowQuitsWithStatusZero()
     {
         QFETCH(bool, byMenu);
-        QPointer<DiffWin> win = DiffWin::instance();
+        QPointer<DiffWin> win = App::instance()->comparisonWindow();
         QVERIFY(QTest::qWaitForWindowExposed(win));
-        QCOMPARE(DiffWin::instance(), win.data());
+        QCOMPARE(App::instance()->comparisonWindow(), win.data());
         QTimer::singleShot(0, [&] {
             if (byMenu)
-                MenuBar1::item(win->menuBar(), "FileClose")->trigger();
+                MenuBar::item(win->menuBar(), "FileClose")->trigger();
             else
                 win->close();
         });

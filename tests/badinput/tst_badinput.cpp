@@ -4,12 +4,11 @@
 // load. In every case the window must not crash or hang, the pane must show what could be read or
 // keep what it had, and no file may be written to.
 #include "app/App.h"
-#include "app/InstanceMessage.h"
-#include "app/globals.h"
-#include "compare_window/BevelMenuButton.h"
+#include "files/InstanceMessage.h"
+#include "widgets/BevelMenuButton.h"
 #include "compare_window/DiffWin.h"
-#include "compare_window/DragItem.h"
-#include "compare_window/LocalPath.h"
+#include "files/DragItem.h"
+#include "files/LocalPath.h"
 #include "compare_window/TextPane.h"
 #include "encoding/TextEncoding.h"
 
@@ -30,6 +29,8 @@
 #include <unistd.h>
 
 #include <map>
+
+using namespace Tandor;
 
 namespace {
 
@@ -180,7 +181,7 @@ private:
 
     void load(int index, const QString &file)
     {
-        win->setTextBox(file, index, win->pane(index), win->title(index));
+        win->loadFile(file, index);
     }
 
     // What a pane shows and keeps, to check that a failed load changed nothing.
@@ -193,24 +194,24 @@ private:
     };
     PaneState paneState(int index) const
     {
-        return {win->pane(index)->text(), win->keptBytes(index), win->title(index)->text()};
+        return {win->pane(index)->text(), win->fileBytes(index), win->title(index)->text()};
     }
 
     // The pane shows exactly the bytes, decoded in its encoding, and the comparison runs on them.
     void verifyShows(int index, const QByteArray &bytes)
     {
-        QCOMPARE(win->keptBytes(index), bytes);
+        QCOMPARE(win->fileBytes(index), bytes);
         QCOMPARE(win->pane(index)->text(), decoded(bytes, win->chosenEncoding(index)));
-        win->Timer1_Action();
+        win->poll();
     }
 
     void chooseEncoding(int index, int row)
     {
         auto *button =
-            win->findChild<BevelMenuButton *>(QStringLiteral("TEBmenu%1").arg(index));
+            win->findChild<BevelMenuButton *>(QStringLiteral("encodingButton%1").arg(index));
         QVERIFY(button);
         button->setMenuValue(row);
-        win->TEBmenu_Action(index);
+        win->encodingChosen(index);
     }
 
     QTemporaryDir temp;
@@ -221,8 +222,8 @@ private:
 private Q_SLOTS:
     void init()
     {
-        globals::fCount = 0;
-        win = DiffWin::instance();
+        App::instance()->endOpenBatch();
+        win = App::instance()->comparisonWindow();
         QVERIFY(QTest::qWaitForWindowExposed(win));
         before = stateOf(folder);
     }
@@ -254,10 +255,10 @@ private Q_SLOTS:
         QElapsedTimer clock;
         clock.start();
         load(1, pathString("long line.txt"));
-        QCOMPARE(win->keptBytes(1), bytes);
+        QCOMPARE(win->fileBytes(1), bytes);
         QCOMPARE(win->pane(1)->document()->blockCount(), 1);
         QCOMPARE(win->pane(1)->text().size(), bytes.size());
-        win->Timer1_Action();
+        win->poll();
         qInfo("20 MB line loaded, shown and compared in %lld ms", clock.elapsed());
         QCOMPARE(stateOf(folder), before);
     }
@@ -284,8 +285,8 @@ private Q_SLOTS:
                 const QString text = win->pane(1)->text();
                 QVERIFY2(isValidUtf16(text), qPrintable(QStringLiteral("row %1").arg(row)));
                 QCOMPARE(text, decoded(bytes, row));
-                QCOMPARE(win->keptBytes(1), bytes);
-                win->Timer1_Action();
+                QCOMPARE(win->fileBytes(1), bytes);
+                win->poll();
             }
         }
         QCOMPARE(stateOf(folder), before);
@@ -327,7 +328,7 @@ private Q_SLOTS:
         });
         load(0, LocalPath::fromBytes(file));
         QVERIFY(changed);
-        const QByteArray kept = win->keptBytes(0);
+        const QByteArray kept = win->fileBytes(0);
         if (change == QLatin1String("truncated"))
             QCOMPARE(kept, original.left(4096));
         else if (change == QLatin1String("appended"))
@@ -336,7 +337,7 @@ private Q_SLOTS:
             QCOMPARE(kept, original);
         QCOMPARE(win->pane(0)->text(), decoded(kept, 0));
         QCOMPARE(win->title(0)->text(), QStringLiteral("changing.bin"));
-        win->Timer1_Action();
+        win->poll();
     }
 
     void unreadableEntriesChangeNothing_data()
@@ -377,12 +378,12 @@ private Q_SLOTS:
             QCOMPARE(paneState(index), was);
             // The same through a drop and an open-document request.
             DragItem item(QList<QUrl>{QUrl::fromLocalFile(file)});
-            win->txtBox_DropObject(index, item);
+            win->dropFiles(item, index);
             QCOMPARE(paneState(index), was);
         }
         const PaneState was = paneState(0);
-        App::instance()->Event_OpenDocument(file);
-        QCOMPARE(globals::fCount, 1);
+        App::instance()->openDocument(file);
+        QCOMPARE(App::instance()->openBatchFilled(), 1);
         QCOMPARE(paneState(0), was);
         if (writer >= 0)
             ::close(writer);
@@ -415,19 +416,19 @@ private Q_SLOTS:
         const QString shownName = QStringLiteral("new\nline \uFFFD\uFFFD name.txt");
 
         QVERIFY(dropUriList(win->pane(1)->viewport(), fileUri(path(name)) + "\r\n"));
-        QCOMPARE(win->keptBytes(1), content);
+        QCOMPARE(win->fileBytes(1), content);
         QCOMPARE(win->title(1)->text(), shownName);
 
         load(1, pathString("file"));
-        App::instance()->Event_OpenDocument(LocalPath::fromBytes(path(name)));
-        QCOMPARE(win->keptBytes(0), content);
+        App::instance()->openDocument(LocalPath::fromBytes(path(name)));
+        QCOMPARE(win->fileBytes(0), content);
 
         const InstanceMessage::Decoded message =
             InstanceMessage::decode(InstanceMessage::encode({LocalPath::fromBytes(path(name))}));
         QCOMPARE(message.state, InstanceMessage::State::Complete);
         QCOMPARE(message.paths.size(), 1);
         load(1, message.paths.first());
-        QCOMPARE(win->keptBytes(1), content);
+        QCOMPARE(win->fileBytes(1), content);
         QCOMPARE(stateOf(folder), before);
     }
 
@@ -441,9 +442,9 @@ private Q_SLOTS:
         }
         before = stateOf(folder);
         QVERIFY(dropUriList(win->pane(1)->viewport(), uriList));
-        QCOMPARE(win->keptBytes(1), QByteArray("file 0\n"));
-        QCOMPARE(win->keptBytes(0), QByteArray("file 1\n"));
-        win->Timer1_Action();
+        QCOMPARE(win->fileBytes(1), QByteArray("file 0\n"));
+        QCOMPARE(win->fileBytes(0), QByteArray("file 1\n"));
+        win->poll();
         QCOMPARE(stateOf(folder), before);
     }
 
@@ -459,16 +460,16 @@ private Q_SLOTS:
         int fired = 0;
         QTimer::singleShot(0, this, [&] {
             ++fired;
-            App::instance()->Event_OpenDocument(pathString("second.txt"));
-            App::instance()->Event_OpenDocument(pathString("third.txt"));
-            App::instance()->Event_OpenDocument(pathString("big.bin"));
+            App::instance()->openDocument(pathString("second.txt"));
+            App::instance()->openDocument(pathString("third.txt"));
+            App::instance()->openDocument(pathString("big.bin"));
         });
-        App::instance()->Event_OpenDocument(pathString("big.bin"));
+        App::instance()->openDocument(pathString("big.bin"));
         QCOMPARE(fired, 1);
-        QCOMPARE(globals::fCount, 2);
-        QCOMPARE(win->keptBytes(0), big);
-        QCOMPARE(win->keptBytes(1), QByteArray("second\n"));
-        win->Timer1_Action();
+        QCOMPARE(App::instance()->openBatchFilled(), 2);
+        QCOMPARE(win->fileBytes(0), big);
+        QCOMPARE(win->fileBytes(1), QByteArray("second\n"));
+        win->poll();
         QCOMPARE(stateOf(folder), before);
     }
 };

@@ -1,5 +1,6 @@
 // Characters that hide or reorder text are shown as visible marks in a pane, while the pane's
 // text keeps them exactly.
+#include "AppTestMain.h"
 #include "compare_window/TextPane.h"
 
 #include <QApplication>
@@ -7,6 +8,8 @@
 #include <QKeyEvent>
 #include <QTest>
 #include <QTextBlock>
+
+using namespace Tandor;
 
 namespace {
 
@@ -161,6 +164,6 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(VisibleControlsTest)
+TANDOR_TEST_MAIN(VisibleControlsTest)
 
 #include "tst_visiblecontrols.moc"

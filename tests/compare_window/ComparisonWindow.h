@@ -1,9 +1,10 @@
 #pragma once
 
 #include "PaneFont.h"
-#include "compare_window/DiffCanvas.h"
+#include "app/App.h"
+#include "compare_window/ConnectorStrip.h"
 #include "compare_window/DiffWin.h"
-#include "compare_window/ModeTimer.h"
+#include "widgets/ModeTimer.h"
 #include "compare_window/TextPane.h"
 
 #include <QPushButton>
@@ -14,15 +15,18 @@
 
 #include <vector>
 
+using namespace Tandor;
+
 // A real comparison window for tests: its panes use a font of fixed pixel size, so line heights
 // are known, and the protected steps of the comparison are reachable.
 class ComparisonWindow : public DiffWin
 {
 public:
     using DiffWin::compare;
-    using DiffWin::updateDiffCanvas;
+    using DiffWin::updateStrip;
 
     ComparisonWindow()
+        : DiffWin(*App::instance())
     {
         setAttribute(Qt::WA_DeleteOnClose, false);
         for (int i = 0; i < 2; ++i)
@@ -40,15 +44,15 @@ public:
     // period; the poll is left in the mode it had.
     void compareTexts(const QString &a, const QString &b)
     {
-        const ModeTimer::Mode pollMode = timer(1)->mode();
+        const ModeTimer::Mode pollMode = pollTimer()->mode();
         pane(0)->setText(a);
         pane(1)->setText(b);
-        timer(2)->setMode(ModeTimer::Off);
-        timer(1)->setMode(pollMode);
-        Timer1_Action();
+        quietPeriodTimer()->setMode(ModeTimer::Off);
+        pollTimer()->setMode(pollMode);
+        poll();
     }
 
-    DiffCanvas *canvas() const { return findChild<DiffCanvas *>(QStringLiteral("diffCanvas")); }
+    ConnectorStrip *canvas() const { return findChild<ConnectorStrip *>(QStringLiteral("connectorStrip")); }
     QPushButton *button(const char *name) const
     {
         return findChild<QPushButton *>(QLatin1String(name));

@@ -1,12 +1,15 @@
 // The connector strip: the picture's size and colours and where each shape lands.
 
+#include "AppTestMain.h"
 #include "ComparisonWindow.h"
 #include "compare_window/LineGeometry.h"
-#include "compare_window/ModeTimer.h"
+#include "widgets/ModeTimer.h"
 
 #include <QImage>
 #include <QPainter>
 #include <QTest>
+
+using namespace Tandor;
 
 namespace {
 
@@ -106,7 +109,7 @@ private:
     static void openQuiet(ComparisonWindow &win)
     {
         QVERIFY(win.open());
-        win.timer(1)->setMode(ModeTimer::Off);
+        win.pollTimer()->setMode(ModeTimer::Off);
         QCOMPARE(win.pane(0)->height(), 402);
         QCOMPARE(win.canvas()->height(), 402);
     }
@@ -172,11 +175,11 @@ private Q_SLOTS:
         b.replace(QStringLiteral("line 5\nline 6\n"), QStringLiteral("five\nsix\n"));
         win.compareTexts(numberedLines(200), b);
         win.pane(0)->setTopLine(50);
-        win.updateDiffCanvas();
+        win.updateStrip();
         verifyOneShape(win.canvas()->backdrop(), 4, 4, win.lineTop(1, 5), win.lineTop(1, 7) - 1);
 
         win.pane(1)->setTopLine(60);
-        win.updateDiffCanvas();
+        win.updateStrip();
         verifyOneShape(win.canvas()->backdrop(), 4, 4, 4, 4);
     }
 
@@ -193,7 +196,7 @@ private Q_SLOTS:
         QCOMPARE(strip.pixel(30, 480), same); // below both texts
     }
 
-    // The strip as updateDiffCanvas draws it is, pixel for pixel, the strip that probing every
+    // The strip as updateStrip draws it is, pixel for pixel, the strip that probing every
     // difference's edges draws: for many scroll positions of each pane, the panes apart and
     // together, and for several window sizes.
     void theStripIsThePictureOfTheProbingSearch()
@@ -215,7 +218,7 @@ private Q_SLOTS:
                 for (int apart : {0, 3, -17, 45, -200, 400}) {
                     win.pane(0)->setTopLine(topA);
                     win.pane(1)->setTopLine(topA * linesB / linesA + apart);
-                    win.updateDiffCanvas();
+                    win.updateStrip();
                     const QImage fast = win.canvas()->backdrop();
                     if (fast != literalStrip(win)) {
                         QFAIL(qPrintable(QStringLiteral("size %1x%2, top lines %3 and %4")
@@ -230,5 +233,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(tst_canvas)
+TANDOR_TEST_MAIN(tst_canvas)
 #include "tst_canvas.moc"

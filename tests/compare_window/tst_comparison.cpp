@@ -1,9 +1,12 @@
 // The comparison run: the pane line model, the result lists and the reset of the poll's record.
 
+#include "AppTestMain.h"
 #include "ComparisonWindow.h"
-#include "compare_window/ModeTimer.h"
+#include "widgets/ModeTimer.h"
 
 #include <QTest>
+
+using namespace Tandor;
 
 using Tandor::KestDiff::Difference;
 
@@ -47,7 +50,7 @@ private Q_SLOTS:
         QCOMPARE(win.differences(), expected);
     }
 
-    // topsA and topsB are the block starts of the records, in order, and replace the old lists.
+    // m_blockStartsA and m_blockStartsB are the block starts of the records, in order, and replace the old lists.
     void blockStartsFollowTheDifferences()
     {
         ComparisonWindow win;
@@ -73,17 +76,17 @@ private Q_SLOTS:
     {
         ComparisonWindow win;
         QVERIFY(win.open());
-        win.timer(1)->setMode(ModeTimer::Off);
+        win.pollTimer()->setMode(ModeTimer::Off);
         win.compareTexts(numberedLines(200), numberedLines(200, QStringLiteral("other")));
         win.pane(0)->setTopLine(5);
         win.pane(1)->setTopLine(7);
-        win.Timer1_Action(); // records 5 and 7
+        win.poll(); // records 5 and 7
         const qint64 recorded = win.canvas()->backdrop().cacheKey();
-        win.Timer1_Action();
+        win.poll();
         QCOMPARE(win.canvas()->backdrop().cacheKey(), recorded);
 
         win.compare();
-        win.Timer1_Action();
+        win.poll();
         QVERIFY(win.canvas()->backdrop().cacheKey() != recorded);
         QCOMPARE(win.pane(0)->topLine(), 5); // the run itself moves no pane
         QCOMPARE(win.pane(1)->topLine(), 7);
@@ -99,5 +102,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(tst_comparison)
+TANDOR_TEST_MAIN(tst_comparison)
 #include "tst_comparison.moc"

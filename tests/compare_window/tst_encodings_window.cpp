@@ -1,7 +1,8 @@
 // The encoding buttons of the comparison window: captions, pane fonts, re-decoding of the kept
 // bytes and the "All lines same !!" cover.
+#include "AppTestMain.h"
 #include "DiffWinTestCase.h"
-#include "compare_window/BevelMenuButton.h"
+#include "widgets/BevelMenuButton.h"
 #include "compare_window/DiffWin.h"
 #include "compare_window/TextPane.h"
 
@@ -12,6 +13,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+
+using namespace Tandor;
 
 namespace {
 
@@ -49,7 +52,7 @@ private Q_SLOTS:
 
     void choosingARowDecodesTheKeptBytesAgain()
     {
-        const QByteArray kept = win->keptBytes(0);
+        const QByteArray kept = win->fileBytes(0);
         const QString demo = win->pane(0)->text();
         win->pane(0)->setText(QStringLiteral("typed over"));
 
@@ -67,7 +70,7 @@ private Q_SLOTS:
                 Tandor::TextEncoding::predefined(kinds[row])
                     .decode(std::string_view(kept.constData(), static_cast<size_t>(kept.size())));
             QCOMPARE(win->pane(0)->text(), QString::fromStdU16String(decoded));
-            QCOMPARE(win->keptBytes(0), kept);
+            QCOMPARE(win->fileBytes(0), kept);
         }
         // Mac OS Japanese reads the backslash byte as a yen sign.
         choose(0, 2);
@@ -78,7 +81,7 @@ private Q_SLOTS:
 
     void sameFilmShowsOnlyAfterAnEncodingChoiceLeavesEqualTexts()
     {
-        auto *sameFilm = win->findChild<QPushButton *>("SameFilm");
+        auto *sameFilm = win->findChild<QPushButton *>("sameTextsBanner");
         QVERIFY(sameFilm->isHidden());
 
         // Typing never shows or hides the cover.
@@ -88,7 +91,7 @@ private Q_SLOTS:
         choose(0, 6);
         QVERIFY(sameFilm->isVisible());
         // It covers the navigation buttons.
-        auto *next = win->findChild<QPushButton *>("NextBtn");
+        auto *next = win->findChild<QPushButton *>("nextButton");
         const QPoint centre = next->mapTo(win, next->rect().center());
         QCOMPARE(win->childAt(centre), sameFilm);
 
@@ -107,8 +110,8 @@ private Q_SLOTS:
         const QString file = dir.filePath(QStringLiteral("sjis.txt"));
         writeFile(file, bytes);
 
-        win->setTextBox(file, 0, win->pane(0), win->title(0));
-        QCOMPARE(win->keptBytes(0), bytes);
+        win->loadFile(file, 0);
+        QCOMPARE(win->fileBytes(0), bytes);
         QVERIFY(win->pane(0)->text() != japanese);
         QVERIFY(win->pane(0)->text().contains(QChar(0xFFFD)));
 
@@ -124,10 +127,10 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString file = dir.filePath(QStringLiteral("same.txt"));
         writeFile(file, QByteArray("caf\xc3\xa9\r\nline two\r\n"));
-        auto *sameFilm = win->findChild<QPushButton *>("SameFilm");
-        win->setTextBox(file, 0, win->pane(0), win->title(0));
+        auto *sameFilm = win->findChild<QPushButton *>("sameTextsBanner");
+        win->loadFile(file, 0);
         QVERIFY(sameFilm->isHidden());
-        win->setTextBox(file, 1, win->pane(1), win->title(1));
+        win->loadFile(file, 1);
         QVERIFY(sameFilm->isVisible());
         // Another encoding that changes the text hides it again; one that does not keeps it.
         choose(1, 7);
@@ -146,7 +149,7 @@ private:
 
     BevelMenuButton *button(int index) const
     {
-        return win->findChild<BevelMenuButton *>(QStringLiteral("TEBmenu%1").arg(index));
+        return win->findChild<BevelMenuButton *>(QStringLiteral("encodingButton%1").arg(index));
     }
     // Picks a row of a pane's encoding menu as the user does.
     void choose(int index, int row) const
@@ -155,5 +158,5 @@ private:
     }
 };
 
-QTEST_MAIN(EncodingsWindowTest)
+TANDOR_TEST_MAIN(EncodingsWindowTest)
 #include "tst_encodings_window.moc"

@@ -1,5 +1,6 @@
 // Line geometry: the pane's character at point and the search for a line's top and bottom rows.
 
+#include "AppTestMain.h"
 #include "PaneFont.h"
 #include "compare_window/LineGeometry.h"
 #include "compare_window/ProbeColumn.h"
@@ -9,6 +10,8 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
+
+using namespace Tandor;
 
 class tst_geometry : public QObject
 {
@@ -214,5 +217,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(tst_geometry)
+TANDOR_TEST_MAIN(tst_geometry)
 #include "tst_geometry.moc"

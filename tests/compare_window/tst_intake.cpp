@@ -1,9 +1,8 @@
 // File intake: drops on the panes and anywhere else in the window, and open-document batches.
 #include "app/App.h"
-#include "app/globals.h"
 #include "compare_window/DiffWin.h"
-#include "compare_window/FilledRect.h"
-#include "compare_window/ModeTimer.h"
+#include "widgets/FilledRect.h"
+#include "widgets/ModeTimer.h"
 #include "compare_window/TextPane.h"
 
 #include "FileFixtures.h"
@@ -15,6 +14,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+
+using namespace Tandor;
 
 using namespace FileFixtures;
 
@@ -74,11 +75,11 @@ private:
 private Q_SLOTS:
     void init()
     {
-        globals::fCount = 0;
-        win = DiffWin::instance();
+        App::instance()->endOpenBatch();
+        win = App::instance()->comparisonWindow();
         QVERIFY(QTest::qWaitForWindowExposed(win));
-        demo[0] = win->keptBytes(0);
-        demo[1] = win->keptBytes(1);
+        demo[0] = win->fileBytes(0);
+        demo[1] = win->fileBytes(1);
     }
     void cleanup()
     {
@@ -94,22 +95,22 @@ private Q_SLOTS:
         QTest::addColumn<QList<int>>("files");
         QTest::addColumn<int>("expectA");
         QTest::addColumn<int>("expectB");
-        QTest::newRow("one file on pane B") << "txtBox1" << QList<int>{1} << 0 << 1;
-        QTest::newRow("two files on pane B") << "txtBox1" << QList<int>{1, 2} << 2 << 1;
-        QTest::newRow("three files on pane B") << "txtBox1" << QList<int>{1, 2, 3} << 2 << 1;
-        QTest::newRow("two files on pane A") << "txtBox0" << QList<int>{1, 2} << 1 << 2;
-        QTest::newRow("one file on the background") << "WinBack" << QList<int>{1} << 1 << 0;
-        QTest::newRow("two files on the background") << "WinBack" << QList<int>{1, 2} << 1 << 2;
+        QTest::newRow("one file on pane B") << "pane1" << QList<int>{1} << 0 << 1;
+        QTest::newRow("two files on pane B") << "pane1" << QList<int>{1, 2} << 2 << 1;
+        QTest::newRow("three files on pane B") << "pane1" << QList<int>{1, 2, 3} << 2 << 1;
+        QTest::newRow("two files on pane A") << "pane0" << QList<int>{1, 2} << 1 << 2;
+        QTest::newRow("one file on the background") << "background" << QList<int>{1} << 1 << 0;
+        QTest::newRow("two files on the background") << "background" << QList<int>{1, 2} << 1 << 2;
         QTest::newRow("three files on the background")
-            << "WinBack" << QList<int>{1, 2, 3} << 1 << 2;
-        QTest::newRow("one file on title B") << "titleBox1" << QList<int>{1} << 1 << 0;
-        QTest::newRow("two files on title B") << "titleBox1" << QList<int>{1, 2} << 1 << 2;
-        QTest::newRow("one file on a button") << "NextBtn" << QList<int>{1} << 1 << 0;
-        QTest::newRow("one file on the strip") << "diffCanvas" << QList<int>{1} << 1 << 0;
-        QTest::newRow("first item not a file") << "txtBox1" << QList<int>{0, 1} << 0 << 0;
+            << "background" << QList<int>{1, 2, 3} << 1 << 2;
+        QTest::newRow("one file on title B") << "title1" << QList<int>{1} << 1 << 0;
+        QTest::newRow("two files on title B") << "title1" << QList<int>{1, 2} << 1 << 2;
+        QTest::newRow("one file on a button") << "nextButton" << QList<int>{1} << 1 << 0;
+        QTest::newRow("one file on the strip") << "connectorStrip" << QList<int>{1} << 1 << 0;
+        QTest::newRow("first item not a file") << "pane1" << QList<int>{0, 1} << 0 << 0;
         QTest::newRow("first item not a file, background")
-            << "WinBack" << QList<int>{0, 1, 2} << 0 << 0;
-        QTest::newRow("second item not a file") << "WinBack" << QList<int>{1, 0, 2} << 1 << 0;
+            << "background" << QList<int>{0, 1, 2} << 0 << 0;
+        QTest::newRow("second item not a file") << "background" << QList<int>{1, 0, 2} << 1 << 0;
     }
     void dropsReachThePanes()
     {
@@ -122,8 +123,8 @@ private Q_SLOTS:
         QMimeData mime;
         mime.setUrls(urls(files));
         QVERIFY(drop(target, &mime));
-        QCOMPARE(win->keptBytes(0), expectA ? contentOf(expectA) : demo[0]);
-        QCOMPARE(win->keptBytes(1), expectB ? contentOf(expectB) : demo[1]);
+        QCOMPARE(win->fileBytes(0), expectA ? contentOf(expectA) : demo[0]);
+        QCOMPARE(win->fileBytes(1), expectB ? contentOf(expectB) : demo[1]);
         if (expectA)
             QCOMPARE(win->title(0)->text(), QStringLiteral("file%1.txt").arg(expectA));
     }
@@ -134,9 +135,9 @@ private Q_SLOTS:
         QMimeData mime;
         mime.setText(QStringLiteral("dropped words"));
         const QString title = win->title(0)->text();
-        drop(dropTarget(QStringLiteral("txtBox0")), &mime);
+        drop(dropTarget(QStringLiteral("pane0")), &mime);
         QVERIFY(win->pane(0)->text().contains(QStringLiteral("dropped words")));
-        QCOMPARE(win->keptBytes(0), demo[0]);
+        QCOMPARE(win->fileBytes(0), demo[0]);
         QCOMPARE(win->title(0)->text(), title);
     }
 
@@ -145,7 +146,7 @@ private Q_SLOTS:
         QTest::addColumn<QList<int>>("requests"); // -1 a folder
         QTest::addColumn<int>("expectA");
         QTest::addColumn<int>("expectB");
-        QTest::addColumn<int>("fCount");
+        QTest::addColumn<int>("filled");
         QTest::newRow("one file") << QList<int>{1} << 1 << 0 << 1;
         QTest::newRow("two files") << QList<int>{1, 2} << 1 << 2 << 2;
         QTest::newRow("three files") << QList<int>{1, 2, 3} << 1 << 2 << 2;
@@ -157,56 +158,56 @@ private Q_SLOTS:
         QFETCH(QList<int>, requests);
         QFETCH(int, expectA);
         QFETCH(int, expectB);
-        QFETCH(int, fCount);
+        QFETCH(int, filled);
         dir.mkdir(QStringLiteral("folder"));
         for (int n : requests) {
-            App::instance()->Event_OpenDocument(n > 0 ? fixture(n)
+            App::instance()->openDocument(n > 0 ? fixture(n)
                                                       : dir.filePath(QStringLiteral("folder")));
-            QCOMPARE(win->timer(3)->mode(), ModeTimer::Single);
-            QCOMPARE(win->timer(3)->period(), 5000);
+            QCOMPARE(App::instance()->openBatchTimer()->mode(), ModeTimer::Single);
+            QCOMPARE(App::instance()->openBatchTimer()->period(), 5000);
         }
-        QCOMPARE(win->keptBytes(0), expectA ? contentOf(expectA) : demo[0]);
-        QCOMPARE(win->keptBytes(1), expectB ? contentOf(expectB) : demo[1]);
-        QCOMPARE(globals::fCount, fCount);
+        QCOMPARE(win->fileBytes(0), expectA ? contentOf(expectA) : demo[0]);
+        QCOMPARE(win->fileBytes(1), expectB ? contentOf(expectB) : demo[1]);
+        QCOMPARE(App::instance()->openBatchFilled(), filled);
     }
 
-    // A batch ends when Timer3 fires or the window is deactivated: the next file fills pane A.
+    // A batch ends when m_openBatchTimer fires or the window is deactivated: the next file fills pane A.
     void batchEnds_data()
     {
         QTest::addColumn<int>("how");
-        QTest::newRow("Timer3 fires") << 0;
+        QTest::newRow("m_openBatchTimer fires") << 0;
         QTest::newRow("window deactivated") << 1;
     }
     void batchEnds()
     {
         QFETCH(int, how);
-        App::instance()->Event_OpenDocument(fixture(1));
-        App::instance()->Event_OpenDocument(fixture(2));
-        QCOMPARE(globals::fCount, 2);
+        App::instance()->openDocument(fixture(1));
+        App::instance()->openDocument(fixture(2));
+        QCOMPARE(App::instance()->openBatchFilled(), 2);
         if (how == 0) {
-            ModeTimer *timer3 = win->timer(3);
+            ModeTimer *timer3 = App::instance()->openBatchTimer();
             Q_EMIT timer3->action(timer3);
         } else {
             QEvent deactivate(QEvent::WindowDeactivate);
             QApplication::sendEvent(win, &deactivate);
         }
-        QCOMPARE(globals::fCount, 0);
-        App::instance()->Event_OpenDocument(fixture(3));
-        QCOMPARE(win->keptBytes(0), contentOf(3));
-        QCOMPARE(win->keptBytes(1), contentOf(2));
+        QCOMPARE(App::instance()->openBatchFilled(), 0);
+        App::instance()->openDocument(fixture(3));
+        QCOMPARE(win->fileBytes(0), contentOf(3));
+        QCOMPARE(win->fileBytes(1), contentOf(2));
     }
 
     // Drops and open-document batches are independent.
     void dropsLeaveTheBatchAlone()
     {
-        App::instance()->Event_OpenDocument(fixture(1));
+        App::instance()->openDocument(fixture(1));
         QMimeData mime;
         mime.setUrls(urls({3}));
-        QVERIFY(drop(dropTarget(QStringLiteral("WinBack")), &mime));
-        QCOMPARE(globals::fCount, 1);
-        App::instance()->Event_OpenDocument(fixture(2));
-        QCOMPARE(win->keptBytes(0), contentOf(3));
-        QCOMPARE(win->keptBytes(1), contentOf(2));
+        QVERIFY(drop(dropTarget(QStringLiteral("background")), &mime));
+        QCOMPARE(App::instance()->openBatchFilled(), 1);
+        App::instance()->openDocument(fixture(2));
+        QCOMPARE(win->fileBytes(0), contentOf(3));
+        QCOMPARE(win->fileBytes(1), contentOf(2));
     }
 };
 

@@ -1,10 +1,11 @@
 // The comparison window's controls: their initial state, their layout after resizing, and the
 // keyboard focus rules.
+#include "AppTestMain.h"
 #include "DiffWinTestCase.h"
-#include "compare_window/BevelMenuButton.h"
+#include "widgets/BevelMenuButton.h"
 #include "compare_window/DiffWin.h"
-#include "compare_window/FilledRect.h"
-#include "compare_window/ModeTimer.h"
+#include "widgets/FilledRect.h"
+#include "widgets/ModeTimer.h"
 #include "compare_window/TextPane.h"
 
 #include <QAction>
@@ -16,6 +17,8 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
+
+using namespace Tandor;
 
 namespace {
 
@@ -30,30 +33,30 @@ std::vector<std::pair<QString, Box>> expectedLayout(int W, int H)
     const int b = static_cast<int>((W - 60 - 40) / 2.0);
     const int menu = std::max(0, b - 102); // an encoding button shows no width below 0
     return {
-        {"WinBack", {2, 2, W - 4, H - 4}},
-        {"txtBox0", {20, 59, b, H - 98}},
-        {"diffCanvas", {20 + b, 59, 60, H - 98}},
-        {"txtBox1", {80 + b, 59, b, H - 98}},
-        {"titleBack0", {20, 12, b, 45}},
-        {"titleBox0", {21, 12, b - 2, 22}},
-        {"TEBmenu0", {121, 34, menu, 22}},
-        {"TEBack0", {21, 34, 100, 22}},
-        {"Label3", {21, 39, 100, 16}},
-        {"titleBack1", {80 + b, 12, b, 45}},
-        {"titleBox1", {81 + b, 12, b - 2, 22}},
-        {"TEBmenu1", {181 + b, 34, menu, 22}},
-        {"TEBack1", {81 + b, 34, 100, 22}},
-        {"Label4", {81 + b, 39, 100, 16}},
-        {"BtnsBack", {b - 12, H - 31, 124, 22}},
-        {"TopBtn", {b - 9, H - 29, 30, 18}},
-        {"PrevBtn", {b + 20, H - 29, 30, 18}},
-        {"NextBtn", {b + 49, H - 29, 30, 18}},
-        {"BtmBtn", {b + 78, H - 29, 30, 18}},
-        {"SameFilm", {b - 13, H - 32, 126, 24}},
-        {"SameColSample", {20, H - 31, 60, 22}},
-        {"Label1", {25, H - 25, 50, 16}},
-        {"DiffColSample", {W - 80, H - 31, 60, 22}},
-        {"Label2", {W - 75, H - 25, 50, 16}},
+        {"background", {2, 2, W - 4, H - 4}},
+        {"pane0", {20, 59, b, H - 98}},
+        {"connectorStrip", {20 + b, 59, 60, H - 98}},
+        {"pane1", {80 + b, 59, b, H - 98}},
+        {"titleFrame0", {20, 12, b, 45}},
+        {"title0", {21, 12, b - 2, 22}},
+        {"encodingButton0", {121, 34, menu, 22}},
+        {"encodingCaptionFrame0", {21, 34, 100, 22}},
+        {"encodingCaption0", {21, 39, 100, 16}},
+        {"titleFrame1", {80 + b, 12, b, 45}},
+        {"title1", {81 + b, 12, b - 2, 22}},
+        {"encodingButton1", {181 + b, 34, menu, 22}},
+        {"encodingCaptionFrame1", {81 + b, 34, 100, 22}},
+        {"encodingCaption1", {81 + b, 39, 100, 16}},
+        {"navigationFrame", {b - 12, H - 31, 124, 22}},
+        {"topButton", {b - 9, H - 29, 30, 18}},
+        {"prevButton", {b + 20, H - 29, 30, 18}},
+        {"nextButton", {b + 49, H - 29, 30, 18}},
+        {"bottomButton", {b + 78, H - 29, 30, 18}},
+        {"sameTextsBanner", {b - 13, H - 32, 126, 24}},
+        {"sameSample", {20, H - 31, 60, 22}},
+        {"sameCaption", {25, H - 25, 50, 16}},
+        {"differentSample", {W - 80, H - 31, 60, 22}},
+        {"differentCaption", {W - 75, H - 25, 50, 16}},
     };
 }
 
@@ -81,7 +84,7 @@ private Q_SLOTS:
         QCOMPARE(contentSize(win), QSize(672, 500));
         QCOMPARE(win->windowTitle(), QStringLiteral("Text Differences"));
         QVERIFY(win->menuBar());
-        QCOMPARE(win->menuBar()->objectName(), QStringLiteral("MenuBar1"));
+        QCOMPARE(win->menuBar()->objectName(), QStringLiteral("menuBar"));
     }
 
     // Each row resizes the same window from where the previous row left it, so the edge locks are
@@ -135,9 +138,9 @@ private Q_SLOTS:
 
     void opensWithCaptionsSamplesAndDemonstrationTexts()
     {
-        QCOMPARE(win->findChild<QLineEdit *>("titleBox0")->text(), QStringLiteral("Text A"));
-        QCOMPARE(win->findChild<QLineEdit *>("titleBox1")->text(), QStringLiteral("Text B"));
-        for (const char *name : {"TEBmenu0", "TEBmenu1"}) {
+        QCOMPARE(win->findChild<QLineEdit *>("title0")->text(), QStringLiteral("Text A"));
+        QCOMPARE(win->findChild<QLineEdit *>("title1")->text(), QStringLiteral("Text B"));
+        for (const char *name : {"encodingButton0", "encodingButton1"}) {
             auto *button = win->findChild<BevelMenuButton *>(name);
             QVERIFY(button);
             QCOMPARE(button->text(), QStringLiteral("UTF-8"));
@@ -149,17 +152,17 @@ private Q_SLOTS:
                                         "ShiftJIS-X0212", "ISO 2022-JP", "Windows(DOS) Japanese",
                                         "ASCII"}));
         }
-        QVERIFY(win->findChild<QPushButton *>("SameFilm")->isHidden());
-        QCOMPARE(win->findChild<QPushButton *>("SameFilm")->text(),
+        QVERIFY(win->findChild<QPushButton *>("sameTextsBanner")->isHidden());
+        QCOMPARE(win->findChild<QPushButton *>("sameTextsBanner")->text(),
                  QStringLiteral("All lines same !!"));
 
         const std::pair<const char *, const char *> captions[] = {
-            {"NextBtn", "Next"}, {"PrevBtn", "Prev"}, {"TopBtn", "Top"}, {"BtmBtn", "Btm"}};
+            {"nextButton", "Next"}, {"prevButton", "Prev"}, {"topButton", "Top"}, {"bottomButton", "Btm"}};
         const std::pair<const char *, const char *> tags[] = {
-            {"NextBtn", "To the next difference"},
-            {"PrevBtn", "To the previous difference"},
-            {"TopBtn", "To the top"},
-            {"BtmBtn", "To the bottom"}};
+            {"nextButton", "To the next difference"},
+            {"prevButton", "To the previous difference"},
+            {"topButton", "To the top"},
+            {"bottomButton", "To the bottom"}};
         for (size_t i = 0; i < 4; ++i) {
             auto *button = win->findChild<QPushButton *>(captions[i].first);
             QCOMPARE(button->text(), QString::fromLatin1(captions[i].second));
@@ -167,23 +170,23 @@ private Q_SLOTS:
             QCOMPARE(button->font().pixelSize(), 10);
             QVERIFY(button->isVisible());
         }
-        QCOMPARE(win->findChild<QLabel *>("Label1")->text(), QStringLiteral("Same"));
-        QCOMPARE(win->findChild<QLabel *>("Label2")->text(), QStringLiteral("Different"));
-        QCOMPARE(win->findChild<QLabel *>("Label3")->text(), QStringLiteral("Text encoding:"));
-        QCOMPARE(win->findChild<QLabel *>("Label4")->text(), QStringLiteral("Text encoding:"));
-        QCOMPARE(win->findChild<FilledRect *>("SameColSample")->fillColor(),
+        QCOMPARE(win->findChild<QLabel *>("sameCaption")->text(), QStringLiteral("Same"));
+        QCOMPARE(win->findChild<QLabel *>("differentCaption")->text(), QStringLiteral("Different"));
+        QCOMPARE(win->findChild<QLabel *>("encodingCaption0")->text(), QStringLiteral("Text encoding:"));
+        QCOMPARE(win->findChild<QLabel *>("encodingCaption1")->text(), QStringLiteral("Text encoding:"));
+        QCOMPARE(win->findChild<FilledRect *>("sameSample")->fillColor(),
                  QColor(0x99, 0xCC, 0xFF));
-        QCOMPARE(win->findChild<FilledRect *>("DiffColSample")->fillColor(),
+        QCOMPARE(win->findChild<FilledRect *>("differentSample")->fillColor(),
                  QColor(0xFF, 0xCC, 0x00));
-        QCOMPARE(win->findChild<FilledRect *>("WinBack")->fillColor(), QColor(0xE8, 0xE8, 0xE8));
-        QCOMPARE(win->findChild<FilledRect *>("TEBack0")->borderColor(), QColor(0x99, 0x99, 0x99));
+        QCOMPARE(win->findChild<FilledRect *>("background")->fillColor(), QColor(0xE8, 0xE8, 0xE8));
+        QCOMPARE(win->findChild<FilledRect *>("encodingCaptionFrame0")->borderColor(), QColor(0x99, 0x99, 0x99));
 
         // The demonstration texts, 79 and 74 lines, are the kept bytes of the panes.
         QCOMPARE(win->pane(0)->text().count(QLatin1Char('\n')) + 1, 79);
         QCOMPARE(win->pane(1)->text().count(QLatin1Char('\n')) + 1, 74);
         QCOMPARE(win->pane(0)->document()->blockCount(), 79);
-        QCOMPARE(win->keptBytes(0), win->pane(0)->text().toUtf8());
-        QCOMPARE(win->keptBytes(1), win->pane(1)->text().toUtf8());
+        QCOMPARE(win->fileBytes(0), win->pane(0)->text().toUtf8());
+        QCOMPARE(win->fileBytes(1), win->pane(1)->text().toUtf8());
         QVERIFY(win->pane(0)->toolTip().contains(QStringLiteral("(It's Ok to drop two files")));
 
         const QFont general = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
@@ -194,11 +197,11 @@ private Q_SLOTS:
 
     void timersStartAsDesigned()
     {
-        QCOMPARE(win->timer(1)->period(), 100);
-        QCOMPARE(win->timer(1)->mode(), ModeTimer::Multiple);
-        QCOMPARE(win->timer(2)->period(), 500);
-        QCOMPARE(win->timer(3)->period(), 5000);
-        QCOMPARE(win->timer(3)->mode(), ModeTimer::Off);
+        QCOMPARE(win->pollTimer()->period(), 100);
+        QCOMPARE(win->pollTimer()->mode(), ModeTimer::Multiple);
+        QCOMPARE(win->quietPeriodTimer()->period(), 500);
+        QCOMPARE(App::instance()->openBatchTimer()->period(), 5000);
+        QCOMPARE(App::instance()->openBatchTimer()->mode(), ModeTimer::Off);
     }
 
     void onlyTheTextAreasTakeFocusInTabOrder()
@@ -218,7 +221,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowActive(win));
         win->pane(0)->setFocus();
         const QString before = win->pane(0)->text();
-        const QStringList order = {"txtBox1", "titleBox0", "titleBox1", "txtBox0"};
+        const QStringList order = {"pane1", "title0", "title1", "pane0"};
         for (const QString &next : order) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QCOMPARE(QApplication::focusWidget()->objectName(), next);
@@ -227,5 +230,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(LayoutTest)
+TANDOR_TEST_MAIN(LayoutTest)
 #include "tst_layout.moc"

@@ -1,7 +1,7 @@
 // Loading a file into a pane: the bytes kept exactly, the title, what cannot be loaded, the Escape
 // key, and loads that overlap or meet a quit.
 #include "app/App.h"
-#include "compare_window/BevelMenuButton.h"
+#include "widgets/BevelMenuButton.h"
 #include "compare_window/DiffWin.h"
 #include "compare_window/TextPane.h"
 
@@ -14,6 +14,8 @@
 #include <QTimer>
 
 #include <unistd.h>
+
+using namespace Tandor;
 
 using namespace FileFixtures;
 
@@ -30,7 +32,7 @@ class LoadingTest : public QObject
 private:
     void load(int index, const QString &path)
     {
-        win->setTextBox(path, index, win->pane(index), win->title(index));
+        win->loadFile(path, index);
     }
     void pressEscape() { QTest::keyPress(win->pane(0), Qt::Key_Escape); }
     void releaseEscape()
@@ -46,7 +48,7 @@ private:
 private Q_SLOTS:
     void init()
     {
-        win = new DiffWin;
+        win = new DiffWin(*App::instance());
         win->show();
         QVERIFY(QTest::qWaitForWindowExposed(win));
     }
@@ -73,14 +75,14 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, bytes);
         const QString textA = win->pane(0)->text();
-        const QByteArray keptA = win->keptBytes(0);
+        const QByteArray keptA = win->fileBytes(0);
         load(1, writeFile(dir, QStringLiteral("file B.txt"), bytes));
 
-        QCOMPARE(win->keptBytes(1), bytes);
+        QCOMPARE(win->fileBytes(1), bytes);
         QCOMPARE(win->title(1)->text(), QStringLiteral("file B.txt"));
         QVERIFY(win->title(1)->toolTip().isEmpty());
         QCOMPARE(win->pane(0)->text(), textA);
-        QCOMPARE(win->keptBytes(0), keptA);
+        QCOMPARE(win->fileBytes(0), keptA);
     }
 
     void showsTheTextInThePane()
@@ -93,7 +95,7 @@ private Q_SLOTS:
     {
         const QString target = writeFile(dir, QStringLiteral("real name.txt"), "real\n");
         load(0, makeLink(dir, QStringLiteral("alias.txt"), target));
-        QCOMPARE(win->keptBytes(0), QByteArray("real\n"));
+        QCOMPARE(win->fileBytes(0), QByteArray("real\n"));
         QCOMPARE(win->title(0)->text(), QStringLiteral("real name.txt"));
     }
 
@@ -113,11 +115,11 @@ private Q_SLOTS:
     {
         QFETCH(QString, path);
         const QString text = win->pane(1)->text();
-        const QByteArray kept = win->keptBytes(1);
+        const QByteArray kept = win->fileBytes(1);
         const QString title = win->title(1)->text();
         load(1, path);
         QCOMPARE(win->pane(1)->text(), text);
-        QCOMPARE(win->keptBytes(1), kept);
+        QCOMPARE(win->fileBytes(1), kept);
         QCOMPARE(win->title(1)->text(), title);
     }
 
@@ -127,9 +129,9 @@ private Q_SLOTS:
             QSKIP("the superuser reads every file");
         const QString path = writeFile(dir, QStringLiteral("secret.txt"), "secret");
         QFile::setPermissions(path, QFileDevice::WriteOwner);
-        const QByteArray kept = win->keptBytes(0);
+        const QByteArray kept = win->fileBytes(0);
         load(0, path);
-        QCOMPARE(win->keptBytes(0), kept);
+        QCOMPARE(win->fileBytes(0), kept);
     }
 
     void showsTheLoadingMessageWhileReading()
@@ -146,7 +148,7 @@ private Q_SLOTS:
         const QByteArray bytes = patterned(512 * 1024);
         QTimer::singleShot(0, this, [this] { pressEscape(); });
         load(1, writeFile(dir, QStringLiteral("long.txt"), bytes));
-        const QByteArray kept = win->keptBytes(1);
+        const QByteArray kept = win->fileBytes(1);
         QVERIFY(kept.size() >= 1024);
         QVERIFY2(kept.size() < bytes.size(), "Escape did not stop the reading");
         QCOMPARE(kept.size() % 1024, 0);
@@ -158,20 +160,20 @@ private Q_SLOTS:
     {
         pressEscape();
         load(0, writeFile(dir, QStringLiteral("long.txt"), patterned(10 * 1024)));
-        QCOMPARE(win->keptBytes(0), patterned(1024));
+        QCOMPARE(win->fileBytes(0), patterned(1024));
         load(1, writeFile(dir, QStringLiteral("short.txt"), patterned(1000)));
-        QCOMPARE(win->keptBytes(1), patterned(1000));
+        QCOMPARE(win->fileBytes(1), patterned(1000));
         releaseEscape();
         load(0, dir.filePath(QStringLiteral("long.txt")));
-        QCOMPARE(win->keptBytes(0), patterned(10 * 1024));
+        QCOMPARE(win->fileBytes(0), patterned(10 * 1024));
     }
 
     void newLoadUsesThePanesEncoding()
     {
-        auto *button = win->findChild<BevelMenuButton *>(QStringLiteral("TEBmenu1"));
+        auto *button = win->findChild<BevelMenuButton *>(QStringLiteral("encodingButton1"));
         QVERIFY(button);
         button->setMenuValue(3); // "Japanese EUC"
-        win->TEBmenu_Action(1);
+        win->encodingChosen(1);
         // "日本語" in EUC-JP.
         load(1, writeFile(dir, QStringLiteral("euc.txt"), "\xC6\xFC\xCB\xDC\xB8\xEC"));
         QCOMPARE(win->pane(1)->text(), QStringLiteral("日本語"));
@@ -189,11 +191,11 @@ private Q_SLOTS:
         QTimer::singleShot(0, this, [&] {
             load(1, shortFile);
             innerRan = true;
-            QCOMPARE(win->keptBytes(1), QByteArray("short\n"));
+            QCOMPARE(win->fileBytes(1), QByteArray("short\n"));
         });
         load(1, longFile);
         QVERIFY(innerRan);
-        QCOMPARE(win->keptBytes(1), longBytes);
+        QCOMPARE(win->fileBytes(1), longBytes);
         QCOMPARE(win->title(1)->text(), QStringLiteral("long.txt"));
     }
 
@@ -204,7 +206,7 @@ private Q_SLOTS:
         QPointer<QLineEdit> title = win->title(0);
         QTimer::singleShot(0, this, [this] { win->close(); });
         load(0, file);
-        QVERIFY(App::isQuitting());
+        QVERIFY(App::instance()->isQuitting());
         // The reading was dropped: the title never got the file's name.
         if (title)
             QCOMPARE(title->text(), loadingMessage);

@@ -1,12 +1,15 @@
 // Navigation: the four buttons and the wheel over the strip move both panes.
 
+#include "AppTestMain.h"
 #include "ComparisonWindow.h"
-#include "compare_window/ModeTimer.h"
+#include "widgets/ModeTimer.h"
 
 #include <QApplication>
 #include <QScrollBar>
 #include <QTest>
 #include <QWheelEvent>
+
+using namespace Tandor;
 
 namespace {
 
@@ -36,7 +39,7 @@ private:
     static void openQuiet(ComparisonWindow &win)
     {
         QVERIFY(win.open());
-        win.timer(1)->setMode(ModeTimer::Off);
+        win.pollTimer()->setMode(ModeTimer::Off);
         QCOMPARE(win.pane(0)->height(), 402); // context 10
     }
 
@@ -59,20 +62,20 @@ private Q_SLOTS:
         QCOMPARE(win.blockStartsA(), (std::vector<int32_t>{5, 40, 90}));
         QCOMPARE(win.blockStartsB(), (std::vector<int32_t>{5, 44, 97}));
 
-        press(win, "NextBtn");
+        press(win, "nextButton");
         verifyTops(win, 30, 34);
-        press(win, "NextBtn");
+        press(win, "nextButton");
         verifyTops(win, 80, 87);
-        press(win, "NextBtn");
+        press(win, "nextButton");
         verifyTops(win, 80, 87);
 
-        press(win, "PrevBtn");
+        press(win, "prevButton");
         verifyTops(win, 30, 34);
-        press(win, "PrevBtn"); // −5: both texts from their first line
+        press(win, "prevButton"); // −5: both texts from their first line
         verifyTops(win, 0, 0);
-        press(win, "PrevBtn");
+        press(win, "prevButton");
         verifyTops(win, 0, 0);
-        press(win, "NextBtn"); // from the start, the difference at 5 is within the context
+        press(win, "nextButton"); // from the start, the difference at 5 is within the context
         verifyTops(win, 30, 34);
     }
 
@@ -84,7 +87,7 @@ private Q_SLOTS:
         win.compareTexts(numberedLines(200), textB());
         win.pane(0)->setTopLine(31);
         win.pane(1)->setTopLine(150);
-        press(win, "NextBtn");
+        press(win, "nextButton");
         verifyTops(win, 80, 87);
     }
 
@@ -93,11 +96,11 @@ private Q_SLOTS:
         ComparisonWindow win;
         openQuiet(win);
         win.compareTexts(numberedLines(100), numberedLines(100));
-        press(win, "NextBtn");
+        press(win, "nextButton");
         QVERIFY(maximal(win.pane(0)));
         QVERIFY(maximal(win.pane(1)));
         QVERIFY(win.pane(0)->topLine() > 70);
-        press(win, "PrevBtn");
+        press(win, "prevButton");
         verifyTops(win, 0, 0);
     }
 
@@ -106,11 +109,11 @@ private Q_SLOTS:
         ComparisonWindow win;
         openQuiet(win);
         win.compareTexts(numberedLines(60), numberedLines(300));
-        press(win, "BtmBtn");
+        press(win, "bottomButton");
         QVERIFY(maximal(win.pane(0)));
         QVERIFY(maximal(win.pane(1)));
         QVERIFY(win.pane(1)->topLine() > win.pane(0)->topLine() + 200);
-        press(win, "TopBtn");
+        press(win, "topButton");
         verifyTops(win, 0, 0);
     }
 
@@ -137,10 +140,10 @@ private Q_SLOTS:
         QApplication::sendEvent(win.canvas(), &up);
         verifyTops(win, 10 - notch, endOfB - 2 * notch);
 
-        QCOMPARE(win.diffCanvas_MouseWheel(0, 0, 0, -2), false);
+        win.scrollBothPanes(-2);
         verifyTops(win, 10 - notch - 2, endOfB - 2 * notch - 2);
     }
 };
 
-QTEST_MAIN(tst_navigation)
+TANDOR_TEST_MAIN(tst_navigation)
 #include "tst_navigation.moc"

@@ -1,4 +1,5 @@
 // The text pane: one display line per line of its text, the text read back as set, the top line.
+#include "AppTestMain.h"
 #include "compare_window/TextPane.h"
 
 #include <QApplication>
@@ -12,6 +13,8 @@
 #include <QTextLayout>
 
 #include <climits>
+
+using namespace Tandor;
 
 class TextPaneTest : public QObject
 {
@@ -254,5 +257,5 @@ private:
     TextPane *pane = nullptr;
 };
 
-QTEST_MAIN(TextPaneTest)
+TANDOR_TEST_MAIN(TextPaneTest)
 #include "tst_textpane.moc"

@@ -1,11 +1,14 @@
 // Change tracking: text changes hold the poll off for the quiet period, the poll compares and
 // redraws, and scrolling alone redraws.
 
+#include "AppTestMain.h"
 #include "ComparisonWindow.h"
-#include "compare_window/ModeTimer.h"
+#include "widgets/ModeTimer.h"
 
 #include <QElapsedTimer>
 #include <QTest>
+
+using namespace Tandor;
 
 namespace {
 
@@ -14,7 +17,7 @@ namespace {
 class DrawingCounter
 {
 public:
-    explicit DrawingCounter(const DiffCanvas *canvas)
+    explicit DrawingCounter(const ConnectorStrip *canvas)
         : m_canvas(canvas)
         , m_last(canvas->backdrop().cacheKey())
     {
@@ -43,7 +46,7 @@ public:
     int count() const { return m_count; }
 
 private:
-    const DiffCanvas *m_canvas;
+    const ConnectorStrip *m_canvas;
     qint64 m_last;
     int m_count = 0;
 };
@@ -58,10 +61,10 @@ private Q_SLOTS:
     void timersStartAsTheWindowIsCreated()
     {
         ComparisonWindow win;
-        QCOMPARE(win.timer(1)->mode(), ModeTimer::Multiple);
-        QCOMPARE(win.timer(1)->period(), 100);
-        QCOMPARE(win.timer(2)->mode(), ModeTimer::Off);
-        QCOMPARE(win.timer(2)->period(), 500);
+        QCOMPARE(win.pollTimer()->mode(), ModeTimer::Multiple);
+        QCOMPARE(win.pollTimer()->period(), 100);
+        QCOMPARE(win.quietPeriodTimer()->mode(), ModeTimer::Off);
+        QCOMPARE(win.quietPeriodTimer()->period(), 500);
     }
 
     // Typing faster than the poll runs no comparison; once the typing pauses, one runs.
@@ -78,8 +81,8 @@ private Q_SLOTS:
         win.pane(0)->moveCursor(QTextCursor::End);
         for (const char c : {'x', 'y', 'z', 'w'}) {
             QTest::keyClick(win.pane(0), c);
-            QCOMPARE(win.timer(1)->mode(), ModeTimer::Off);
-            QCOMPARE(win.timer(2)->mode(), ModeTimer::Single);
+            QCOMPARE(win.pollTimer()->mode(), ModeTimer::Off);
+            QCOMPARE(win.quietPeriodTimer()->mode(), ModeTimer::Single);
             drawings.run(60);
         }
         QCOMPARE(drawings.count(), 0);
@@ -100,21 +103,21 @@ private Q_SLOTS:
         ComparisonWindow win;
         QVERIFY(win.open());
         QTest::qWait(300); // the layout's drawing once the window's size has settled
-        win.timer(1)->setMode(ModeTimer::Off);
+        win.pollTimer()->setMode(ModeTimer::Off);
         win.compareTexts(numberedLines(100), numberedLines(100, QStringLiteral("other")));
         const qint64 before = win.canvas()->backdrop().cacheKey();
-        win.Timer1_Action();
+        win.poll();
         QCOMPARE(win.canvas()->backdrop().cacheKey(), before);
 
         win.pane(0)->setTopLine(25);
-        win.Timer1_Action();
+        win.poll();
         const qint64 scrolled = win.canvas()->backdrop().cacheKey();
         QVERIFY(scrolled != before);
-        win.Timer1_Action();
+        win.poll();
         QCOMPARE(win.canvas()->backdrop().cacheKey(), scrolled);
 
         // And the running poll picks a scroll up by itself.
-        win.timer(1)->setMode(ModeTimer::Multiple);
+        win.pollTimer()->setMode(ModeTimer::Multiple);
         DrawingCounter drawings(win.canvas());
         win.pane(1)->setTopLine(40);
         for (int waited = 0; drawings.count() == 0 && waited < 2000; waited += 20)
@@ -122,7 +125,7 @@ private Q_SLOTS:
         QCOMPARE(drawings.count(), 1);
     }
 
-    // During the quiet period after a change the canvas does not follow a scroll; after Timer2
+    // During the quiet period after a change the canvas does not follow a scroll; after m_quietPeriodTimer
     // the poll compares, stores the new top lines and draws once, then draws once more because
     // the comparison reset its record of the top lines.
     void changesAreFollowedOnlyAfterTheQuietPeriod()
@@ -134,7 +137,7 @@ private Q_SLOTS:
         DrawingCounter drawings(win.canvas());
 
         win.pane(1)->setText(numberedLines(100, QStringLiteral("other")));
-        QCOMPARE(win.timer(1)->mode(), ModeTimer::Off);
+        QCOMPARE(win.pollTimer()->mode(), ModeTimer::Off);
         win.pane(0)->setTopLine(30);
         drawings.run(300);
         QCOMPARE(drawings.count(), 0);
@@ -143,12 +146,12 @@ private Q_SLOTS:
         for (int waited = 0; drawings.count() == 0 && waited < 3000; waited += 20)
             drawings.run(20);
         QCOMPARE(win.differences().size(), size_t(1));
-        QCOMPARE(win.timer(1)->mode(), ModeTimer::Multiple);
-        QCOMPARE(win.timer(2)->mode(), ModeTimer::Off);
+        QCOMPARE(win.pollTimer()->mode(), ModeTimer::Multiple);
+        QCOMPARE(win.quietPeriodTimer()->mode(), ModeTimer::Off);
         drawings.run(400);
         QCOMPARE(drawings.count(), 2);
     }
 };
 
-QTEST_MAIN(tst_timers)
+TANDOR_TEST_MAIN(tst_timers)
 #include "tst_timers.moc"

@@ -1,0 +1,176 @@
+#include "app/MenuBar.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QKeySequence>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+#include <QWidget>
+
+namespace Tandor {
+
+namespace {
+
+QKeySequence shortcutFor(const char *text)
+{
+    QString s = QString::fromLatin1(text);
+    if (s.isEmpty())
+        return {};
+    // "Cmd+X" is the command key of the Mac; on Linux the same role belongs to Ctrl.
+    s.replace(QLatin1String("Cmd+"), QLatin1String("Ctrl+"));
+    return QKeySequence::fromString(s, QKeySequence::PortableText);
+}
+
+enum class EditOp { Undo, Cut, Copy, Paste, Delete, SelectAll };
+
+// One standard editing command on a multi-line text area (QPlainTextEdit and QTextEdit offer the
+// same editing calls).
+template<typename TextArea>
+void editTextArea(TextArea *area, EditOp op)
+{
+    switch (op) {
+    case EditOp::Undo: area->undo(); break;
+    case EditOp::Cut: area->cut(); break;
+    case EditOp::Copy: area->copy(); break;
+    case EditOp::Paste: area->paste(); break;
+    case EditOp::Delete:
+        if (!area->isReadOnly())
+            area->textCursor().removeSelectedText();
+        break;
+    case EditOp::SelectAll: area->selectAll(); break;
+    }
+}
+
+// Runs one standard editing command on the focused text area, whatever kind it is.
+bool editFocused(EditOp op)
+{
+    QWidget *focus = QApplication::focusWidget();
+    if (auto *plain = qobject_cast<QPlainTextEdit *>(focus)) {
+        editTextArea(plain, op);
+        return true;
+    }
+    if (auto *rich = qobject_cast<QTextEdit *>(focus)) {
+        editTextArea(rich, op);
+        return true;
+    }
+    if (auto *line = qobject_cast<QLineEdit *>(focus)) {
+        switch (op) {
+        case EditOp::Undo: line->undo(); break;
+        case EditOp::Cut: line->cut(); break;
+        case EditOp::Copy: line->copy(); break;
+        case EditOp::Paste: line->paste(); break;
+        case EditOp::Delete:
+            if (!line->isReadOnly() && line->hasSelectedText())
+                line->del();
+            break;
+        case EditOp::SelectAll: line->selectAll(); break;
+        }
+        return true;
+    }
+    return false;
+}
+
+const std::map<QString, EditOp> &editItems()
+{
+    static const std::map<QString, EditOp> items{
+        {QStringLiteral("EditUndo"), EditOp::Undo},   {QStringLiteral("EditCut"), EditOp::Cut},
+        {QStringLiteral("EditCopy"), EditOp::Copy},   {QStringLiteral("EditPaste"), EditOp::Paste},
+        {QStringLiteral("EditClear"), EditOp::Delete}, {QStringLiteral("EditSelectAll"), EditOp::SelectAll},
+    };
+    return items;
+}
+
+} // namespace
+
+const std::array<MenuBar::Row, 17> &MenuBar::rows()
+{
+    using K = Kind;
+    static const std::array<Row, 17> table{{
+        {"FileMenu", "FileMenu", K::Menu, "File", ""},
+        {"FileMenu", "FileClose", K::Item, "Close", "Cmd+W"},
+        {"FileMenu", "FileQuit", K::QuitItem, "&Quit", "Cmd+Q"},
+        {"EditMenu", "EditMenu", K::Menu, "Edit", ""},
+        {"EditMenu", "EditUndo", K::Item, "&Undo", "Cmd+Z"},
+        {"EditMenu", "UntitledMenu1", K::Separator, "-", ""},
+        {"EditMenu", "EditCut", K::Item, "Cu&t", "Cmd+X"},
+        {"EditMenu", "EditCopy", K::Item, "&Copy", "Cmd+C"},
+        {"EditMenu", "EditPaste", K::Item, "&Paste", "Cmd+V"},
+        {"EditMenu", "EditClear", K::Item, "&Delete", ""},
+        {"EditMenu", "UntitledMenu0", K::Separator, "-", ""},
+        {"EditMenu", "EditSelectAll", K::Item, "Select &All", "Cmd+A"},
+        {"EditMenu", "UntitledSeparator", K::Separator, "-", ""},
+        {"HelpMenu", "HelpMenu", K::Menu, "Help", ""},
+        {"HelpMenu", "HelpAbout", K::ApplicationItem, "About Tandor", ""},
+        {"HelpMenu", "HelpHelp", K::Item, "Manual", ""},
+        {"HelpMenu", "HelpLicense", K::Item, "Copyright", ""},
+    }};
+    return table;
+}
+
+QMenuBar *MenuBar::buildFor(QWidget *window, const Handlers &handlers,
+                            const std::function<void()> &quit)
+{
+    auto *bar = new QMenuBar(window);
+    bar->setObjectName(QStringLiteral("menuBar"));
+    bar->setNativeMenuBar(false);
+    for (const Row &row : rows()) {
+        const QString name = QString::fromLatin1(row.name);
+        if (row.kind == Kind::Menu) {
+            auto *menu = new QMenu(QString::fromUtf8(row.text), bar);
+            menu->setObjectName(name);
+            menu->menuAction()->setObjectName(name);
+            // Keep every separator, the trailing one of the Edit menu included.
+            menu->setSeparatorsCollapsible(false);
+            bar->addMenu(menu);
+            continue;
+        }
+        QMenu *menu = bar->findChild<QMenu *>(QString::fromLatin1(row.menu));
+        Q_ASSERT(menu);
+        if (row.kind == Kind::Separator) {
+            QAction *sep = menu->addSeparator();
+            sep->setObjectName(name);
+            continue;
+        }
+        auto *action = new QAction(QString::fromUtf8(row.text), menu);
+        action->setObjectName(name);
+        action->setShortcut(shortcutFor(row.shortcut));
+        if (row.kind == Kind::QuitItem)
+            action->setMenuRole(QAction::QuitRole);
+        else if (row.kind == Kind::ApplicationItem)
+            action->setMenuRole(QAction::AboutRole);
+        else
+            action->setMenuRole(QAction::NoRole);
+        menu->addAction(action);
+
+        if (row.kind == Kind::QuitItem) {
+            QObject::connect(action, &QAction::triggered, action, [quit] { quit(); });
+            continue;
+        }
+        if (auto edit = editItems().find(name); edit != editItems().end()) {
+            const EditOp op = edit->second;
+            QObject::connect(action, &QAction::triggered, action, [op] { editFocused(op); });
+            continue;
+        }
+        auto handler = handlers.find(name);
+        if (handler == handlers.end()) {
+            action->setEnabled(false);
+            continue;
+        }
+        const std::function<bool()> fn = handler->second;
+        QObject::connect(action, &QAction::triggered, action, [fn] { fn(); });
+    }
+    return bar;
+}
+
+QAction *MenuBar::item(QMenuBar *bar, const QString &name)
+{
+    if (!bar)
+        return nullptr;
+    const QList<QAction *> actions = bar->findChildren<QAction *>(name);
+    return actions.isEmpty() ? nullptr : actions.first();
+}
+
+} // namespace Tandor

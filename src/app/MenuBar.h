@@ -1,0 +1,50 @@
+#pragma once
+
+#include "widgets/WindowHost.h"
+
+#include <QString>
+
+#include <array>
+#include <functional>
+#include <map>
+
+class QMenuBar;
+class QWidget;
+class QAction;
+
+namespace Tandor {
+
+// The program's one menu bar definition: File, Edit and Help menus. Qt on Linux has no menu bar
+// shared between windows, so every window that shows the bar gets its own QMenuBar built from this
+// one table, and binds its own handlers to it; the items of the frontmost window act.
+class MenuBar
+{
+public:
+    enum class Kind { Menu, Item, Separator, QuitItem, ApplicationItem };
+
+    struct Row
+    {
+        const char *menu;     // name of the menu the row belongs to
+        const char *name;     // item name, e.g. "FileClose"
+        Kind kind;
+        const char *text;     // "&" marks the mnemonic
+        const char *shortcut; // "Cmd+W" means the platform's command key (Ctrl here); "" for none
+    };
+
+    using Handlers = WindowHost::MenuHandlers;
+
+    static const std::array<Row, 17> &rows();
+
+    // Builds the bar for one window from the table and binds that window's handlers; items with no
+    // handler in the window are disabled there. The Edit items act on the focused text area through
+    // Qt's standard editing; the quit item calls `quit`.
+    static QMenuBar *buildFor(QWidget *window, const Handlers &handlers,
+                              const std::function<void()> &quit);
+
+    // The item of the given name on a bar built by buildFor (nullptr when absent).
+    static QAction *item(QMenuBar *bar, const QString &name);
+
+    MenuBar() = delete;
+};
+
+} // namespace Tandor

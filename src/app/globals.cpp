@@ -1,5 +1,0 @@
-#include "app/globals.h"
-
-namespace globals {
-int fCount = 0;
-}

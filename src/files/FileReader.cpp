@@ -1,0 +1,157 @@
+#include "files/FileReader.h"
+
+#include "files/LocalPath.h"
+
+#include <QDir>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace Tandor {
+
+namespace {
+
+// The entry a path stands for, as an absolute path, with an alias followed to its target; empty
+// for a dangling alias or a loop of aliases. Works on the path's bytes, so that names that are
+// not UTF-8 are kept.
+QByteArray followAlias(const QByteArray &path)
+{
+    const QByteArray absolute =
+        path.startsWith('/') ? path : LocalPath::toBytes(QDir::currentPath()) + '/' + path;
+    struct stat st {};
+    if (::lstat(absolute.constData(), &st) != 0 || !S_ISLNK(st.st_mode))
+        return absolute;
+    char *target = ::realpath(absolute.constData(), nullptr);
+    if (!target)
+        return QByteArray();
+    QByteArray resolved(target);
+    std::free(target);
+    return resolved;
+}
+
+bool isRegularFile(const QByteArray &path)
+{
+    struct stat st {};
+    return ::stat(path.constData(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// Opens a regular file read-only without ever blocking; -1 for anything else.
+int openRegularFile(const QByteArray &path)
+{
+    if (!isRegularFile(path))
+        return -1;
+    int fd = -1;
+    do {
+        fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return -1;
+    // The entry may have been replaced between the check and the open: check what was opened.
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return -1;
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags != -1)
+        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    return fd;
+}
+
+} // namespace
+
+FileReader::FileReader(const QString &path)
+{
+    const QByteArray bytes = LocalPath::toBytes(path);
+    if (bytes.isEmpty() || bytes.contains('\0'))
+        return;
+    const QByteArray target = followAlias(bytes);
+    if (target.isEmpty())
+        return;
+    m_fd = openRegularFile(target);
+    if (m_fd < 0)
+        return;
+    m_atEnd = false;
+    m_resolvedPath = LocalPath::fromBytes(target);
+    struct stat st {};
+    if (::fstat(m_fd, &st) == 0 && st.st_size > 0)
+        m_sizeHint = static_cast<qsizetype>(st.st_size);
+}
+
+FileReader::~FileReader()
+{
+    close();
+}
+
+QByteArray FileReader::read(qsizetype maxBytes)
+{
+    QByteArray bytes;
+    appendTo(bytes, maxBytes);
+    return bytes;
+}
+
+qsizetype FileReader::appendTo(QByteArray &bytes, qsizetype maxBytes)
+{
+    if (m_fd < 0 || m_atEnd || maxBytes <= 0)
+        return 0;
+    qsizetype added = 0;
+    while (added < maxBytes) {
+        if (m_aheadPos == m_ahead.size() && !readAhead(maxBytes - added)) {
+            m_atEnd = true;
+            break;
+        }
+        const qsizetype take = std::min(maxBytes - added, m_ahead.size() - m_aheadPos);
+        bytes.append(m_ahead.constData() + m_aheadPos, take);
+        m_aheadPos += take;
+        added += take;
+    }
+    return added;
+}
+
+bool FileReader::readAhead(qsizetype wanted)
+{
+    if (m_streamEnded)
+        return false;
+    constexpr qsizetype mostAhead = 64 * 1024;
+    const qsizetype size = std::max(wanted, m_nextRead);
+    m_nextRead = std::min(m_nextRead * 2, mostAhead);
+    m_ahead.resize(size);
+    m_aheadPos = 0;
+    qsizetype filled = 0;
+    while (filled < size) {
+        const ssize_t got = ::read(m_fd, m_ahead.data() + filled, size_t(size - filled));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0) {
+            m_streamEnded = true;
+            break;
+        }
+        filled += got;
+    }
+    m_ahead.resize(filled);
+    return filled > 0;
+}
+
+void FileReader::close()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
+    m_atEnd = true;
+    m_ahead = QByteArray();
+    m_aheadPos = 0;
+}
+
+QString FileReader::displayName() const
+{
+    // Shown, not used as a path: bytes that are not UTF-8 show as U+FFFD.
+    const QByteArray path = LocalPath::toBytes(m_resolvedPath);
+    return QString::fromUtf8(path.mid(path.lastIndexOf('/') + 1));
+}
+
+} // namespace Tandor

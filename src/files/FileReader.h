@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace Tandor {
+
+// A file opened for reading as a binary stream, read in chunks. Only a regular file opens: an
+// alias (symbolic link) is followed to what it refers to, and a missing entry, a dangling link, a
+// folder, an entry without read permission, a named pipe, a socket or a device yields no stream.
+// The entry's type is checked before it is opened and again on the open descriptor, and the open
+// itself never waits (a named pipe without a writer would block an ordinary open for ever).
+//
+// The size the file system reports never decides where a stream ends: a stream ends when a read
+// returns nothing or fails, so files that report size 0 but have content are read to their end,
+// and a read error in the middle is taken as the end of the file. It serves only as a hint for
+// how much room to make.
+//
+// Chunks are served from bytes read ahead: the first reads ask for one kilobyte and each read after
+// asks for twice as much as the one before, up to 64 KiB, so that a small file is read as it is
+// asked for and a big one in few system calls.
+class FileReader
+{
+public:
+    explicit FileReader(const QString &path);
+    ~FileReader();
+
+    FileReader(const FileReader &) = delete;
+    FileReader &operator=(const FileReader &) = delete;
+
+    // True when a stream resulted from the open.
+    bool isOpen() const { return m_fd >= 0; }
+    // True once a read found the end of the stream (or failed), and for a stream that did not open.
+    bool atEnd() const { return m_atEnd; }
+
+    // Reads up to maxBytes, fewer only at the end of the stream; the bytes are returned unchanged.
+    QByteArray read(qsizetype maxBytes);
+    // Reads up to maxBytes onto the end of `bytes`, fewer only at the end of the stream; returns how
+    // many were added.
+    qsizetype appendTo(QByteArray &bytes, qsizetype maxBytes);
+    // The size the file system reported when the file was opened (0 when unknown).
+    qsizetype sizeHint() const { return m_sizeHint; }
+    void close();
+
+    // The entry read, after the alias was followed; empty when nothing opened.
+    QString resolvedPath() const { return m_resolvedPath; }
+    // The name the user knows the entry by: its file name, without the folder it lies in.
+    QString displayName() const;
+
+private:
+    // Reads ahead at least `wanted` bytes (fewer only at the end of the stream); false when
+    // nothing more came.
+    bool readAhead(qsizetype wanted);
+
+    int m_fd = -1;
+    bool m_streamEnded = false;
+    QByteArray m_ahead;
+    qsizetype m_aheadPos = 0;
+    qsizetype m_nextRead = 1024;
+    bool m_atEnd = true;
+    qsizetype m_sizeHint = 0;
+    QString m_resolvedPath;
+};
+
+} // namespace Tandor

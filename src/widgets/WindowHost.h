@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <map>
+
+class QMenuBar;
+class QWidget;
+
+namespace Tandor {
+
+// What the program's windows need from the application that runs them. The application hands
+// itself to every window it creates, so no window reaches into the application's own code.
+class WindowHost
+{
+public:
+    // A window's menu handlers: item name ("FileClose", ...) -> handler; a handler returns true
+    // when it handled the command.
+    using MenuHandlers = std::map<QString, std::function<bool()>>;
+
+    // The program's menu bar for `window`, with the window's handlers bound. Items with no handler
+    // in the window are disabled there.
+    virtual QMenuBar *menuBarFor(QWidget *window, const MenuHandlers &handlers) = 0;
+
+    // Closes every window and ends the program with status 0.
+    virtual void requestQuit() = 0;
+    // True from the quit request (or the application's own shut-down) on.
+    virtual bool isQuitting() const = 0;
+
+    // The Help menu's windows.
+    virtual void showAbout() = 0;
+    virtual void showManual() = 0;
+    virtual void showCopyright() = 0;
+
+    // The next open-document request fills pane A again.
+    virtual void endOpenBatch() = 0;
+
+protected:
+    ~WindowHost() = default;
+};
+
+} // namespace Tandor

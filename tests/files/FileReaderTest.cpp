@@ -1,0 +1,118 @@
+// FileReader: what opens, what is read, and that nothing but a regular file is ever read.
+#include "files/FileReader.h"
+
+#include "FileFixtures.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+using namespace Tandor;
+
+using namespace FileFixtures;
+
+namespace {
+
+QByteArray readAll(FileReader &reader, std::vector<qsizetype> *chunkSizes = nullptr)
+{
+    QByteArray all;
+    while (!reader.atEnd()) {
+        const QByteArray chunk = reader.read(1024);
+        if (chunkSizes && !chunk.isEmpty())
+            chunkSizes->push_back(chunk.size());
+        all += chunk;
+    }
+    return all;
+}
+
+class FileReaderTest : public ::testing::Test
+{
+protected:
+    QTemporaryDir temp;
+    QDir dir{temp.path()};
+};
+
+TEST_F(FileReaderTest, ReadsEveryByteInFullChunks)
+{
+    for (const qsizetype size : {0, 1, 1023, 1024, 1025, 3 * 1024, 5000}) {
+        SCOPED_TRACE(size);
+        const QByteArray bytes = patterned(size);
+        FileReader reader(writeFile(dir, QStringLiteral("f%1.bin").arg(size), bytes));
+        ASSERT_TRUE(reader.isOpen());
+        std::vector<qsizetype> chunks;
+        EXPECT_EQ(readAll(reader, &chunks), bytes);
+        for (size_t i = 0; i + 1 < chunks.size(); ++i)
+            EXPECT_EQ(chunks[i], 1024);
+        EXPECT_EQ(reader.displayName(), QStringLiteral("f%1.bin").arg(size));
+    }
+}
+
+TEST_F(FileReaderTest, FollowsAliasesToTheTarget)
+{
+    const QString target = writeFile(dir, QStringLiteral("target.txt"), "target\n");
+    const QString link = makeLink(dir, QStringLiteral("alias"), target);
+    const QString chain = makeLink(dir, QStringLiteral("alias of alias.txt"), link);
+    for (const QString &path : {link, chain}) {
+        FileReader reader(path);
+        ASSERT_TRUE(reader.isOpen());
+        EXPECT_EQ(readAll(reader), QByteArray("target\n"));
+        EXPECT_EQ(reader.displayName(), QStringLiteral("target.txt"));
+    }
+}
+
+TEST_F(FileReaderTest, OpensNothingButRegularFiles)
+{
+    ASSERT_TRUE(dir.mkdir(QStringLiteral("folder")));
+    const std::vector<std::pair<const char *, QString>> entries = {
+        {"empty path", QString()},
+        {"missing", dir.filePath(QStringLiteral("missing.txt"))},
+        {"dangling alias", makeLink(dir, QStringLiteral("dangling"), dir.filePath("gone.txt"))},
+        {"folder", dir.filePath(QStringLiteral("folder"))},
+        {"alias of a folder", makeLink(dir, QStringLiteral("to folder"), dir.filePath("folder"))},
+        // Opening a named pipe without a writer would wait for ever.
+        {"named pipe", makeFifo(dir, QStringLiteral("fifo"))},
+        {"socket", makeSocketEntry(dir, QStringLiteral("sock"))},
+        // A device that never ends.
+        {"device", QStringLiteral("/dev/zero")},
+    };
+    for (const auto &[what, path] : entries) {
+        SCOPED_TRACE(what);
+        if (qstrcmp(what, "empty path") != 0) {
+            ASSERT_FALSE(path.isEmpty()) << "fixture not made";
+        }
+        FileReader reader(path);
+        EXPECT_FALSE(reader.isOpen());
+        EXPECT_TRUE(reader.atEnd());
+        EXPECT_TRUE(reader.read(1024).isEmpty());
+    }
+}
+
+TEST_F(FileReaderTest, OpensNoFileWithoutReadPermission)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "the superuser reads every file";
+    const QString path = writeFile(dir, QStringLiteral("secret.txt"), "secret");
+    QFile::setPermissions(path, QFileDevice::WriteOwner);
+    EXPECT_FALSE(FileReader(path).isOpen());
+}
+
+// Files of /proc report size 0 and have content: the size is never trusted.
+TEST_F(FileReaderTest, ReadsFilesThatReportSizeZero)
+{
+    FileReader reader(QStringLiteral("/proc/self/status"));
+    ASSERT_TRUE(reader.isOpen());
+    EXPECT_TRUE(readAll(reader).contains("Name:"));
+}
+
+// Reading /proc/self/mem at offset 0 fails (nothing is mapped there): the failure ends the stream.
+TEST_F(FileReaderTest, ReadErrorEndsTheStream)
+{
+    FileReader reader(QStringLiteral("/proc/self/mem"));
+    ASSERT_TRUE(reader.isOpen());
+    EXPECT_TRUE(reader.read(1024).isEmpty());
+    EXPECT_TRUE(reader.atEnd());
+}
+
+} // namespace
