@@ -112,8 +112,10 @@ int compareLines(const Options &options, const InputFile &a, const InputFile &b,
         return sameFiles(options, a, b, out);
     if (options.brief)
         return differentFiles(options, a, b, out, "Files");
-    const auto label = [&options](const InputFile &file, std::size_t side) {
-        return side < options.labels.size() ? options.labels[side] : fileLabel(file);
+    const bool contextFormat = options.format == OutputFormat::Context;
+    const auto label = [&](const InputFile &file, std::size_t side) {
+        return side < options.labels.size() ? options.labels[side]
+                                            : fileLabel(file, contextFormat);
     };
     const ComparedTexts texts{linesA, linesB, changes, hunks, label(a, 0), label(b, 1)};
     LineWriter writer(out, options.color == ColorWhen::Always);
