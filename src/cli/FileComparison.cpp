@@ -152,15 +152,21 @@ int compareFiles(const Options &options, std::ostream &out, std::ostream &err)
         err << "kestdiff: " << b->name << ": No such file or directory\n";
         return kTrouble;
     }
+    return compareInputs(options, *a, *b, out, err);
+}
+
+int compareInputs(const Options &options, const InputFile &a, const InputFile &b,
+                  std::ostream &out, std::ostream &err)
+{
     if (options.format == OutputFormat::Records)
-        return printRecords(*a, *b, options.stats, out, err);
-    const bool binary = !options.text && (hasNulByte(a->bytes()) || hasNulByte(b->bytes()));
+        return printRecords(a, b, options.stats, out, err);
+    const bool binary = !options.text && (hasNulByte(a.bytes()) || hasNulByte(b.bytes()));
     if (binary || (options.brief && !comparesLoosely(options))) {
-        if (a->bytes() == b->bytes())
-            return sameFiles(options, *a, *b, out);
-        return differentFiles(options, *a, *b, out, options.brief ? "Files" : "Binary files");
+        if (a.bytes() == b.bytes())
+            return sameFiles(options, a, b, out);
+        return differentFiles(options, a, b, out, options.brief ? "Files" : "Binary files");
     }
-    return compareLines(options, *a, *b, out, err);
+    return compareLines(options, a, b, out, err);
 }
 
 } // namespace Tandor::Cli

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "InputFile.h"
 #include "Options.h"
 
 #include <ostream>
@@ -15,5 +16,9 @@ constexpr int kTrouble = 2;
 // options.color is Always (Auto must have been settled by the caller). Running out of memory
 // throws std::bad_alloc.
 int compareFiles(const Options &options, std::ostream &out, std::ostream &err);
+
+// The same for two files already read (operands are not looked at).
+int compareInputs(const Options &options, const InputFile &a, const InputFile &b,
+                  std::ostream &out, std::ostream &err);
 
 } // namespace Tandor::Cli
