@@ -88,8 +88,9 @@ int differentFiles(const Options &options, const InputFile &a, const InputFile &
 int compareLines(const Options &options, const InputFile &a, const InputFile &b,
                  std::ostream &out, std::ostream &err)
 {
-    const TextLines linesA = TextLines::split(a.bytes(), options.lineModel, options.stripTrailingCr);
-    const TextLines linesB = TextLines::split(b.bytes(), options.lineModel, options.stripTrailingCr);
+    const LineModel model = options.lineModel;
+    const TextLines linesA = TextLines::split(a.bytes(), model, options.stripTrailingCr);
+    const TextLines linesB = TextLines::split(b.bytes(), model, options.stripTrailingCr);
     for (const auto &[text, file] : {std::pair{&linesA, &a}, std::pair{&linesB, &b}}) {
         if (text->size() > std::size_t(std::numeric_limits<int32_t>::max())) {
             err << "kestdiff: " << file->name << ": too many lines\n";

@@ -16,7 +16,8 @@ same_as_diff() {
     diff "$@" > theirs.txt 2> theirs.err
     local theirs=$?
     [ "$ours" -eq "$theirs" ] || fail "$name: exit status $ours, diff gives $theirs"
-    cmp -s ours.txt theirs.txt || fail "$name: output differs from diff's: $(diff ours.txt theirs.txt | head -5)"
+    cmp -s ours.txt theirs.txt ||
+        fail "$name: output differs from diff's: $(diff ours.txt theirs.txt | head -5)"
 }
 
 # The ignore options: A|B (printf formats)|options|status. Lines compare through the rules,
@@ -171,7 +172,8 @@ printf '2c2\n< b\r\n---\n> c\n' | cmp -s - out.txt ||
 "$kestdiff" lf open > plain.txt
 "$kestdiff" --stats lf open > out.txt 2> err.txt
 [ $? -eq 1 ] && cmp -s plain.txt out.txt &&
-    grep -Eq '^kestdiff: lines=2/2 middle=.* pairs=[0-9]+ path=(thresholds|bitrows|none) ' err.txt ||
+    grep -Eq '^kestdiff: lines=2/2 middle=.* pairs=[0-9]+ path=(thresholds|bitrows|none) ' \
+        err.txt ||
     fail "--stats: got '$(cat err.txt)'"
 
 "$kestdiff" --help > out.txt
