@@ -1,12 +1,12 @@
 #pragma once
 
-#include "TextLines.h"
-#include "engine/Difference.h"
+#include "ComparedTexts.h"
+#include "LineWriter.h"
 
-#include <ostream>
-#include <vector>
+namespace Tandor::Cli {
 
-// Writes records in the normal output format of diff ("3a4,5", "8,9c9,11", "< line", "---",
-// "> line", "\ No newline at end of file"), which patch applies to text A to give text B.
-void writeNormalFormat(std::ostream &out, const TextLines &a, const TextLines &b,
-                       const std::vector<Tandor::KestDiff::Difference> &diffs);
+// Writes diff's normal format ("3a4,5", "8,9c9,11", "< line", "---", "> line"), which patch
+// applies to text A to give text B. The hunks must be grouped without context.
+void writeNormalFormat(LineWriter &writer, const ComparedTexts &texts);
+
+} // namespace Tandor::Cli

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "engine/Difference.h"
+
+#include <ostream>
+#include <string_view>
+#include <vector>
+
+namespace Tandor::Cli {
+
+// Runs the engine on two arrays of line keys. With stats set, describes the run in one line
+// on err: lines=A/B, middle=A/B, shared=A/B, pairs, path, passes, band and levels.
+std::vector<KestDiff::Difference> runEngine(const std::vector<std::string_view> &a,
+                                            const std::vector<std::string_view> &b, bool stats,
+                                            std::ostream &err);
+
+} // namespace Tandor::Cli

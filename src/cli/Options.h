@@ -1,0 +1,51 @@
+#pragma once
+
+#include "LineKeys.h"
+#include "TextLines.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Tandor::Cli {
+
+enum class OutputFormat { Normal, Unified, Context, Records };
+enum class ColorWhen { Never, Always, Auto };
+
+// kestdiff's command line, with diff's option names.
+struct Options
+{
+    OutputFormat format = OutputFormat::Normal;
+    bool formatGiven = false;
+    std::optional<int32_t> context;     // lines around each change; 3 unless given
+    bool brief = false;                 // -q: only say whether the files differ
+    bool reportIdentical = false;       // -s: also say when they do not
+    bool stripTrailingCr = false;
+    KeyRules keyRules;                  // -i, -b, -w
+    bool ignoreBlankLines = false;      // -B
+    ColorWhen color = ColorWhen::Never;
+    bool newFile = false;               // -N: a missing file is an empty one
+    bool text = false;                  // -a: files with NUL bytes are text too
+    LineModel lineModel = LineModel::LfOnly;
+    bool stats = false;
+    std::vector<std::string> labels;    // --label, for A then B
+    std::vector<std::string> operands;  // file names
+};
+
+// The outcome of reading the command line: run with options, or stop with a status after
+// printing help, the version or an error.
+struct ParsedCommandLine
+{
+    enum class Action { Run, Help, Version, Error };
+    Action action = Action::Run;
+    Options options;
+    std::string error; // for Action::Error, one line without the program name
+};
+
+ParsedCommandLine parseCommandLine(int argc, char **argv);
+
+// The text --help prints.
+const char *usageText();
+
+} // namespace Tandor::Cli

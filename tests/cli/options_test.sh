@@ -1,0 +1,182 @@
+#!/usr/bin/env bash
+# kestdiff's options against GNU diff: the ignore options on a table of lines, -q, -s, --label,
+# --color, -N, standard input, binary files, -a, the exit statuses, and trouble: missing
+# files, folders, bad options, and input too large to hold.
+# Usage: options_test.sh KESTDIFF WORKDIR SOURCE_ROOT VERSION
+set -uo pipefail
+source "$(dirname "$0")/common.sh" "$1" "$2"
+version="$4"
+
+# Runs kestdiff and diff with the same arguments; their output and status must be the same.
+same_as_diff() {
+    local name="$1"
+    shift
+    "$kestdiff" "$@" > ours.txt 2> ours.err
+    local ours=$?
+    diff "$@" > theirs.txt 2> theirs.err
+    local theirs=$?
+    [ "$ours" -eq "$theirs" ] || fail "$name: exit status $ours, diff gives $theirs"
+    cmp -s ours.txt theirs.txt ||
+        fail "$name: output differs from diff's: $(diff ours.txt theirs.txt | head -5)"
+}
+
+# The ignore options: A|B (printf formats)|options|status. Lines compare through the rules,
+# the original lines are printed.
+table=(
+    "Hello\nx\n|hello\nx\n||1"
+    "Hello\nx\n|hello\nx\n|-i|0"
+    "Hello\nX\n|hello\nY\n|-i|1"
+    "a  b\n|a b\n|-b|0"
+    "a b\n|ab\n|-b|1"
+    "a b\n|ab\n|-w|0"
+    "a \t\n|a\n|-b|0"
+    " a\n|a\n|-b|1"
+    " a\n|a\n|-w|0"
+    "a\r\nb\n|a\nb\n||1"
+    "a\r\nb\n|a\nb\n|-b|0"
+    "a\r\nb\r\n|a\nb\n|--strip-trailing-cr|0"
+    "a\r\nB\r\n|a\nb\n|--strip-trailing-cr|1"
+    "a\rb\n|a\nb\n|--strip-trailing-cr|1"
+    "a\nb|a\nb\n||1"
+    "a\nb|a\nb\n|-b|0"
+    "a\n\nb\n|a\nb\n\n|-B|0"
+    "a\n \nb\n|a\nb\n|-B|1"
+    "a\n \nb\n|a\nb\n|-B -w|0"
+    "a\n\nb\nc\n|a\nb\nC\n|-B|1"
+    "A \n\nb\n|a\nb\n|-i -b -B|0"
+)
+for row in "${table[@]}"; do
+    IFS='|' read -r left right opts status <<< "$row"
+    printf "$left" > left.txt
+    printf "$right" > right.txt
+    # shellcheck disable=SC2086
+    "$kestdiff" $opts left.txt right.txt > /dev/null
+    got=$?
+    [ "$got" -eq "$status" ] || fail "'$row': exit status $got, expected $status"
+    for format in --normal -u -c -U1; do
+        # shellcheck disable=SC2086
+        same_as_diff "'$row' $format" $opts $format --label L --label R left.txt right.txt
+    done
+done
+
+# -q, -s, labels and -N: messages as diff words them.
+printf 'a\nb\n' > one
+printf 'a\nc\n' > two
+cp one one-again
+same_as_diff "-q" -q one two
+same_as_diff "-q equal" -q one one-again
+same_as_diff "-s" -s one one-again
+same_as_diff "-s -u" -s -u one one-again
+same_as_diff "-q with labels" -q --label X --label Y one two
+same_as_diff "-q -i" -q -i one two
+same_as_diff "-u -N" -u -N one no-such-file
+same_as_diff "--unified=1" --unified=1 one two
+same_as_diff "-U 0" -U 0 one two
+same_as_diff "bundled -uw" -uw one two
+
+# --color: diff's escapes in every format, and nothing when not asked or not on a terminal.
+printf 'a\nb\nc\nd' > colour.a
+printf 'a\nB\nc\nd\ne\n' > colour.b
+for format in --normal -u -c; do
+    same_as_diff "--color=always $format" --color=always $format colour.a colour.b
+done
+"$kestdiff" --color colour.a colour.b | grep -q $'\033' && fail "--color=auto coloured a pipe"
+"$kestdiff" -u colour.a colour.b | grep -q $'\033' && fail "colour without --color"
+
+# Standard input.
+"$kestdiff" -u - two < one > stdin.txt
+[ $? -eq 1 ] && head -1 stdin.txt | grep -Eq $'^--- -\t[0-9]{4}-[0-9]{2}-[0-9]{2} ' ||
+    fail "- as A: $(head -1 stdin.txt)"
+"$kestdiff" -u one two | tail -n +3 > file.txt
+tail -n +3 stdin.txt | cmp -s - file.txt || fail "- as A: hunks differ from the file's"
+"$kestdiff" one - < two > stdin.txt
+[ $? -eq 1 ] || fail "- as B: exit status"
+"$kestdiff" one two > file.txt
+cmp -s file.txt stdin.txt || fail "- as B: output differs from the file's"
+"$kestdiff" - - < one > stdin.txt
+[ $? -eq 0 ] && [ ! -s stdin.txt ] || fail "- - should compare standard input with itself"
+
+# Binary files: NUL bytes make a file binary unless -a.
+printf 'x\0y\n' > bin1
+printf 'x\0z\n' > bin2
+cp bin1 bin1-again
+same_as_diff "binary" bin1 bin2
+same_as_diff "binary -u" -u bin1 bin2
+same_as_diff "binary equal" bin1 bin1-again
+same_as_diff "binary -q" -q bin1 bin2
+same_as_diff "binary against text" bin1 one
+same_as_diff "binary -s" -s bin1 bin1-again
+same_as_diff "-a" -a bin1 bin2
+same_as_diff "-a -u" -a -u --label A --label B bin1 bin2
+
+# Trouble: exit 2 and one line naming the file.
+check_trouble() {
+    local name="$1" pattern="$2"
+    shift 2
+    "$kestdiff" "$@" > out.txt 2> err.txt
+    local status=$?
+    [ "$status" -eq 2 ] || fail "$name: exit status $status, expected 2"
+    grep -q -- "$pattern" err.txt || fail "$name: message '$(cat err.txt)' lacks '$pattern'"
+    [ ! -s out.txt ] || fail "$name: wrote to standard output"
+}
+mkdir -p folder
+check_trouble "missing file" "^kestdiff: no-such-file: No such file or directory$" one no-such-file
+check_trouble "both missing with -N" "no-such-file" -N no-such-file no-such-file-either
+check_trouble "folder" "^kestdiff: folder: Is a directory$" folder one
+check_trouble "one operand" "expected two files" one
+check_trouble "three operands" "expected two files" one two one
+check_trouble "unknown option" "unrecognized option '--bogus'" --bogus one two
+check_trouble "unknown short option" "invalid option -- 'Z'" -Z one two
+check_trouble "bad context" "invalid context length 'x'" -U x one two
+check_trouble "bad colour" "--color" --color=sometimes one two
+# Input larger than the memory kestdiff may take: a message, not a crash. The address space
+# is limited so that this takes a moment and little memory.
+for endless in /dev/zero /dev/urandom; do
+    (ulimit -v 100000 && exec "$kestdiff" "$endless" one) > out.txt 2> err.txt
+    status=$?
+    [ "$status" -eq 2 ] && grep -Eq '^kestdiff: (memory exhausted|.*File too large)$' err.txt ||
+        fail "$endless: exit status $status, message '$(head -c 200 err.txt)'"
+done
+# Many lines: the line table runs out of memory, not the file buffer.
+head -c 30000000 /dev/zero | tr '\0' '\n' > many-lines
+(ulimit -v 200000 && exec "$kestdiff" many-lines one) > out.txt 2> err.txt
+status=$?
+[ "$status" -eq 2 ] && grep -q '^kestdiff: memory exhausted$' err.txt ||
+    fail "many lines: exit status $status, message '$(head -c 200 err.txt)'"
+
+# --records keeps the window's line model: CR, LF and CR LF end lines, a final ending starts
+# one more line.
+printf 'one\r\ntwo\r\n' > crlf
+printf 'one\ntwo\n' > lf
+printf 'one\ntwo' > open
+"$kestdiff" --records lf open > out.txt
+[ $? -eq 1 ] && [ "$(cat out.txt)" = "2 2 2 -1" ] || fail "--records: got '$(cat out.txt)'"
+"$kestdiff" --records crlf lf > out.txt
+[ $? -eq 0 ] && [ ! -s out.txt ] || fail "--records on equal texts should print nothing"
+printf 'a\rb\r\nc' > mixed
+printf 'a\nx\nc' > other
+"$kestdiff" --records mixed other > out.txt
+[ "$(cat out.txt)" = "1 1 1 1" ] || fail "--records with mixed endings: got '$(cat out.txt)'"
+# --any-line-ending: the same rule for the diff formats; lines are printed with their bytes.
+"$kestdiff" crlf lf > /dev/null
+[ $? -eq 1 ] || fail "CR LF and LF lines should differ by default"
+"$kestdiff" --any-line-ending crlf lf > out.txt
+[ $? -eq 0 ] && [ ! -s out.txt ] || fail "--any-line-ending: CR LF and LF should compare equal"
+printf 'a\rb\r' > endcr
+printf 'a\nc\n' > endlf
+"$kestdiff" --any-line-ending endcr endlf > out.txt
+printf '2c2\n< b\r\n---\n> c\n' | cmp -s - out.txt ||
+    fail "--any-line-ending: got $(od -An -c out.txt)"
+
+# --stats describes the run on standard error and leaves the output as it is.
+"$kestdiff" lf open > plain.txt
+"$kestdiff" --stats lf open > out.txt 2> err.txt
+[ $? -eq 1 ] && cmp -s plain.txt out.txt &&
+    grep -Eq '^kestdiff: lines=2/2 middle=.* pairs=[0-9]+ path=(thresholds|bitrows|none) ' \
+        err.txt ||
+    fail "--stats: got '$(cat err.txt)'"
+
+"$kestdiff" --help > out.txt
+[ $? -eq 0 ] && grep -q 'Usage: kestdiff' out.txt || fail "--help"
+[ "$("$kestdiff" --version)" = "kestdiff $version" ] || fail "--version"
+finish
