@@ -1,5 +1,6 @@
 #include "engine/BitRowMatcher.h"
 
+#include "engine/RowUpdate.h"
 #include "engine/RunControl.h"
 
 #include <algorithm>
@@ -24,9 +25,6 @@ constexpr int32_t kMostLevels = 4;
 // a few words more than it has, for its fixed cost.
 constexpr int64_t kWordsPerPoll = 1 << 18;
 constexpr int64_t kWordsPerRowStart = 8;
-
-// Wide enough for the sum of two words and a carry.
-__extension__ typedef unsigned __int128 DoubleWord;
 
 // Whether base to the given power reaches n.
 bool powerReaches(int64_t base, int32_t power, int64_t n)
@@ -233,14 +231,7 @@ void BitRowMatcher::updateRow(uint64_t *row, int32_t i, Window window)
         mask = m_scratch.data();
     }
 
-    uint64_t carry = 0;
-    for (int32_t w = window.lo; w <= window.hi; ++w) {
-        const uint64_t v = row[w];
-        const uint64_t u = v & mask[w];
-        const DoubleWord total = DoubleWord{v} + u + carry;
-        carry = static_cast<uint64_t>(total >> 64);
-        row[w] = static_cast<uint64_t>(total) | (v & ~u);
-    }
+    updateRowWords(row + window.lo, mask + window.lo, window.hi - window.lo + 1, 0);
 
     for (const int32_t *p = scatterBegin; p != scatterEnd; ++p)
         m_scratch[*p >> 6] = 0;
