@@ -10,6 +10,7 @@
 
 #include "ReferenceDiff.h"
 #include "engine/Diff.h"
+#include "engine/RowUpdate.h"
 
 #include <algorithm>
 #include <map>
@@ -150,5 +151,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size)
         check(diffs == expected, useReference ? "result differs from the reference"
                                               : "ways of matching disagree");
     }
+    // The bit rows once more in each narrower width of the row step, rows recomputed.
+    using Tandor::KestDiff::RowWidth;
+    for (const RowWidth width : {RowWidth::Words64, RowWidth::Avx2}) {
+        if (!Tandor::KestDiff::setRowWidth(width))
+            continue;
+        Tandor::KestDiff::Diff diff(a, b, true);
+        diff.setMatchPath(Tandor::KestDiff::MatchPath::BitRows);
+        diff.setRowBudget(form & 2 ? 0 : 512);
+        check(diff.Calculate() == expected, "a width of the row step disagrees");
+    }
+    Tandor::KestDiff::setRowWidth(RowWidth::Widest);
     return 0;
 }

@@ -1,5 +1,8 @@
 #include "engine/BitRowMatcher.h"
 
+#include "engine/RowUpdate.h"
+#include "engine/RunControl.h"
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -18,8 +21,10 @@ constexpr int64_t kMargin = 2;
 // fewer bytes than n^(1/4), and then the texts' per-line arrays outweigh the rows anyway.
 constexpr int32_t kMostLevels = 4;
 
-// Wide enough for the sum of two words and a carry.
-__extension__ typedef unsigned __int128 DoubleWord;
+// Word steps between two looks at the run's control: well under a millisecond. Each row counts
+// a few words more than it has, for its fixed cost.
+constexpr int64_t kWordsPerPoll = 1 << 18;
+constexpr int64_t kWordsPerRowStart = 8;
 
 // Whether base to the given power reaches n.
 bool powerReaches(int64_t base, int32_t power, int64_t n)
@@ -45,7 +50,8 @@ int32_t rootAbove(int32_t n, int32_t power)
 } // namespace
 
 BitRowMatcher::BitRowMatcher(std::span<const int32_t> idsA, std::span<const int32_t> idsB,
-                             int32_t idCount, int64_t firstBand, std::size_t rowBudget)
+                             int32_t idCount, int64_t firstBand, std::size_t rowBudget,
+                             RunControl *control)
     : m_idsA(idsA)
     , m_countA(static_cast<int32_t>(idsA.size()))
     , m_countB(static_cast<int32_t>(idsB.size()))
@@ -55,6 +61,7 @@ BitRowMatcher::BitRowMatcher(std::span<const int32_t> idsA, std::span<const int3
     , m_start(static_cast<std::size_t>(idCount) + 1, 0)
     , m_denseSlot(static_cast<std::size_t>(idCount), -1)
     , m_scratch(static_cast<std::size_t>(m_words), 0)
+    , m_control(control)
 {
     for (const int32_t id : idsB)
         ++m_start[id + 1];
@@ -101,6 +108,9 @@ std::vector<MatchedPair> BitRowMatcher::run()
         if (band > whole / 2)
             band = whole;
     }
+    // The walk back recomputes the rows once for each level past the first.
+    if (m_control)
+        m_control->addRowsToDo(static_cast<int64_t>(m_levels.size() - 1) * m_countA);
 
     chain.reserve(static_cast<std::size_t>(m_length));
     int32_t r = m_countA - 1;
@@ -133,6 +143,8 @@ bool BitRowMatcher::forwardPass(int64_t band)
 {
     ++m_passes;
     m_band = band;
+    if (m_control)
+        m_control->addRowsToDo(m_countA);
     const int64_t skew = static_cast<int64_t>(m_countB) - m_countA;
     const int64_t spread = std::max<int64_t>(0, band - std::abs(skew)) / 2;
     m_lowDiagonal = std::min<int64_t>(0, skew) - spread;
@@ -155,6 +167,7 @@ bool BitRowMatcher::forwardPass(int64_t band)
         updateRow(m_row.data(), i, window);
         if ((i + 1) % kept.spacing == 0)
             keepRow(kept, m_row.data(), window);
+        rowDone(window.hi - window.lo + 1);
     }
 
     int64_t length = 0;
@@ -218,14 +231,7 @@ void BitRowMatcher::updateRow(uint64_t *row, int32_t i, Window window)
         mask = m_scratch.data();
     }
 
-    uint64_t carry = 0;
-    for (int32_t w = window.lo; w <= window.hi; ++w) {
-        const uint64_t v = row[w];
-        const uint64_t u = v & mask[w];
-        const DoubleWord total = DoubleWord{v} + u + carry;
-        carry = static_cast<uint64_t>(total >> 64);
-        row[w] = static_cast<uint64_t>(total) | (v & ~u);
-    }
+    updateRowWords(row + window.lo, mask + window.lo, window.hi - window.lo + 1, 0);
 
     for (const int32_t *p = scatterBegin; p != scatterEnd; ++p)
         m_scratch[*p >> 6] = 0;
@@ -301,7 +307,19 @@ void BitRowMatcher::loadBlock(std::size_t k, int32_t block)
             updateRow(m_work.data(), i, window);
         if ((i + 1) % level.spacing == 0)
             keepRow(level, m_work.data(), window);
+        rowDone(window.hi - window.lo + 1);
     }
+}
+
+void BitRowMatcher::countRow(int64_t words)
+{
+    ++m_uncountedRows;
+    m_uncountedWords += words + kWordsPerRowStart;
+    if (m_uncountedWords < kWordsPerPoll)
+        return;
+    m_control->addRowsDone(m_uncountedRows);
+    m_uncountedRows = 0;
+    m_uncountedWords = 0;
 }
 
 bool BitRowMatcher::isThreshold(int32_t i, int32_t j)

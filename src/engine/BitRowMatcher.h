@@ -8,6 +8,8 @@
 
 namespace Tandor::KestDiff {
 
+class RunControl;
+
 // Finds the same chain as the threshold method from bit-parallel rows of the table of
 // common-subsequence lengths (Hyyrö's form of the Allison-Dix recurrence): after A line i,
 // bit j of the row is clear exactly when B index j is a threshold, that is, when the length
@@ -34,8 +36,9 @@ public:
     // firstBand: the band width of the first pass, best a little above a lower bound on
     // n + m - 2 * (longest chain). rowBudget: bytes the kept rows may take; the levels of kept
     // rows are added until they fit (at most four, or until a level would keep every second row).
+    // With a control, counts the rows computed and stops (throwing RunStopped) when asked.
     BitRowMatcher(std::span<const int32_t> idsA, std::span<const int32_t> idsB, int32_t idCount,
-                  int64_t firstBand, std::size_t rowBudget);
+                  int64_t firstBand, std::size_t rowBudget, RunControl *control = nullptr);
 
     // The chain, last pair first, as indices into the two sequences.
     std::vector<MatchedPair> run();
@@ -76,6 +79,12 @@ private:
     const uint64_t *keptRow(std::size_t k, int32_t i);
     void loadBlock(std::size_t k, int32_t block);
     bool isThreshold(int32_t i, int32_t j);
+    void rowDone(int64_t words)
+    {
+        if (m_control)
+            countRow(words);
+    }
+    void countRow(int64_t words);
     int32_t highestThresholdBelow(int32_t i, int32_t jb);
 
     std::span<const int32_t> m_idsA;
@@ -106,6 +115,11 @@ private:
     // words at or left of it only, so blocks are recomputed up to this word.
     int32_t m_walkUpTo = 0;
     std::vector<uint64_t> m_work;
+
+    RunControl *m_control;
+    // Rows and words computed since the control was last told.
+    int64_t m_uncountedRows = 0;
+    int64_t m_uncountedWords = 0;
 
     int32_t m_length = 0;
     int32_t m_passes = 0;

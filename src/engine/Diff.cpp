@@ -2,6 +2,7 @@
 
 #include "engine/BitRowMatcher.h"
 #include "engine/MiddleSection.h"
+#include "engine/RunControl.h"
 #include "engine/ThresholdMatcher.h"
 
 #include <algorithm>
@@ -65,19 +66,22 @@ MatchPath cheaperPath(const MiddleSection &middle)
 } // namespace
 
 Diff::Diff(const std::vector<std::string_view> &a, const std::vector<std::string_view> &b,
-           bool caseSense)
+           bool caseSense, RunControl *control)
     : a(a)
     , b(b)
     , caseSense(caseSense)
+    , m_control(control)
 {
 }
 
-Diff::Diff(const std::vector<std::string> &a, const std::vector<std::string> &b, bool caseSense)
+Diff::Diff(const std::vector<std::string> &a, const std::vector<std::string> &b, bool caseSense,
+           RunControl *control)
     : m_ownViewsA(viewsOf(a))
     , m_ownViewsB(viewsOf(b))
     , a(m_ownViewsA)
     , b(m_ownViewsB)
     , caseSense(caseSense)
+    , m_control(control)
 {
 }
 
@@ -100,7 +104,9 @@ std::vector<int32_t> Diff::getLongestCommonSubsequences()
         --bEnd;
     }
 
-    const MiddleSection middle(a, b, start, aEnd, bEnd, !caseSense);
+    if (m_control)
+        m_control->start(std::max(aEnd - start + 1, 0) + std::max(bEnd - start + 1, 0));
+    const MiddleSection middle(a, b, start, aEnd, bEnd, !caseSense, m_control);
     m_stats = MatchStats{};
     m_stats.middleA = middle.middleA();
     m_stats.middleB = middle.middleB();
@@ -111,10 +117,11 @@ std::vector<int32_t> Diff::getLongestCommonSubsequences()
     if (middle.pairs() > 0) {
         m_stats.path = m_matchPath == MatchPath::Automatic ? cheaperPath(middle) : m_matchPath;
         if (m_stats.path == MatchPath::Thresholds) {
-            chain = ThresholdMatcher(middle.idsA(), middle.idsB(), middle.idCount()).run();
+            chain = ThresholdMatcher(middle.idsA(), middle.idsB(), middle.idCount(), m_control)
+                        .run();
         } else {
             BitRowMatcher matcher(middle.idsA(), middle.idsB(), middle.idCount(), firstBand(middle),
-                                  m_rowBudget ? *m_rowBudget : rowBudget(a, b));
+                                  m_rowBudget ? *m_rowBudget : rowBudget(a, b), m_control);
             chain = matcher.run();
             m_stats.passes = matcher.passes();
             m_stats.band = matcher.band();
@@ -135,6 +142,8 @@ std::vector<int32_t> Diff::getLongestCommonSubsequences()
         matches[i] = j;
     for (const MatchedPair &pair : chain)
         matches[middle.linesA()[pair.a]] = middle.linesB()[pair.b];
+    if (m_control)
+        m_control->finish();
     return matches;
 }
 

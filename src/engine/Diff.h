@@ -12,6 +12,8 @@
 
 namespace Tandor::KestDiff {
 
+class RunControl;
+
 // Finds a longest common subsequence of two arrays of lines and turns it into the list of
 // Difference records. The common prefix and suffix are stripped; the chain of the middle is the
 // one the threshold method of Hunt and Szymanski finds, computed either by that method or from
@@ -23,17 +25,21 @@ public:
     // Index value that stands for "no value" in the matches array and in link keys.
     static constexpr int32_t kNone = -1;
 
-    // The arrays are held by reference and must outlive the object.
+    // The arrays are held by reference and must outlive the object. With a control (which must
+    // outlive the object too), the run counts its progress there and Calculate throws
+    // RunStopped when the control's stop token asks to stop.
     Diff(const std::vector<std::string_view> &a, const std::vector<std::string_view> &b,
-         bool caseSense);
+         bool caseSense, RunControl *control = nullptr);
     // Keeps views of the strings; the arrays must outlive the object.
-    Diff(const std::vector<std::string> &a, const std::vector<std::string> &b, bool caseSense);
+    Diff(const std::vector<std::string> &a, const std::vector<std::string> &b, bool caseSense,
+         RunControl *control = nullptr);
     virtual ~Diff() = default;
 
     Diff(const Diff &) = delete;
     Diff &operator=(const Diff &) = delete;
 
-    // Runs the comparison and returns the records, ordered by position in both texts.
+    // Runs the comparison and returns the records, ordered by position in both texts. Throws
+    // RunStopped when stopped through the control.
     virtual std::vector<Difference> Calculate();
 
     // Element i is the B index paired with A line i, or kNone. The array ends at the last
@@ -76,6 +82,7 @@ private:
     MatchPath m_matchPath = MatchPath::Automatic;
     std::optional<std::size_t> m_rowBudget;
     MatchStats m_stats;
+    RunControl *m_control;
 };
 
 } // namespace Tandor::KestDiff

@@ -16,6 +16,36 @@ std::vector<Difference> FindDifferences(const std::vector<std::string_view> &a,
     return diff.Calculate();
 }
 
+namespace {
+
+template <typename Line>
+std::optional<std::vector<Difference>> stoppable(const std::vector<Line> &a,
+                                                 const std::vector<Line> &b, RunControl &control)
+{
+    try {
+        Diff diff(a, b, true, &control);
+        return diff.Calculate();
+    } catch (const RunStopped &) {
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+std::optional<std::vector<Difference>> FindDifferences(const std::vector<std::string> &a,
+                                                       const std::vector<std::string> &b,
+                                                       RunControl &control)
+{
+    return stoppable(a, b, control);
+}
+
+std::optional<std::vector<Difference>> FindDifferences(const std::vector<std::string_view> &a,
+                                                       const std::vector<std::string_view> &b,
+                                                       RunControl &control)
+{
+    return stoppable(a, b, control);
+}
+
 void runDiff(const std::vector<std::string> &a, const std::vector<std::string> &b,
              const std::vector<Difference> &expected)
 {

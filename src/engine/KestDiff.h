@@ -2,8 +2,11 @@
 
 #include "engine/Diff.h"
 #include "engine/Difference.h"
+#include "engine/RunControl.h"
 #include "engine/RunError.h"
+#include "engine/RunStopped.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +19,15 @@ std::vector<Difference> FindDifferences(const std::vector<std::string> &a,
                                         const std::vector<std::string> &b);
 std::vector<Difference> FindDifferences(const std::vector<std::string_view> &a,
                                         const std::vector<std::string_view> &b);
+
+// The same, stoppable and with its progress counted in control (see RunControl); meant for a
+// worker thread. Empty when the control's stop token stopped the run.
+std::optional<std::vector<Difference>> FindDifferences(const std::vector<std::string> &a,
+                                                       const std::vector<std::string> &b,
+                                                       RunControl &control);
+std::optional<std::vector<Difference>> FindDifferences(const std::vector<std::string_view> &a,
+                                                       const std::vector<std::string_view> &b,
+                                                       RunControl &control);
 
 // Runs the comparison and throws RunError unless the result equals expected, record by record.
 void runDiff(const std::vector<std::string> &a, const std::vector<std::string> &b,

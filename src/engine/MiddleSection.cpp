@@ -1,12 +1,22 @@
 #include "engine/MiddleSection.h"
 
 #include "engine/LineTable.h"
+#include "engine/RunControl.h"
 
 #include <algorithm>
 
 namespace Tandor::KestDiff {
 
 namespace {
+
+// Lines hashed between two looks at the run's control.
+constexpr int32_t kLinesPerPoll = 1 << 16;
+
+void countLines(RunControl *control, int32_t lines)
+{
+    if (control)
+        control->addRowsDone(lines);
+}
 
 // Hashes the lines first..last in turn, a few lines ahead of the one handed out, and prefetches
 // their slots in the table.
@@ -56,7 +66,7 @@ private:
 
 MiddleSection::MiddleSection(std::span<const std::string_view> a,
                              std::span<const std::string_view> b, int32_t start, int32_t aEnd,
-                             int32_t bEnd, bool foldCase)
+                             int32_t bEnd, bool foldCase, RunControl *control)
     : m_middleA(std::max(aEnd - start + 1, 0))
     , m_middleB(std::max(bEnd - start + 1, 0))
 {
@@ -67,8 +77,12 @@ MiddleSection::MiddleSection(std::span<const std::string_view> a,
     LineTable table(static_cast<std::size_t>(m_middleB), foldCase);
     std::vector<int32_t> idOfB(static_cast<std::size_t>(m_middleB));
     HashesAhead aheadB(table, b, start, bEnd);
-    for (int32_t j = start; j <= bEnd; ++j)
+    for (int32_t j = start; j <= bEnd; ++j) {
         idOfB[j - start] = table.intern(b[j], aheadB.next());
+        if ((j - start + 1) % kLinesPerPoll == 0)
+            countLines(control, kLinesPerPoll);
+    }
+    countLines(control, m_middleB % kLinesPerPoll);
     const auto ids = static_cast<std::size_t>(table.size());
     std::vector<int32_t> countB(ids, 0);
     for (const int32_t id : idOfB)
@@ -79,6 +93,8 @@ MiddleSection::MiddleSection(std::span<const std::string_view> a,
     m_linesA.reserve(static_cast<std::size_t>(m_middleA));
     HashesAhead aheadA(table, a, start, aEnd);
     for (int32_t i = start; i <= aEnd; ++i) {
+        if ((i - start + 1) % kLinesPerPoll == 0)
+            countLines(control, kLinesPerPoll);
         const int32_t id = table.find(a[i], aheadA.next());
         if (id < 0)
             continue;
@@ -86,6 +102,7 @@ MiddleSection::MiddleSection(std::span<const std::string_view> a,
         m_idsA.push_back(id);
         m_linesA.push_back(i);
     }
+    countLines(control, m_middleA % kLinesPerPoll);
 
     // Renumber the ids that occur on both sides densely, so per-id tables stay small.
     std::vector<int32_t> shared(ids, -1);

@@ -7,6 +7,8 @@
 
 namespace Tandor::KestDiff {
 
+class RunControl;
+
 // The lines between the common prefix and the common suffix of two texts, as small integer
 // ids. Lines whose text occurs in only one of the two middles can never pair, so they are left
 // out; linesA and linesB map every kept line back to its index in its text. Because the kept
@@ -16,9 +18,11 @@ class MiddleSection
 {
 public:
     // The middle is a[start..aEnd] and b[start..bEnd]. With foldCase set, lines that differ
-    // only in ASCII letter case count as equal.
+    // only in ASCII letter case count as equal. With a control, counts the lines as rows done
+    // and stops (throwing RunStopped) when asked.
     MiddleSection(std::span<const std::string_view> a, std::span<const std::string_view> b,
-                  int32_t start, int32_t aEnd, int32_t bEnd, bool foldCase);
+                  int32_t start, int32_t aEnd, int32_t bEnd, bool foldCase,
+                  RunControl *control = nullptr);
 
     // Ids of the kept lines in text order; ids lie in 0 .. idCount() - 1.
     const std::vector<int32_t> &idsA() const { return m_idsA; }

@@ -1,5 +1,7 @@
 #include "engine/ThresholdMatcher.h"
 
+#include "engine/RunControl.h"
+
 #include <algorithm>
 
 namespace Tandor::KestDiff {
@@ -7,14 +9,17 @@ namespace Tandor::KestDiff {
 namespace {
 
 constexpr std::size_t kFirstCollection = std::size_t{1} << 20;
+// Bisections between two looks at the run's control: about a millisecond.
+constexpr int64_t kStepsPerPoll = 1 << 16;
 
 } // namespace
 
 ThresholdMatcher::ThresholdMatcher(std::span<const int32_t> idsA, std::span<const int32_t> idsB,
-                                   int32_t idCount)
+                                   int32_t idCount, RunControl *control)
     : m_idsA(idsA)
     , m_start(static_cast<std::size_t>(idCount) + 1, 0)
     , m_collectAt(kFirstCollection)
+    , m_control(control)
 {
     for (const int32_t id : idsB)
         ++m_start[id + 1];
@@ -28,7 +33,17 @@ ThresholdMatcher::ThresholdMatcher(std::span<const int32_t> idsA, std::span<cons
 
 std::vector<MatchedPair> ThresholdMatcher::run()
 {
+    if (m_control)
+        m_control->addRowsToDo(static_cast<int64_t>(m_idsA.size()));
+    int64_t steps = 0;
+    std::size_t counted = 0;
     for (std::size_t i = 0; i < m_idsA.size(); ++i) {
+        if (m_control && steps >= kStepsPerPoll) {
+            m_control->addRowsDone(static_cast<int64_t>(i - counted));
+            counted = i;
+            steps = 0;
+        }
+        ++steps;
         const int32_t id = m_idsA[i];
         const auto first = m_positions.begin() + m_start[id];
         auto last = m_positions.begin() + m_start[id + 1];
@@ -52,8 +67,11 @@ std::vector<MatchedPair> ThresholdMatcher::run()
             }
             last = survivor;
             keyLimit = thresholds.begin() + key;
+            ++steps;
         }
     }
+    if (m_control)
+        m_control->addRowsDone(static_cast<int64_t>(m_idsA.size() - counted));
 
     std::vector<MatchedPair> chain;
     if (m_linkAt.empty())

@@ -9,6 +9,8 @@
 
 namespace Tandor::KestDiff {
 
+class RunControl;
+
 // The threshold method of Hunt and Szymanski over two sequences of line ids. After A line i,
 // m_thresholds[k] is the smallest B index that ends a common subsequence of k + 1 pairs of the
 // lines up to i; each threshold carries a link record naming its pair and the record of the
@@ -22,7 +24,9 @@ namespace Tandor::KestDiff {
 class ThresholdMatcher
 {
 public:
-    ThresholdMatcher(std::span<const int32_t> idsA, std::span<const int32_t> idsB, int32_t idCount);
+    // With a control, counts the A lines as rows and stops (throwing RunStopped) when asked.
+    ThresholdMatcher(std::span<const int32_t> idsA, std::span<const int32_t> idsB, int32_t idCount,
+                     RunControl *control = nullptr);
 
     // The chain under the last threshold key, last pair first, as indices into the two
     // sequences.
@@ -41,6 +45,7 @@ private:
     std::vector<int32_t> m_linkAt;
     std::vector<ChainLink> m_links;
     std::size_t m_collectAt = 0;
+    RunControl *m_control;
 };
 
 } // namespace Tandor::KestDiff

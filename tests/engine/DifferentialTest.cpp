@@ -4,6 +4,7 @@
 #include "DifferencePrinter.h"
 #include "ReferenceDiff.h"
 #include "engine/Diff.h"
+#include "engine/RowUpdate.h"
 
 #include <gtest/gtest.h>
 
@@ -174,14 +175,22 @@ void expectSameAsReference(const Lines &a, const Lines &b)
         diff.setMatchPath(path);
         EXPECT_EQ(diff.Calculate(), records);
     }
-    // Bit rows with tiny row budgets: few kept rows, recomputed over two or more levels.
-    for (const std::size_t budget : {std::size_t{0}, std::size_t{512}}) {
-        SCOPED_TRACE(testing::Message() << "bit rows, row budget " << budget);
-        Tandor::KestDiff::Diff diff(a, b, true);
-        diff.setMatchPath(MatchPath::BitRows);
-        diff.setRowBudget(budget);
-        EXPECT_EQ(diff.Calculate(), records);
+    // Bit rows with tiny row budgets (few kept rows, recomputed over two or more levels), in
+    // every width of the row step the processor runs.
+    using Tandor::KestDiff::RowWidth;
+    for (const RowWidth width : {RowWidth::Words64, RowWidth::Avx2, RowWidth::Avx512}) {
+        if (!Tandor::KestDiff::setRowWidth(width))
+            continue;
+        for (const std::size_t budget : {std::size_t{0}, std::size_t{512}, std::size_t{1} << 30}) {
+            SCOPED_TRACE(testing::Message()
+                         << "bit rows, width " << int(width) << ", row budget " << budget);
+            Tandor::KestDiff::Diff diff(a, b, true);
+            diff.setMatchPath(MatchPath::BitRows);
+            diff.setRowBudget(budget);
+            EXPECT_EQ(diff.Calculate(), records);
+        }
     }
+    Tandor::KestDiff::setRowWidth(RowWidth::Widest);
 }
 
 Lines readLines(const std::filesystem::path &file)
