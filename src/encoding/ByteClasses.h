@@ -20,6 +20,11 @@ constexpr bool isShiftJisTrail(unsigned char b)
     return b >= 0x40 && b <= 0xFC && b != 0x7F;
 }
 
+// Second byte of a two-byte Shift_JIS-family code that is taken along with its lead byte when the
+// pair stands for no character. An ASCII byte is not: after the U+FFFD for the lead it is read
+// again as a character of its own, so an unassigned code never hides a backslash or a letter.
+constexpr bool isConsumedTrail(unsigned char b) { return isShiftJisTrail(b) && !isAscii(b); }
+
 // A byte of a two-byte EUC-JP code, or of a JIS X 0212 pair with the high bit set.
 constexpr bool isEucByte(unsigned char b) { return b >= 0xA1 && b <= 0xFE; }
 

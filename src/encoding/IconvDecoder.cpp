@@ -250,7 +250,8 @@ std::size_t IconvDecoder::malformedLength(std::string_view bytes, std::size_t po
     return 1;
 }
 
-// How many bytes from pos, where iconv found an invalid sequence, make up that sequence.
+// How many bytes from pos, where iconv found an invalid sequence, make up that sequence. In the
+// Shift_JIS family an ASCII second byte is left out of it, to be read again as itself.
 std::size_t IconvDecoder::invalidLength(std::string_view bytes, std::size_t pos) const
 {
     const auto pairWhere = [&](auto isMember, auto isSecond) {
@@ -263,7 +264,7 @@ std::size_t IconvDecoder::invalidLength(std::string_view bytes, std::size_t pos)
     case Structure::Utf8:
         return utf8PrefixLength(bytes, pos);
     case Structure::ShiftJis:
-        return pairWhere(isShiftJisLead, isShiftJisTrail);
+        return pairWhere(isShiftJisLead, isConsumedTrail);
     case Structure::EucJp:
         return eucJpPrefixLength(bytes, pos);
     case Structure::Iso2022Jp:

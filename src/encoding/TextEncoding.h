@@ -45,10 +45,14 @@ protected:
 //   both in 0x21-0x7E, or both in 0xA1-0xFE, are one code of the set (the high bits are dropped);
 //   an unassigned code is one U+FFFD. Any other byte is invalid on its own.
 // - In the Shift_JIS family (ShiftJIS, CP932, MacJapanese) a lead byte (0x81-0x9F, 0xE0-0xFC)
-//   followed by a trail byte (0x40-0x7E, 0x80-0xFC) is one two-byte sequence, a single U+FFFD
-//   when unassigned; a lead byte followed by anything else is invalid alone. Likewise in EUC-JP
-//   an unassigned code of well-formed bytes is one U+FFFD, and in UTF-8 each maximal ill-formed
-//   subpart is one U+FFFD.
+//   followed by a trail byte (0x40-0x7E, 0x80-0xFC) is one two-byte sequence. When it stands for
+//   no character, a trail byte from 0x80 goes with the lead into a single U+FFFD, while an ASCII
+//   trail byte (0x40-0x7E) is not taken: the lead alone is U+FFFD and the trail byte is read
+//   again as itself (82 5C is U+FFFD followed by a backslash). A lead byte followed by anything
+//   else is invalid alone. Likewise no ASCII character is lost after a bad byte elsewhere: in
+//   EUC-JP an unassigned code of well-formed bytes (all from 0xA1) is one U+FFFD, in
+//   ISO-2022-JP and JIS X 0212 a half code before a byte that cannot end it is U+FFFD on its own,
+//   and in UTF-8 each maximal ill-formed subpart is one U+FFFD.
 class TextEncoding
 {
 public:

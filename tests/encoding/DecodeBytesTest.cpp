@@ -43,10 +43,14 @@ const ByteCase kByteCases[] = {
     {"ShiftJisTrailBytesLikeAscii", Kind::ShiftJIS, "\x81\x5F\x83\x5C\x81\x7E"sv, u"\uFF3C\u30BD\u00D7"},
     {"ShiftJisKana", Kind::ShiftJIS, "\xB1\xDF"sv, u"\uFF71\uFF9F"},
     {"ShiftJisWaveDash", Kind::ShiftJIS, "\x81\x60"sv, u"\u301C"},
-    {"ShiftJisNecRow13IsInvalid", Kind::ShiftJIS, "\x87\x40x"sv, u"\uFFFDx"},
-    {"ShiftJisIbmExtensionIsInvalid", Kind::ShiftJIS, "\xFA\x40\xFB\xFC"sv, u"\uFFFD\uFFFD"},
-    {"ShiftJisUserAreaIsInvalid", Kind::ShiftJIS, "\xF0\x40"sv, u"\uFFFD"},
-    {"ShiftJisUnassignedPairWithAsciiTrail", Kind::ShiftJIS, "\x85\x5C\\"sv, u"\uFFFD\\"},
+    // A code that stands for nothing takes a trail byte from 0x80 into its U+FFFD; an ASCII
+    // trail byte is read again as itself.
+    {"ShiftJisUnassignedCodeKeepsAsciiTrail", Kind::ShiftJIS, "\x82\x5C\x85\x7E\x85\x41"sv,
+     u"\uFFFD\\\uFFFD~\uFFFDA"},
+    {"ShiftJisUnassignedCodeTakesHighTrail", Kind::ShiftJIS, "\x85\xA0z"sv, u"\uFFFDz"},
+    {"ShiftJisNecRow13IsInvalid", Kind::ShiftJIS, "\x87\x40x"sv, u"\uFFFD@x"},
+    {"ShiftJisIbmExtensionIsInvalid", Kind::ShiftJIS, "\xFA\x40\xFB\xFC"sv, u"\uFFFD@\uFFFD"},
+    {"ShiftJisUserAreaIsInvalid", Kind::ShiftJIS, "\xF0\x40"sv, u"\uFFFD@"},
     {"ShiftJisInvalidSingles", Kind::ShiftJIS, "a\x80" "b\xA0" "c\xFD\xFE\xFF"sv, u"a\uFFFDb\uFFFDc\uFFFD\uFFFD\uFFFD"},
     {"ShiftJisLeadBeforeLineEnd", Kind::ShiftJIS, "\x8A\r\n\x8A\xBF"sv, u"\uFFFD\r\n\u6F22"},
     {"ShiftJisTruncatedAtEnd", Kind::ShiftJIS, "\x8A\xBF\x8A"sv, u"\u6F22\uFFFD"},
@@ -56,7 +60,9 @@ const ByteCase kByteCases[] = {
     {"Cp932WaveDashIsFullwidthTilde", Kind::CP932, "\x81\x60"sv, u"\uFF5E"},
     {"Cp932NecRow13", Kind::CP932, "\x87\x40\x87\x54"sv, u"\u2460\u2160"},
     {"Cp932IbmExtension", Kind::CP932, "\xFA\x40\xFB\xFC"sv, u"\u2170\u9AD9"},
-    {"Cp932UnassignedPair", Kind::CP932, "\xFC\x4Cz"sv, u"\uFFFDz"},
+    {"Cp932UnassignedCodeKeepsAsciiTrail", Kind::CP932, "\xFC\x4C\x82\x5C"sv,
+     u"\uFFFDL\uFFFD\\"},
+    {"Cp932UnassignedCodeTakesHighTrail", Kind::CP932, "\xFC\xFCz"sv, u"\uFFFDz"},
     {"Cp932InvalidSingles", Kind::CP932, "\x80\xA0\xFD"sv, u"\uFFFD\uFFFD\uFFFD"},
     {"Cp932TruncatedAtEnd", Kind::CP932, "x\x87"sv, u"x\uFFFD"},
 
@@ -66,7 +72,11 @@ const ByteCase kByteCases[] = {
     {"MacJapaneseControlsAndDelete", Kind::MacJapanese, "\r\n\t\x7F"sv, u"\r\n\t\x7F"},
     {"MacJapaneseKanaAndKanji", Kind::MacJapanese, "\xB1\x8A\xBF\x81\x60"sv, u"\uFF71\u6F22\u301C"},
     {"MacJapaneseSeveralCharacters", Kind::MacJapanese, "\x87\x91\x85\xAB"sv, u"\u5927\u20DD\uF862XIII"},
-    {"MacJapaneseUnassignedPair", Kind::MacJapanese, "\xF0\x40z"sv, u"\uFFFDz"},
+    // The ASCII trail byte after an unassigned code is read again in Mac OS Japanese: 0x5C is
+    // the yen sign there.
+    {"MacJapaneseUnassignedCodeKeepsAsciiTrail", Kind::MacJapanese, "\xF0\x40\x82\x5C"sv,
+     u"\uFFFD@\uFFFD\u00A5"},
+    {"MacJapaneseUnassignedCodeTakesHighTrail", Kind::MacJapanese, "\xF0\xA0z"sv, u"\uFFFDz"},
     {"MacJapaneseLeadBeforeLineEnd", Kind::MacJapanese, "\x8A\n"sv, u"\uFFFD\n"},
     {"MacJapaneseTruncatedAtEnd", Kind::MacJapanese, "a\x8A"sv, u"a\uFFFD"},
 
@@ -83,6 +93,8 @@ const ByteCase kByteCases[] = {
     {"Iso2022JpLineEndInTwoByteSet", Kind::ISO2022JP, "\x1b$B\x34\x41\r\n\x34\x41"sv, u"\u6F22\r\n\u6F22"},
     {"Iso2022JpUnassignedCodeKeepsAlignment", Kind::ISO2022JP, "\x1b$B\x2F\x21\x34\x41\x1b(Bz"sv, u"\uFFFD\u6F22z"},
     {"Iso2022JpHighByte", Kind::ISO2022JP, "a\x80" "b\x1b$B\x34\x41\xC1\x34\x41"sv, u"a\uFFFDb\u6F22\uFFFD\u6F22"},
+    {"Iso2022JpHalfCodeBeforeLineEnd", Kind::ISO2022JP, "\x1b$B\x34\n\x34\x41"sv,
+     u"\uFFFD\n\u6F22"},
     {"Iso2022JpTruncatedCode", Kind::ISO2022JP, "\x1b$B\x34\x41\x34"sv, u"\u6F22\uFFFD"},
     {"Iso2022JpTruncatedEscape", Kind::ISO2022JP, "a\x1b$"sv, u"a\uFFFD"},
     {"Iso2022JpEscNearTheEndStartingNoSequence", Kind::ISO2022JP, "\x1b$B\x34\x41\x1b\x16"sv,

@@ -86,9 +86,10 @@ TEST(DecodeFixture, Cp932OnlyCharacters)
 {
     const std::string bytes = readFixture("cp932-only.cp932.txt");
     EXPECT_EQ(TextEncoding::predefined(Kind::CP932).decode(bytes), u"①②③ ⅰⅱ 髙\n");
-    // Shift_JIS proper has none of them: one U+FFFD per character.
+    // Shift_JIS proper has none of them: one U+FFFD per character, and the ASCII second bytes
+    // (0x40-0x42 of 8740-8742 and FA40-FA41) read again as themselves.
     EXPECT_EQ(TextEncoding::predefined(Kind::ShiftJIS).decode(bytes),
-              u"\uFFFD\uFFFD\uFFFD \uFFFD\uFFFD \uFFFD\n");
+              u"\uFFFD@\uFFFDA\uFFFDB \uFFFD@\uFFFDA \uFFFD\n");
 }
 
 } // namespace

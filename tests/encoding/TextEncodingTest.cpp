@@ -72,38 +72,42 @@ TEST(TextEncoding, EmptyInputGivesEmptyText)
 }
 
 // Every lead byte followed by every trail byte, one two-byte code after another.
-std::string allShiftJisPairs()
+// Decodes every two-byte code of the Shift_JIS layout on its own and counts those that stand for
+// a character. A code that stands for none must be U+FFFD, followed by its second byte when that
+// byte is ASCII; a character must be no backslash, tilde, yen sign or overline.
+std::size_t countShiftJisCharacters(Kind kind)
 {
-    std::string bytes;
+    const TextEncoding encoding = TextEncoding::predefined(kind);
+    std::size_t characters = 0;
     for (int lead = 0x81; lead <= 0xFC; ++lead) {
         if (lead >= 0xA0 && lead <= 0xDF)
             continue;
         for (int trail = 0x40; trail <= 0xFC; ++trail) {
             if (trail == 0x7F)
                 continue;
-            bytes += static_cast<char>(lead);
-            bytes += static_cast<char>(trail);
+            const std::string code{static_cast<char>(lead), static_cast<char>(trail)};
+            const std::u16string text = encoding.decode(code);
+            std::u16string invalid = u"\uFFFD";
+            if (trail < 0x80)
+                invalid += static_cast<char16_t>(trail);
+            if (text == invalid)
+                continue;
+            EXPECT_EQ(text.size(), 1u) << std::hex << lead << ' ' << trail;
+            EXPECT_EQ(text.find_first_of(u"\\~\u00A5\u203E\uFFFD"), std::u16string::npos)
+                << std::hex << lead << ' ' << trail;
+            ++characters;
         }
     }
-    return bytes;
+    return characters;
 }
 
-// Each two-byte code is one character or one U+FFFD. Shift_JIS proper has the 6879 characters
-// of JIS X 0208 and none of them reads as a backslash, tilde, yen sign or overline; CP932 adds
-// the NEC and IBM extensions and the user-defined area.
+// Shift_JIS proper has the 6879 characters of JIS X 0208; CP932 adds the NEC and IBM extensions
+// and the user-defined area.
 TEST(TextEncoding, ShiftJisTwoByteCodes)
 {
-    const std::string pairs = allShiftJisPairs();
-    const auto characters = [](const std::u16string &text) {
-        return static_cast<std::size_t>(text.size() - std::count(text.begin(), text.end(), u'\uFFFD'));
-    };
-    const std::u16string shiftJis = TextEncoding::predefined(Kind::ShiftJIS).decode(pairs);
-    ASSERT_EQ(shiftJis.size(), pairs.size() / 2);
-    EXPECT_EQ(characters(shiftJis), 6879u);
-    EXPECT_EQ(shiftJis.find_first_of(u"\\~\u00A5\u203E"), std::u16string::npos);
-    const std::u16string cp932 = TextEncoding::predefined(Kind::CP932).decode(pairs);
-    ASSERT_EQ(cp932.size(), pairs.size() / 2);
-    EXPECT_GT(characters(cp932), characters(shiftJis));
+    const std::size_t shiftJis = countShiftJisCharacters(Kind::ShiftJIS);
+    EXPECT_EQ(shiftJis, 6879u);
+    EXPECT_GT(countShiftJisCharacters(Kind::CP932), shiftJis);
 }
 
 bool isValidUtf16(const std::u16string &text)
