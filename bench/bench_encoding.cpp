@@ -18,8 +18,9 @@ using Kind = TextEncoding::Kind;
 
 constexpr std::size_t kSize = 12 * 1000 * 1000;
 
-const char *const kJapaneseLine = "今日は朝から雨が降っています。駅までの道で、古い本屋を見つけました。"
-                                  "棚にはカタカナの雑誌と漢字の辞書が並んでいます。 int x = 42;\n";
+const char *const kJapaneseLine =
+    "今日は朝から雨が降っています。駅までの道で、古い本屋を見つけました。"
+    "棚にはカタカナの雑誌と漢字の辞書が並んでいます。 int x = 42;\n";
 
 std::string repeatToSize(const std::string &piece)
 {
@@ -50,21 +51,15 @@ std::string encodeLine(const char *charset)
 std::string japaneseBytes(Kind kind)
 {
     switch (kind) {
-    case Kind::UTF8:
-        return repeatToSize(kJapaneseLine);
+    case Kind::UTF8: return repeatToSize(kJapaneseLine);
     case Kind::ShiftJIS:
     case Kind::MacJapanese: // the same bytes for JIS X 0208 text
         return repeatToSize(encodeLine("SHIFT_JIS"));
-    case Kind::EUCJP:
-        return repeatToSize(encodeLine("EUC-JP"));
-    case Kind::JISX0212:
-        return repeatToSize("\x30\x21\x30\x22\xB0\xA1\x44\x5E \r\n");
-    case Kind::ISO2022JP:
-        return repeatToSize(encodeLine("ISO-2022-JP"));
-    case Kind::CP932:
-        return repeatToSize(encodeLine("CP932"));
-    case Kind::ASCII:
-        break;
+    case Kind::EUCJP: return repeatToSize(encodeLine("EUC-JP"));
+    case Kind::JISX0212: return repeatToSize("\x30\x21\x30\x22\xB0\xA1\x44\x5E \r\n");
+    case Kind::ISO2022JP: return repeatToSize(encodeLine("ISO-2022-JP"));
+    case Kind::CP932: return repeatToSize(encodeLine("CP932"));
+    case Kind::ASCII: break;
     }
     return repeatToSize("    for (int i = 0; i < count; ++i) total += values[i];\n");
 }

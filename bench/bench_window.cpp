@@ -13,22 +13,22 @@
 // Every figure is wall time on the user-interface thread, in milliseconds unless noted.
 
 #include "app/App.h"
-#include "widgets/BevelMenuButton.h"
 #include "compare_window/ConnectorStrip.h"
 #include "compare_window/DiffWin.h"
 #include "compare_window/LineGeometry.h"
-#include "widgets/ModeTimer.h"
 #include "compare_window/TextPane.h"
 #include "encoding/TextEncoding.h"
 #include "engine/KestDiff.h"
+#include "widgets/BevelMenuButton.h"
+#include "widgets/ModeTimer.h"
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
-#include <QProcess>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QTextBlock>
 #include <QTimer>
 
@@ -52,7 +52,8 @@ public:
 
     BenchWindow()
         : DiffWin(*App::instance())
-    {}
+    {
+    }
 };
 
 double ms(const QElapsedTimer &t)
@@ -73,8 +74,7 @@ struct Spread
     double max = 0;
 };
 
-template<typename F>
-Spread timeEach(int count, F &&step)
+template<typename F> Spread timeEach(int count, F &&step)
 {
     Spread s;
     for (int i = 0; i < count; ++i) {
@@ -111,8 +111,7 @@ std::vector<std::string_view> linesOf(const QString &text)
 }
 
 // Runs the event loop until `done` holds.
-template<typename F>
-void spinUntil(F &&done)
+template<typename F> void spinUntil(F &&done)
 {
     while (!done())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
@@ -315,8 +314,10 @@ void floorOf(const QString &a, const QString &b)
     const double setText = ms(t);
 
     QString flatA = textA, flatB = textB;
-    flatA.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    flatB.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    flatA.replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+        .replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    flatB.replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+        .replace(QLatin1Char('\r'), QLatin1Char('\n'));
     const auto linesA = linesOf(flatA);
     const auto linesB = linesOf(flatB);
     t.restart();
@@ -360,7 +361,8 @@ void hugeLoad(const QString &file)
     tick.stop();
     row("100 MB: whole load (read, decode, set text)", whole);
     row("100 MB: longest pause between chunks", longest);
-    std::printf("| %-52s | %10s     |\n", "100 MB: loading message shown", sawMessage ? "yes" : "no");
+    std::printf("| %-52s | %10s     |\n", "100 MB: loading message shown",
+                sawMessage ? "yes" : "no");
 
     // Escape pressed 300 ms into a load: how long until the window is back, and what it kept.
     QTimer::singleShot(300, &win, [&] {
@@ -395,8 +397,8 @@ int main(int argc, char **argv)
     const double bytes = double(QFileInfo(a).size() + QFileInfo(b).size());
     std::printf("\n%s  %s  (%.1f MB together)\n\n", qPrintable(QFileInfo(a).fileName()),
                 qPrintable(QFileInfo(b).fileName()), bytes / 1048576.0);
-    std::printf("| %-52s | %14s |\n|%s|%s|\n", "step", "figure",
-                std::string(54, '-').c_str(), std::string(16, '-').c_str());
+    std::printf("| %-52s | %14s |\n|%s|%s|\n", "step", "figure", std::string(54, '-').c_str(),
+                std::string(16, '-').c_str());
 
     {
         auto *win = new BenchWindow;

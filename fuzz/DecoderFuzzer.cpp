@@ -87,7 +87,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size)
             check(characters == size, rule.kind, "ASCII: not one character per byte");
         for (int c = 0; c < rule.selfBelow; ++c) {
             if (c != rule.except)
-                check(charsOut[c] >= bytesIn[c], rule.kind, "a byte that stands for itself got lost");
+                check(charsOut[c] >= bytesIn[c], rule.kind,
+                      "a byte that stands for itself got lost");
         }
     }
     return 0;

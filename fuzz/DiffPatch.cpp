@@ -172,8 +172,8 @@ std::optional<std::string> applyNormalDiff(std::string_view original, std::strin
         const bool deletes = command != 'a';
         const bool adds = command != 'd';
         // "a" and the "d" target name the line after which; ranges are 1-based, inclusive.
-        if ((fromRange && fromLast <= fromFirst) || (toRange && toLast <= toFirst)
-            || (!deletes && fromRange) || (!adds && toRange))
+        if ((fromRange && fromLast <= fromFirst) || (toRange && toLast <= toFirst) ||
+            (!deletes && fromRange) || (!adds && toRange))
             return std::nullopt;
         if (!patcher.copyUpTo(deletes ? fromFirst - 1 : fromFirst))
             return std::nullopt;

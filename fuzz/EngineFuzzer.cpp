@@ -13,10 +13,10 @@
 #include "engine/RowUpdate.h"
 
 #include <algorithm>
-#include <map>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -92,8 +92,8 @@ int32_t checkRecords(const std::vector<Tandor::KestDiff::Difference> &diffs, con
         check(d.AddedEnd() < 0 || (0 <= d.AddedStart() && d.AddedStart() <= d.AddedEnd()),
               "bad added range");
         check(d.DeletedStart() >= ai && d.AddedStart() >= bi, "records out of order");
-        check(d.DeletedEnd() < n && d.AddedEnd() < m && d.DeletedStart() <= n
-                  && d.AddedStart() <= m,
+        check(d.DeletedEnd() < n && d.AddedEnd() < m && d.DeletedStart() <= n &&
+                  d.AddedStart() <= m,
               "record beyond the text");
         pairRun(d.DeletedStart(), d.AddedStart(), k > 0);
         ai = d.DeletedEnd() >= 0 ? d.DeletedEnd() + 1 : d.DeletedStart();
@@ -138,9 +138,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size)
         expected = ReferenceDiff(a, b).Calculate();
     const int32_t longest = lcsLength(a, b);
     bool first = !useReference;
-    for (const Tandor::KestDiff::MatchPath path : {Tandor::KestDiff::MatchPath::Automatic,
-                                           Tandor::KestDiff::MatchPath::Thresholds,
-                                           Tandor::KestDiff::MatchPath::BitRows}) {
+    for (const Tandor::KestDiff::MatchPath path :
+         {Tandor::KestDiff::MatchPath::Automatic, Tandor::KestDiff::MatchPath::Thresholds,
+          Tandor::KestDiff::MatchPath::BitRows}) {
         Tandor::KestDiff::Diff diff(a, b, true);
         diff.setMatchPath(path);
         const std::vector<Tandor::KestDiff::Difference> diffs = diff.Calculate();
@@ -148,8 +148,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size)
         if (first)
             expected = diffs;
         first = false;
-        check(diffs == expected, useReference ? "result differs from the reference"
-                                              : "ways of matching disagree");
+        check(diffs == expected,
+              useReference ? "result differs from the reference" : "ways of matching disagree");
     }
     // The bit rows once more in each narrower width of the row step, rows recomputed.
     using Tandor::KestDiff::RowWidth;

@@ -25,9 +25,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size)
     const QByteArray received(reinterpret_cast<const char *>(data), qsizetype(size));
     const InstanceMessage::Decoded decoded = InstanceMessage::decode(received);
     if (decoded.state == InstanceMessage::State::Incomplete) {
-        check(size < 4 || qsizetype(size) < 4 + qsizetype((quint32(data[0]) << 24)
-                                                          | (quint32(data[1]) << 16)
-                                                          | (quint32(data[2]) << 8) | data[3]),
+        check(size < 4 || qsizetype(size) <
+                              4 + qsizetype((quint32(data[0]) << 24) | (quint32(data[1]) << 16) |
+                                            (quint32(data[2]) << 8) | data[3]),
               "a whole message taken as incomplete");
         return 0;
     }
@@ -36,8 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size)
     // A prefix of a complete message is incomplete, never complete or invalid.
     for (qsizetype cut : {qsizetype(0), qsizetype(size / 2), qsizetype(size) - 1}) {
         if (cut >= 0 && cut < qsizetype(size)) {
-            check(InstanceMessage::decode(received.left(cut)).state
-                      == InstanceMessage::State::Incomplete,
+            check(InstanceMessage::decode(received.left(cut)).state ==
+                      InstanceMessage::State::Incomplete,
                   "a prefix of a message is not incomplete");
         }
     }

@@ -2,8 +2,8 @@
 
 #include "app/MenuBar.h"
 #include "aux_windows/AboutWindow.h"
-#include "aux_windows/ManualWindow.h"
 #include "aux_windows/CopyrightWindow.h"
+#include "aux_windows/ManualWindow.h"
 #include "compare_window/DiffWin.h"
 #include "engine/SelfTest.h"
 #include "widgets/LiveWindows.h"

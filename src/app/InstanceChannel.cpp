@@ -26,7 +26,9 @@ enum class NameState { Free, OwnSocket, Foreign };
 
 NameState nameState(const QString &path)
 {
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
         return NameState::Free;
     if (S_ISSOCK(st.st_mode) && st.st_uid == ::geteuid())
@@ -38,10 +40,12 @@ bool peerIsThisUser(qintptr descriptor)
 {
     if (descriptor < 0)
         return false;
-    struct ucred cred {};
+    struct ucred cred
+    {
+    };
     socklen_t len = sizeof cred;
-    if (::getsockopt(int(descriptor), SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0
-        || len != sizeof cred)
+    if (::getsockopt(int(descriptor), SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0 ||
+        len != sizeof cred)
         return false;
     return cred.uid == ::geteuid();
 }
@@ -79,9 +83,11 @@ QString InstanceChannel::defaultSocketPath()
     const QString dir = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (dir.isEmpty() || !QDir::isAbsolutePath(dir))
         return QString();
-    struct stat st {};
-    if (::stat(QFile::encodeName(dir).constData(), &st) != 0 || !S_ISDIR(st.st_mode)
-        || st.st_uid != ::geteuid() || (st.st_mode & 077) != 0)
+    struct stat st
+    {
+    };
+    if (::stat(QFile::encodeName(dir).constData(), &st) != 0 || !S_ISDIR(st.st_mode) ||
+        st.st_uid != ::geteuid() || (st.st_mode & 077) != 0)
         return QString();
     // One instance per display: an instance on another display would not be seen by the user.
     QString display = qEnvironmentVariable("WAYLAND_DISPLAY");
@@ -123,16 +129,14 @@ bool InstanceChannel::listen()
     if (m_path.isEmpty() || m_server)
         return false;
     switch (nameState(m_path)) {
-    case NameState::Foreign:
-        return false;
+    case NameState::Foreign: return false;
     case NameState::OwnSocket:
         if (someoneListens(m_path))
             return false;
         // Ours, but nobody listens on it: the instance that made it is gone.
         QLocalServer::removeServer(m_path);
         break;
-    case NameState::Free:
-        break;
+    case NameState::Free: break;
     }
     auto *server = new QLocalServer(this);
     server->setSocketOptions(QLocalServer::UserAccessOption);
@@ -174,11 +178,8 @@ void InstanceChannel::readFrom(QLocalSocket *socket)
     case InstanceMessage::State::Incomplete:
         socket->setProperty(receivedProperty, received);
         return;
-    case InstanceMessage::State::Invalid:
-        socket->abort();
-        return;
-    case InstanceMessage::State::Complete:
-        break;
+    case InstanceMessage::State::Invalid: socket->abort(); return;
+    case InstanceMessage::State::Complete: break;
     }
     socket->setProperty(receivedProperty, QVariant());
     disconnect(socket, &QLocalSocket::readyRead, this, nullptr);

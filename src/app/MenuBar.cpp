@@ -28,8 +28,7 @@ enum class EditOp { Undo, Cut, Copy, Paste, Delete, SelectAll };
 
 // One standard editing command on a multi-line text area (QPlainTextEdit and QTextEdit offer the
 // same editing calls).
-template<typename TextArea>
-void editTextArea(TextArea *area, EditOp op)
+template<typename TextArea> void editTextArea(TextArea *area, EditOp op)
 {
     switch (op) {
     case EditOp::Undo: area->undo(); break;
@@ -76,9 +75,12 @@ bool editFocused(EditOp op)
 const std::map<QString, EditOp> &editItems()
 {
     static const std::map<QString, EditOp> items{
-        {QStringLiteral("EditUndo"), EditOp::Undo},   {QStringLiteral("EditCut"), EditOp::Cut},
-        {QStringLiteral("EditCopy"), EditOp::Copy},   {QStringLiteral("EditPaste"), EditOp::Paste},
-        {QStringLiteral("EditClear"), EditOp::Delete}, {QStringLiteral("EditSelectAll"), EditOp::SelectAll},
+        {QStringLiteral("EditUndo"), EditOp::Undo},
+        {QStringLiteral("EditCut"), EditOp::Cut},
+        {QStringLiteral("EditCopy"), EditOp::Copy},
+        {QStringLiteral("EditPaste"), EditOp::Paste},
+        {QStringLiteral("EditClear"), EditOp::Delete},
+        {QStringLiteral("EditSelectAll"), EditOp::SelectAll},
     };
     return items;
 }

@@ -24,8 +24,8 @@ public:
 
     struct Row
     {
-        const char *menu;     // name of the menu the row belongs to
-        const char *name;     // item name, e.g. "FileClose"
+        const char *menu; // name of the menu the row belongs to
+        const char *name; // item name, e.g. "FileClose"
         Kind kind;
         const char *text;     // "&" marks the mnemonic
         const char *shortcut; // "Cmd+W" means the platform's command key (Ctrl here); "" for none

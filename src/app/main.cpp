@@ -1,6 +1,5 @@
 #include "app/App.h"
 #include "app/CommandLine.h"
-#include "files/FileTypes.h"
 #include "app/InstanceChannel.h"
 #include "compare_window/DiffWin.h"
 #include "files/EscapeKeyState.h"

@@ -1,8 +1,8 @@
 #include "aux_windows/AboutWindow.h"
 
-#include "widgets/LinkLabel.h"
 #include "aux_windows/TandorIcon.h"
 #include "widgets/FilledRect.h"
+#include "widgets/LinkLabel.h"
 
 #include <QEventLoop>
 #include <QKeyEvent>
@@ -52,7 +52,8 @@ T *place(T *control, const char *name, int left, int top, int width, int height)
     return control;
 }
 
-QLabel *makeLabel(QWidget *window, const char *name, QRect r, const QString &text, const Style &style)
+QLabel *makeLabel(QWidget *window, const char *name, QRect r, const QString &text,
+                  const Style &style)
 {
     auto *label = place(new QLabel(text, window), name, r.x(), r.y(), r.width(), r.height());
     applyStyle(label, style);
@@ -62,9 +63,9 @@ QLabel *makeLabel(QWidget *window, const char *name, QRect r, const QString &tex
 } // namespace
 
 AboutWindow::AboutWindow(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                          | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
-                          | Qt::WindowCloseButtonHint)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                          Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("AboutWindow"));
     // The close button ends the instance; a click or a key only hides it.
@@ -91,22 +92,25 @@ void AboutWindow::buildControls()
     m_icon->installEventFilter(this);
 
     m_appName = makeLabel(this, "appName", {115, 162, 150, 30}, QStringLiteral("Tandor"),
-                             {24, false, false, kBlack, Qt::AlignHCenter});
+                          {24, false, false, kBlack, Qt::AlignHCenter});
     m_version = makeLabel(this, "version", {115, 193, 150, 20}, versionLine(shortVersionString()),
                           {0, false, false, kBlack, Qt::AlignHCenter});
-    m_copyrightLine = makeLabel(this, "copyrightLine", {74, 283, 232, 30},
-                         QStringLiteral("Copyright \u00A9 2006-2024 Taro Yamada\nAll rights reserved."),
-                         {10, false, false, kBlack, Qt::AlignHCenter});
+    m_copyrightLine =
+        makeLabel(this, "copyrightLine", {74, 283, 232, 30},
+                  QStringLiteral("Copyright \u00A9 2006-2024 Taro Yamada\nAll rights reserved."),
+                  {10, false, false, kBlack, Qt::AlignHCenter});
 
     m_supportFrame = place(new FilledRect(kWhite, kBlack, this), "supportFrame", 10, 316, 360, 60);
-    m_supportCaption = makeLabel(this, "supportCaption", {20, 325, 60, 20}, QStringLiteral("Support:"),
-                         {12, false, false, kBlack, Qt::AlignRight});
+    m_supportCaption =
+        makeLabel(this, "supportCaption", {20, 325, 60, 20}, QStringLiteral("Support:"),
+                  {12, false, false, kBlack, Qt::AlignRight});
     m_mailCaption = makeLabel(this, "mailCaption", {20, 353, 60, 20}, QStringLiteral("E-Mail:"),
-                         {12, false, false, kBlack, Qt::AlignRight});
+                              {12, false, false, kBlack, Qt::AlignRight});
     m_mailCaption->setToolTip(
         QStringLiteral("ご質問だけでなく、ご意見ご感想などもどしどしお寄せください"));
 
-    m_supportLink = place(new LinkLabel(LinkLabel::Target::Web, this), "supportLink", 93, 325, 270, 20);
+    m_supportLink =
+        place(new LinkLabel(LinkLabel::Target::Web, this), "supportLink", 93, 325, 270, 20);
     m_supportLink->setText(kSupportPage);
     m_mailLink = place(new LinkLabel(LinkLabel::Target::Mail, this), "mailLink", 93, 353, 138, 20);
     m_mailLink->setText(kSupportMail);
@@ -119,16 +123,19 @@ void AboutWindow::buildControls()
     m_supportLink->setToolTip(QStringLiteral("Jump to the support page"));
     m_mailLink->setToolTip(QStringLiteral("Make new mail to the author"));
 
-    m_descriptionFrame = place(new FilledRect(kGrey, kGrey, this), "descriptionFrame", 55, 215, 270, 58);
-    m_descriptionLine = makeLabel(this, "descriptionLine", {65, 226, 250, 20}, QStringLiteral("Text Compare Utility"),
-                         {14, false, false, kWhite, Qt::AlignHCenter});
+    m_descriptionFrame =
+        place(new FilledRect(kGrey, kGrey, this), "descriptionFrame", 55, 215, 270, 58);
+    m_descriptionLine = makeLabel(this, "descriptionLine", {65, 226, 250, 20},
+                                  QStringLiteral("Text Compare Utility"),
+                                  {14, false, false, kWhite, Qt::AlignHCenter});
     m_encodingSupportLine = makeLabel(this, "encodingSupportLine", {65, 250, 250, 20},
-                         QStringLiteral("( with TextEncoding Support )"),
-                         {0, false, false, kWhite, Qt::AlignHCenter});
+                                      QStringLiteral("( with TextEncoding Support )"),
+                                      {0, false, false, kWhite, Qt::AlignHCenter});
 
-    m_dismissHint = makeLabel(this, "dismissHint", {10, 385, 360, 16},
-                         QStringLiteral("\"Click Anywhere\" or \"Hit Any Key\" to close this window."),
-                         {10, true, true, kBlack, Qt::AlignHCenter});
+    m_dismissHint =
+        makeLabel(this, "dismissHint", {10, 385, 360, 16},
+                  QStringLiteral("\"Click Anywhere\" or \"Hit Any Key\" to close this window."),
+                  {10, true, true, kBlack, Qt::AlignHCenter});
 
     m_icon->setFocus();
 }

@@ -52,7 +52,6 @@ protected:
 private:
     void buildControls();
 
-
     QLabel *m_icon = nullptr;
     QLabel *m_appName = nullptr;
     QLabel *m_version = nullptr;

@@ -2,8 +2,8 @@
 
 #include "aux_windows/AuxTexts.h"
 #include "aux_windows/Credits.h"
-#include "widgets/LinkLabel.h"
 #include "aux_windows/ReadOnlyTextArea.h"
+#include "widgets/LinkLabel.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -20,8 +20,9 @@ constexpr Locks kSides = EdgeLocks::Left | EdgeLocks::Right;
 constexpr Locks kSidesBottom = EdgeLocks::Left | EdgeLocks::Right | EdgeLocks::Bottom;
 constexpr Locks kAll = EdgeLocks::Left | EdgeLocks::Top | EdgeLocks::Right | EdgeLocks::Bottom;
 
-// A top-aligned label that shows only as many lines as its height holds whole: the credit headings hold three
-// lines of which their 18 pixels show the first; the clip keeps the next line from peeping in.
+// A top-aligned label that shows only as many lines as its height holds whole: the credit headings
+// hold three lines of which their 18 pixels show the first; the clip keeps the next line from
+// peeping in.
 class WholeLinesLabel : public QLabel
 {
 public:
@@ -62,8 +63,8 @@ QPlainTextEdit *textArea(QWidget *content, const QString &text)
 } // namespace
 
 CopyrightWindow::CopyrightWindow(WindowHost &host, QWidget *parent)
-    : TextWindow(host, QStringLiteral("CopyrightWindow"), QStringLiteral("Copyright"), QSize(550, 586),
-                 QSize(400, 500), parent)
+    : TextWindow(host, QStringLiteral("CopyrightWindow"), QStringLiteral("Copyright"),
+                 QSize(550, 586), QSize(400, 500), parent)
 {
     buildControls();
 }

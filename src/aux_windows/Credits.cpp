@@ -26,8 +26,8 @@ const std::array<Credit, 3> &all()
         {lines({"(1) Original diff code, last updated 2003-07-21, by:",
                 "Ada Example <ada@example.org>", kOriginalProject}),
          QStringLiteral("Ada Example <ada@example.org>"), QString::fromLatin1(kOriginalProject)},
-        {lines({"(2) Port of the diff code, 2006-11-02, by:",
-                "Ben Sample <ben.sample@example.com>", "https://diffport.example.com/"}),
+        {lines({"(2) Port of the diff code, 2006-11-02, by:", "Ben Sample <ben.sample@example.com>",
+                "https://diffport.example.com/"}),
          QStringLiteral("Ben Sample <ben.sample@example.com>"),
          QStringLiteral("https://diffport.example.com/")},
         {lines({"(3) Japanese version by:", "Taro Yamada <taro@example.org>",
@@ -42,8 +42,8 @@ QString aboutTheCode()
 {
     return lines({"Compares two String arrays, returning a list of the additions, changes, and "
                   "deletions between them.",
-                  "", "Based on this code:"})
-        + QLatin1Char('\r') + QStringLiteral("  ") + QString::fromLatin1(kOriginalProject);
+                  "", "Based on this code:"}) +
+           QLatin1Char('\r') + QStringLiteral("  ") + QString::fromLatin1(kOriginalProject);
 }
 
 QString makersNote()

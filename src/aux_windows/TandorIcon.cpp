@@ -30,7 +30,8 @@ QStringList folders()
     if (!folderOverride().isEmpty())
         return folderOverride();
     return {
-        QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../share/tandor")),
+        QDir::cleanPath(QCoreApplication::applicationDirPath() +
+                        QStringLiteral("/../share/tandor")),
         QStringLiteral(TANDOR_SOURCE_RESOURCES "/icon"),
     };
 }

@@ -35,9 +35,9 @@ TextWindow::TextWindow(WindowHost &host, const QString &name, const QString &tit
     setCentralWidget(m_content);
     m_content->installEventFilter(this);
     setMenuBar(host.menuBarFor(this, {{QStringLiteral("FileClose"), [this] {
-                   close();
-                   return true;
-               }}}));
+                                           close();
+                                           return true;
+                                       }}}));
     resize(contentSize.width(), contentSize.height() + menuBar()->sizeHint().height());
 }
 

@@ -11,8 +11,8 @@ namespace Tandor {
 
 // The frame shared by the Manual and Copyright windows: a content area whose controls keep their
 // distances to the edges they are locked to, the program's menu bar with File > Close bound, and
-// the close rule: a close (File > Close or the close box) that is not part of quitting only hides the window, so the one instance
-// keeps its scroll position and size for the run.
+// the close rule: a close (File > Close or the close box) that is not part of quitting only hides
+// the window, so the one instance keeps its scroll position and size for the run.
 class TextWindow : public QMainWindow
 {
     Q_OBJECT

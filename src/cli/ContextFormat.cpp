@@ -33,8 +33,8 @@ void writeSide(LineWriter &writer, const ComparedTexts &texts, const Hunk &hunk,
     std::size_t next = hunk.firstChange;
     for (int32_t i = side.first; i <= side.last; ++i) {
         // Skip the changes that end before line i.
-        while (next < hunk.endChange
-               && start(texts.changes[next]) + count(texts.changes[next]) <= i)
+        while (next < hunk.endChange &&
+               start(texts.changes[next]) + count(texts.changes[next]) <= i)
             ++next;
         std::string_view mark = "  ";
         if (next < hunk.endChange && start(texts.changes[next]) <= i)

@@ -9,12 +9,9 @@ namespace {
 const char *pathName(KestDiff::MatchPath path)
 {
     switch (path) {
-    case KestDiff::MatchPath::Thresholds:
-        return "thresholds";
-    case KestDiff::MatchPath::BitRows:
-        return "bitrows";
-    case KestDiff::MatchPath::Automatic:
-        break;
+    case KestDiff::MatchPath::Thresholds: return "thresholds";
+    case KestDiff::MatchPath::BitRows: return "bitrows";
+    case KestDiff::MatchPath::Automatic: break;
     }
     return "none";
 }
@@ -29,10 +26,10 @@ std::vector<KestDiff::Difference> runEngine(const std::vector<std::string_view> 
     std::vector<KestDiff::Difference> changes = diff.Calculate();
     if (stats) {
         const KestDiff::MatchStats &s = diff.matchStats();
-        err << "kestdiff: lines=" << a.size() << '/' << b.size() << " middle=" << s.middleA
-            << '/' << s.middleB << " shared=" << s.sharedA << '/' << s.sharedB
-            << " pairs=" << s.pairs << " path=" << pathName(s.path) << " passes=" << s.passes
-            << " band=" << s.band << " levels=" << s.levels << '\n';
+        err << "kestdiff: lines=" << a.size() << '/' << b.size() << " middle=" << s.middleA << '/'
+            << s.middleB << " shared=" << s.sharedA << '/' << s.sharedB << " pairs=" << s.pairs
+            << " path=" << pathName(s.path) << " passes=" << s.passes << " band=" << s.band
+            << " levels=" << s.levels << '\n';
     }
     return changes;
 }

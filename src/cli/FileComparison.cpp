@@ -34,9 +34,8 @@ std::string shownName(const Options &options, const InputFile &file, std::size_t
 int printRecords(const InputFile &a, const InputFile &b, bool stats, std::ostream &out,
                  std::ostream &err)
 {
-    const std::vector<KestDiff::Difference> changes =
-        runEngine(TextLines::splitForWindow(a.bytes()), TextLines::splitForWindow(b.bytes()),
-                  stats, err);
+    const std::vector<KestDiff::Difference> changes = runEngine(
+        TextLines::splitForWindow(a.bytes()), TextLines::splitForWindow(b.bytes()), stats, err);
     for (const KestDiff::Difference &d : changes) {
         out << d.DeletedStart() << ' ' << d.DeletedEnd() << ' ' << d.AddedStart() << ' '
             << d.AddedEnd() << '\n';
@@ -45,8 +44,8 @@ int printRecords(const InputFile &a, const InputFile &b, bool stats, std::ostrea
 }
 
 // For -B: whether each change has only blank lines on both sides.
-std::vector<bool> blankChanges(const std::vector<KestDiff::Difference> &changes,
-                               const TextLines &a, const TextLines &b, const KeyRules &rules)
+std::vector<bool> blankChanges(const std::vector<KestDiff::Difference> &changes, const TextLines &a,
+                               const TextLines &b, const KeyRules &rules)
 {
     std::vector<bool> blank;
     blank.reserve(changes.size());
@@ -64,8 +63,8 @@ std::vector<bool> blankChanges(const std::vector<KestDiff::Difference> &changes,
 // Whether the options can make files with different bytes compare equal.
 bool comparesLoosely(const Options &options)
 {
-    return options.keyRules.any() || options.ignoreBlankLines || options.stripTrailingCr
-           || options.lineModel == LineModel::AnyEnding;
+    return options.keyRules.any() || options.ignoreBlankLines || options.stripTrailingCr ||
+           options.lineModel == LineModel::AnyEnding;
 }
 
 int sameFiles(const Options &options, const InputFile &a, const InputFile &b, std::ostream &out)
@@ -85,8 +84,8 @@ int differentFiles(const Options &options, const InputFile &a, const InputFile &
     return kDifferent;
 }
 
-int compareLines(const Options &options, const InputFile &a, const InputFile &b,
-                 std::ostream &out, std::ostream &err)
+int compareLines(const Options &options, const InputFile &a, const InputFile &b, std::ostream &out,
+                 std::ostream &err)
 {
     const LineModel model = options.lineModel;
     const TextLines linesA = TextLines::split(a.bytes(), model, options.stripTrailingCr);
@@ -104,19 +103,18 @@ int compareLines(const Options &options, const InputFile &a, const InputFile &b,
     const std::vector<bool> ignorable =
         options.ignoreBlankLines ? blankChanges(changes, linesA, linesB, options.keyRules)
                                  : std::vector<bool>();
-    const bool withContext = !options.brief && (options.format == OutputFormat::Unified
-                                                || options.format == OutputFormat::Context);
+    const bool withContext = !options.brief && (options.format == OutputFormat::Unified ||
+                                                options.format == OutputFormat::Context);
     const int32_t context = withContext ? options.context.value_or(3) : 0;
-    const std::vector<Hunk> hunks = groupHunks(changes, ignorable, context,
-                                               int32_t(linesA.size()), int32_t(linesB.size()));
+    const std::vector<Hunk> hunks =
+        groupHunks(changes, ignorable, context, int32_t(linesA.size()), int32_t(linesB.size()));
     if (hunks.empty())
         return sameFiles(options, a, b, out);
     if (options.brief)
         return differentFiles(options, a, b, out, "Files");
     const bool contextFormat = options.format == OutputFormat::Context;
     const auto label = [&](const InputFile &file, std::size_t side) {
-        return side < options.labels.size() ? options.labels[side]
-                                            : fileLabel(file, contextFormat);
+        return side < options.labels.size() ? options.labels[side] : fileLabel(file, contextFormat);
     };
     const ComparedTexts texts{linesA, linesB, changes, hunks, label(a, 0), label(b, 1)};
     LineWriter writer(out, options.color == ColorWhen::Always);
@@ -156,8 +154,8 @@ int compareFiles(const Options &options, std::ostream &out, std::ostream &err)
     return compareInputs(options, *a, *b, out, err);
 }
 
-int compareInputs(const Options &options, const InputFile &a, const InputFile &b,
-                  std::ostream &out, std::ostream &err)
+int compareInputs(const Options &options, const InputFile &a, const InputFile &b, std::ostream &out,
+                  std::ostream &err)
 {
     if (options.format == OutputFormat::Records)
         return printRecords(a, b, options.stats, out, err);

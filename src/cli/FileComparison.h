@@ -18,7 +18,7 @@ constexpr int kTrouble = 2;
 int compareFiles(const Options &options, std::ostream &out, std::ostream &err);
 
 // The same for two files already read (operands are not looked at).
-int compareInputs(const Options &options, const InputFile &a, const InputFile &b,
-                  std::ostream &out, std::ostream &err);
+int compareInputs(const Options &options, const InputFile &a, const InputFile &b, std::ostream &out,
+                  std::ostream &err);
 
 } // namespace Tandor::Cli

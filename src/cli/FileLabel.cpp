@@ -1,7 +1,7 @@
 #include "FileLabel.h"
 
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace Tandor::Cli {
@@ -18,8 +18,8 @@ std::string headerTime(const timespec &time, bool classic)
     }
     char seconds[64];
     char zone[16];
-    if (std::strftime(seconds, sizeof seconds, "%Y-%m-%d %H:%M:%S", &local) == 0
-        || std::strftime(zone, sizeof zone, "%z", &local) == 0)
+    if (std::strftime(seconds, sizeof seconds, "%Y-%m-%d %H:%M:%S", &local) == 0 ||
+        std::strftime(zone, sizeof zone, "%z", &local) == 0)
         return {};
     char text[128];
     std::snprintf(text, sizeof text, "%s.%09ld %s", seconds, long(time.tv_nsec), zone);
@@ -46,8 +46,7 @@ bool classicTimeLocale()
 std::string fileLabel(const InputFile &file, bool contextFormat)
 {
     const bool classicLocale = contextFormat && classicTimeLocale();
-    return file.name + '\t'
-           + headerTime(file.missing ? timespec{} : file.modified, classicLocale);
+    return file.name + '\t' + headerTime(file.missing ? timespec{} : file.modified, classicLocale);
 }
 
 } // namespace Tandor::Cli

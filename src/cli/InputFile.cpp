@@ -76,7 +76,9 @@ std::optional<InputFile> readInputFile(const std::string &name, bool missingIsEm
         report(err, name, errno);
         return std::nullopt;
     }
-    struct stat status{};
+    struct stat status
+    {
+    };
     bool ok = fstat(fd, &status) == 0;
     if (!ok) {
         report(err, name, errno);

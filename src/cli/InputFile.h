@@ -12,9 +12,9 @@ namespace Tandor::Cli {
 // One file's bytes, read whole, with what the headers say about it.
 struct InputFile
 {
-    std::string name;       // as given on the command line; "-" is standard input
-    bool missing = false;   // does not exist and is taken as empty (-N)
-    timespec modified{};    // modification time; now for standard input, 0 when missing
+    std::string name;     // as given on the command line; "-" is standard input
+    bool missing = false; // does not exist and is taken as empty (-N)
+    timespec modified{};  // modification time; now for standard input, 0 when missing
     std::unique_ptr<char[]> data;
     std::size_t size = 0;
 

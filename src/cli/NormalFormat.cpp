@@ -26,8 +26,8 @@ void writeNormalFormat(LineWriter &writer, const ComparedTexts &texts)
         const bool adds = d.AddedCount() > 0;
         // An empty side's Start is the line before which the other side stands, so the line
         // after which it stands, 1-based, is that same number.
-        std::string header = deletes ? range(d.DeletedStart(), d.DeletedEnd())
-                                     : std::to_string(d.DeletedStart());
+        std::string header =
+            deletes ? range(d.DeletedStart(), d.DeletedEnd()) : std::to_string(d.DeletedStart());
         header += deletes && adds ? 'c' : deletes ? 'd' : 'a';
         header += adds ? range(d.AddedStart(), d.AddedEnd()) : std::to_string(d.AddedStart());
         writer.header(header, LineWriter::kLineNumberColor);

@@ -88,21 +88,11 @@ ParsedCommandLine parseCommandLine(int argc, char **argv)
         if (c == -1)
             break;
         switch (c) {
-        case 'a':
-            options.text = true;
-            break;
-        case 'b':
-            options.keyRules.ignoreSpaceChange = true;
-            break;
-        case 'B':
-            options.ignoreBlankLines = true;
-            break;
-        case 'c':
-            setFormat(OutputFormat::Context);
-            break;
-        case 'u':
-            setFormat(OutputFormat::Unified);
-            break;
+        case 'a': options.text = true; break;
+        case 'b': options.keyRules.ignoreSpaceChange = true; break;
+        case 'B': options.ignoreBlankLines = true; break;
+        case 'c': setFormat(OutputFormat::Context); break;
+        case 'u': setFormat(OutputFormat::Unified); break;
         case 'C':
         case 'U':
             setFormat(c == 'C' ? OutputFormat::Context : OutputFormat::Unified);
@@ -112,36 +102,20 @@ ParsedCommandLine parseCommandLine(int argc, char **argv)
                     return fail("invalid context length '" + std::string(optarg) + "'");
             }
             break;
-        case kNormal:
-            setFormat(OutputFormat::Normal);
-            break;
-        case kRecords:
-            setFormat(OutputFormat::Records);
-            break;
-        case 'i':
-            options.keyRules.ignoreCase = true;
-            break;
-        case 'w':
-            options.keyRules.ignoreAllSpace = true;
-            break;
+        case kNormal: setFormat(OutputFormat::Normal); break;
+        case kRecords: setFormat(OutputFormat::Records); break;
+        case 'i': options.keyRules.ignoreCase = true; break;
+        case 'w': options.keyRules.ignoreAllSpace = true; break;
         case 'L':
         case kLabel:
             if (options.labels.size() == 2)
                 return fail("too many file label options");
             options.labels.emplace_back(optarg);
             break;
-        case 'N':
-            options.newFile = true;
-            break;
-        case 'q':
-            options.brief = true;
-            break;
-        case 's':
-            options.reportIdentical = true;
-            break;
-        case kStripTrailingCr:
-            options.stripTrailingCr = true;
-            break;
+        case 'N': options.newFile = true; break;
+        case 'q': options.brief = true; break;
+        case 's': options.reportIdentical = true; break;
+        case kStripTrailingCr: options.stripTrailingCr = true; break;
         case kColor: {
             const std::optional<ColorWhen> when = optarg ? colorWhen(optarg) : ColorWhen::Auto;
             if (!when)
@@ -149,18 +123,10 @@ ParsedCommandLine parseCommandLine(int argc, char **argv)
             options.color = *when;
             break;
         }
-        case kStats:
-            options.stats = true;
-            break;
-        case kAnyLineEnding:
-            options.lineModel = LineModel::AnyEnding;
-            break;
-        case kHelp:
-            parsed.action = ParsedCommandLine::Action::Help;
-            return parsed;
-        case kVersion:
-            parsed.action = ParsedCommandLine::Action::Version;
-            return parsed;
+        case kStats: options.stats = true; break;
+        case kAnyLineEnding: options.lineModel = LineModel::AnyEnding; break;
+        case kHelp: parsed.action = ParsedCommandLine::Action::Help; return parsed;
+        case kVersion: parsed.action = ParsedCommandLine::Action::Version; return parsed;
         default:
             if (optopt == 'C' || optopt == 'U' || optopt == 'L' || optopt == kLabel)
                 return fail("an option lacks its argument");

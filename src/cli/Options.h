@@ -18,19 +18,19 @@ struct Options
 {
     OutputFormat format = OutputFormat::Normal;
     bool formatGiven = false;
-    std::optional<int32_t> context;     // lines around each change; 3 unless given
-    bool brief = false;                 // -q: only say whether the files differ
-    bool reportIdentical = false;       // -s: also say when they do not
+    std::optional<int32_t> context; // lines around each change; 3 unless given
+    bool brief = false;             // -q: only say whether the files differ
+    bool reportIdentical = false;   // -s: also say when they do not
     bool stripTrailingCr = false;
-    KeyRules keyRules;                  // -i, -b, -w
-    bool ignoreBlankLines = false;      // -B
+    KeyRules keyRules;             // -i, -b, -w
+    bool ignoreBlankLines = false; // -B
     ColorWhen color = ColorWhen::Never;
-    bool newFile = false;               // -N: a missing file is an empty one
-    bool text = false;                  // -a: files with NUL bytes are text too
+    bool newFile = false; // -N: a missing file is an empty one
+    bool text = false;    // -a: files with NUL bytes are text too
     LineModel lineModel = LineModel::LfOnly;
     bool stats = false;
-    std::vector<std::string> labels;    // --label, for A then B
-    std::vector<std::string> operands;  // file names
+    std::vector<std::string> labels;   // --label, for A then B
+    std::vector<std::string> operands; // file names
 };
 
 // The outcome of reading the command line: run with options, or stop with a status after

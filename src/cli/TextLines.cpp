@@ -90,8 +90,8 @@ std::string_view TextLines::body(std::size_t i) const
 {
     std::string_view line = m_lines[i];
     line.remove_suffix(endingLength(line, m_model));
-    if (m_stripTrailingCr && line.size() < m_lines[i].size() && !line.empty()
-        && line.back() == '\r')
+    if (m_stripTrailingCr && line.size() < m_lines[i].size() && !line.empty() &&
+        line.back() == '\r')
         line.remove_suffix(1);
     return line;
 }

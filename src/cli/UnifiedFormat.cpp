@@ -27,8 +27,8 @@ void writeUnifiedFormat(LineWriter &writer, const ComparedTexts &texts)
     writer.header("--- " + texts.labelA, LineWriter::kHeaderColor);
     writer.header("+++ " + texts.labelB, LineWriter::kHeaderColor);
     for (const Hunk &hunk : texts.hunks) {
-        writer.header("@@ -" + range(hunk.first0, hunk.last0) + " +"
-                          + range(hunk.first1, hunk.last1) + " @@",
+        writer.header("@@ -" + range(hunk.first0, hunk.last0) + " +" +
+                          range(hunk.first1, hunk.last1) + " @@",
                       LineWriter::kLineNumberColor);
         int32_t i = hunk.first0;
         int32_t j = hunk.first1;

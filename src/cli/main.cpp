@@ -28,9 +28,7 @@ int run(int argc, char **argv)
 {
     ParsedCommandLine parsed = parseCommandLine(argc, argv);
     switch (parsed.action) {
-    case ParsedCommandLine::Action::Help:
-        std::cout << usageText();
-        return kSame;
+    case ParsedCommandLine::Action::Help: std::cout << usageText(); return kSame;
     case ParsedCommandLine::Action::Version:
         std::cout << "kestdiff " << KESTDIFF_VERSION << '\n';
         return kSame;
@@ -38,8 +36,7 @@ int run(int argc, char **argv)
         std::cerr << "kestdiff: " << parsed.error << "\n"
                   << "kestdiff: Try 'kestdiff --help' for more information.\n";
         return kTrouble;
-    case ParsedCommandLine::Action::Run:
-        break;
+    case ParsedCommandLine::Action::Run: break;
     }
     Options &options = parsed.options;
     const bool forGit = takeGitArguments(options);

@@ -85,7 +85,6 @@ QLabel *label(const QString &name, const QString &text, const QFont &font, QWidg
 
 } // namespace
 
-
 DiffWin::DiffWin(WindowHost &host, QWidget *parent)
     : QMainWindow(parent)
     , m_host(host)
@@ -183,19 +182,20 @@ void DiffWin::createControls()
     place(m_navigationFrame, 274, 469, 124, 22, L::Bottom);
 
     m_nextButton = navigationButton(QStringLiteral("nextButton"), QStringLiteral("Next"),
-                               QStringLiteral("To the next difference"), m_navigationFrame);
+                                    QStringLiteral("To the next difference"), m_navigationFrame);
     place(m_nextButton, 335, 471, 30, 18, L::Bottom);
     connect(m_nextButton, &QPushButton::clicked, this, &DiffWin::nextDifference);
-    m_prevButton = navigationButton(QStringLiteral("prevButton"), QStringLiteral("Prev"),
-                               QStringLiteral("To the previous difference"), m_navigationFrame);
+    m_prevButton =
+        navigationButton(QStringLiteral("prevButton"), QStringLiteral("Prev"),
+                         QStringLiteral("To the previous difference"), m_navigationFrame);
     place(m_prevButton, 306, 471, 30, 18, L::Bottom);
     connect(m_prevButton, &QPushButton::clicked, this, &DiffWin::previousDifference);
     m_topButton = navigationButton(QStringLiteral("topButton"), QStringLiteral("Top"),
-                              QStringLiteral("To the top"), m_navigationFrame);
+                                   QStringLiteral("To the top"), m_navigationFrame);
     place(m_topButton, 277, 471, 30, 18, L::Bottom);
     connect(m_topButton, &QPushButton::clicked, this, &DiffWin::toTop);
     m_bottomButton = navigationButton(QStringLiteral("bottomButton"), QStringLiteral("Btm"),
-                              QStringLiteral("To the bottom"), m_navigationFrame);
+                                      QStringLiteral("To the bottom"), m_navigationFrame);
     place(m_bottomButton, 364, 471, 30, 18, L::Bottom);
     connect(m_bottomButton, &QPushButton::clicked, this, &DiffWin::toBottom);
 
@@ -231,13 +231,14 @@ void DiffWin::createControls()
         place(menu, x + 101, 34, 185, 22, {});
         connect(menu, &BevelMenuButton::action, this, [this, i] { encodingChosen(i); });
 
-        m_encodingCaptionFrames[k] = new FilledRect(white, QColor(0x99, 0x99, 0x99), m_titleFrames[k]);
+        m_encodingCaptionFrames[k] =
+            new FilledRect(white, QColor(0x99, 0x99, 0x99), m_titleFrames[k]);
         m_encodingCaptionFrames[k]->setObjectName(QStringLiteral("encodingCaptionFrame%1").arg(i));
         place(m_encodingCaptionFrames[k], x + 1, 34, 100, 22, {});
 
-        m_encodingCaptions[k] = label(QStringLiteral("encodingCaption%1").arg(i),
-                                      QStringLiteral("Text encoding:"), systemFont(),
-                                      m_encodingCaptionFrames[k]);
+        m_encodingCaptions[k] =
+            label(QStringLiteral("encodingCaption%1").arg(i), QStringLiteral("Text encoding:"),
+                  systemFont(), m_encodingCaptionFrames[k]);
         place(m_encodingCaptions[k], x + 1, 39, 100, 16, {});
     };
     createTitle(0);
@@ -245,15 +246,15 @@ void DiffWin::createControls()
     m_sameSample = new FilledRect(QColor(0x99, 0xCC, 0xFF), black, m_background);
     m_sameSample->setObjectName(QStringLiteral("sameSample"));
     place(m_sameSample, 20, 469, 60, 22, L::Bottom);
-    m_sameCaption =
-        label(QStringLiteral("sameCaption"), QStringLiteral("Same"), smallSystemFont(), m_sameSample);
+    m_sameCaption = label(QStringLiteral("sameCaption"), QStringLiteral("Same"), smallSystemFont(),
+                          m_sameSample);
     place(m_sameCaption, 25, 475, 50, 16, L::Bottom);
 
     m_differentSample = new FilledRect(QColor(0xFF, 0xCC, 0x00), black, m_background);
     m_differentSample->setObjectName(QStringLiteral("differentSample"));
     place(m_differentSample, 592, 469, 60, 22, L::Right | L::Bottom);
-    m_differentCaption = label(QStringLiteral("differentCaption"), QStringLiteral("Different"), smallSystemFont(),
-                   m_differentSample);
+    m_differentCaption = label(QStringLiteral("differentCaption"), QStringLiteral("Different"),
+                               smallSystemFont(), m_differentSample);
     place(m_differentCaption, 597, 475, 50, 16, L::Right | L::Bottom);
 
     createTitle(1);

@@ -1,7 +1,7 @@
 #include "compare_window/DiffWin.h"
 
-#include "widgets/BevelMenuButton.h"
 #include "compare_window/TextPane.h"
+#include "widgets/BevelMenuButton.h"
 
 #include <QFontDatabase>
 #include <QPushButton>
@@ -69,7 +69,7 @@ void DiffWin::showInChosenEncoding(int index)
     // The texts are compared exactly, letter case included, as the comparison compares lines.
     // Texts of different lengths differ; only texts of one length are read.
     m_sameTextsBanner->setVisible(m_panes[0]->textLength() == m_panes[1]->textLength() &&
-                         m_panes[0]->text() == m_panes[1]->text());
+                                  m_panes[0]->text() == m_panes[1]->text());
 }
 
 } // namespace Tandor

@@ -1,9 +1,9 @@
 #include "compare_window/DiffWin.h"
 
+#include "compare_window/TextPane.h"
 #include "files/DragItem.h"
 #include "files/DropRouter.h"
 #include "widgets/WindowHost.h"
-#include "compare_window/TextPane.h"
 
 #include <QMimeData>
 #include <QPointer>
@@ -32,10 +32,11 @@ void DiffWin::setUpIntake()
             router->watch(control);
     }
     for (TextPane *pane : m_panes) {
-        connect(pane, &TextPane::filesDropped, this, [this](TextPane *target, const QMimeData *mime) {
-            DragItem item(mime);
-            dropFiles(item, target->index());
-        });
+        connect(pane, &TextPane::filesDropped, this,
+                [this](TextPane *target, const QMimeData *mime) {
+                    DragItem item(mime);
+                    dropFiles(item, target->index());
+                });
     }
 }
 

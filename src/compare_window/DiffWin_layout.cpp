@@ -1,10 +1,10 @@
 #include "compare_window/DiffWin.h"
 
-#include "widgets/BevelMenuButton.h"
 #include "compare_window/ConnectorStrip.h"
+#include "compare_window/TextPane.h"
+#include "widgets/BevelMenuButton.h"
 #include "widgets/EdgeLocks.h"
 #include "widgets/FilledRect.h"
-#include "compare_window/TextPane.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -47,8 +47,8 @@ void DiffWin::shareWidth()
     updateStrip();
 }
 
-// Every resize event is one step of a (possibly live) resize: the edge locks and shareWidth follow it at
-// once; when no further step has come for a moment, the size change counts as complete.
+// Every resize event is one step of a (possibly live) resize: the edge locks and shareWidth follow
+// it at once; when no further step has come for a moment, the size change counts as complete.
 void DiffWin::resizeEvent(QResizeEvent *e)
 {
     QMainWindow::resizeEvent(e);

@@ -1,9 +1,9 @@
 #include "compare_window/DiffWin.h"
 
+#include "compare_window/TextPane.h"
 #include "files/EscapeKeyState.h"
 #include "files/FileReader.h"
 #include "widgets/WindowHost.h"
-#include "compare_window/TextPane.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

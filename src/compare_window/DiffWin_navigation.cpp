@@ -6,8 +6,8 @@
 
 namespace Tandor {
 
-// The buttons and the wheel over the strip only set the panes' top lines; the poll of m_pollTimer sees
-// the new positions and redraws the strip.
+// The buttons and the wheel over the strip only set the panes' top lines; the poll of m_pollTimer
+// sees the new positions and redraws the strip.
 
 namespace {
 

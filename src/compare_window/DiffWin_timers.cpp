@@ -1,12 +1,12 @@
 #include "compare_window/DiffWin.h"
 
-#include "widgets/ModeTimer.h"
 #include "compare_window/TextPane.h"
+#include "widgets/ModeTimer.h"
 
 namespace Tandor {
 
-// Every change of a pane's text holds the poll off and arms m_quietPeriodTimer, which lets the poll run again
-// half a second later; a burst of typing thus leads to one comparison once it pauses.
+// Every change of a pane's text holds the poll off and arms m_quietPeriodTimer, which lets the poll
+// run again half a second later; a burst of typing thus leads to one comparison once it pauses.
 void DiffWin::noteTextChange()
 {
     m_textsChanged = true;

@@ -41,8 +41,9 @@ int ProbeColumn::edgeRow(int line, bool top) const
 const TextPane::RowRun &ProbeColumn::runAt(int y) const
 {
     // The runs are in order, the first starts at row 0 and the last holds row height - 1.
-    auto it = std::upper_bound(m_runs.begin(), m_runs.end(), y,
-                               [](int row, const TextPane::RowRun &run) { return row < run.firstRow; });
+    auto it =
+        std::upper_bound(m_runs.begin(), m_runs.end(), y,
+                         [](int row, const TextPane::RowRun &run) { return row < run.firstRow; });
     return *(it - 1);
 }
 

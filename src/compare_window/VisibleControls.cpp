@@ -16,13 +16,13 @@ constexpr char16_t ignorableMark = 0x25AB;
 
 bool isDefaultIgnorable(char32_t c)
 {
-    return c == 0x00AD || c == 0x034F || c == 0x061C || (c >= 0x115F && c <= 0x1160)
-        || (c >= 0x17B4 && c <= 0x17B5) || (c >= 0x180B && c <= 0x180F)
-        || (c >= 0x200B && c <= 0x200F) || (c >= 0x202A && c <= 0x202E)
-        || (c >= 0x2060 && c <= 0x206F) || c == 0x3164 || (c >= 0xFE00 && c <= 0xFE0F)
-        || c == 0xFEFF || c == 0xFFA0 || (c >= 0xFFF0 && c <= 0xFFFB)
-        || (c >= 0x1BCA0 && c <= 0x1BCA3) || (c >= 0x1D173 && c <= 0x1D17A)
-        || (c >= 0xE0000 && c <= 0xE0FFF);
+    return c == 0x00AD || c == 0x034F || c == 0x061C || (c >= 0x115F && c <= 0x1160) ||
+           (c >= 0x17B4 && c <= 0x17B5) || (c >= 0x180B && c <= 0x180F) ||
+           (c >= 0x200B && c <= 0x200F) || (c >= 0x202A && c <= 0x202E) ||
+           (c >= 0x2060 && c <= 0x206F) || c == 0x3164 || (c >= 0xFE00 && c <= 0xFE0F) ||
+           c == 0xFEFF || c == 0xFFA0 || (c >= 0xFFF0 && c <= 0xFFFB) ||
+           (c >= 0x1BCA0 && c <= 0x1BCA3) || (c >= 0x1D173 && c <= 0x1D17A) ||
+           (c >= 0xE0000 && c <= 0xE0FFF);
 }
 
 } // namespace
@@ -36,14 +36,10 @@ char16_t standInFor(char32_t c)
     if (c >= 0x80 && c <= 0x9F)
         return ignorableMark;
     switch (c) {
-    case 0x2028:
-        return 0xFDD2;
-    case 0x2029:
-        return 0xFDD3;
-    case 0xFDD0:
-        return 0xFDD4;
-    case 0xFDD1:
-        return 0xFDD5;
+    case 0x2028: return 0xFDD2;
+    case 0x2029: return 0xFDD3;
+    case 0xFDD0: return 0xFDD4;
+    case 0xFDD1: return 0xFDD5;
     case 0x200E: // LRM
     case 0x202A: // LRE
     case 0x202D: // LRO
@@ -59,17 +55,16 @@ char16_t standInFor(char32_t c)
     case 0x2068: // FSI
     case 0x2069: // PDI
         return directionEndMark;
-    default:
-        break;
+    default: break;
     }
     return isDefaultIgnorable(c) ? ignorableMark : 0;
 }
 
 bool isStandIn(char16_t u)
 {
-    return (u >= 0x2400 && u <= 0x241F) || u == 0x2421 || u == leftToRightMark
-        || u == rightToLeftMark || u == directionEndMark || u == ignorableMark
-        || (u >= 0xFDD2 && u <= 0xFDD5);
+    return (u >= 0x2400 && u <= 0x241F) || u == 0x2421 || u == leftToRightMark ||
+           u == rightToLeftMark || u == directionEndMark || u == ignorableMark ||
+           (u >= 0xFDD2 && u <= 0xFDD5);
 }
 
 QTextCharFormat markFormat(char16_t original)
@@ -88,11 +83,11 @@ MarkedText markText(const QString &text)
     for (qsizetype i = 0; i < shown.size(); ++i) {
         const QChar c = shown.at(i);
         // Printable ASCII, tab and line endings are shown as they are.
-        if ((c.unicode() >= 0x20 && c.unicode() < 0x7F) || c == QLatin1Char('\n')
-            || c == QLatin1Char('\t') || c == QLatin1Char('\r'))
+        if ((c.unicode() >= 0x20 && c.unicode() < 0x7F) || c == QLatin1Char('\n') ||
+            c == QLatin1Char('\t') || c == QLatin1Char('\r'))
             continue;
-        const bool pair = c.isHighSurrogate() && i + 1 < shown.size()
-            && shown.at(i + 1).isLowSurrogate();
+        const bool pair =
+            c.isHighSurrogate() && i + 1 < shown.size() && shown.at(i + 1).isLowSurrogate();
         const char32_t codePoint =
             pair ? QChar::surrogateToUcs4(c, shown.at(i + 1)) : char32_t(c.unicode());
         const char16_t mark = standInFor(codePoint);

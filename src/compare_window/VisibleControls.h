@@ -42,14 +42,13 @@ struct MarkedText
 
     // Calls f(position, length, original) for each run of neighbouring marks that stand for one
     // unit, in order: a line of NULs is one run and takes one format change.
-    template<typename F>
-    void forEachRun(F &&f) const
+    template<typename F> void forEachRun(F &&f) const
     {
         for (std::size_t k = 0; k < marks.size();) {
             const auto [pos, original] = marks[k];
             std::size_t end = k + 1;
-            while (end < marks.size() && marks[end].second == original
-                   && marks[end].first == pos + qsizetype(end - k))
+            while (end < marks.size() && marks[end].second == original &&
+                   marks[end].first == pos + qsizetype(end - k))
                 ++end;
             f(pos, qsizetype(end - k), original);
             k = end;

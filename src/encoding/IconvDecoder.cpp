@@ -63,8 +63,8 @@ std::size_t eucJpPrefixLength(std::string_view bytes, std::size_t pos)
     const unsigned char lead = byteAt(bytes, pos);
     auto eucAt = [&](std::size_t i) { return i < bytes.size() && isEucByte(byteAt(bytes, i)); };
     if (lead == 0x8E) {
-        const bool kana = pos + 1 < bytes.size() && byteAt(bytes, pos + 1) >= 0xA1
-                          && byteAt(bytes, pos + 1) <= 0xDF;
+        const bool kana = pos + 1 < bytes.size() && byteAt(bytes, pos + 1) >= 0xA1 &&
+                          byteAt(bytes, pos + 1) <= 0xDF;
         return kana ? 2 : 1;
     }
     if (lead == 0x8F)
@@ -86,7 +86,8 @@ public:
         : m_buffer(buffer)
         , m_data(buffer.resize(capacity))
         , m_capacity(capacity)
-    {}
+    {
+    }
 
     char16_t *cursor() { return m_data + m_size; }
     std::size_t room() const { return m_capacity - m_size; }
@@ -119,7 +120,8 @@ private:
 IconvDecoder::IconvDecoder(const char *charset, Structure structure)
     : m_cd(iconv_open(nativeUtf16(), charset))
     , m_structure(structure)
-{}
+{
+}
 
 IconvDecoder::~IconvDecoder()
 {
@@ -160,8 +162,8 @@ std::size_t IconvDecoder::writeDirect(std::string_view bytes, std::size_t pos, O
             continue;
         }
         // Without a converter nothing but ASCII can be read.
-        const std::size_t length = m_cd == kNoConversion ? invalidLength(bytes, pos)
-                                                         : malformedLength(bytes, pos);
+        const std::size_t length =
+            m_cd == kNoConversion ? invalidLength(bytes, pos) : malformedLength(bytes, pos);
         if (length == 0)
             break;
         *dst++ = kReplacement;
@@ -201,8 +203,8 @@ std::size_t IconvDecoder::convertRun(std::string_view bytes, std::size_t pos, Ou
         // glibc's ISO-2022-JP asks for three bytes after every ESC near the end, even when the
         // next byte starts no escape sequence; such an ESC is passed through as in mid-text,
         // and the bytes after it are read as usual.
-        if (error == EINVAL && m_structure == Structure::Iso2022Jp
-            && !isCutEscape(bytes.substr(failed)) && byteAt(bytes, failed) == 0x1B) {
+        if (error == EINVAL && m_structure == Structure::Iso2022Jp &&
+            !isCutEscape(bytes.substr(failed)) && byteAt(bytes, failed) == 0x1B) {
             out.put(0x1B);
             return failed + 1;
         }
@@ -244,8 +246,7 @@ std::size_t IconvDecoder::malformedLength(std::string_view bytes, std::size_t po
         return length > 1 && wellFormed == length ? 0 : wellFormed;
     }
     case Structure::Iso2022Jp:
-    case Structure::Ascii:
-        break;
+    case Structure::Ascii: break;
     }
     return 1;
 }
@@ -255,22 +256,17 @@ std::size_t IconvDecoder::malformedLength(std::string_view bytes, std::size_t po
 std::size_t IconvDecoder::invalidLength(std::string_view bytes, std::size_t pos) const
 {
     const auto pairWhere = [&](auto isMember, auto isSecond) {
-        return isMember(byteAt(bytes, pos)) && pos + 1 < bytes.size()
-                       && isSecond(byteAt(bytes, pos + 1))
+        return isMember(byteAt(bytes, pos)) && pos + 1 < bytes.size() &&
+                       isSecond(byteAt(bytes, pos + 1))
                    ? 2u
                    : 1u;
     };
     switch (m_structure) {
-    case Structure::Utf8:
-        return utf8PrefixLength(bytes, pos);
-    case Structure::ShiftJis:
-        return pairWhere(isShiftJisLead, isConsumedTrail);
-    case Structure::EucJp:
-        return eucJpPrefixLength(bytes, pos);
-    case Structure::Iso2022Jp:
-        return m_twoByteMode ? pairWhere(isJisByte, isJisByte) : 1u;
-    case Structure::Ascii:
-        break;
+    case Structure::Utf8: return utf8PrefixLength(bytes, pos);
+    case Structure::ShiftJis: return pairWhere(isShiftJisLead, isConsumedTrail);
+    case Structure::EucJp: return eucJpPrefixLength(bytes, pos);
+    case Structure::Iso2022Jp: return m_twoByteMode ? pairWhere(isJisByte, isJisByte) : 1u;
+    case Structure::Ascii: break;
     }
     return 1;
 }
@@ -285,8 +281,8 @@ void IconvDecoder::followDesignations(std::string_view bytes, std::size_t end)
             m_scanned = end;
             break;
         }
-        const std::size_t esc = static_cast<std::size_t>(static_cast<const char *>(found)
-                                                         - bytes.data());
+        const std::size_t esc =
+            static_cast<std::size_t>(static_cast<const char *>(found) - bytes.data());
         m_scanned = esc + 1;
         if (esc + 2 >= bytes.size())
             continue;

@@ -40,10 +40,10 @@ std::u16string decodeMacJapanese(std::string_view bytes)
             continue;
         }
         const auto trail = pos + 1 < bytes.size() ? static_cast<unsigned char>(bytes[pos + 1]) : 0;
-        const std::uint32_t entry = isShiftJisTrail(trail)
-                                        ? kMacJapaneseDouble[leadRow(b) * kTrailsPerLead
-                                                             + (trail - 0x40u)]
-                                        : 0;
+        const std::uint32_t entry =
+            isShiftJisTrail(trail)
+                ? kMacJapaneseDouble[leadRow(b) * kTrailsPerLead + (trail - 0x40u)]
+                : 0;
         // A lead byte that makes no character with what follows is U+FFFD alone; the byte after
         // it is read again unless it is a trail byte from 0x80.
         if (entry == 0 && !isConsumedTrail(trail)) {

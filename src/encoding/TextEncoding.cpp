@@ -56,11 +56,13 @@ public:
 
 TextEncoding::TextEncoding()
     : m_kind(Kind::UTF8)
-{}
+{
+}
 
 TextEncoding::TextEncoding(Kind kind)
     : m_kind(kind)
-{}
+{
+}
 
 TextEncoding TextEncoding::predefined(Kind kind)
 {
@@ -72,26 +74,19 @@ std::optional<TextEncoding> TextEncoding::fromConverterBase(int base, int varian
     if (variant != 0)
         return std::nullopt;
     if (base == kBaseUnicode)
-        return format == kUnicodeUtf8Format ? std::optional(TextEncoding(Kind::UTF8)) : std::nullopt;
+        return format == kUnicodeUtf8Format ? std::optional(TextEncoding(Kind::UTF8))
+                                            : std::nullopt;
     if (format != 0)
         return std::nullopt;
     switch (base) {
-    case kBaseMacJapanese:
-        return TextEncoding(Kind::MacJapanese);
-    case kBaseDosJapanese:
-        return TextEncoding(Kind::CP932);
-    case kBaseUsAscii:
-        return TextEncoding(Kind::ASCII);
-    case kBaseJisX0212:
-        return TextEncoding(Kind::JISX0212);
-    case kBaseIso2022Jp:
-        return TextEncoding(Kind::ISO2022JP);
-    case kBaseEucJp:
-        return TextEncoding(Kind::EUCJP);
-    case kBaseShiftJis:
-        return TextEncoding(Kind::ShiftJIS);
-    default:
-        return std::nullopt;
+    case kBaseMacJapanese: return TextEncoding(Kind::MacJapanese);
+    case kBaseDosJapanese: return TextEncoding(Kind::CP932);
+    case kBaseUsAscii: return TextEncoding(Kind::ASCII);
+    case kBaseJisX0212: return TextEncoding(Kind::JISX0212);
+    case kBaseIso2022Jp: return TextEncoding(Kind::ISO2022JP);
+    case kBaseEucJp: return TextEncoding(Kind::EUCJP);
+    case kBaseShiftJis: return TextEncoding(Kind::ShiftJIS);
+    default: return std::nullopt;
     }
 }
 
@@ -106,32 +101,20 @@ void TextEncoding::decode(std::string_view bytes, Utf16Buffer &out) const
 {
     using Structure = IconvDecoder::Structure;
     switch (m_kind) {
-    case Kind::UTF8:
-        IconvDecoder("UTF-8", Structure::Utf8).decode(bytes, out);
-        return;
+    case Kind::UTF8: IconvDecoder("UTF-8", Structure::Utf8).decode(bytes, out); return;
     case Kind::ShiftJIS: {
         const std::size_t size = IconvDecoder("SHIFT_JIS", Structure::ShiftJis).decode(bytes, out);
         toAsciiLowHalf(out.resize(size), size);
         return;
     }
-    case Kind::MacJapanese:
-        copyInto(decodeMacJapanese(bytes), out);
-        return;
-    case Kind::EUCJP:
-        IconvDecoder("EUC-JP", Structure::EucJp).decode(bytes, out);
-        return;
-    case Kind::JISX0212:
-        copyInto(decodeJisX0212(bytes), out);
-        return;
+    case Kind::MacJapanese: copyInto(decodeMacJapanese(bytes), out); return;
+    case Kind::EUCJP: IconvDecoder("EUC-JP", Structure::EucJp).decode(bytes, out); return;
+    case Kind::JISX0212: copyInto(decodeJisX0212(bytes), out); return;
     case Kind::ISO2022JP:
         IconvDecoder("ISO-2022-JP", Structure::Iso2022Jp).decode(bytes, out);
         return;
-    case Kind::CP932:
-        IconvDecoder("CP932", Structure::ShiftJis).decode(bytes, out);
-        return;
-    case Kind::ASCII:
-        IconvDecoder("ASCII", Structure::Ascii).decode(bytes, out);
-        return;
+    case Kind::CP932: IconvDecoder("CP932", Structure::ShiftJis).decode(bytes, out); return;
+    case Kind::ASCII: IconvDecoder("ASCII", Structure::Ascii).decode(bytes, out); return;
     }
     out.resize(0);
 }

@@ -117,8 +117,8 @@ std::vector<int32_t> Diff::getLongestCommonSubsequences()
     if (middle.pairs() > 0) {
         m_stats.path = m_matchPath == MatchPath::Automatic ? cheaperPath(middle) : m_matchPath;
         if (m_stats.path == MatchPath::Thresholds) {
-            chain = ThresholdMatcher(middle.idsA(), middle.idsB(), middle.idCount(), m_control)
-                        .run();
+            chain =
+                ThresholdMatcher(middle.idsA(), middle.idsB(), middle.idCount(), m_control).run();
         } else {
             BitRowMatcher matcher(middle.idsA(), middle.idsB(), middle.idCount(), firstBand(middle),
                                   m_rowBudget ? *m_rowBudget : rowBudget(a, b), m_control);

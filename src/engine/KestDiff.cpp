@@ -18,7 +18,7 @@ std::vector<Difference> FindDifferences(const std::vector<std::string_view> &a,
 
 namespace {
 
-template <typename Line>
+template<typename Line>
 std::optional<std::vector<Difference>> stoppable(const std::vector<Line> &a,
                                                  const std::vector<Line> &b, RunControl &control)
 {

@@ -26,8 +26,8 @@ uint64_t words64(uint64_t *row, const uint64_t *mask, int32_t count, uint64_t ca
 // and took a carry itself (p): with g and p as bit masks, adding p to (g << 1 | carry in)
 // runs the carry along the all-ones lanes, so the lanes that take one are the bits of that sum
 // that differ from p, and the sum's bit past the last lane is the carry out.
-__attribute__((target("avx2"))) uint64_t avx2(uint64_t *row, const uint64_t *mask,
-                                              int32_t count, uint64_t carry)
+__attribute__((target("avx2"))) uint64_t avx2(uint64_t *row, const uint64_t *mask, int32_t count,
+                                              uint64_t carry)
 {
     const __m256i ones = _mm256_set1_epi64x(-1);
     const __m256i sign = _mm256_set1_epi64x(static_cast<int64_t>(uint64_t{1} << 63));
@@ -48,8 +48,8 @@ __attribute__((target("avx2"))) uint64_t avx2(uint64_t *row, const uint64_t *mas
         const uint32_t in = (sum ^ p) & 0xF;
         carry = (sum >> 4) & 1;
         const __m256i laneBits = _mm256_set_epi64x(8, 4, 2, 1);
-        const __m256i take = _mm256_cmpeq_epi64(
-            _mm256_and_si256(_mm256_set1_epi64x(in), laneBits), laneBits);
+        const __m256i take =
+            _mm256_cmpeq_epi64(_mm256_and_si256(_mm256_set1_epi64x(in), laneBits), laneBits);
         const __m256i total = _mm256_add_epi64(s, _mm256_and_si256(take, one));
         const __m256i result = _mm256_or_si256(total, _mm256_andnot_si256(u, v));
         _mm256_storeu_si256(reinterpret_cast<__m256i *>(row + w), result);
@@ -85,12 +85,9 @@ using Update = uint64_t (*)(uint64_t *, const uint64_t *, int32_t, uint64_t);
 bool runs(RowWidth width)
 {
     switch (width) {
-    case RowWidth::Avx512:
-        return __builtin_cpu_supports("avx512f");
-    case RowWidth::Avx2:
-        return __builtin_cpu_supports("avx2");
-    default:
-        return true;
+    case RowWidth::Avx512: return __builtin_cpu_supports("avx512f");
+    case RowWidth::Avx2: return __builtin_cpu_supports("avx2");
+    default: return true;
     }
 }
 
@@ -107,12 +104,9 @@ RowWidth widest()
 Update updateFor(RowWidth width)
 {
     switch (width) {
-    case RowWidth::Avx512:
-        return avx512;
-    case RowWidth::Avx2:
-        return avx2;
-    default:
-        return words64;
+    case RowWidth::Avx512: return avx512;
+    case RowWidth::Avx2: return avx2;
+    default: return words64;
     }
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/MatchTypes.h"
 #include "engine/ChainLink.h"
+#include "engine/MatchTypes.h"
 
 #include <cstdint>
 #include <span>

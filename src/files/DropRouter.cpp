@@ -53,8 +53,7 @@ bool DropRouter::eventFilter(QObject *watched, QEvent *event)
         m_receiver(drop->mimeData());
         return true;
     }
-    default:
-        break;
+    default: break;
     }
     return QObject::eventFilter(watched, event);
 }

@@ -45,11 +45,8 @@ bool EscapeKeyState::eventFilter(QObject *watched, QEvent *event)
             m_down = false;
         break;
     }
-    case QEvent::ApplicationDeactivate:
-        m_down = false;
-        break;
-    default:
-        break;
+    case QEvent::ApplicationDeactivate: m_down = false; break;
+    default: break;
     }
     return QObject::eventFilter(watched, event);
 }

@@ -23,7 +23,9 @@ QByteArray followAlias(const QByteArray &path)
 {
     const QByteArray absolute =
         path.startsWith('/') ? path : LocalPath::toBytes(QDir::currentPath()) + '/' + path;
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (::lstat(absolute.constData(), &st) != 0 || !S_ISLNK(st.st_mode))
         return absolute;
     char *target = ::realpath(absolute.constData(), nullptr);
@@ -36,7 +38,9 @@ QByteArray followAlias(const QByteArray &path)
 
 bool isRegularFile(const QByteArray &path)
 {
-    struct stat st {};
+    struct stat st
+    {
+    };
     return ::stat(path.constData(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
@@ -52,7 +56,9 @@ int openRegularFile(const QByteArray &path)
     if (fd < 0)
         return -1;
     // The entry may have been replaced between the check and the open: check what was opened.
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         return -1;
@@ -78,7 +84,9 @@ FileReader::FileReader(const QString &path)
         return;
     m_atEnd = false;
     m_resolvedPath = LocalPath::fromBytes(target);
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (::fstat(m_fd, &st) == 0 && st.st_size > 0)
         m_sizeHint = static_cast<qsizetype>(st.st_size);
 }

@@ -35,8 +35,8 @@ public:
 
     // Reads up to maxBytes, fewer only at the end of the stream; the bytes are returned unchanged.
     QByteArray read(qsizetype maxBytes);
-    // Reads up to maxBytes onto the end of `bytes`, fewer only at the end of the stream; returns how
-    // many were added.
+    // Reads up to maxBytes onto the end of `bytes`, fewer only at the end of the stream; returns
+    // how many were added.
     qsizetype appendTo(QByteArray &bytes, qsizetype maxBytes);
     // The size the file system reported when the file was opened (0 when unknown).
     qsizetype sizeHint() const { return m_sizeHint; }

@@ -54,8 +54,8 @@ InstanceMessage::Decoded InstanceMessage::decode(const QByteArray &received)
     if (received.size() < total)
         return result;
     const QByteArray body = received.mid(lengthBytes, qsizetype(n));
-    if (received.size() > total || !body.startsWith(tag())
-        || (body.size() > tag().size() && !body.endsWith('\0'))) {
+    if (received.size() > total || !body.startsWith(tag()) ||
+        (body.size() > tag().size() && !body.endsWith('\0'))) {
         result.state = State::Invalid;
         return result;
     }

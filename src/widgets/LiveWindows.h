@@ -8,8 +8,7 @@ namespace Tandor {
 // Looks through the application's live top-level windows for one of class T. A window is live from
 // its construction until it is closed (the program's windows delete themselves on close); a hidden
 // window is still live and is found with its state.
-template<typename T>
-T *findLiveWindow()
+template<typename T> T *findLiveWindow()
 {
     const QWidgetList windows = QApplication::topLevelWidgets();
     for (QWidget *w : windows) {

@@ -110,8 +110,8 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(runtime.isValid());
-        QFile::setPermissions(runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                                  | QFileDevice::ExeOwner);
+        QFile::setPermissions(runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                  QFileDevice::ExeOwner);
         qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
         socketPath = InstanceChannel::defaultSocketPath();
         QVERIFY(socketPath.startsWith(runtime.path() + QLatin1Char('/')));
@@ -129,9 +129,9 @@ private Q_SLOTS:
         qputenv("XDG_RUNTIME_DIR", "relative/dir");
         QVERIFY(InstanceChannel::defaultSocketPath().isEmpty());
         QTemporaryDir open;
-        QFile::setPermissions(open.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                               | QFileDevice::ExeOwner | QFileDevice::ReadGroup
-                                               | QFileDevice::ExeGroup);
+        QFile::setPermissions(open.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                               QFileDevice::ExeOwner | QFileDevice::ReadGroup |
+                                               QFileDevice::ExeGroup);
         qputenv("XDG_RUNTIME_DIR", open.path().toLocal8Bit());
         QVERIFY(InstanceChannel::defaultSocketPath().isEmpty());
 

@@ -2,9 +2,9 @@
 #include "UrlRecorder.h"
 #include "app/App.h"
 #include "aux_windows/AboutWindow.h"
-#include "widgets/LinkLabel.h"
 #include "aux_windows/TandorIcon.h"
 #include "widgets/FilledRect.h"
+#include "widgets/LinkLabel.h"
 
 #include <QEnterEvent>
 #include <QKeyEvent>
@@ -48,12 +48,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QRect>("rect");
         const std::pair<const char *, QRect> rows[] = {
-            {"icon", {126, 19, 128, 128}},   {"appName", {115, 162, 150, 30}},
-            {"version", {115, 193, 150, 20}},   {"copyrightLine", {74, 283, 232, 30}},
-            {"supportFrame", {10, 316, 360, 60}}, {"supportCaption", {20, 325, 60, 20}},
+            {"icon", {126, 19, 128, 128}},           {"appName", {115, 162, 150, 30}},
+            {"version", {115, 193, 150, 20}},        {"copyrightLine", {74, 283, 232, 30}},
+            {"supportFrame", {10, 316, 360, 60}},    {"supportCaption", {20, 325, 60, 20}},
             {"mailCaption", {20, 353, 60, 20}},      {"supportLink", {93, 325, 270, 20}},
-            {"mailLink", {93, 353, 138, 20}},   {"descriptionFrame", {55, 215, 270, 58}},
-            {"descriptionLine", {65, 226, 250, 20}},     {"encodingSupportLine", {65, 250, 250, 20}},
+            {"mailLink", {93, 353, 138, 20}},        {"descriptionFrame", {55, 215, 270, 58}},
+            {"descriptionLine", {65, 226, 250, 20}}, {"encodingSupportLine", {65, 250, 250, 20}},
             {"dismissHint", {10, 385, 360, 16}},
         };
         for (const auto &[name, rect] : rows)
@@ -83,7 +83,8 @@ private Q_SLOTS:
         QCOMPARE(about->supportCaption()->text(), QStringLiteral("Support:"));
         QCOMPARE(about->mailCaption()->text(), QStringLiteral("E-Mail:"));
         QCOMPARE(about->descriptionLine()->text(), QStringLiteral("Text Compare Utility"));
-        QCOMPARE(about->encodingSupportLine()->text(), QStringLiteral("( with TextEncoding Support )"));
+        QCOMPARE(about->encodingSupportLine()->text(),
+                 QStringLiteral("( with TextEncoding Support )"));
         QCOMPARE(about->dismissHint()->text(),
                  QStringLiteral("\"Click Anywhere\" or \"Hit Any Key\" to close this window."));
         QCOMPARE(about->copyrightLine()->text().count(QLatin1Char('\n')), 1);

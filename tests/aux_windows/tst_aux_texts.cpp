@@ -25,13 +25,13 @@ private Q_SLOTS:
     void licenseLayout()
     {
         const QString text = AuxTexts::license();
-        QVERIFY(text.startsWith(
-            QStringLiteral("                  GNU LESSER GENERAL PUBLIC LICENSE\r"
-                           "                       Version 2.1, February 1999\r")));
+        QVERIFY(
+            text.startsWith(QStringLiteral("                  GNU LESSER GENERAL PUBLIC LICENSE\r"
+                                           "                       Version 2.1, February 1999\r")));
         QVERIFY(!text.contains(QLatin1Char('\n')));
         // The LGPL's end, an empty line, 50 hyphens, an empty line, then the second notice.
-        const QString separator = QStringLiteral("That's all there is to it!\r\r")
-            + QString(50, QLatin1Char('-')) + QStringLiteral("\r\r");
+        const QString separator = QStringLiteral("That's all there is to it!\r\r") +
+                                  QString(50, QLatin1Char('-')) + QStringLiteral("\r\r");
         QCOMPARE(text.count(separator), 1);
         QVERIFY(text.endsWith(QStringLiteral(".\r\r")));
         const QString notice = text.mid(text.indexOf(separator) + separator.size());

@@ -1,8 +1,8 @@
 // Quitting with the Manual and Copyright windows open or hidden: neither refuses, the run ends.
 // A test program of its own, since quitting cannot be undone within a run.
 #include "app/App.h"
-#include "aux_windows/ManualWindow.h"
 #include "aux_windows/CopyrightWindow.h"
+#include "aux_windows/ManualWindow.h"
 
 #include <QPointer>
 #include <QTest>

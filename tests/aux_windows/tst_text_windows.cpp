@@ -2,8 +2,8 @@
 #include "UrlRecorder.h"
 #include "app/App.h"
 #include "aux_windows/AuxTexts.h"
-#include "aux_windows/ManualWindow.h"
 #include "aux_windows/CopyrightWindow.h"
+#include "aux_windows/ManualWindow.h"
 #include "widgets/LinkLabel.h"
 
 #include <QAction>
@@ -80,8 +80,8 @@ private Q_SLOTS:
                                                  license->makersNoteText()};
         for (QAbstractScrollArea *area : areas) {
             const bool readOnly = qobject_cast<QTextEdit *>(area)
-                ? qobject_cast<QTextEdit *>(area)->isReadOnly()
-                : qobject_cast<QPlainTextEdit *>(area)->isReadOnly();
+                                      ? qobject_cast<QTextEdit *>(area)->isReadOnly()
+                                      : qobject_cast<QPlainTextEdit *>(area)->isReadOnly();
             QVERIFY(readOnly);
             QCOMPARE(area->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
             QCOMPARE(area->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
@@ -154,18 +154,18 @@ private Q_SLOTS:
     void copyrightAnchors_data()
     {
         QTest::addColumn<QString>("name");
-        QTest::addColumn<int>("index"); // element of a control array, else 0
+        QTest::addColumn<int>("index");   // element of a control array, else 0
         QTest::addColumn<QRect>("grown"); // after the window grew 50 wider and 100 taller
         const std::tuple<const char *, int, QRect> rows[] = {
-            {"licenseText", 0, {20, 74, 560, 278}},  {"creditHeading1", 0, {20, 14, 560, 18}},
-            {"creditHeading2", 0, {20, 366, 560, 18}},     {"codeCreditText", 0, {20, 425, 560, 84}},
-            {"creditHeading3", 0, {20, 525, 560, 18}},     {"makersNoteText", 0, {20, 584, 560, 84}},
-            {"mailLink", 0, {80, 33, 240, 20}},    {"webLink", 0, {80, 53, 311, 20}},
-            {"mailLink", 1, {80, 384, 265, 20}},   {"webLink", 1, {80, 404, 230, 20}},
-            {"mailLink", 2, {80, 543, 250, 20}},   {"webLink", 2, {80, 563, 301, 20}},
-            {"linkCaption1", 0, {35, 33, 40, 20}},       {"linkCaption2", 0, {35, 53, 40, 20}},
-            {"linkCaption3", 0, {35, 384, 40, 20}},      {"linkCaption4", 0, {35, 404, 40, 20}},
-            {"linkCaption5", 0, {35, 543, 40, 20}},      {"linkCaption6", 0, {35, 463, 40, 20}},
+            {"licenseText", 0, {20, 74, 560, 278}},    {"creditHeading1", 0, {20, 14, 560, 18}},
+            {"creditHeading2", 0, {20, 366, 560, 18}}, {"codeCreditText", 0, {20, 425, 560, 84}},
+            {"creditHeading3", 0, {20, 525, 560, 18}}, {"makersNoteText", 0, {20, 584, 560, 84}},
+            {"mailLink", 0, {80, 33, 240, 20}},        {"webLink", 0, {80, 53, 311, 20}},
+            {"mailLink", 1, {80, 384, 265, 20}},       {"webLink", 1, {80, 404, 230, 20}},
+            {"mailLink", 2, {80, 543, 250, 20}},       {"webLink", 2, {80, 563, 301, 20}},
+            {"linkCaption1", 0, {35, 33, 40, 20}},     {"linkCaption2", 0, {35, 53, 40, 20}},
+            {"linkCaption3", 0, {35, 384, 40, 20}},    {"linkCaption4", 0, {35, 404, 40, 20}},
+            {"linkCaption5", 0, {35, 543, 40, 20}},    {"linkCaption6", 0, {35, 463, 40, 20}},
         };
         for (const auto &[name, index, rect] : rows)
             QTest::addRow("%s(%d)", name, index) << QString::fromLatin1(name) << index << rect;
@@ -199,7 +199,8 @@ private Q_SLOTS:
             QCOMPARE(license->linkCaption(n)->text(), QStringLiteral("(Mail)"));
         for (int n : {1, 3, 5})
             QCOMPARE(license->linkCaption(n)->text(), QStringLiteral("(URL)"));
-        QVERIFY(license->creditHeading(2)->text().startsWith(QStringLiteral("(3) Japanese version by:\n")));
+        QVERIFY(license->creditHeading(2)->text().startsWith(
+            QStringLiteral("(3) Japanese version by:\n")));
         for (int i = 0; i < 3; ++i) {
             QCOMPARE(license->mailLink(i)->palette().color(QPalette::WindowText),
                      QColor(0x00, 0x00, 0xFF));

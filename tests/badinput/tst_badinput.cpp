@@ -4,13 +4,13 @@
 // load. In every case the window must not crash or hang, the pane must show what could be read or
 // keep what it had, and no file may be written to.
 #include "app/App.h"
-#include "files/InstanceMessage.h"
-#include "widgets/BevelMenuButton.h"
 #include "compare_window/DiffWin.h"
-#include "files/DragItem.h"
-#include "files/LocalPath.h"
 #include "compare_window/TextPane.h"
 #include "encoding/TextEncoding.h"
+#include "files/DragItem.h"
+#include "files/InstanceMessage.h"
+#include "files/LocalPath.h"
+#include "widgets/BevelMenuButton.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -73,7 +73,9 @@ FolderState stateOf(const QByteArray &folder)
         if (name == "." || name == "..")
             continue;
         const QByteArray path = folder + '/' + name;
-        struct stat st {};
+        struct stat st
+        {
+        };
         if (::lstat(path.constData(), &st) != 0)
             continue;
         EntryState &e = state[name];
@@ -179,10 +181,7 @@ private:
     QByteArray path(const QByteArray &name) const { return folder + '/' + name; }
     QString pathString(const QByteArray &name) const { return LocalPath::fromBytes(path(name)); }
 
-    void load(int index, const QString &file)
-    {
-        win->loadFile(file, index);
-    }
+    void load(int index, const QString &file) { win->loadFile(file, index); }
 
     // What a pane shows and keeps, to check that a failed load changed nothing.
     struct PaneState
@@ -274,8 +273,8 @@ private Q_SLOTS:
                                             "x0212 \x21 \xA1\x21\n"
                                             "nul \0 esc \x1B del \x7F high \x80\xFF\n"
                                             "cut \xE3\x81",
-                                            -1)
-            + QByteArray("\0\xE3", 2);
+                                            -1) +
+                                 QByteArray("\0\xE3", 2);
         QVERIFY(writeBytes(path("invalid.txt"), bytes));
         before = stateOf(folder);
         load(1, pathString("invalid.txt"));
@@ -370,8 +369,8 @@ private Q_SLOTS:
         // Holding the FIFO open for reading and writing gives it a writer that never writes.
         const int writer = ::open(path("fifo written").constData(), O_RDWR | O_NONBLOCK);
         before = stateOf(folder);
-        const QString file = entry.startsWith('/') ? QString::fromLatin1(entry)
-                                                   : LocalPath::fromBytes(path(entry));
+        const QString file =
+            entry.startsWith('/') ? QString::fromLatin1(entry) : LocalPath::fromBytes(path(entry));
         for (int index = 0; index < 2; ++index) {
             const PaneState was = paneState(index);
             load(index, file);

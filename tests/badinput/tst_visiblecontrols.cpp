@@ -73,7 +73,8 @@ private Q_SLOTS:
     void textKeepsEveryCharacter_data()
     {
         QTest::addColumn<QString>("text");
-        QTest::newRow("NUL and ESC") << QStringLiteral("a") + QChar(0) + QStringLiteral("b\x1B[31mc");
+        QTest::newRow("NUL and ESC")
+            << QStringLiteral("a") + QChar(0) + QStringLiteral("b\x1B[31mc");
         QTest::newRow("all C0 but TAB, LF, CR") << [] {
             QString s;
             for (char16_t c = 0; c < 0x20; ++c)
@@ -129,7 +130,8 @@ private Q_SLOTS:
         QFETCH(QString, hidden);
         const int plain = inkOf(drawing(QStringLiteral("ab")));
         const int marked = inkOf(drawing(QStringLiteral("a") + hidden + QStringLiteral("b")));
-        QVERIFY2(marked > plain + 20, qPrintable(QStringLiteral("ink %1 against %2").arg(marked).arg(plain)));
+        QVERIFY2(marked > plain + 20,
+                 qPrintable(QStringLiteral("ink %1 against %2").arg(marked).arg(plain)));
     }
 
     // After an RLO the text is drawn in its own order: the same as after a zero-width space,

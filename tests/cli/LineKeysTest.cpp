@@ -22,7 +22,7 @@ TEST(LineKeys, NormalisedLines)
     const Case cases[] = {
         {"Hello World", {}, "Hello World"},
         {"Hello WORLD", kCase, "hello world"},
-        {"\xc3\x84 A", kCase, "\xc3\x84 a"}, // bytes above ASCII are left alone
+        {"\xc3\x84 A", kCase, "\xc3\x84 a"},  // bytes above ASCII are left alone
         {"  a \t b  ", kSpaceChange, " a b"}, // a leading run stays one space, the end goes
         {"a\r", kSpaceChange, "a"},           // CR is white space
         {"\t\v\f ", kSpaceChange, ""},

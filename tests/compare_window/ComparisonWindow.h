@@ -4,8 +4,8 @@
 #include "app/App.h"
 #include "compare_window/ConnectorStrip.h"
 #include "compare_window/DiffWin.h"
-#include "widgets/ModeTimer.h"
 #include "compare_window/TextPane.h"
+#include "widgets/ModeTimer.h"
 
 #include <QPushButton>
 #include <QStringList>
@@ -52,7 +52,10 @@ public:
         poll();
     }
 
-    ConnectorStrip *canvas() const { return findChild<ConnectorStrip *>(QStringLiteral("connectorStrip")); }
+    ConnectorStrip *canvas() const
+    {
+        return findChild<ConnectorStrip *>(QStringLiteral("connectorStrip"));
+    }
     QPushButton *button(const char *name) const
     {
         return findChild<QPushButton *>(QLatin1String(name));

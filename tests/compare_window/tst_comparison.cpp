@@ -50,7 +50,8 @@ private Q_SLOTS:
         QCOMPARE(win.differences(), expected);
     }
 
-    // m_blockStartsA and m_blockStartsB are the block starts of the records, in order, and replace the old lists.
+    // m_blockStartsA and m_blockStartsB are the block starts of the records, in order, and replace
+    // the old lists.
     void blockStartsFollowTheDifferences()
     {
         ComparisonWindow win;

@@ -2,9 +2,9 @@
 // bytes and the "All lines same !!" cover.
 #include "AppTestMain.h"
 #include "DiffWinTestCase.h"
-#include "widgets/BevelMenuButton.h"
 #include "compare_window/DiffWin.h"
 #include "compare_window/TextPane.h"
+#include "widgets/BevelMenuButton.h"
 
 #include <QAction>
 #include <QFile>

@@ -1,9 +1,9 @@
 // File intake: drops on the panes and anywhere else in the window, and open-document batches.
 #include "app/App.h"
 #include "compare_window/DiffWin.h"
+#include "compare_window/TextPane.h"
 #include "widgets/FilledRect.h"
 #include "widgets/ModeTimer.h"
-#include "compare_window/TextPane.h"
 
 #include "FileFixtures.h"
 
@@ -162,7 +162,7 @@ private Q_SLOTS:
         dir.mkdir(QStringLiteral("folder"));
         for (int n : requests) {
             App::instance()->openDocument(n > 0 ? fixture(n)
-                                                      : dir.filePath(QStringLiteral("folder")));
+                                                : dir.filePath(QStringLiteral("folder")));
             QCOMPARE(App::instance()->openBatchTimer()->mode(), ModeTimer::Single);
             QCOMPARE(App::instance()->openBatchTimer()->period(), 5000);
         }
@@ -171,7 +171,8 @@ private Q_SLOTS:
         QCOMPARE(App::instance()->openBatchFilled(), filled);
     }
 
-    // A batch ends when m_openBatchTimer fires or the window is deactivated: the next file fills pane A.
+    // A batch ends when m_openBatchTimer fires or the window is deactivated: the next file fills
+    // pane A.
     void batchEnds_data()
     {
         QTest::addColumn<int>("how");

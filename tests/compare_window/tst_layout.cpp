@@ -2,11 +2,11 @@
 // keyboard focus rules.
 #include "AppTestMain.h"
 #include "DiffWinTestCase.h"
-#include "widgets/BevelMenuButton.h"
 #include "compare_window/DiffWin.h"
+#include "compare_window/TextPane.h"
+#include "widgets/BevelMenuButton.h"
 #include "widgets/FilledRect.h"
 #include "widgets/ModeTimer.h"
-#include "compare_window/TextPane.h"
 
 #include <QAction>
 #include <QApplication>
@@ -156,8 +156,10 @@ private Q_SLOTS:
         QCOMPARE(win->findChild<QPushButton *>("sameTextsBanner")->text(),
                  QStringLiteral("All lines same !!"));
 
-        const std::pair<const char *, const char *> captions[] = {
-            {"nextButton", "Next"}, {"prevButton", "Prev"}, {"topButton", "Top"}, {"bottomButton", "Btm"}};
+        const std::pair<const char *, const char *> captions[] = {{"nextButton", "Next"},
+                                                                  {"prevButton", "Prev"},
+                                                                  {"topButton", "Top"},
+                                                                  {"bottomButton", "Btm"}};
         const std::pair<const char *, const char *> tags[] = {
             {"nextButton", "To the next difference"},
             {"prevButton", "To the previous difference"},
@@ -172,14 +174,16 @@ private Q_SLOTS:
         }
         QCOMPARE(win->findChild<QLabel *>("sameCaption")->text(), QStringLiteral("Same"));
         QCOMPARE(win->findChild<QLabel *>("differentCaption")->text(), QStringLiteral("Different"));
-        QCOMPARE(win->findChild<QLabel *>("encodingCaption0")->text(), QStringLiteral("Text encoding:"));
-        QCOMPARE(win->findChild<QLabel *>("encodingCaption1")->text(), QStringLiteral("Text encoding:"));
-        QCOMPARE(win->findChild<FilledRect *>("sameSample")->fillColor(),
-                 QColor(0x99, 0xCC, 0xFF));
+        QCOMPARE(win->findChild<QLabel *>("encodingCaption0")->text(),
+                 QStringLiteral("Text encoding:"));
+        QCOMPARE(win->findChild<QLabel *>("encodingCaption1")->text(),
+                 QStringLiteral("Text encoding:"));
+        QCOMPARE(win->findChild<FilledRect *>("sameSample")->fillColor(), QColor(0x99, 0xCC, 0xFF));
         QCOMPARE(win->findChild<FilledRect *>("differentSample")->fillColor(),
                  QColor(0xFF, 0xCC, 0x00));
         QCOMPARE(win->findChild<FilledRect *>("background")->fillColor(), QColor(0xE8, 0xE8, 0xE8));
-        QCOMPARE(win->findChild<FilledRect *>("encodingCaptionFrame0")->borderColor(), QColor(0x99, 0x99, 0x99));
+        QCOMPARE(win->findChild<FilledRect *>("encodingCaptionFrame0")->borderColor(),
+                 QColor(0x99, 0x99, 0x99));
 
         // The demonstration texts, 79 and 74 lines, are the kept bytes of the panes.
         QCOMPARE(win->pane(0)->text().count(QLatin1Char('\n')) + 1, 79);

@@ -1,9 +1,9 @@
 // Loading a file into a pane: the bytes kept exactly, the title, what cannot be loaded, the Escape
 // key, and loads that overlap or meet a quit.
 #include "app/App.h"
-#include "widgets/BevelMenuButton.h"
 #include "compare_window/DiffWin.h"
 #include "compare_window/TextPane.h"
+#include "widgets/BevelMenuButton.h"
 
 #include "FileFixtures.h"
 
@@ -30,10 +30,7 @@ class LoadingTest : public QObject
     Q_OBJECT
 
 private:
-    void load(int index, const QString &path)
-    {
-        win->loadFile(path, index);
-    }
+    void load(int index, const QString &path) { win->loadFile(path, index); }
     void pressEscape() { QTest::keyPress(win->pane(0), Qt::Key_Escape); }
     void releaseEscape()
     {

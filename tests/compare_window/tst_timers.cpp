@@ -125,9 +125,9 @@ private Q_SLOTS:
         QCOMPARE(drawings.count(), 1);
     }
 
-    // During the quiet period after a change the canvas does not follow a scroll; after m_quietPeriodTimer
-    // the poll compares, stores the new top lines and draws once, then draws once more because
-    // the comparison reset its record of the top lines.
+    // During the quiet period after a change the canvas does not follow a scroll; after
+    // m_quietPeriodTimer the poll compares, stores the new top lines and draws once, then draws
+    // once more because the comparison reset its record of the top lines.
     void changesAreFollowedOnlyAfterTheQuietPeriod()
     {
         ComparisonWindow win;

@@ -23,6 +23,8 @@ void PrintTo(const ByteCase &c, std::ostream *os)
 // sv: the byte strings hold NUL bytes and must keep their length.
 using namespace std::string_view_literals;
 
+// One case a line; the byte strings are split where a hex escape must end.
+// clang-format off
 const ByteCase kByteCases[] = {
     // UTF-8: each maximal ill-formed subpart is one U+FFFD.
     {"Utf8SupplementaryCharacter", Kind::UTF8, "a\xF0\x9F\x98\x80z"sv, u"a\U0001F600z"},
@@ -113,9 +115,11 @@ const ByteCase kByteCases[] = {
     {"AsciiControlsKept", Kind::ASCII, "\t\x7F\\~"sv, u"\t\x7F\\~"},
     {"AsciiHighBytes", Kind::ASCII, "A\x80" "B\xFF\xC3\xA9"sv, u"A\uFFFDB\uFFFD\uFFFD\uFFFD"},
 };
+// clang-format on
 
 class DecodeBytes : public testing::TestWithParam<ByteCase>
-{};
+{
+};
 
 TEST_P(DecodeBytes, GivesText)
 {

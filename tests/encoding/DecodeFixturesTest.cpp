@@ -47,7 +47,8 @@ const FixtureCase kFixtures[] = {
 };
 
 class DecodeFixture : public testing::TestWithParam<FixtureCase>
-{};
+{
+};
 
 TEST_P(DecodeFixture, GivesTheJapaneseText)
 {

@@ -10,8 +10,8 @@ namespace {
 
 using Kind = TextEncoding::Kind;
 
-constexpr Kind kAllKinds[] = {Kind::UTF8, Kind::ShiftJIS, Kind::MacJapanese, Kind::EUCJP,
-                              Kind::JISX0212, Kind::ISO2022JP, Kind::CP932, Kind::ASCII};
+constexpr Kind kAllKinds[] = {Kind::UTF8,     Kind::ShiftJIS,  Kind::MacJapanese, Kind::EUCJP,
+                              Kind::JISX0212, Kind::ISO2022JP, Kind::CP932,       Kind::ASCII};
 
 TEST(TextEncoding, DefaultIsUtf8)
 {
@@ -28,24 +28,18 @@ TEST(TextEncoding, FromConverterBase)
         std::optional<Kind> kind;
     };
     const Case cases[] = {
-        {2336, 0, 0, Kind::EUCJP},
-        {1571, 0, 0, Kind::JISX0212},
-        {2080, 0, 0, Kind::ISO2022JP},
-        {0x0001, 0, 0, Kind::MacJapanese},
-        {0x0A01, 0, 0, Kind::ShiftJIS},
-        {0x0421, 0, 0, Kind::CP932},
-        {0x0600, 0, 0, Kind::ASCII},
-        {0x0100, 0, 2, Kind::UTF8},
+        {2336, 0, 0, Kind::EUCJP},      {1571, 0, 0, Kind::JISX0212},
+        {2080, 0, 0, Kind::ISO2022JP},  {0x0001, 0, 0, Kind::MacJapanese},
+        {0x0A01, 0, 0, Kind::ShiftJIS}, {0x0421, 0, 0, Kind::CP932},
+        {0x0600, 0, 0, Kind::ASCII},    {0x0100, 0, 2, Kind::UTF8},
         {0x0100, 0, 0, std::nullopt}, // UTF-16
-        {2336, 1, 0, std::nullopt},
-        {2336, 0, 2, std::nullopt},
-        {0, 0, 0, std::nullopt},
-        {9999, 0, 0, std::nullopt},
+        {2336, 1, 0, std::nullopt},     {2336, 0, 2, std::nullopt},
+        {0, 0, 0, std::nullopt},        {9999, 0, 0, std::nullopt},
         {-1, 0, 0, std::nullopt},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(testing::Message() << "base " << c.base << " variant " << c.variant
-                                        << " format " << c.format);
+        SCOPED_TRACE(testing::Message()
+                     << "base " << c.base << " variant " << c.variant << " format " << c.format);
         const auto encoding = TextEncoding::fromConverterBase(c.base, c.variant, c.format);
         ASSERT_EQ(encoding.has_value(), c.kind.has_value());
         if (encoding) {
@@ -133,12 +127,8 @@ TEST(TextEncoding, RandomBytesGiveValidUtf16)
     std::string bytes;
     while (bytes.size() < 200000) {
         switch (random() % 4) {
-        case 0:
-            bytes += "plain ASCII text\r\n";
-            break;
-        case 1:
-            bytes += random() % 2 ? "\x1b$B" : "\x1b(B";
-            break;
+        case 0: bytes += "plain ASCII text\r\n"; break;
+        case 1: bytes += random() % 2 ? "\x1b$B" : "\x1b(B"; break;
         default:
             for (int i = 0; i < 16; ++i)
                 bytes += static_cast<char>(random() % 256);

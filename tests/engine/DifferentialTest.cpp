@@ -62,9 +62,7 @@ Lines edited(Rng &rng, const Lines &a, int alphabet, int edits)
         const int at = pick(rng, 0, static_cast<int>(b.size()) - 1);
         const int length = std::min(pick(rng, 1, 4), static_cast<int>(b.size()) - at);
         switch (pick(rng, 0, 2)) {
-        case 0:
-            b.erase(b.begin() + at, b.begin() + at + length);
-            break;
+        case 0: b.erase(b.begin() + at, b.begin() + at + length); break;
         case 1:
             for (int k = 0; k < length; ++k)
                 b.insert(b.begin() + at, text(pick(rng, 0, alphabet + 5)));

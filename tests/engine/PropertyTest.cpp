@@ -147,7 +147,8 @@ TEST(EngineProperties, SameAsReferenceOnLargerRepetitiveInputs)
         const auto actual = matcher.getLongestCommonSubsequences();
         ASSERT_EQ(actual.size(), expected.size());
         for (std::size_t i = 0; i < actual.size(); ++i)
-            ASSERT_EQ(actual[i], expected[i].value_or(Tandor::KestDiff::Diff::kNone)) << "A line " << i;
+            ASSERT_EQ(actual[i], expected[i].value_or(Tandor::KestDiff::Diff::kNone))
+                << "A line " << i;
         ASSERT_EQ(Tandor::KestDiff::FindDifferences(a, b), ReferenceDiff(a, b).Calculate());
     }
 }

@@ -48,5 +48,6 @@ TEST(RunDiff, TakesAConstructedDiff)
     Tandor::KestDiff::Diff good(a, b, true);
     EXPECT_NO_THROW(Tandor::KestDiff::runDiff(good, {{0, 1, 0, -1}, {4, 6, 2, -1}}));
     Tandor::KestDiff::Diff bad(a, b, true);
-    EXPECT_THROW(Tandor::KestDiff::runDiff(bad, {{0, 1, 0, -1}, {4, 6, 3, -1}}), Tandor::KestDiff::RunError);
+    EXPECT_THROW(Tandor::KestDiff::runDiff(bad, {{0, 1, 0, -1}, {4, 6, 3, -1}}),
+                 Tandor::KestDiff::RunError);
 }

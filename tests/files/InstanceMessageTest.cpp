@@ -39,8 +39,7 @@ TEST(InstanceMessageTest, PathsArriveExactly)
 
 TEST(InstanceMessageTest, EveryPrefixWaitsForMore)
 {
-    const QByteArray m =
-        InstanceMessage::encode({QStringLiteral("/a/b"), QStringLiteral("/c")});
+    const QByteArray m = InstanceMessage::encode({QStringLiteral("/a/b"), QStringLiteral("/c")});
     for (qsizetype n = 0; n < m.size(); ++n)
         EXPECT_EQ(InstanceMessage::decode(m.left(n)).state, State::Incomplete) << n;
 }
