@@ -3,7 +3,12 @@
 // scroll positions, scroll steps with the redrawn strip, the idle poll, keystrokes, and the peak
 // memory. With --huge, also a large file's load: the longest pause between two chunks, and Escape.
 //
-// Usage: bench_window A B [--huge FILE]   (run offscreen; bench/window-table runs it for the pairs)
+// Usage: bench_window A B [--huge FILE] [--marks-off]
+//        (run offscreen; bench/window-table runs it for the pairs)
+//
+// The window shows its marks in the panes (tinted lines, changed characters, line numbers) as it
+// does when it opens; --marks-off turns all three off before the loads, for the figures without
+// them.
 //
 // The floor (what two plain panes need to take the decoded texts, and the engine's own time) is
 // measured by the same program started again with --floor A B, in a process of its own, so that it
@@ -238,7 +243,8 @@ void steps(BenchWindow &win)
     const Spread idle = timeEach(1000, [&](int) { win.poll(); });
     row("idle poll (nothing changed), mean", idle.mean * 1000, "us");
 
-    // Keystrokes in the middle of the left text, each followed by the pane's drawing.
+    // Keystrokes in the middle of the left text, each followed by the marks' refresh (queued after
+    // the edit) and the pane's drawing.
     left->setFocus();
     QTextCursor cursor(left->document()->findBlockByNumber(lines / 2));
     left->setTextCursor(cursor);
@@ -250,6 +256,7 @@ void steps(BenchWindow &win)
         QCoreApplication::sendEvent(left, &press);
         QKeyEvent release(QEvent::KeyRelease, Qt::Key_A + i % 26, Qt::NoModifier, QString(c));
         QCoreApplication::sendEvent(left, &release);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         left->viewport()->repaint();
     });
     row("keystroke with the pane drawn, mean", typing.mean);
@@ -384,7 +391,7 @@ int main(int argc, char **argv)
     App app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() < 3) {
-        std::fprintf(stderr, "usage: bench_window A B [--huge FILE]\n");
+        std::fprintf(stderr, "usage: bench_window A B [--huge FILE] [--marks-off]\n");
         return 2;
     }
     if (args.size() == 4 && args[1] == QLatin1String("--floor")) {
@@ -395,14 +402,20 @@ int main(int argc, char **argv)
     const QString a = args[1];
     const QString b = args[2];
     const double bytes = double(QFileInfo(a).size() + QFileInfo(b).size());
-    std::printf("\n%s  %s  (%.1f MB together)\n\n", qPrintable(QFileInfo(a).fileName()),
-                qPrintable(QFileInfo(b).fileName()), bytes / 1048576.0);
+    const bool marksOff = args.contains(QStringLiteral("--marks-off"));
+    std::printf("\n%s  %s  (%.1f MB together), marks %s\n\n", qPrintable(QFileInfo(a).fileName()),
+                qPrintable(QFileInfo(b).fileName()), bytes / 1048576.0, marksOff ? "off" : "on");
     std::printf("| %-52s | %14s |\n|%s|%s|\n", "step", "figure", std::string(54, '-').c_str(),
                 std::string(16, '-').c_str());
 
     {
         auto *win = new BenchWindow;
         win->setAttribute(Qt::WA_DeleteOnClose, false);
+        if (marksOff) {
+            for (DiffWin::Mark mark :
+                 {DiffWin::Mark::Lines, DiffWin::Mark::Characters, DiffWin::Mark::LineNumbers})
+                win->setMarkShown(mark, false);
+        }
         win->show();
         QCoreApplication::processEvents();
         loadPair(*win, a, b, bytes);

@@ -87,10 +87,10 @@ const std::map<QString, EditOp> &editItems()
 
 } // namespace
 
-const std::array<MenuBar::Row, 17> &MenuBar::rows()
+const std::array<MenuBar::Row, 21> &MenuBar::rows()
 {
     using K = Kind;
-    static const std::array<Row, 17> table{{
+    static const std::array<Row, 21> table{{
         {"FileMenu", "FileMenu", K::Menu, "File", ""},
         {"FileMenu", "FileClose", K::Item, "Close", "Cmd+W"},
         {"FileMenu", "FileQuit", K::QuitItem, "&Quit", "Cmd+Q"},
@@ -104,6 +104,10 @@ const std::array<MenuBar::Row, 17> &MenuBar::rows()
         {"EditMenu", "UntitledMenu0", K::Separator, "-", ""},
         {"EditMenu", "EditSelectAll", K::Item, "Select &All", "Cmd+A"},
         {"EditMenu", "UntitledSeparator", K::Separator, "-", ""},
+        {"ViewMenu", "ViewMenu", K::Menu, "View", ""},
+        {"ViewMenu", "ViewLineMarks", K::CheckItem, "Marked &Lines", "Cmd+Shift+M"},
+        {"ViewMenu", "ViewCharacterMarks", K::CheckItem, "Changed &Characters", "Cmd+Shift+C"},
+        {"ViewMenu", "ViewLineNumbers", K::CheckItem, "Line &Numbers", "Cmd+Shift+L"},
         {"HelpMenu", "HelpMenu", K::Menu, "Help", ""},
         {"HelpMenu", "HelpAbout", K::ApplicationItem, "About Tandor", ""},
         {"HelpMenu", "HelpHelp", K::Item, "Manual", ""},
@@ -145,6 +149,10 @@ QMenuBar *MenuBar::buildFor(QWidget *window, const Handlers &handlers,
             action->setMenuRole(QAction::AboutRole);
         else
             action->setMenuRole(QAction::NoRole);
+        if (row.kind == Kind::CheckItem) {
+            action->setCheckable(true);
+            action->setChecked(true);
+        }
         menu->addAction(action);
 
         if (row.kind == Kind::QuitItem) {

@@ -14,13 +14,13 @@ class QAction;
 
 namespace Tandor {
 
-// The program's one menu bar definition: File, Edit and Help menus. Qt on Linux has no menu bar
-// shared between windows, so every window that shows the bar gets its own QMenuBar built from this
-// one table, and binds its own handlers to it; the items of the frontmost window act.
+// The program's one menu bar definition: File, Edit, View and Help menus. Qt on Linux has no menu
+// bar shared between windows, so every window that shows the bar gets its own QMenuBar built from
+// this one table, and binds its own handlers to it; the items of the frontmost window act.
 class MenuBar
 {
 public:
-    enum class Kind { Menu, Item, Separator, QuitItem, ApplicationItem };
+    enum class Kind { Menu, Item, CheckItem, Separator, QuitItem, ApplicationItem };
 
     struct Row
     {
@@ -33,11 +33,13 @@ public:
 
     using Handlers = WindowHost::MenuHandlers;
 
-    static const std::array<Row, 17> &rows();
+    static const std::array<Row, 21> &rows();
 
     // Builds the bar for one window from the table and binds that window's handlers; items with no
-    // handler in the window are disabled there. The Edit items act on the focused text area through
-    // Qt's standard editing; the quit item calls `quit`.
+    // handler in the window are disabled there. A check item starts checked and its check mark
+    // turns on each choice before the handler runs; the window may set the mark to its own state.
+    // The Edit items act on the focused text area through Qt's standard editing; the quit item
+    // calls `quit`.
     static QMenuBar *buildFor(QWidget *window, const Handlers &handlers,
                               const std::function<void()> &quit);
 

@@ -17,6 +17,7 @@ namespace {
 
 const QColor kSameColour(153, 204, 255);
 const QColor kDifferentColour(255, 204, 0);
+const QColor kCurrentColour(240, 140, 0);
 
 using KestDiff::Difference;
 
@@ -133,6 +134,17 @@ void ConnectorStrip::paintDifferences(QPainter &surface) const
         const int yA = belowA ? left.belowRow() : left.aboveRow();
         const int yB = belowB ? right.belowRow() : right.aboveRow();
         paint(yA, yA, yB, yB);
+    }
+
+    // The current difference over the others, in its own colour.
+    if (m_current >= 0 && static_cast<size_t>(m_current) < diffs.size()) {
+        const Difference &d = diffs[static_cast<size_t>(m_current)];
+        const int yA1 = left.edgeRow(d.DeletedStart(), true);
+        const int yA2 = d.DeletedEnd() >= 0 ? left.edgeRow(d.DeletedEnd(), false) : yA1;
+        const int yB1 = right.edgeRow(d.AddedStart(), true);
+        const int yB2 = d.AddedEnd() >= 0 ? right.edgeRow(d.AddedEnd(), false) : yB1;
+        surface.setBrush(kCurrentColour);
+        paint(yA1, yA2, yB1, yB2);
     }
 }
 

@@ -26,6 +26,8 @@ public:
     using Differences = std::shared_ptr<const std::vector<KestDiff::Difference>>;
     // The differences to draw, in ascending order in both texts as the engine returns them.
     void setDifferences(Differences differences);
+    // The difference drawn in a stronger colour over the others; -1 for none.
+    void setCurrentDifference(int index) { m_current = index; }
 
     // Paints a fresh picture for the panes as they stand now and shows it.
     void redraw();
@@ -45,6 +47,7 @@ private:
     const TextPane *m_left = nullptr;
     const TextPane *m_right = nullptr;
     Differences m_differences;
+    int m_current = -1;
     QImage m_backdrop;
     // Wheel turn not yet passed on, in lines times 120: parts of a line wait for the rest.
     int m_wheelTurn = 0;

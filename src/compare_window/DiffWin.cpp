@@ -1,6 +1,7 @@
 #include "compare_window/DiffWin.h"
 
 #include "compare_window/ConnectorStrip.h"
+#include "compare_window/PaneMarks.h"
 #include "compare_window/TextPane.h"
 #include "widgets/BevelMenuButton.h"
 #include "widgets/EdgeLocks.h"
@@ -100,12 +101,17 @@ DiffWin::DiffWin(WindowHost &host, QWidget *parent)
         };
     };
     m_menuBar = host.menuBarFor(
-        this, {
-                  {QStringLiteral("HelpLicense"), handled([&host] { host.showCopyright(); })},
-                  {QStringLiteral("HelpAbout"), handled([&host] { host.showAbout(); })},
-                  {QStringLiteral("HelpHelp"), handled([&host] { host.showManual(); })},
-                  {QStringLiteral("FileClose"), handled([this] { close(); })},
-              });
+        this,
+        {
+            {QStringLiteral("HelpLicense"), handled([&host] { host.showCopyright(); })},
+            {QStringLiteral("HelpAbout"), handled([&host] { host.showAbout(); })},
+            {QStringLiteral("HelpHelp"), handled([&host] { host.showManual(); })},
+            {QStringLiteral("FileClose"), handled([this] { close(); })},
+            {QStringLiteral("ViewLineMarks"), handled([this] { toggleMark(Mark::Lines); })},
+            {QStringLiteral("ViewCharacterMarks"),
+             handled([this] { toggleMark(Mark::Characters); })},
+            {QStringLiteral("ViewLineNumbers"), handled([this] { toggleMark(Mark::LineNumbers); })},
+        });
     setMenuBar(m_menuBar);
 
     setWindowTitle(QStringLiteral("Text Differences"));
@@ -176,6 +182,7 @@ void DiffWin::createControls()
     place(m_strip, 306, 59, 60, 402, L::Top | L::Bottom);
     m_strip->setPanes(m_panes[0], m_panes[1]);
     connect(m_strip, &ConnectorStrip::wheelTurned, this, &DiffWin::scrollBothPanes);
+    m_paneMarks = new PaneMarks(m_panes[0], m_panes[1], this);
 
     m_navigationFrame = new FilledRect(white, black, m_background);
     m_navigationFrame->setObjectName(QStringLiteral("navigationFrame"));

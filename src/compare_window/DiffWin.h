@@ -25,6 +25,7 @@ class DragItem;
 class EdgeLocks;
 class FilledRect;
 class ModeTimer;
+class PaneMarks;
 class TextPane;
 class WindowHost;
 
@@ -37,6 +38,7 @@ class WindowHost;
 //   DiffWin_navigation.cpp  Next/Prev/Top/Btm and the wheel over the strip
 //   DiffWin_timers.cpp      change tracking: the poll and the quiet period
 //   DiffWin_loading.cpp     loadFile
+//   DiffWin_marks.cpp       the marks in the panes (View menu) and the current difference
 //   DiffWin_intake.cpp      drops on the panes and the window
 // What it needs of the application (the menu bar, the quit request, the Help windows, the
 // open-document batch) comes through the WindowHost it is given.
@@ -63,6 +65,17 @@ public:
     // The poll: compares when a text has changed, redraws the strip when a pane has scrolled.
     void poll();
 
+    // What the panes show besides the text (the View menu); all on when the window opens, kept
+    // for the window's life only. Lines: the differences' lines tinted, rules for one-sided
+    // blocks, and the current difference drawn stronger in the panes and on the strip.
+    enum class Mark { Lines, Characters, LineNumbers };
+    void setMarkShown(Mark mark, bool shown);
+    bool markShown(Mark mark) const { return m_marksShown[static_cast<size_t>(mark)]; }
+
+    // Index into differences() of the difference Next/Prev last moved to; -1 for none (after
+    // Top, Btm or a new comparison).
+    int currentDifference() const { return m_currentDifference; }
+
     // Read access for the program's other parts and for tests.
     TextPane *pane(int index) const { return m_panes[static_cast<size_t>(index)]; }
     QLineEdit *title(int index) const { return m_titles[static_cast<size_t>(index)]; }
@@ -73,6 +86,9 @@ public:
     const std::vector<int32_t> &blockStartsB() const { return m_blockStartsB; }
     const QByteArray &fileBytes(int index) const { return m_fileBytes[static_cast<size_t>(index)]; }
     int chosenEncoding(int index) const { return m_chosenEncodings[static_cast<size_t>(index)]; }
+
+Q_SIGNALS:
+    void currentDifferenceChanged(int index);
 
 protected:
     void compare();
@@ -88,6 +104,10 @@ private:
     void fillEncodingMenu(int index);
     void showInChosenEncoding(int index);
     void recordBlockStarts();
+    // The differences of a new comparison reach the panes' marks; no difference is current.
+    void differencesReplaced();
+    void setCurrentDifference(int index);
+    void toggleMark(Mark mark);
     void shareWidth();
     void noteTextChange();
     void endQuietPeriod();
@@ -106,6 +126,11 @@ private:
     std::vector<int32_t> m_blockStartsB;
     std::array<int32_t, 2> m_lastTopLines{0, 0};
     bool m_textsChanged = false;
+    int m_currentDifference = -1;
+
+    // Marks in the panes (session only).
+    std::array<bool, 3> m_marksShown{true, true, true};
+    PaneMarks *m_paneMarks = nullptr;
 
     // Pane content.
     std::array<int, 2> m_chosenEncodings{0, 0};

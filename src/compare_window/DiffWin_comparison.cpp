@@ -51,6 +51,7 @@ void DiffWin::compare()
     m_differences = std::make_shared<const std::vector<KestDiff::Difference>>(
         KestDiff::FindDifferences(splitLines(textA), splitLines(textB)));
     m_strip->setDifferences(m_differences);
+    differencesReplaced();
     recordBlockStarts();
     m_lastTopLines[0] = 0;
     m_lastTopLines[1] = 0;

@@ -26,6 +26,7 @@ void DiffWin::nextDifference()
     const int context = contextLines(m_panes[0]);
     const int current = m_panes[0]->topLine();
     if (m_blockStartsA.empty()) {
+        setCurrentDifference(-1);
         const int end = m_panes[0]->textLength();
         m_panes[0]->setTopLine(end);
         m_panes[1]->setTopLine(end);
@@ -36,6 +37,7 @@ void DiffWin::nextDifference()
         ++i;
     if (i == m_blockStartsA.size())
         i = m_blockStartsA.size() - 1;
+    setCurrentDifference(static_cast<int>(i));
     m_panes[0]->setTopLine(m_blockStartsA[i] - context);
     m_panes[1]->setTopLine(m_blockStartsB[i] - context);
 }
@@ -47,6 +49,7 @@ void DiffWin::previousDifference()
     const int context = contextLines(m_panes[0]);
     const int current = m_panes[0]->topLine();
     if (m_blockStartsA.empty()) {
+        setCurrentDifference(-1);
         m_panes[0]->setTopLine(0);
         m_panes[1]->setTopLine(0);
         return;
@@ -55,12 +58,14 @@ void DiffWin::previousDifference()
     while (k > 0 && !(m_blockStartsA[k - 1] - context < current))
         --k;
     k = k > 0 ? k - 1 : 0;
+    setCurrentDifference(static_cast<int>(k));
     m_panes[0]->setTopLine(m_blockStartsA[k] - context);
     m_panes[1]->setTopLine(m_blockStartsB[k] - context);
 }
 
 void DiffWin::toTop()
 {
+    setCurrentDifference(-1);
     m_panes[0]->setTopLine(0);
     m_panes[1]->setTopLine(0);
 }
@@ -69,6 +74,7 @@ void DiffWin::toTop()
 // the end of its own text.
 void DiffWin::toBottom()
 {
+    setCurrentDifference(-1);
     for (TextPane *pane : m_panes)
         pane->setTopLine(pane->textLength());
 }

@@ -6,7 +6,8 @@ namespace Tandor {
 
 namespace {
 
-// Every probe asks for the character at this distance from the pane's left edge.
+// Every probe asks for the character at this distance from the left edge of the pane's text (the
+// pane's own left edge, or the right edge of its line numbers).
 constexpr int probeColumn = 4;
 // The walk to a line's bottom edge stops here even if the pane keeps reporting the line.
 constexpr int lowestRow = 100000;
@@ -22,11 +23,12 @@ constexpr int lowestRow = 100000;
 int lineEdgeRow(const TextPane &pane, int line, bool top)
 {
     const int target = pane.lineStart(line);
+    const int x = probeColumn + pane.gutterWidth();
     int y = pane.paneHeight() / 2;
     int step = y;
     bool found = false;
     for (;;) {
-        const int c = pane.charAtPoint(probeColumn, y);
+        const int c = pane.charAtPoint(x, y);
         if (c == target) {
             found = true;
             break;
@@ -39,10 +41,10 @@ int lineEdgeRow(const TextPane &pane, int line, bool top)
 
     if (found) {
         if (top) {
-            while (y > 0 && pane.charAtPoint(probeColumn, y - 1) == target)
+            while (y > 0 && pane.charAtPoint(x, y - 1) == target)
                 --y;
         } else {
-            while (y < lowestRow && pane.charAtPoint(probeColumn, y + 1) == target)
+            while (y < lowestRow && pane.charAtPoint(x, y + 1) == target)
                 ++y;
         }
     }

@@ -1,5 +1,6 @@
 #include "compare_window/TextPane.h"
 
+#include "compare_window/LineNumberArea.h"
 #include "compare_window/VisibleControls.h"
 
 #include <QFontDatabase>
@@ -57,6 +58,11 @@ TextPane::TextPane(int index, QWidget *parent)
     pal.setColor(QPalette::Inactive, QPalette::Highlight, Qt::white);
     pal.setColor(QPalette::Inactive, QPalette::HighlightedText, Qt::black);
     setPalette(pal);
+
+    m_lineNumbers = new LineNumberArea(*this);
+    connect(this, &QPlainTextEdit::blockCountChanged, this, &TextPane::updateGutter);
+    connect(this, &QPlainTextEdit::updateRequest, m_lineNumbers, &LineNumberArea::follow);
+    updateGutter();
 }
 
 QString TextPane::text() const

@@ -1,12 +1,16 @@
 #pragma once
 
+#include <QColor>
 #include <QPlainTextEdit>
 
 #include <vector>
 
 class QMimeData;
+class QTextBlock;
 
 namespace Tandor {
+
+class LineNumberArea;
 
 // One of the comparison window's two text panes: an editable, non-wrapping plain-text area in which
 // every line of its text (the pane line model: CR, LF and CR LF each end a line) is exactly one
@@ -63,12 +67,37 @@ public:
     // Height of the pane in pixels.
     int paneHeight() const { return height(); }
 
+    // How many lines the view holds, about (from the font's line spacing, rounded up).
+    int visibleLineCount() const;
+
+    // The line numbers down the pane's left edge, inside its frame: the text moves right by the
+    // gutter's width, its rows stay where they are.
+    void setLineNumbersShown(bool shown);
+    bool lineNumbersShown() const { return m_lineNumbersShown; }
+    // Width of the line numbers' gutter, 0 while it is hidden.
+    int gutterWidth() const;
+
+    // A frame drawn over the pane across the rows of lines firstLine to lastLine, or, when lastLine
+    // is before firstLine, a rule across the pane where line firstLine begins (below the last line
+    // for a line past the end).
+    struct LineFrame
+    {
+        int firstLine;
+        int lastLine;
+        QColor colour;
+    };
+    void setLineFrames(std::vector<LineFrame> frames);
+    const std::vector<LineFrame> &lineFrames() const { return m_lineFrames; }
+
 Q_SIGNALS:
     // Files were dropped on the pane (a drag that carries only text is the pane's own business).
     void filesDropped(TextPane *pane, const QMimeData *mime);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
@@ -78,6 +107,15 @@ protected:
     QMimeData *createMimeDataFromSelection() const override;
 
 private:
+    friend class LineNumberArea;
+    void paintLineNumbers(QPaintEvent *event);
+    void updateGutter();
+    // The rows of a block's text line, in viewport coordinates, for the block's top at blockTop.
+    QRectF textRows(const QTextBlock &block, qreal blockTop) const;
+    // The row, in viewport coordinates, at which line `line` begins.
+    qreal lineTopRow(int line) const;
+    void paintLineFrames();
+
     // The text as read back out of the document.
     QString documentText() const;
     // The document's units from position `from`, given raw (as toRawText or selectedText give
@@ -91,6 +129,10 @@ private:
     // text() as set by setText, kept until an edit changes the document; null when unknown.
     QString m_setText;
     bool m_settingText = false;
+
+    LineNumberArea *m_lineNumbers = nullptr;
+    bool m_lineNumbersShown = true;
+    std::vector<LineFrame> m_lineFrames;
 };
 
 } // namespace Tandor

@@ -37,6 +37,11 @@ const QList<QPair<QString, QList<Expected>>> &menuTable()
           {"UntitledMenu0", "-", {}},
           {"EditSelectAll", "Select &All", QKeySequence(Qt::CTRL | Qt::Key_A)},
           {"UntitledSeparator", "-", {}}}},
+        {"View",
+         {{"ViewLineMarks", "Marked &Lines", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_M)},
+          {"ViewCharacterMarks", "Changed &Characters",
+           QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C)},
+          {"ViewLineNumbers", "Line &Numbers", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L)}}},
         {"Help",
          {{"HelpAbout", "About Tandor", {}},
           {"HelpHelp", "Manual", {}},
@@ -81,13 +86,15 @@ private Q_SLOTS:
 
     void windowHandlersAreBoundToItsOwnBar()
     {
-        for (const char *name : {"FileClose", "HelpAbout", "HelpHelp", "HelpLicense"})
+        for (const char *name : {"FileClose", "HelpAbout", "HelpHelp", "HelpLicense",
+                                 "ViewLineMarks", "ViewCharacterMarks", "ViewLineNumbers"})
             QVERIFY2(MenuBar::item(win->menuBar(), name)->isEnabled(), name);
 
         // A window with no handlers gets the same bar with those items disabled.
         QWidget other;
         QMenuBar *bar = MenuBar::buildFor(&other, {}, [] {});
         QVERIFY(!MenuBar::item(bar, "HelpAbout")->isEnabled());
+        QVERIFY(!MenuBar::item(bar, "ViewLineNumbers")->isEnabled());
         QVERIFY(MenuBar::item(bar, "EditCopy")->isEnabled());
     }
 

@@ -1,0 +1,99 @@
+// The changed runs of a line pair: where they fall, and the bounds on the work.
+#include "compare_window/ChangedChars.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using Tandor::CharSpan;
+using Tandor::ChangedChars;
+using Tandor::findChangedChars;
+
+namespace {
+
+struct Case
+{
+    const char *name;
+    std::u16string a;
+    std::u16string b;
+    ChangedChars expected;
+};
+
+class ChangedCharsCases : public testing::TestWithParam<Case>
+{
+};
+
+TEST_P(ChangedCharsCases, MarkTheUnitsThatDiffer)
+{
+    const Case &c = GetParam();
+    EXPECT_EQ(findChangedChars(c.a, c.b), c.expected);
+}
+
+const Case cases[] = {
+    {"SameLines", u"same text", u"same text", {}},
+    {"OneCharacterInTheMiddle", u"int count = 10;", u"int count = 12;", {{{13, 1}}, {{13, 1}}}},
+    {"TextInsertedAtTheStart", u"return value", u"    return value", {{}, {{0, 4}}}},
+    {"TextDeletedAtTheEnd", u"call(a, b)  # old", u"call(a, b)", {{{10, 7}}, {}}},
+    {"ACharacterOfCjkText", u"日本語のテキスト", u"日本人のテキスト", {{{2, 1}}, {{2, 1}}}},
+    {"CjkTextInsertedInTheMiddle", u"東京都", u"東京の都", {{}, {{2, 1}}}},
+    // Two separate edits stay two runs when a long enough equal stretch lies between them.
+    {"TwoEditsApart", u"alpha beta gamma", u"alpha BETA gamma!", {{{6, 4}}, {{6, 4}, {16, 1}}}},
+    // "abc" against "xbz": the lone equal "b" joins the changes around it.
+    {"ShortEqualStretchJoined", u"(abc)", u"(xbz)", {{{1, 3}}, {{1, 3}}}},
+    {"EmptyAgainstText", u"", u"new line", {{}, {{0, 8}}}},
+    // U+1D7D8 and U+1D7D9 share their first surrogate: the run takes the whole character.
+    {"SurrogatePairKeptWhole", u"x\U0001D7D8y", u"x\U0001D7D9y", {{{1, 2}}, {{1, 2}}}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Lines, ChangedCharsCases, testing::ValuesIn(cases),
+                         [](const testing::TestParamInfo<Case> &info) { return info.param.name; });
+
+// Past the length limit a line is one changed run, whatever the other holds.
+TEST(ChangedCharsBounds, VeryLongLinesAreMarkedWhole)
+{
+    const std::u16string longA(Tandor::changedCharsLineLimit + 1, u'a');
+    std::u16string longB = longA;
+    longB[100] = u'b';
+    const ChangedChars changed = findChangedChars(longA, longB);
+    EXPECT_EQ(changed.a, (std::vector<CharSpan>{{0, Tandor::changedCharsLineLimit + 1}}));
+    EXPECT_EQ(changed.b, (std::vector<CharSpan>{{0, Tandor::changedCharsLineLimit + 1}}));
+}
+
+// Lines within the limit but too unlike for the edit budget: the part between the common prefix
+// and suffix is one run on each side.
+TEST(ChangedCharsBounds, TooManyEditsMarkTheMiddleWhole)
+{
+    std::u16string a = u"<";
+    std::u16string b = u"<";
+    for (int i = 0; i < 1500; ++i) {
+        a += char16_t(u'a' + i % 7);
+        b += char16_t(u'A' + i % 5);
+    }
+    a += u">";
+    b += u">";
+    const ChangedChars changed = findChangedChars(a, b);
+    EXPECT_EQ(changed.a, (std::vector<CharSpan>{{1, 1500}}));
+    EXPECT_EQ(changed.b, (std::vector<CharSpan>{{1, 1500}}));
+}
+
+// The runs are an edit script: what A keeps, in order, is what B keeps.
+TEST(ChangedCharsBounds, UnmarkedUnitsAreCommonToBoth)
+{
+    const std::u16string a = u"def parse(self, text, *, strict=False):";
+    const std::u16string b = u"def parse_all(self, texts, strict=True, /):";
+    const ChangedChars changed = findChangedChars(a, b);
+    auto kept = [](const std::u16string &line, const std::vector<CharSpan> &spans) {
+        std::u16string rest;
+        size_t at = 0;
+        for (const CharSpan &s : spans) {
+            rest += line.substr(at, size_t(s.start) - at);
+            at = size_t(s.start + s.length);
+        }
+        return rest + line.substr(at);
+    };
+    EXPECT_EQ(kept(a, changed.a), kept(b, changed.b));
+    EXPECT_FALSE(changed.a.empty());
+    EXPECT_FALSE(changed.b.empty());
+}
+
+} // namespace

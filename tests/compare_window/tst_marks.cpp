@@ -1,0 +1,253 @@
+// The marks in the panes: tinted lines, changed characters, rules for one-sided blocks, the
+// current difference, line numbers, and the View menu that turns each on and off.
+
+#include "AppTestMain.h"
+#include "ComparisonWindow.h"
+#include "compare_window/LineGeometry.h"
+#include "widgets/ModeTimer.h"
+
+#include <QAction>
+#include <QMenuBar>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTextEdit>
+
+#include <set>
+#include <tuple>
+
+using namespace Tandor;
+
+namespace {
+
+// Lines 1 to 3 changed (one character in the middle, text put before a line, a CJK character),
+// a line added to B after line 4 and line 6 of A deleted.
+const QString textA = QStringLiteral("header\n"
+                                     "int count = 10;\n"
+                                     "return value\n"
+                                     "日本語のテキスト\n"
+                                     "same one\n"
+                                     "same two\n"
+                                     "gone line\n"
+                                     "footer");
+const QString textB = QStringLiteral("header\n"
+                                     "int count = 12;\n"
+                                     "    return value\n"
+                                     "日本人のテキスト\n"
+                                     "same one\n"
+                                     "added line\n"
+                                     "same two\n"
+                                     "footer");
+
+// A pane's extra selections as (line, start, length): a tinted whole line gives (line, -1, -1).
+using Mark = std::tuple<int, int, int>;
+
+std::set<Mark> marksOf(const TextPane *pane)
+{
+    std::set<Mark> marks;
+    for (const QTextEdit::ExtraSelection &s : pane->extraSelections()) {
+        const int line = s.cursor.block().blockNumber();
+        if (s.format.boolProperty(QTextFormat::FullWidthSelection)) {
+            marks.insert({line, -1, -1});
+            continue;
+        }
+        const int start = s.cursor.selectionStart() - s.cursor.block().position();
+        marks.insert({line, start, s.cursor.selectionEnd() - s.cursor.selectionStart()});
+    }
+    return marks;
+}
+
+// A pane's frames as (first line, last line); a rule has last line = first line - 1.
+std::set<std::pair<int, int>> framesOf(const TextPane *pane)
+{
+    std::set<std::pair<int, int>> frames;
+    for (const TextPane::LineFrame &f : pane->lineFrames())
+        frames.insert({f.firstLine, f.lastLine});
+    return frames;
+}
+
+QAction *viewItem(DiffWin &win, const char *name)
+{
+    return win.menuBar()->findChild<QAction *>(QLatin1String(name));
+}
+
+// A colour as the strip's 16-bit picture stores it.
+QRgb stored(const QColor &colour)
+{
+    QImage pixel(1, 1, QImage::Format_RGB16);
+    pixel.fill(colour);
+    return pixel.pixel(0, 0);
+}
+
+// The colour of a viewport pixel of a pane as drawn now.
+QColor viewportPixel(TextPane *pane, int x, int y)
+{
+    return pane->viewport()->grab().toImage().pixelColor(x, y);
+}
+
+} // namespace
+
+class tst_marks : public QObject
+{
+    Q_OBJECT
+
+private:
+    static void openQuiet(ComparisonWindow &win)
+    {
+        QVERIFY(win.open());
+        win.pollTimer()->setMode(ModeTimer::Off);
+        win.compareTexts(textA, textB);
+        QCoreApplication::processEvents();
+    }
+
+private Q_SLOTS:
+    void linesAndCharactersAreMarked()
+    {
+        ComparisonWindow win;
+        openQuiet(win);
+        const std::set<Mark> a{{1, -1, -1}, {1, 13, 1}, {2, -1, -1}, {3, -1, -1}, {3, 2, 1},
+                               {6, -1, -1}};
+        const std::set<Mark> b{{1, -1, -1}, {1, 13, 1}, {2, -1, -1}, {2, 0, 4},
+                               {3, -1, -1}, {3, 2, 1},  {5, -1, -1}};
+        QCOMPARE(marksOf(win.pane(0)), a);
+        QCOMPARE(marksOf(win.pane(1)), b);
+        // The added line stands before A's line 5, the deleted line before B's line 7.
+        QCOMPARE(framesOf(win.pane(0)), (std::set<std::pair<int, int>>{{5, 4}}));
+        QCOMPARE(framesOf(win.pane(1)), (std::set<std::pair<int, int>>{{7, 6}}));
+        // The text is untouched.
+        QCOMPARE(win.pane(0)->text(), textA);
+        QCOMPARE(win.pane(1)->text(), textB);
+    }
+
+    // What the marks look like: the tint right of a changed line's text, the stronger tint on the
+    // changed character, the rule between two lines of A where B's added line stands.
+    void marksArePainted()
+    {
+        ComparisonWindow win;
+        openQuiet(win);
+        TextPane *a = win.pane(0);
+        const int right = a->viewport()->width() - 3;
+        auto rowOf = [a](int line) {
+            QTextCursor cursor(a->document()->findBlockByNumber(line));
+            return a->cursorRect(cursor).top();
+        };
+        const QColor white(Qt::white);
+        QCOMPARE(viewportPixel(a, right, rowOf(0) + 2), white);
+        QCOMPARE(viewportPixel(a, right, rowOf(1) + 2), QColor(255, 242, 194));
+        QTextCursor changed(a->document()->findBlockByNumber(1));
+        changed.setPosition(changed.position() + 13);
+        const int x = a->cursorRect(changed).left() + 2;
+        QCOMPARE(viewportPixel(a, x, rowOf(1) + 1), QColor(255, 196, 60));
+        QCOMPARE(viewportPixel(a, right, rowOf(5)), QColor(240, 176, 0));
+        QCOMPARE(viewportPixel(a, right, rowOf(5) - 1), QColor(240, 176, 0));
+        QCOMPARE(viewportPixel(a, right, rowOf(5) + 2), white);
+    }
+
+    // From the top, Prev and Next both go to the last difference (A's line 6 deleted): its line is
+    // framed in A, its rule in B is drawn in the frame's colour, and its shape on the strip in the
+    // stronger colour.
+    void theCurrentDifferenceIsDrawnStronger()
+    {
+        ComparisonWindow win;
+        openQuiet(win);
+        QSignalSpy changes(&win, &DiffWin::currentDifferenceChanged);
+        QCOMPARE(win.currentDifference(), -1);
+        win.previousDifference();
+        QCOMPARE(win.currentDifference(), 2);
+        QCOMPARE(changes.size(), 1);
+        QCOMPARE(framesOf(win.pane(0)), (std::set<std::pair<int, int>>{{5, 4}, {6, 6}}));
+        QCOMPARE(framesOf(win.pane(1)), (std::set<std::pair<int, int>>{{7, 6}}));
+        QCOMPARE(win.pane(1)->lineFrames().front().colour, QColor(204, 112, 0));
+        QCOMPARE(win.pane(0)->lineFrames().front().colour, QColor(240, 176, 0));
+        const int mid = (win.lineTop(0, 6) + win.lineTop(0, 7)) / 2;
+        QCOMPARE(win.canvas()->backdrop().pixel(1, mid), stored(QColor(240, 140, 0)));
+        const int before = (win.lineTop(0, 1) + win.lineTop(0, 4)) / 2;
+        QCOMPARE(win.canvas()->backdrop().pixel(1, before), stored(QColor(255, 204, 0)));
+
+        win.nextDifference();
+        QCOMPARE(win.currentDifference(), 2);
+        QCOMPARE(changes.size(), 1);
+        win.toTop();
+        QCOMPARE(win.currentDifference(), -1);
+        QCOMPARE(changes.size(), 2);
+        QCOMPARE(framesOf(win.pane(0)), (std::set<std::pair<int, int>>{{5, 4}}));
+
+        // A new comparison has no current difference.
+        win.previousDifference();
+        win.compareTexts(textA + QStringLiteral("\nmore"), textB);
+        QCOMPARE(win.currentDifference(), -1);
+    }
+
+    void lineNumbersKeepTheRowsWhereTheyAre()
+    {
+        ComparisonWindow win;
+        openQuiet(win);
+        TextPane *a = win.pane(0);
+        const int withNumbers = a->gutterWidth();
+        QVERIFY(withNumbers > 0);
+        QCOMPARE(a->viewport()->x(), a->contentsRect().left() + withNumbers);
+        QList<int> rows;
+        for (int line = 0; line < 8; ++line)
+            rows << win.lineTop(0, line) << lineEdgeRow(*a, line, false);
+
+        win.setMarkShown(DiffWin::Mark::LineNumbers, false);
+        QCOMPARE(a->gutterWidth(), 0);
+        QCOMPARE(a->viewport()->x(), a->contentsRect().left());
+        QList<int> rowsWithout;
+        for (int line = 0; line < 8; ++line)
+            rowsWithout << win.lineTop(0, line) << lineEdgeRow(*a, line, false);
+        QCOMPARE(rowsWithout, rows);
+
+        // The gutter is as wide as the largest number needs.
+        win.setMarkShown(DiffWin::Mark::LineNumbers, true);
+        win.compareTexts(numberedLines(120), textB);
+        QVERIFY(a->gutterWidth() > withNumbers);
+    }
+
+    // Each check item of the View menu turns one mark off and on again; with all three off the
+    // panes carry nothing but their text, and the strip has no current shape.
+    void theViewMenuTogglesEachMark()
+    {
+        ComparisonWindow win;
+        openQuiet(win);
+        win.previousDifference();
+        QAction *lines = viewItem(win, "ViewLineMarks");
+        QAction *characters = viewItem(win, "ViewCharacterMarks");
+        QAction *numbers = viewItem(win, "ViewLineNumbers");
+        for (QAction *item : {lines, characters, numbers}) {
+            QVERIFY(item && item->isEnabled() && item->isCheckable());
+            QVERIFY(item->isChecked());
+        }
+
+        lines->trigger();
+        QVERIFY(!lines->isChecked());
+        QVERIFY(!win.markShown(DiffWin::Mark::Lines));
+        QCOMPARE(marksOf(win.pane(1)), (std::set<Mark>{{1, 13, 1}, {2, 0, 4}, {3, 2, 1}}));
+        QVERIFY(framesOf(win.pane(0)).empty());
+
+        characters->trigger();
+        numbers->trigger();
+        QVERIFY(!characters->isChecked() && !numbers->isChecked());
+        win.updateStrip();
+        const QImage allOff = win.grab().toImage();
+        for (int i = 0; i < 2; ++i) {
+            QVERIFY(win.pane(i)->extraSelections().isEmpty());
+            QVERIFY(win.pane(i)->lineFrames().empty());
+            QCOMPARE(win.pane(i)->viewport()->x(), win.pane(i)->contentsRect().left());
+        }
+        for (int y = 0; y < win.canvas()->height(); ++y)
+            QVERIFY(win.canvas()->backdrop().pixel(1, y) != stored(QColor(240, 140, 0)));
+
+        for (QAction *item : {lines, characters, numbers})
+            item->trigger();
+        QVERIFY(lines->isChecked() && characters->isChecked() && numbers->isChecked());
+        QVERIFY(win.pane(0)->gutterWidth() > 0);
+        QVERIFY(!marksOf(win.pane(0)).empty());
+        for (QAction *item : {lines, characters, numbers})
+            item->trigger();
+        win.updateStrip();
+        QCOMPARE(win.grab().toImage(), allOff);
+    }
+};
+
+TANDOR_TEST_MAIN(tst_marks)
+#include "tst_marks.moc"
