@@ -126,7 +126,8 @@ CharSpan wholeCharacters(std::u16string_view line, CharSpan span)
     if (begin > 0 && isLowSurrogate(line[static_cast<size_t>(begin)]) &&
         isHighSurrogate(line[static_cast<size_t>(begin - 1)]))
         --begin;
-    if (end < static_cast<int>(line.size()) && isHighSurrogate(line[static_cast<size_t>(end - 1)]) &&
+    if (end < static_cast<int>(line.size()) &&
+        isHighSurrogate(line[static_cast<size_t>(end - 1)]) &&
         isLowSurrogate(line[static_cast<size_t>(end)]))
         ++end;
     return {begin, end - begin};
@@ -159,23 +160,23 @@ ChangedChars findChangedChars(std::u16string_view a, std::u16string_view b)
     }
 
     int prefix = 0;
-    while (prefix < n && prefix < m && a[static_cast<size_t>(prefix)] == b[static_cast<size_t>(prefix)])
+    while (prefix < n && prefix < m &&
+           a[static_cast<size_t>(prefix)] == b[static_cast<size_t>(prefix)])
         ++prefix;
     int suffix = 0;
     while (suffix < n - prefix && suffix < m - prefix &&
            a[static_cast<size_t>(n - 1 - suffix)] == b[static_cast<size_t>(m - 1 - suffix)])
         ++suffix;
-    const std::u16string_view middleA = a.substr(static_cast<size_t>(prefix),
-                                                 static_cast<size_t>(n - prefix - suffix));
-    const std::u16string_view middleB = b.substr(static_cast<size_t>(prefix),
-                                                 static_cast<size_t>(m - prefix - suffix));
+    const std::u16string_view middleA =
+        a.substr(static_cast<size_t>(prefix), static_cast<size_t>(n - prefix - suffix));
+    const std::u16string_view middleB =
+        b.substr(static_cast<size_t>(prefix), static_cast<size_t>(m - prefix - suffix));
 
     std::vector<Segment> script;
     const long long cells = static_cast<long long>(middleA.size() + middleB.size());
     const int budget =
         static_cast<int>(std::min<long long>(maxEdits, maxCells / std::max(cells, 1LL)));
-    if (middleA.empty() || middleB.empty() ||
-        !shortestScript(middleA, middleB, budget, script)) {
+    if (middleA.empty() || middleB.empty() || !shortestScript(middleA, middleB, budget, script)) {
         script.clear();
         append(script, Op::Delete, static_cast<int>(middleA.size()));
         append(script, Op::Insert, static_cast<int>(middleB.size()));

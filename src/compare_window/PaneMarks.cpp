@@ -166,7 +166,8 @@ void PaneMarks::refreshPane(size_t index)
         const bool current = it - diffs.begin() == m_current;
         if (side.count == 0) {
             if (m_lines)
-                frames.push_back({side.start, side.start - 1, current ? currentFrameColour : ruleColour});
+                frames.push_back(
+                    {side.start, side.start - 1, current ? currentFrameColour : ruleColour});
             continue;
         }
         if (m_lines && current)
@@ -181,8 +182,7 @@ void PaneMarks::refreshPane(size_t index)
             const int pair = line - side.start;
             if (!m_characters || pair >= otherSide.count)
                 continue;
-            const QTextBlock partner =
-                other->document()->findBlockByNumber(otherSide.start + pair);
+            const QTextBlock partner = other->document()->findBlockByNumber(otherSide.start + pair);
             if (!partner.isValid())
                 continue;
             const QString text = block.text();

@@ -137,10 +137,30 @@ QString withLineFeeds(const QString &text)
     return lines;
 }
 
+// Lines of a text in the pane line model: one more than its line endings.
+int lineCountOf(const QString &text)
+{
+    int lines = 1;
+    const QChar *c = text.constData();
+    const qsizetype length = text.size();
+    for (qsizetype i = 0; i < length; ++i) {
+        if (c[i] == QLatin1Char('\n')) {
+            ++lines;
+        } else if (c[i] == QLatin1Char('\r')) {
+            ++lines;
+            if (i + 1 < length && c[i + 1] == QLatin1Char('\n'))
+                ++i;
+        }
+    }
+    return lines;
+}
+
 } // namespace
 
 void TextPane::setText(const QString &text)
 {
+    if (m_lineNumbersShown)
+        setGutterWidth(gutterWidthFor(lineCountOf(text)));
     m_settingText = true;
     setMarkedText(text);
     m_settingText = false;

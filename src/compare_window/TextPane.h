@@ -110,6 +110,9 @@ private:
     friend class LineNumberArea;
     void paintLineNumbers(QPaintEvent *event);
     void updateGutter();
+    // The gutter's width for a text of `lines` lines.
+    int gutterWidthFor(int lines) const;
+    void setGutterWidth(int width);
     // The rows of a block's text line, in viewport coordinates, for the block's top at blockTop.
     QRectF textRows(const QTextBlock &block, qreal blockTop) const;
     // The row, in viewport coordinates, at which line `line` begins.

@@ -46,21 +46,32 @@ void TextPane::setLineNumbersShown(bool shown)
 
 int TextPane::gutterWidth() const
 {
+    return gutterWidthFor(document()->blockCount());
+}
+
+int TextPane::gutterWidthFor(int lines) const
+{
     if (!m_lineNumbersShown)
         return 0;
-    const int digits = digitsOf(std::max(document()->blockCount(), 1));
+    const int digits = digitsOf(std::max(lines, 1));
     return gutterPadLeft + digits * fontMetrics().horizontalAdvance(QLatin1Char('9')) +
            gutterPadRight;
 }
 
-// The gutter takes a viewport margin on the left only, so the viewport's rows, and with them
-// every line's rows in the pane, stay where they are.
 void TextPane::updateGutter()
+{
+    setGutterWidth(gutterWidth());
+}
+
+// The gutter takes a viewport margin on the left only, so the viewport's rows, and with them
+// every line's rows in the pane, stay where they are. A new viewport width makes the document
+// drop the layout of every line (and give each line a layout object), so setText sets the width
+// for the new text while the old one is still in place.
+void TextPane::setGutterWidth(int width)
 {
     // The font is set while the pane is built, before the gutter exists.
     if (!m_lineNumbers)
         return;
-    const int width = gutterWidth();
     if (viewportMargins().left() != width)
         setViewportMargins(width, 0, 0, 0);
     m_lineNumbers->setVisible(m_lineNumbersShown);

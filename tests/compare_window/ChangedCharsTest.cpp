@@ -5,8 +5,8 @@
 
 #include <string>
 
-using Tandor::CharSpan;
 using Tandor::ChangedChars;
+using Tandor::CharSpan;
 using Tandor::findChangedChars;
 
 namespace {

@@ -104,8 +104,8 @@ private Q_SLOTS:
     {
         ComparisonWindow win;
         openQuiet(win);
-        const std::set<Mark> a{{1, -1, -1}, {1, 13, 1}, {2, -1, -1}, {3, -1, -1}, {3, 2, 1},
-                               {6, -1, -1}};
+        const std::set<Mark> a{{1, -1, -1}, {1, 13, 1}, {2, -1, -1},
+                               {3, -1, -1}, {3, 2, 1},  {6, -1, -1}};
         const std::set<Mark> b{{1, -1, -1}, {1, 13, 1}, {2, -1, -1}, {2, 0, 4},
                                {3, -1, -1}, {3, 2, 1},  {5, -1, -1}};
         QCOMPARE(marksOf(win.pane(0)), a);
