@@ -185,6 +185,12 @@ void PaneMarks::refreshPane(size_t index)
             const QTextBlock partner = other->document()->findBlockByNumber(otherSide.start + pair);
             if (!partner.isValid())
                 continue;
+            // A very long line is marked whole without copying its text.
+            if (std::max(block.length(), partner.length()) - 1 > changedCharsLineLimit) {
+                if (block.length() > 1)
+                    selections.append(characterSelection(block, {0, block.length() - 1}));
+                continue;
+            }
             const QString text = block.text();
             const QString partnerText = partner.text();
             const ChangedChars &changed =

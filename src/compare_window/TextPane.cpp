@@ -60,7 +60,12 @@ TextPane::TextPane(int index, QWidget *parent)
     setPalette(pal);
 
     m_lineNumbers = new LineNumberArea(*this);
-    connect(this, &QPlainTextEdit::blockCountChanged, this, &TextPane::updateGutter);
+    // setText sets the gutter's width itself: the document passes through other line counts
+    // (an empty document) while its text is replaced.
+    connect(this, &QPlainTextEdit::blockCountChanged, this, [this] {
+        if (!m_settingText)
+            updateGutter();
+    });
     connect(this, &QPlainTextEdit::updateRequest, m_lineNumbers, &LineNumberArea::follow);
     updateGutter();
 }

@@ -83,7 +83,8 @@ void TextPane::setGutterWidth(int width)
 void TextPane::resizeEvent(QResizeEvent *event)
 {
     QPlainTextEdit::resizeEvent(event);
-    updateGutter();
+    // Only the gutter's height follows: its width follows the line count and the font.
+    setGutterWidth(viewportMargins().left());
 }
 
 void TextPane::changeEvent(QEvent *event)

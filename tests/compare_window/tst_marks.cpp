@@ -118,6 +118,21 @@ private Q_SLOTS:
         QCOMPARE(win.pane(1)->text(), textB);
     }
 
+    // Past the length limit a changed line is marked whole, with no comparison of its characters.
+    void veryLongLinesAreMarkedWhole()
+    {
+        ComparisonWindow win;
+        QVERIFY(win.open());
+        win.pollTimer()->setMode(ModeTimer::Off);
+        const QString longA(5000, QLatin1Char('a'));
+        QString longB = longA;
+        longB[2500] = QLatin1Char('b');
+        win.compareTexts(QStringLiteral("x\n") + longA, QStringLiteral("x\n") + longB);
+        QCoreApplication::processEvents();
+        QCOMPARE(marksOf(win.pane(0)), (std::set<Mark>{{1, -1, -1}, {1, 0, 5000}}));
+        QCOMPARE(marksOf(win.pane(1)), (std::set<Mark>{{1, -1, -1}, {1, 0, 5000}}));
+    }
+
     // What the marks look like: the tint right of a changed line's text, the stronger tint on the
     // changed character, the rule between two lines of A where B's added line stands.
     void marksArePainted()
