@@ -35,7 +35,7 @@ constexpr int64_t kWordsPerRowStart = 8;
 
 // Looks at another thread's progress this often before napping (some tens of microseconds, a
 // few rows of the other thread's part), then naps this long between looks.
-constexpr int32_t kSpins = 2000;
+constexpr int32_t kSpins = 256;
 constexpr std::chrono::microseconds kNap{50};
 
 // Whether base to the given power reaches n.

@@ -18,7 +18,7 @@ struct RowThreading
     int64_t sweepWords = int64_t{1} << 20;
     // Rows between two places where the parts are cut anew, as the band moves right; the
     // threads wait for one another there.
-    int32_t segmentRows = 2048;
+    int32_t segmentRows = 16384;
 };
 
 // Uses the given setting from now on (tests and measurements). Not for use while comparisons
