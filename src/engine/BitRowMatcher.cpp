@@ -8,6 +8,7 @@
 #include <immintrin.h>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <chrono>
 #include <climits>
@@ -37,6 +38,11 @@ constexpr int64_t kWordsPerRowStart = 8;
 // few rows of the other thread's part), then naps this long between looks.
 constexpr int32_t kSpins = 256;
 constexpr std::chrono::microseconds kNap{50};
+
+// All-ones words, the row before beyond its window.
+constexpr int32_t kOnesWords = 8;
+constexpr std::array<uint64_t, kOnesWords> kOnes = {kAllSet, kAllSet, kAllSet, kAllSet,
+                                                    kAllSet, kAllSet, kAllSet, kAllSet};
 
 // Whether base to the given power reaches n.
 bool powerReaches(int64_t base, int32_t power, int64_t n)
@@ -226,10 +232,12 @@ void BitRowMatcher::chooseLevels(std::size_t total, std::size_t widest)
 
 // One step of the recurrence on words lo..hi of row i, with the carry into word lo; returns the
 // carry out of word hi: V' = (V + (V & M)) | (V & ~M), where M marks the B indices holding A
-// line i's text. Outside the row's window nothing changes: a word to the left keeps its value,
-// one to the right stays all ones, and no carry enters the window.
-uint64_t BitRowMatcher::updateWords(uint64_t *row, int32_t i, int32_t lo, int32_t hi,
-                                    uint64_t carry)
+// line i's text. The words of V are read from `from` and those of V' written to `row`, both
+// pointing at word lo (the same place for a row updated in place). Outside the row's window
+// nothing changes: a word to the left keeps its value, one to the right stays all ones, and no
+// carry enters the window.
+uint64_t BitRowMatcher::updateWords(uint64_t *row, const uint64_t *from, int32_t i, int32_t lo,
+                                    int32_t hi, uint64_t carry)
 {
     const int32_t id = m_idsA[i];
     const int32_t slot = m_denseSlot[id];
@@ -248,7 +256,7 @@ uint64_t BitRowMatcher::updateWords(uint64_t *row, int32_t i, int32_t lo, int32_
         mask = m_scratch.data();
     }
 
-    carry = updateRowWords(row + lo, mask + lo, hi - lo + 1, carry);
+    carry = updateRowWords(row, from, mask + lo, hi - lo + 1, carry);
 
     for (const int32_t *p = scatterBegin; p != scatterEnd; ++p)
         m_scratch[*p >> 6] = 0;
@@ -257,7 +265,8 @@ uint64_t BitRowMatcher::updateWords(uint64_t *row, int32_t i, int32_t lo, int32_
 
 // Computes rows first..last of the row in place and keeps the level's rows among them, on as
 // many threads as the work is worth.
-void BitRowMatcher::sweep(uint64_t *row, int32_t first, int32_t last, int32_t upTo, Level &level)
+void BitRowMatcher::sweep(uint64_t *row, int32_t first, int32_t last, int32_t upTo, Level &level,
+                          bool direct)
 {
     level.at.clear();
     std::size_t size = 0;
@@ -281,7 +290,8 @@ void BitRowMatcher::sweep(uint64_t *row, int32_t first, int32_t last, int32_t up
                     upTo,
                     &level,
                     partsFor(rows, work),
-                    std::max(1, rowThreading().segmentRows)};
+                    std::max(1, rowThreading().segmentRows),
+                    direct};
     if (job.parts == 1) {
         sweepPart(job, 0);
         return;
@@ -368,15 +378,32 @@ void BitRowMatcher::sweepPart(const Sweep &sweep, int32_t part)
         const int32_t hi = std::min(window.hi, to - 1);
         const std::size_t carryAt = static_cast<std::size_t>(rows) * (part - 1) + r;
         uint64_t carry = part > 0 && window.lo < from ? m_carries[carryAt] : 0;
-        if (lo <= hi)
-            carry = updateWords(sweep.row, i, lo, hi, carry);
-        if ((i + 1) % level.spacing == 0) {
-            if (lo <= hi)
+        const bool keep = (i + 1) % level.spacing == 0;
+        if (lo <= hi && keep && sweep.direct && r > 0) {
+            // Straight from the kept row before into this row's place: words past the window
+            // of the row before are all ones there.
+            uint64_t *row = level.words.data() + level.at[kept] + (lo - window.lo);
+            const Window before = windowOf(i - 1, sweep.upTo);
+            const uint64_t *above = level.words.data() + level.at[kept - 1];
+            const int32_t shared = std::min(hi, before.hi);
+            if (lo <= shared)
+                carry = updateWords(row, above + (lo - before.lo), i, lo, shared, carry);
+            for (int32_t w = std::max(lo, shared + 1); w <= hi; w += kOnesWords) {
+                const int32_t end = std::min(hi, w + kOnesWords - 1);
+                carry = updateWords(row + (w - lo), kOnes.data(), i, w, end, carry);
+            }
+        } else if (lo <= hi && keep && sweep.direct) {
+            carry = updateWords(level.words.data() + level.at[kept] + (lo - window.lo),
+                                sweep.row + lo, i, lo, hi, carry);
+        } else if (lo <= hi) {
+            carry = updateWords(sweep.row + lo, sweep.row + lo, i, lo, hi, carry);
+            if (keep)
                 std::copy(sweep.row + lo, sweep.row + hi + 1,
                           level.words.begin() +
                               static_cast<std::ptrdiff_t>(level.at[kept] + (lo - window.lo)));
-            ++kept;
         }
+        if (keep)
+            ++kept;
         if (split) {
             if (part + 1 < sweep.parts)
                 m_carries[carryAt + rows] = static_cast<uint8_t>(carry);
@@ -466,7 +493,9 @@ void BitRowMatcher::loadBlock(std::size_t k, int32_t block)
     const int32_t copied = std::min(from.hi, top);
     if (before && copied >= from.lo)
         std::copy_n(before, copied - from.lo + 1, m_work.begin() + from.lo);
-    sweep(m_work.data(), first, last, m_walkUpTo, level);
+    // The finest level keeps every row: those are computed in their place among the kept
+    // rows rather than copied there.
+    sweep(m_work.data(), first, last, m_walkUpTo, level, level.spacing == 1);
 }
 
 void BitRowMatcher::countRow(int64_t words)

@@ -88,6 +88,9 @@ private:
         Level *level;
         int32_t parts;
         int32_t segmentRows;
+        // Every row is kept, and computed in its place among the kept rows from the kept row
+        // before (the first from the row held); the row held is left as it was.
+        bool direct;
     };
 
     // How far one thread got in a split run: rows done. A cache line each.
@@ -100,8 +103,10 @@ private:
     Window windowOf(int32_t i, int32_t upTo) const;
     bool forwardPass(int64_t band);
     void chooseLevels(std::size_t total, std::size_t widest);
-    uint64_t updateWords(uint64_t *row, int32_t i, int32_t lo, int32_t hi, uint64_t carry);
-    void sweep(uint64_t *row, int32_t first, int32_t last, int32_t upTo, Level &level);
+    uint64_t updateWords(uint64_t *row, const uint64_t *from, int32_t i, int32_t lo, int32_t hi,
+                         uint64_t carry);
+    void sweep(uint64_t *row, int32_t first, int32_t last, int32_t upTo, Level &level,
+               bool direct = false);
     int32_t partsFor(int32_t rows, int64_t work) const;
     int32_t cutAt(const Sweep &sweep, int32_t r, int32_t part) const;
     void sweepPart(const Sweep &sweep, int32_t part);
