@@ -34,9 +34,11 @@ constexpr int32_t kMostLevels = 4;
 constexpr int64_t kWordsPerPoll = 1 << 18;
 constexpr int64_t kWordsPerRowStart = 8;
 
-// Looks at another thread's progress this often before napping (some tens of microseconds, a
-// few rows of the other thread's part), then naps this long between looks.
-constexpr int32_t kSpins = 256;
+// A thread that has caught up with the one on its left waits until that one is this many rows
+// ahead (some tens of microseconds of work on wide rows), looking at its progress this often
+// before napping, then napping this long between looks.
+constexpr int32_t kLead = 64;
+constexpr int32_t kSpins = 64;
 constexpr std::chrono::microseconds kNap{50};
 
 // All-ones words, the row before beyond its window.
@@ -364,20 +366,23 @@ void BitRowMatcher::sweepPart(const Sweep &sweep, int32_t part)
         const int32_t i = sweep.first + r;
         if (split && r % sweep.segmentRows == 0) {
             for (int32_t other = 0; r > 0 && other < sweep.parts; ++other) {
-                if (other != part && !waitFor(other, r))
+                if (other != part && !waitFor(other, r, r))
                     return;
             }
             from = cutAt(sweep, r, part);
             to = cutAt(sweep, r, part + 1);
         }
-        if (part > 0 && !waitFor(part - 1, r + 1))
+        // The part on the left can always get to the next cut without this one.
+        const int32_t nextCut = std::min(rows, (r / sweep.segmentRows + 1) * sweep.segmentRows);
+        if (part > 0 && !waitFor(part - 1, r + 1, std::min(nextCut, r + kLead)))
             return;
 
         const Window window = windowOf(i, sweep.upTo);
         const int32_t lo = std::max(window.lo, from);
         const int32_t hi = std::min(window.hi, to - 1);
-        const std::size_t carryAt = static_cast<std::size_t>(rows) * (part - 1) + r;
-        uint64_t carry = part > 0 && window.lo < from ? m_carries[carryAt] : 0;
+        // The carries out of part p are m_carries[rows * p ..], one for each row.
+        const std::size_t carryOut = static_cast<std::size_t>(rows) * part + r;
+        uint64_t carry = part > 0 && window.lo < from ? m_carries[carryOut - rows] : 0;
         const bool keep = (i + 1) % level.spacing == 0;
         if (lo <= hi && keep && sweep.direct && r > 0) {
             // Straight from the kept row before into this row's place: words past the window
@@ -406,7 +411,7 @@ void BitRowMatcher::sweepPart(const Sweep &sweep, int32_t part)
             ++kept;
         if (split) {
             if (part + 1 < sweep.parts)
-                m_carries[carryAt + rows] = static_cast<uint8_t>(carry);
+                m_carries[carryOut] = static_cast<uint8_t>(carry);
             m_progress[part].rows.store(r + 1, std::memory_order_release);
         }
         if (part == 0)
@@ -414,16 +419,19 @@ void BitRowMatcher::sweepPart(const Sweep &sweep, int32_t part)
     }
 }
 
-// Waits until the part has done the given number of rows; false when the run was stopped.
-// Spins first, then sleeps in short naps: the threads pass a carry for every row, and waking a
-// sleeping thread by a call for each would cost more than the rows themselves on a busy machine.
-bool BitRowMatcher::waitFor(int32_t part, int32_t rows) const
+// Waits until the part has done the given number of rows; false when the run was stopped. Once
+// it has to wait at all, it waits until the part has done `enough` rows, so that it spins or
+// naps once for many rows rather than for each: the threads pass a carry for every row, and
+// waiting for each one would cost more than the rows themselves on a busy machine.
+bool BitRowMatcher::waitFor(int32_t part, int32_t rows, int32_t enough) const
 {
     const std::atomic<int32_t> &done = m_progress[part].rows;
+    if (done.load(std::memory_order_acquire) >= rows)
+        return !m_aborted.load();
     for (int32_t spin = 0;; ++spin) {
         if (m_aborted.load())
             return false;
-        if (done.load(std::memory_order_acquire) >= rows)
+        if (done.load(std::memory_order_acquire) >= enough)
             return true;
         if (spin < kSpins)
             _mm_pause();

@@ -110,7 +110,7 @@ private:
     int32_t partsFor(int32_t rows, int64_t work) const;
     int32_t cutAt(const Sweep &sweep, int32_t r, int32_t part) const;
     void sweepPart(const Sweep &sweep, int32_t part);
-    bool waitFor(int32_t part, int32_t rows) const;
+    bool waitFor(int32_t part, int32_t rows, int32_t enough) const;
     void abortSweep(int32_t parts);
     uint64_t rowWord(int32_t i, int32_t w);
     int32_t blockRows(std::size_t k) const;
