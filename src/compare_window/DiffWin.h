@@ -87,6 +87,9 @@ private:
     void showDemoTexts();
     void fillEncodingMenu(int index);
     void showInChosenEncoding(int index);
+    // Takes a finished comparison result: the differences, the strip's copy, the block starts,
+    // the poll's record of the top lines and "All lines same !!".
+    void applyComparison(std::shared_ptr<const std::vector<KestDiff::Difference>> differences);
     void recordBlockStarts();
     void shareWidth();
     void noteTextChange();
