@@ -66,6 +66,8 @@ void DiffWin::applyComparison(std::shared_ptr<const std::vector<KestDiff::Differ
     m_lastTopLines[0] = 0;
     m_lastTopLines[1] = 0;
     m_sameTextsBanner->setVisible(m_differences->empty());
+    // The old place in the list means nothing in the new one.
+    setNavigationPlace(std::nullopt);
 }
 
 void DiffWin::recordBlockStarts()
