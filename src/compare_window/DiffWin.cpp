@@ -198,6 +198,7 @@ void DiffWin::createControls()
                                       QStringLiteral("To the bottom"), m_navigationFrame);
     place(m_bottomButton, 364, 471, 30, 18, L::Bottom);
     connect(m_bottomButton, &QPushButton::clicked, this, &DiffWin::toBottom);
+    followScrolling();
 
     // The title block of each pane; member 1 follows the bottom-row controls, as designed.
     auto createTitle = [&](int i) {

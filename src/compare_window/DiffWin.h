@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QLabel;
@@ -56,6 +57,10 @@ public:
     void previousDifference();
     void toTop();
     void toBottom();
+    // The difference Next or Prev last moved the panes to, -1 when there is none: after Top or
+    // Btm, after a new comparison result, and once a pane has scrolled away from where the
+    // buttons put it.
+    int currentDifference() const { return m_currentDifference; }
     // Both panes move by `lines` (positive towards the end of the texts).
     void scrollBothPanes(int lines);
     // Shows pane `index` in the row its encoding button now has chosen.
@@ -74,6 +79,9 @@ public:
     const QByteArray &fileBytes(int index) const { return m_fileBytes[static_cast<size_t>(index)]; }
     int chosenEncoding(int index) const { return m_chosenEncodings[static_cast<size_t>(index)]; }
 
+Q_SIGNALS:
+    void currentDifferenceChanged(int index);
+
 protected:
     void compare();
     void updateStrip();
@@ -87,7 +95,15 @@ private:
     void showDemoTexts();
     void fillEncodingMenu(int index);
     void showInChosenEncoding(int index);
+    // Takes a finished comparison result: the differences, the strip's copy, the block starts,
+    // the poll's record of the top lines and "All lines same !!".
+    void applyComparison(std::shared_ptr<const std::vector<KestDiff::Difference>> differences);
     void recordBlockStarts();
+    // Navigation: where Next and Prev step from (DiffWin_navigation.cpp).
+    void followScrolling();
+    void moveToDifference(int index);
+    void setNavigationPlace(std::optional<int> place);
+    void forgetPlaceIfScrolled();
     void shareWidth();
     void noteTextChange();
     void endQuietPeriod();
@@ -105,6 +121,18 @@ private:
     std::vector<int32_t> m_blockStartsA;
     std::vector<int32_t> m_blockStartsB;
     std::array<int32_t, 2> m_lastTopLines{0, 0};
+
+    // Navigation state. Where the buttons last left the panes, as a place in the list of
+    // differences: -1 before the first (Top), i at difference i, the list's size after the last
+    // (Btm); empty when not known (a new result, or the panes scrolled since).
+    std::optional<int> m_navigationPlace;
+    // The panes' top lines as the buttons left them; any other top line means they scrolled.
+    std::array<int, 2> m_placeTopLines{0, 0};
+    // Set while the buttons move the panes, so that their own scrolling is not taken for the
+    // user's.
+    bool m_navigating = false;
+    // m_navigationPlace when it is a difference, else -1.
+    int m_currentDifference = -1;
     bool m_textsChanged = false;
 
     // Pane content.

@@ -4,9 +4,12 @@
 #include "compare_window/TextPane.h"
 #include "engine/KestDiff.h"
 
+#include <QPushButton>
 #include <QString>
 
+#include <memory>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace Tandor {
@@ -48,12 +51,23 @@ void DiffWin::compare()
 {
     const QString textA = m_panes[0]->text();
     const QString textB = m_panes[1]->text();
-    m_differences = std::make_shared<const std::vector<KestDiff::Difference>>(
-        KestDiff::FindDifferences(splitLines(textA), splitLines(textB)));
+    applyComparison(std::make_shared<const std::vector<KestDiff::Difference>>(
+        KestDiff::FindDifferences(splitLines(textA), splitLines(textB))));
+}
+
+// A finished result replaces the old one everywhere on the user-interface thread. "All lines same
+// !!" tells whether the last comparison found any difference, so it is shown exactly when it found
+// none, whatever changed the texts (a load, an encoding choice or typing).
+void DiffWin::applyComparison(std::shared_ptr<const std::vector<KestDiff::Difference>> differences)
+{
+    m_differences = std::move(differences);
     m_strip->setDifferences(m_differences);
     recordBlockStarts();
     m_lastTopLines[0] = 0;
     m_lastTopLines[1] = 0;
+    m_sameTextsBanner->setVisible(m_differences->empty());
+    // The old place in the list means nothing in the new one.
+    setNavigationPlace(std::nullopt);
 }
 
 void DiffWin::recordBlockStarts()
