@@ -20,6 +20,7 @@
 #include <QTimer>
 
 #include <sys/resource.h>
+#include <time.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -51,7 +52,17 @@ template<typename F> void spinUntil(F &&done)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
 }
 
-// The longest gap between two turns of the event loop while `counting` holds.
+// CPU time of the calling thread, in milliseconds.
+double threadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+// The longest gap between two turns of the event loop while `counting` holds, in wall time and
+// in the user-interface thread's own CPU time: on a loaded machine a wall gap can be the thread
+// waiting for a core, which the CPU time tells apart from work done on the thread.
 class GapWatch
 {
 public:
@@ -60,20 +71,28 @@ public:
         m_timer.setInterval(10);
         QObject::connect(&m_timer, &QTimer::timeout, [this, counting] {
             const double now = ms(m_clock);
-            if (counting() && m_last >= 0)
+            const double cpu = threadCpuMs();
+            const bool on = counting();
+            if (on && m_last >= 0) {
                 m_longest = std::max(m_longest, now - m_last);
-            m_last = counting() ? now : -1;
+                m_longestCpu = std::max(m_longestCpu, cpu - m_lastCpu);
+            }
+            m_last = on ? now : -1;
+            m_lastCpu = cpu;
         });
         m_clock.start();
         m_timer.start();
     }
     double longest() const { return m_longest; }
+    double longestCpu() const { return m_longestCpu; }
 
 private:
     QTimer m_timer;
     QElapsedTimer m_clock;
     double m_last = -1;
+    double m_lastCpu = 0;
     double m_longest = 0;
+    double m_longestCpu = 0;
 };
 
 // Chooses pane 1's encoding row again: the same text decoded anew, a change that starts a new
@@ -132,6 +151,7 @@ int main(int argc, char **argv)
     row("launch to finished strip", finished);
     row("  comparison in the background (start to strip)", comparison);
     row("  longest event-loop gap during the comparison", gaps.longest());
+    row("  the same in the user-interface thread's CPU time", gaps.longestCpu());
     std::printf("| %-56s | %10s     |\n", "  progress bar shown", progressShown ? "yes" : "no");
     std::printf("| %-56s | %10zu     |\n", "  differences", win->differences().size());
     row("peak memory after the loads", peakLoaded, "MB");
