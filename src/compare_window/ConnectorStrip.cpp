@@ -17,6 +17,9 @@ namespace {
 
 const QColor kSameColour(153, 204, 255);
 const QColor kDifferentColour(255, 204, 0);
+// The same two colours faded towards grey, for differences that are out of date.
+const QColor kMutedSameColour(196, 206, 216);
+const QColor kMutedDifferentColour(214, 200, 160);
 
 using KestDiff::Difference;
 
@@ -66,9 +69,10 @@ void ConnectorStrip::redraw()
     QImage picture(size(), QImage::Format_RGB16);
     QPainter surface(&picture);
     surface.setRenderHint(QPainter::Antialiasing, false);
-    surface.fillRect(0, 0, picture.width(), picture.height(), kSameColour);
+    surface.fillRect(0, 0, picture.width(), picture.height(),
+                     m_outOfDate ? kMutedSameColour : kSameColour);
     surface.setPen(Qt::NoPen);
-    surface.setBrush(kDifferentColour);
+    surface.setBrush(m_outOfDate ? kMutedDifferentColour : kDifferentColour);
     if (m_left && m_right && m_differences)
         paintDifferences(surface);
     surface.end();

@@ -4,6 +4,7 @@
 #include "engine/Difference.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QMainWindow>
 
 #include <array>
@@ -15,12 +16,15 @@
 class QLabel;
 class QLineEdit;
 class QMenuBar;
+class QProgressBar;
 class QPushButton;
+class QShortcut;
 class QTimer;
 
 namespace Tandor {
 
 class BevelMenuButton;
+class ComparisonRun;
 class ConnectorStrip;
 class DragItem;
 class EdgeLocks;
@@ -34,7 +38,8 @@ class WindowHost;
 //   DiffWin.cpp             construction, the demonstration texts, closing, the menu bar
 //   DiffWin_layout.cpp      sharing the width between the panes on every resize
 //   DiffWin_encodings.cpp   the encoding menus and showInChosenEncoding
-//   DiffWin_comparison.cpp  compare and the block starts
+//   DiffWin_comparison.cpp  compare, the comparison on a worker thread and the block starts
+//   DiffWin_progress.cpp    the progress bar of a long comparison, Escape, the out-of-date mark
 //   DiffWin_navigation.cpp  Next/Prev/Top/Btm and the wheel over the strip
 //   DiffWin_timers.cpp      change tracking: the poll and the quiet period
 //   DiffWin_loading.cpp     loadFile
@@ -66,7 +71,20 @@ public:
     // Shows pane `index` in the row its encoding button now has chosen.
     void encodingChosen(int index);
     // The poll: compares when a text has changed, redraws the strip when a pane has scrolled.
+    // The comparison runs on a worker thread. For small texts the poll waits for it, so they are
+    // compared and drawn in the one poll; bigger texts are compared in the background, the strip
+    // showing the previous differences until the new ones arrive.
     void poll();
+    // Texts of at most this many characters together count as small (for tests: 0 sends every
+    // comparison to the background).
+    void setForegroundLimit(qsizetype chars) { m_foregroundLimit = chars; }
+    // Whether a comparison is running on the worker thread.
+    bool isComparing() const { return m_run != nullptr; }
+    // Stops the running comparison (Escape does it): the panes stay as they are and the
+    // differences shown are marked out of date until the next comparison.
+    void stopComparison();
+    // Whether the differences shown are out of date (a comparison of the texts was stopped).
+    bool isResultOutOfDate() const { return m_resultOutOfDate; }
 
     // Read access for the program's other parts and for tests.
     TextPane *pane(int index) const { return m_panes[static_cast<size_t>(index)]; }
@@ -83,6 +101,8 @@ Q_SIGNALS:
     void currentDifferenceChanged(int index);
 
 protected:
+    // Compares the texts at once, on this thread, and applies the result; a comparison running
+    // on the worker thread is stopped first.
     void compare();
     void updateStrip();
 
@@ -104,6 +124,19 @@ private:
     void moveToDifference(int index);
     void setNavigationPlace(std::optional<int> place);
     void forgetPlaceIfScrolled();
+    // Starts the comparison of the texts; true when it is done and applied already.
+    bool startComparison();
+    // The worker of run `number`, which compared the texts of `generation`, has ended.
+    void comparisonEnded(uint64_t number, uint64_t generation,
+                         std::shared_ptr<const std::vector<KestDiff::Difference>> differences);
+    // Stops the running comparison, if any, and keeps it until its worker has ended.
+    void retireRun();
+    // Stops every comparison and waits for their workers.
+    void endAllRuns();
+    void createProgressControls();
+    void showProgress();
+    void hideProgress();
+    void setResultOutOfDate(bool outOfDate);
     void shareWidth();
     void noteTextChange();
     void endQuietPeriod();
@@ -134,6 +167,21 @@ private:
     // m_navigationPlace when it is a difference, else -1.
     int m_currentDifference = -1;
     bool m_textsChanged = false;
+    bool m_resultOutOfDate = false;
+    // Counts the changes of the texts (edits, loads, encoding choices): a result is applied only
+    // to the texts of the generation it was computed from.
+    uint64_t m_textGeneration = 0;
+    // The comparison running on the worker thread, its number and the generation of its texts.
+    std::unique_ptr<ComparisonRun> m_run;
+    uint64_t m_runNumber = 0;
+    uint64_t m_runGeneration = 0;
+    // Stopped or finished runs whose workers may not have ended yet.
+    std::vector<std::unique_ptr<ComparisonRun>> m_retiredRuns;
+    // A quarter of a million characters take the engine at most tens of milliseconds, even
+    // when every line of one text is in the other in another order.
+    qsizetype m_foregroundLimit = 256 * 1024;
+    // Time since the running comparison started.
+    QElapsedTimer m_runClock;
 
     // Pane content.
     std::array<int, 2> m_chosenEncodings{0, 0};
@@ -162,6 +210,10 @@ private:
     QPushButton *m_sameTextsBanner = nullptr;
     ModeTimer *m_pollTimer = nullptr;
     ModeTimer *m_quietPeriodTimer = nullptr;
+    // Shown over the navigation buttons while a comparison has run for more than half a second.
+    QProgressBar *m_progressBar = nullptr;
+    QTimer *m_progressTimer = nullptr;
+    QShortcut *m_stopShortcut = nullptr;
 
     EdgeLocks *m_locks = nullptr;
     // Single-shot: shares the width once more when the size has stopped changing.
