@@ -37,7 +37,7 @@ class WindowHost;
 //   DiffWin_navigation.cpp  Next/Prev/Top/Btm and the wheel over the strip
 //   DiffWin_timers.cpp      change tracking: the poll and the quiet period
 //   DiffWin_loading.cpp     loadFile
-//   DiffWin_intake.cpp      drops on the panes and the window
+//   DiffWin_intake.cpp      drops on the panes and the window, bytes read elsewhere
 // What it needs of the application (the menu bar, the quit request, the Help windows, the
 // open-document batch) comes through the WindowHost it is given.
 class DiffWin : public QMainWindow
@@ -49,6 +49,9 @@ public:
 
     // Reads a file into pane `index` (Escape stops the reading), then decodes it for the pane.
     void loadFile(const QString &file, int index);
+    // Shows bytes read elsewhere (a pipe a launch passed on) in pane `index`, decoded for the
+    // pane, with `name` as its title.
+    void showBytes(int index, const QByteArray &bytes, const QString &name);
     // The files a drag carries: the first goes to pane `index`, the second to the other pane.
     void dropFiles(DragItem &item, int index);
 
@@ -73,6 +76,10 @@ public:
     const std::vector<int32_t> &blockStartsB() const { return m_blockStartsB; }
     const QByteArray &fileBytes(int index) const { return m_fileBytes[static_cast<size_t>(index)]; }
     int chosenEncoding(int index) const { return m_chosenEncodings[static_cast<size_t>(index)]; }
+
+Q_SIGNALS:
+    // A drop is about to give the panes other files.
+    void filesDropped();
 
 protected:
     void compare();
