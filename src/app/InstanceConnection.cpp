@@ -101,8 +101,7 @@ void InstanceConnection::readAvailable()
         }
         if (decoded.state == InstanceMessage::State::Incomplete)
             continue;
-        if (decoded.descriptorCount() != int(m_descriptors.size()) ||
-            decoded.entries.size() > 2) {
+        if (decoded.descriptorCount() != int(m_descriptors.size()) || decoded.entries.size() > 2) {
             close();
             return;
         }

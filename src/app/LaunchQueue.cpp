@@ -154,11 +154,10 @@ void LaunchQueue::loadFrom(int index)
                         reader->deleteLater();
                         if (m_app.isQuitting())
                             return;
-                        const QString title =
-                            cutShort ? QStringLiteral("%1 (first %2 MB)")
-                                           .arg(name)
-                                           .arg(pipeLimit / (1024 * 1024))
-                                     : name;
+                        const QString title = cutShort ? QStringLiteral("%1 (first %2 MB)")
+                                                             .arg(name)
+                                                             .arg(pipeLimit / (1024 * 1024))
+                                                       : name;
                         if (cutShort)
                             m_problems.append(QStringLiteral("%1: only the first %2 MB shown")
                                                   .arg(name)

@@ -122,8 +122,7 @@ private:
             launch.start(tandorBinary(), args);
         else
             launch.start(QStringLiteral("bash"),
-                         {QStringLiteral("-c"), shell, QStringLiteral("bash"),
-                          tandorBinary()});
+                         {QStringLiteral("-c"), shell, QStringLiteral("bash"), tandorBinary()});
         QVERIFY(launch.waitForStarted(5000));
     }
     int runLaunch(const QStringList &args, const QString &shell = {})
@@ -206,11 +205,13 @@ private Q_SLOTS:
         QCOMPARE(missing.exitCode(), 1);
         QVERIFY(missing.readAllStandardError().contains("missing.txt: No such file"));
         QTest::qWait(500);
-        expectLoads(instanceLoads(),
-                    {{0, "/a.txt", "a text\n"}, {1, "/b.txt", "b text\n"},
-                     {0, "/c.txt", "c text\n"}, {1, "/d.txt", "d text\n"},
-                     {0, "/e.txt", "e text\n"}, {1, "/f.txt", "f text\n"},
-                     {1, "/a.txt", "a text\n"}});
+        expectLoads(instanceLoads(), {{0, "/a.txt", "a text\n"},
+                                      {1, "/b.txt", "b text\n"},
+                                      {0, "/c.txt", "c text\n"},
+                                      {1, "/d.txt", "d text\n"},
+                                      {0, "/e.txt", "e text\n"},
+                                      {1, "/f.txt", "f text\n"},
+                                      {1, "/a.txt", "a text\n"}});
     }
 
     // A launch made while a big file is still being read waits its turn.
@@ -229,16 +230,19 @@ private Q_SLOTS:
         QVERIFY(waitForEnd(second, 60000));
         QCOMPARE(first.exitCode(), 0);
         QCOMPARE(second.exitCode(), 0);
-        expectLoads(instanceLoads(), {{0, "/big.txt", big}, {1, "/big.txt", big},
-                                      {0, "/c.txt", "c text\n"}, {1, "/d.txt", "d text\n"}});
+        expectLoads(instanceLoads(), {{0, "/big.txt", big},
+                                      {1, "/big.txt", big},
+                                      {0, "/c.txt", "c text\n"},
+                                      {1, "/d.txt", "d text\n"}});
     }
 
     // Paths that only the launching process can read: pipes of process substitution, and
     // /dev/fd/N of files it has open.
     void pathsOfTheLaunchingProcess()
     {
-        QCOMPARE(runLaunch({}, QStringLiteral(R"("$1" <(printf 'one\n') <(sleep 1; printf 'two\n'))")),
-                 0);
+        QCOMPARE(
+            runLaunch({}, QStringLiteral(R"("$1" <(printf 'one\n') <(sleep 1; printf 'two\n'))")),
+            0);
         QCOMPARE(runLaunch({}, QStringLiteral(R"(exec 3<c.txt 4<d.txt; "$1" /dev/fd/3 /dev/fd/4)")),
                  0);
         const QList<Load> got = instanceLoads();
@@ -267,8 +271,8 @@ private Q_SLOTS:
     void waitEndsWithOtherFilesOrTheEnd()
     {
         QProcess waiting;
-        startLaunch(waiting, {QStringLiteral("--wait"), QStringLiteral("a.txt"),
-                              QStringLiteral("b.txt")});
+        startLaunch(waiting,
+                    {QStringLiteral("--wait"), QStringLiteral("a.txt"), QStringLiteral("b.txt")});
         QTRY_COMPARE_WITH_TIMEOUT(instanceLoads().size(), 2, 30000);
         QTest::qWait(500);
         QCOMPARE(waiting.state(), QProcess::Running);
@@ -319,8 +323,8 @@ private Q_SLOTS:
         QProcess difftool;
         difftool.setProcessEnvironment(env);
         difftool.setWorkingDirectory(repo.path());
-        difftool.start(QStringLiteral("git"), {"difftool", "-t", "tandor", "--no-prompt",
-                                               "HEAD~1", "HEAD"});
+        difftool.start(QStringLiteral("git"),
+                       {"difftool", "-t", "tandor", "--no-prompt", "HEAD~1", "HEAD"});
         QVERIFY(difftool.waitForStarted(5000));
         QTRY_COMPARE_WITH_TIMEOUT(instanceLoads().size(), 2, 30000);
         const QList<Load> got = instanceLoads();
