@@ -120,8 +120,8 @@ void InstanceConnection::readAvailable()
 void InstanceConnection::watchForHangUp()
 {
     if (senderIsGone()) {
-        m_notifier->setEnabled(false);
         Q_EMIT senderGone(this);
+        close();
     } else {
         char byte = 0;
         if (::recv(m_fd, &byte, 1, MSG_DONTWAIT | MSG_PEEK) > 0)
