@@ -43,7 +43,7 @@ class WindowHost;
 //   DiffWin_navigation.cpp  Next/Prev/Top/Btm and the wheel over the strip
 //   DiffWin_timers.cpp      change tracking: the poll and the quiet period
 //   DiffWin_loading.cpp     loadFile
-//   DiffWin_intake.cpp      drops on the panes and the window
+//   DiffWin_intake.cpp      drops on the panes and the window, bytes read elsewhere
 // What it needs of the application (the menu bar, the quit request, the Help windows, the
 // open-document batch) comes through the WindowHost it is given.
 class DiffWin : public QMainWindow
@@ -55,6 +55,9 @@ public:
 
     // Reads a file into pane `index` (Escape stops the reading), then decodes it for the pane.
     void loadFile(const QString &file, int index);
+    // Shows bytes read elsewhere (a pipe a launch passed on) in pane `index`, decoded for the
+    // pane, with `name` as its title.
+    void showBytes(int index, const QByteArray &bytes, const QString &name);
     // The files a drag carries: the first goes to pane `index`, the second to the other pane.
     void dropFiles(DragItem &item, int index);
 
@@ -99,6 +102,8 @@ public:
 
 Q_SIGNALS:
     void currentDifferenceChanged(int index);
+    // A drop is about to give the panes other files.
+    void filesDropped();
 
 protected:
     // Compares the texts at once, on this thread, and applies the result; a comparison running
