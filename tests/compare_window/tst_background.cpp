@@ -188,9 +188,11 @@ private Q_SLOTS:
         QVERIFY(win.open());
         win.startComparing(numberedLines(slowLines), reversedLines(slowLines));
         QVERIFY(win.isComparing());
+        // The load runs the event loop while it reads, so the comparison may end before the
+        // loaded text replaces the old one; once it does, no comparison of the old texts runs.
         win.loadFile(file, 1);
         QVERIFY(!win.isComparing());
-        QCOMPARE(win.differences(), firstDifferences);
+        QCOMPARE(win.pane(1)->text(), QString::fromUtf8(loaded));
 
         win.pane(0)->setText(numberedLines(2));
         win.quietPeriodTimer()->setMode(ModeTimer::Off);
