@@ -335,7 +335,7 @@ int32_t BitRowMatcher::partsFor(int32_t rows, int64_t work) const
 
 // The first word of the given part in the segment of rows that starts at row first + r: the
 // window of the segment's middle row cut into equal parts, at whole cache lines when the parts
-// are wide. Part 0 starts at word 0 and the last part ends with the row.
+// are wide. The first part starts at word 0 and the last part ends with the row.
 int32_t BitRowMatcher::cutAt(const Sweep &sweep, int32_t r, int32_t part) const
 {
     if (part == 0)

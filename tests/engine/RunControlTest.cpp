@@ -66,7 +66,10 @@ TEST(RunControl, StopBeforeTheStartGivesNoResult)
     source.request_stop();
     RunControl control(source.get_token());
     EXPECT_FALSE(Tandor::KestDiff::FindDifferences(Lines{"a"}, Lines{"b"}, control).has_value());
-    Tandor::KestDiff::Diff diff(Lines{"a"}, Lines{"b"}, true, &control);
+    // Diff keeps views of the lines: they must outlive it.
+    const Lines a = {"a"};
+    const Lines b = {"b"};
+    Tandor::KestDiff::Diff diff(a, b, true, &control);
     EXPECT_THROW(diff.Calculate(), Tandor::KestDiff::RunStopped);
 }
 
