@@ -7,6 +7,7 @@
 // Usage: bench_comparing A B      (run offscreen; every figure is wall time in milliseconds on the
 //                                  user-interface thread unless noted)
 
+#include "Measures.h"
 #include "app/App.h"
 #include "compare_window/DiffWin.h"
 #include "compare_window/TextPane.h"
@@ -28,18 +29,6 @@
 using namespace Tandor;
 
 namespace {
-
-double ms(const QElapsedTimer &t)
-{
-    return t.nsecsElapsed() / 1e6;
-}
-
-double peakMegabytes()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024.0;
-}
 
 void row(const char *what, double value, const char *unit = "ms")
 {
