@@ -17,6 +17,7 @@
 //
 // Every figure is wall time on the user-interface thread, in milliseconds unless noted.
 
+#include "Measures.h"
 #include "app/App.h"
 #include "compare_window/ConnectorStrip.h"
 #include "compare_window/DiffWin.h"
@@ -60,18 +61,6 @@ public:
     {
     }
 };
-
-double ms(const QElapsedTimer &t)
-{
-    return t.nsecsElapsed() / 1e6;
-}
-
-double peakMegabytes()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024.0;
-}
 
 struct Spread
 {

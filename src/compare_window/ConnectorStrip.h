@@ -29,6 +29,10 @@ public:
     // The difference drawn in a stronger colour over the others; -1 for none.
     void setCurrentDifference(int index) { m_current = index; }
 
+    // Out-of-date differences are painted in muted colours, from the next picture on.
+    void setOutOfDate(bool outOfDate) { m_outOfDate = outOfDate; }
+    bool isOutOfDate() const { return m_outOfDate; }
+
     // Paints a fresh picture for the panes as they stand now and shows it.
     void redraw();
     const QImage &backdrop() const { return m_backdrop; }
@@ -48,6 +52,7 @@ private:
     const TextPane *m_right = nullptr;
     Differences m_differences;
     int m_current = -1;
+    bool m_outOfDate = false;
     QImage m_backdrop;
     // Wheel turn not yet passed on, in lines times 120: parts of a line wait for the rest.
     int m_wheelTurn = 0;

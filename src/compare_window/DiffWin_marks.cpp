@@ -47,23 +47,20 @@ void DiffWin::toggleMark(Mark mark)
     setMarkShown(mark, !markShown(mark));
 }
 
+// The navigation place is forgotten with every new result (applyComparison), which tells of the
+// current difference through currentDifferenceChanged.
 void DiffWin::differencesReplaced()
 {
     m_paneMarks->setDifferences(m_differences);
-    setCurrentDifference(-1);
 }
 
-// The strip is drawn again at once: moving to a difference the panes already show changes no top
-// line, so the poll would not redraw it.
-void DiffWin::setCurrentDifference(int index)
+// Follows currentDifferenceChanged. The strip is drawn again at once: moving to a difference the
+// panes already show changes no top line, so the poll would not redraw it.
+void DiffWin::showCurrentDifference(int index)
 {
-    if (index == m_currentDifference)
-        return;
-    m_currentDifference = index;
     m_paneMarks->setCurrentDifference(index);
     m_strip->setCurrentDifference(markShown(Mark::Lines) ? index : -1);
     updateStrip();
-    Q_EMIT currentDifferenceChanged(index);
 }
 
 } // namespace Tandor

@@ -66,6 +66,10 @@ public:
 
     // Height of the pane in pixels.
     int paneHeight() const { return height(); }
+    // The pane's rows that show text, in its own coordinates: those of its viewport, without the
+    // frame and the horizontal scroll bar. lastShownRow() is firstShownRow() - 1 when none does.
+    int firstShownRow() const;
+    int lastShownRow() const;
 
     // How many lines the view holds, about (from the font's line spacing, rounded up).
     int visibleLineCount() const;
