@@ -192,6 +192,55 @@ private Q_SLOTS:
         QCOMPARE(win.currentDifference(), -1);
     }
 
+    // The outline follows the window's navigation place: it goes when a pane scrolls away from
+    // where Next put it, and with it the strip's stronger shape.
+    void theCurrentDifferenceGoesWhenAPaneScrolls()
+    {
+        ComparisonWindow win;
+        QVERIFY(win.open());
+        win.pollTimer()->setMode(ModeTimer::Off);
+        QString b = numberedLines(200);
+        b.replace(QStringLiteral("line 60\n"), QStringLiteral("line sixty\n"));
+        win.compareTexts(numberedLines(200), b);
+        QCoreApplication::processEvents();
+        win.nextDifference();
+        QCOMPARE(win.currentDifference(), 0);
+        QCOMPARE(framesOf(win.pane(0)), (std::set<std::pair<int, int>>{{60, 60}}));
+        const int mid = (win.lineTop(0, 60) + win.lineTop(0, 61)) / 2;
+        QCOMPARE(win.canvas()->backdrop().pixel(1, mid), stored(QColor(240, 140, 0)));
+
+        win.pane(1)->setTopLine(win.pane(1)->topLine() + 1);
+        QCOMPARE(win.currentDifference(), -1);
+        for (int i = 0; i < 2; ++i)
+            QVERIFY(framesOf(win.pane(i)).empty());
+        QCOMPARE(marksOf(win.pane(0)).count({60, -1, -1}), 1u);
+        win.updateStrip();
+        const int row = (win.lineTop(0, 60) + win.lineTop(0, 61)) / 2;
+        QCOMPARE(win.canvas()->backdrop().pixel(1, row), stored(QColor(255, 204, 0)));
+    }
+
+    // A result computed on the worker thread reaches the marks when it is applied.
+    void aResultFromTheBackgroundIsMarked()
+    {
+        ComparisonWindow win;
+        openQuiet(win);
+        win.setForegroundLimit(0);
+        win.pane(0)->setText(textB);
+        win.pane(1)->setText(textA);
+        win.quietPeriodTimer()->setMode(ModeTimer::Off);
+        win.poll();
+        QVERIFY(win.isComparing());
+        QVERIFY(QTest::qWaitFor([&win] { return !win.isComparing(); }, 60000));
+        const std::set<Mark> a{{1, -1, -1}, {1, 13, 1}, {2, -1, -1},
+                               {3, -1, -1}, {3, 2, 1},  {6, -1, -1}};
+        const std::set<Mark> b{{1, -1, -1}, {1, 13, 1}, {2, -1, -1}, {2, 0, 4},
+                               {3, -1, -1}, {3, 2, 1},  {5, -1, -1}};
+        QCOMPARE(marksOf(win.pane(0)), b);
+        QCOMPARE(marksOf(win.pane(1)), a);
+        QCOMPARE(framesOf(win.pane(0)), (std::set<std::pair<int, int>>{{7, 6}}));
+        QCOMPARE(framesOf(win.pane(1)), (std::set<std::pair<int, int>>{{5, 4}}));
+    }
+
     void lineNumbersKeepTheRowsWhereTheyAre()
     {
         ComparisonWindow win;
