@@ -23,6 +23,7 @@ class BevelMenuButton;
 class ConnectorStrip;
 class DragItem;
 class EdgeLocks;
+class FileLoad;
 class FilledRect;
 class ModeTimer;
 class TextPane;
@@ -87,6 +88,15 @@ private:
     void showDemoTexts();
     void fillEncodingMenu(int index);
     void showInChosenEncoding(int index);
+    void setPaneFont(int index);
+    // Shows "All lines same !!" when both panes hold the same text, hides it otherwise.
+    void updateSameTextsBanner();
+    // Hands a finished load's text to pane `index` a slice at a time, the event loop running in
+    // between; Escape ends the text at the next place the load can cut it. Returns how many units
+    // of the text the pane took, or -1 when the window went away or the application is quitting.
+    qsizetype fillPane(int index, FileLoad &load, std::uint64_t escapePresses);
+    // Shows in the title area why a file was not loaded, and the old title again later.
+    void showRefusal(int index, const QString &message);
     void recordBlockStarts();
     void shareWidth();
     void noteTextChange();

@@ -57,17 +57,27 @@ void DiffWin::showInChosenEncoding(int index)
 {
     const size_t i = static_cast<size_t>(index);
     TextPane *pane = m_panes[i];
-    pane->setFont(QFontDatabase::systemFont(
-        m_chosenEncodings[i] == asciiRow ? QFontDatabase::FixedFont : QFontDatabase::GeneralFont));
+    setPaneFont(index);
 
     const QByteArray &bytes = m_fileBytes[i];
     QStringBuffer decoded;
     m_encodings[static_cast<size_t>(m_chosenEncodings[i])].decode(
         std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())), decoded);
     pane->setText(decoded.text);
+    updateSameTextsBanner();
+}
 
-    // The texts are compared exactly, letter case included, as the comparison compares lines.
-    // Texts of different lengths differ; only texts of one length are read.
+void DiffWin::setPaneFont(int index)
+{
+    const size_t i = static_cast<size_t>(index);
+    m_panes[i]->setFont(QFontDatabase::systemFont(
+        m_chosenEncodings[i] == asciiRow ? QFontDatabase::FixedFont : QFontDatabase::GeneralFont));
+}
+
+// The texts are compared exactly, letter case included, as the comparison compares lines. Texts
+// of different lengths differ; only texts of one length are read.
+void DiffWin::updateSameTextsBanner()
+{
     m_sameTextsBanner->setVisible(m_panes[0]->textLength() == m_panes[1]->textLength() &&
                                   m_panes[0]->text() == m_panes[1]->text());
 }
