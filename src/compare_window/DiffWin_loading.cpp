@@ -93,11 +93,13 @@ void DiffWin::loadFile(const QString &file, int index)
     const QPointer<QLineEdit> title(titleArea);
     const int encodingRow = m_chosenEncodings[i];
     FileLoad load(std::move(reader), m_encodings[static_cast<size_t>(encodingRow)], escapePresses);
-    while (!load.isFinished()) {
+    // The event loop runs at least once during a load, however quick (the thread wakes it when
+    // done, so the wait ends then).
+    do {
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         if (!self || !title || m_host.isQuitting())
             return;
-    }
+    } while (!load.isFinished());
     const qsizetype units = fillPane(index, load, escapePresses);
     if (units < 0)
         return;
@@ -132,9 +134,13 @@ qsizetype DiffWin::fillPane(int index, FileLoad &load, std::uint64_t escapePress
     const QString &shown = result.marked.shown;
     setPaneFont(index);
 
-    // Escape ends the text at the first cut at or after what the pane holds; a reading already
-    // cut short by Escape is kept whole.
-    bool escapeTaken = result.cutShort;
+    // Escape ends the text at the first cut at or after what the pane holds. When Escape has
+    // already cut the load short, the pane takes what was kept unless Escape is pressed again.
+    bool escapeTaken = false;
+    auto escapePressed = [&] {
+        return result.cutShort ? EscapeKeyState::pressCount() != result.escapePresses
+                               : EscapeKeyState::pressedSince(escapePresses);
+    };
     qsizetype end = shown.size();
     bool restart = true;
     int generation = 0;
@@ -160,7 +166,7 @@ qsizetype DiffWin::fillPane(int index, FileLoad &load, std::uint64_t escapePress
         if (!self || !pane || m_host.isQuitting())
             return -1;
         restart = pane->textGeneration() != generation;
-        if (!escapeTaken && EscapeKeyState::pressedSince(escapePresses)) {
+        if (!escapeTaken && escapePressed()) {
             escapeTaken = true;
             for (const FileLoad::Cut &cut : result.sliceEnds) {
                 if (cut.units >= done) {
