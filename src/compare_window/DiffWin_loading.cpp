@@ -134,13 +134,8 @@ qsizetype DiffWin::fillPane(int index, FileLoad &load, std::uint64_t escapePress
     const QString &shown = result.marked.shown;
     setPaneFont(index);
 
-    // Escape ends the text at the first cut at or after what the pane holds. When Escape has
-    // already cut the load short, the pane takes what was kept unless Escape is pressed again.
+    // Escape ends the text at the first cut at or after what the pane holds.
     bool escapeTaken = false;
-    auto escapePressed = [&] {
-        return result.cutShort ? EscapeKeyState::pressCount() != result.escapePresses
-                               : EscapeKeyState::pressedSince(escapePresses);
-    };
     qsizetype end = shown.size();
     bool restart = true;
     int generation = 0;
@@ -166,7 +161,7 @@ qsizetype DiffWin::fillPane(int index, FileLoad &load, std::uint64_t escapePress
         if (!self || !pane || m_host.isQuitting())
             return -1;
         restart = pane->textGeneration() != generation;
-        if (!escapeTaken && escapePressed()) {
+        if (!escapeTaken && EscapeKeyState::pressedSince(escapePresses)) {
             escapeTaken = true;
             for (const FileLoad::Cut &cut : result.sliceEnds) {
                 if (cut.units >= done) {

@@ -60,7 +60,6 @@ FileLoad::~FileLoad()
 
 void FileLoad::run(std::stop_token stop)
 {
-    m_result.escapePresses = m_escapePresses;
     read(stop);
     m_reader->close();
     if (!stop.stop_requested())
@@ -86,7 +85,6 @@ void FileLoad::read(std::stop_token stop)
             return;
         if (EscapeKeyState::pressedSince(m_escapePresses)) {
             m_result.cutShort = !m_reader->atEnd();
-            m_result.escapePresses = EscapeKeyState::pressCount();
             return;
         }
     }
@@ -112,11 +110,9 @@ void FileLoad::decode(std::stop_token stop)
         m_encoding.decode(std::string_view(bytes.constData() + from, size_t(to - from)), slice);
         m_result.sliceEnds.push_back({text.size(), to});
         from = to;
-        if (from < bytes.size() && !m_result.cutShort &&
-            EscapeKeyState::pressedSince(m_escapePresses)) {
+        if (from < bytes.size() && EscapeKeyState::pressedSince(m_escapePresses)) {
             m_result.bytes.truncate(from);
             m_result.cutShort = true;
-            m_result.escapePresses = EscapeKeyState::pressCount();
         }
     } while (from < bytes.size() && !stop.stop_requested());
 }

@@ -19,8 +19,10 @@ class FileReader;
 // A file read and decoded on a thread of its own, so that the window goes on answering while a big
 // file loads. The reading takes 1024-byte chunks and looks at the Escape key after each one
 // (EscapeKeyState, any press since the load started counts); Escape keeps the chunks read so far.
-// The bytes are then decoded in the given encoding and marked for the pane (VisibleControls);
-// Escape during the decoding keeps the slices decoded so far and the bytes they are made of.
+// The bytes are then decoded in the given encoding and marked for the pane (VisibleControls). The
+// decoding, too, stops at Escape (after its first slice), keeping the slices decoded so far and
+// the bytes they are made of: Escape means the window back at once, and the pane takes a decoded
+// slice at a time.
 //
 // The bytes are decoded in slices that end after a line feed, where no character of the eight
 // encodings can be cut (a line feed is never part of a multi-byte character, and a half
@@ -50,8 +52,6 @@ public:
         // Escape stopped the reading, or the decoding, before the end of the file: the bytes are
         // those the text is made of.
         bool cutShort = false;
-        // EscapeKeyState::pressCount() when Escape was taken (when the load started, if never).
-        std::uint64_t escapePresses = 0;
     };
 
     // Starts reading `reader` (open) on a thread of its own; `escapePresses` is
