@@ -46,14 +46,20 @@ QString sizeText(qint64 bytes)
     return QStringLiteral("%1 GB").arg(double(bytes) / double(kilo * kilo * kilo), 0, 'f', 1);
 }
 
-// Where a slice of the fill that starts at `from` ends: after at most fillSliceUnits units, never
-// between a CR and its LF (the pane would take them for two line ends) nor inside a surrogate pair.
+// Where a slice of the fill that starts at `from` ends: at the first line end after
+// fillSliceUnits units, so that every insertion ends a line (the pane lays out the line where an
+// insertion ends, and a long line appended to piece by piece would be laid out again each time)
+// and a CR and its LF are never parted (the pane would take them for two line ends).
 qsizetype sliceEnd(const QString &shown, qsizetype from, qsizetype end)
 {
-    qsizetype to = std::min(end, from + fillSliceUnits);
-    if (to < end && (shown.at(to - 1) == QLatin1Char('\r') || shown.at(to - 1).isHighSurrogate()))
-        ++to;
-    return to;
+    const QChar *units = shown.constData();
+    for (qsizetype at = std::min(end, from + fillSliceUnits) - 1; at < end; ++at) {
+        if (units[at] == QLatin1Char('\n'))
+            return at + 1;
+        if (units[at] == QLatin1Char('\r'))
+            return at + 1 < end && units[at + 1] == QLatin1Char('\n') ? at + 2 : at + 1;
+    }
+    return end;
 }
 
 } // namespace
