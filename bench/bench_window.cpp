@@ -13,6 +13,7 @@
 //
 // Every figure is wall time on the user-interface thread, in milliseconds unless noted.
 
+#include "Measures.h"
 #include "app/App.h"
 #include "compare_window/ConnectorStrip.h"
 #include "compare_window/DiffWin.h"
@@ -58,25 +59,6 @@ public:
     {
     }
 };
-
-double ms(const QElapsedTimer &t)
-{
-    return t.nsecsElapsed() / 1e6;
-}
-
-double threadCpuMs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
-}
-
-double peakMegabytes()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024.0;
-}
 
 struct Spread
 {

@@ -10,6 +10,7 @@
 
 #include "ReferenceDiff.h"
 #include "engine/Diff.h"
+#include "engine/RowThreads.h"
 #include "engine/RowUpdate.h"
 
 #include <algorithm>
@@ -151,7 +152,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size)
         check(diffs == expected,
               useReference ? "result differs from the reference" : "ways of matching disagree");
     }
-    // The bit rows once more in each narrower width of the row step, rows recomputed.
+    // The bit rows once more in each narrower width of the row step, rows recomputed, and
+    // split between two and three threads (each row cut in parts of a word or more, cut anew
+    // every few rows).
     using Tandor::KestDiff::RowWidth;
     for (const RowWidth width : {RowWidth::Words64, RowWidth::Avx2}) {
         if (!Tandor::KestDiff::setRowWidth(width))
@@ -162,5 +165,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size)
         check(diff.Calculate() == expected, "a width of the row step disagrees");
     }
     Tandor::KestDiff::setRowWidth(RowWidth::Widest);
+    const Tandor::KestDiff::RowThreading machine = Tandor::KestDiff::rowThreading();
+    for (const int32_t threads : {2, 3}) {
+        Tandor::KestDiff::setRowThreading({threads, 1, 0, 1 + form % 7});
+        Tandor::KestDiff::Diff diff(a, b, true);
+        diff.setMatchPath(Tandor::KestDiff::MatchPath::BitRows);
+        diff.setRowBudget(form & 4 ? 0 : std::size_t{1} << 30);
+        check(diff.Calculate() == expected, "the rows split between threads disagree");
+    }
+    Tandor::KestDiff::setRowThreading(machine);
     return 0;
 }

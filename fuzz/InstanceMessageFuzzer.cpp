@@ -1,5 +1,5 @@
 // Single-instance message fuzzer: any bytes, cut anywhere, are read without a crash; a complete
-// message announces exactly the bytes it holds, and its paths survive being sent again byte for
+// message announces exactly the bytes it holds, and its entries survive being sent again byte for
 // byte, names that are not UTF-8 included.
 
 #include "files/InstanceMessage.h"
@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+
+using namespace Tandor;
 
 namespace {
 
@@ -43,18 +45,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size)
     }
     for (const QString &path : decoded.paths)
         check(path.startsWith(u'/'), "a path that is not absolute");
-    const QByteArray again = InstanceMessage::encode(decoded.paths);
+    const QByteArray again = InstanceMessage::encode(decoded.entries, decoded.wait);
     check(!again.isNull(), "a received message cannot be sent again");
     const InstanceMessage::Decoded redecoded = InstanceMessage::decode(again);
     check(redecoded.state == InstanceMessage::State::Complete, "a sent message is not complete");
-    check(redecoded.paths == decoded.paths, "paths changed on the way");
-    // The message sent again holds exactly the absolute entries of the one received.
+    check(redecoded.entries == decoded.entries && redecoded.wait == decoded.wait,
+          "entries changed on the way");
+    // The message sent again holds exactly the entries of the one received that mean something.
     QByteArray body = received.mid(4);
     QByteArray expected = body.left(12);
+    if (decoded.wait)
+        expected += QByteArray("-wait", 6);
     for (const QByteArray &entry : body.mid(12).split('\0')) {
-        if (entry.startsWith('/'))
+        if (entry.startsWith('/') || entry.startsWith('|') || entry.startsWith('?'))
             expected += entry + '\0';
     }
-    check(again.mid(4) == expected, "path bytes changed on the way");
+    check(again.mid(4) == expected, "entry bytes changed on the way");
     return 0;
 }

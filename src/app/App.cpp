@@ -9,6 +9,7 @@
 #include "widgets/LiveWindows.h"
 #include "widgets/ModeTimer.h"
 
+#include <QFileOpenEvent>
 #include <QMessageBox>
 
 namespace Tandor {
@@ -64,7 +65,17 @@ void App::openDocument(const QString &file)
     // meanwhile belongs in the next slot. The slot is used up even when nothing loads.
     const int index = m_openBatchFilled;
     ++m_openBatchFilled;
+    Q_EMIT documentOpening();
     win->loadFile(file, index);
+}
+
+bool App::event(QEvent *e)
+{
+    if (e->type() == QEvent::FileOpen) {
+        openDocument(static_cast<QFileOpenEvent *>(e)->file());
+        return true;
+    }
+    return QApplication::event(e);
 }
 
 void App::endOpenBatch()

@@ -57,6 +57,14 @@ public:
     void showCopyright() override;
     void endOpenBatch() override;
 
+Q_SIGNALS:
+    // An open-document request is about to give a pane another file.
+    void documentOpening();
+
+protected:
+    // The desktop's open-document requests (QFileOpenEvent) go to openDocument.
+    bool event(QEvent *event) override;
+
 private:
     static std::function<bool()> &selfTestHook();
 

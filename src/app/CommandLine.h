@@ -5,8 +5,10 @@
 
 namespace Tandor {
 
-// The program's command line: files to open, --help or --version. "--" ends the options, so that
-// a file whose name starts with "-" can be named after it.
+// The program's command line: files to open, --wait, --help or --version. "--" ends the options,
+// so that a file whose name starts with "-" can be named after it. The standard options of Qt
+// applications (-platform NAME, -style=NAME, ...) are known and skipped with their values, so the
+// whole command line is judged before the application object is made.
 class CommandLine
 {
 public:
@@ -18,6 +20,8 @@ public:
     Action action() const { return m_action; }
     // The files to open, in the order given (Open).
     const QStringList &files() const { return m_files; }
+    // --wait: return only when the window is done with the files.
+    bool waits() const { return m_wait; }
     // The option that was not understood (Error).
     const QString &badOption() const { return m_badOption; }
 
@@ -28,6 +32,7 @@ private:
     Action m_action = Action::Open;
     QStringList m_files;
     QString m_badOption;
+    bool m_wait = false;
 };
 
 } // namespace Tandor

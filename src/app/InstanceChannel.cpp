@@ -1,26 +1,43 @@
 #include "app/InstanceChannel.h"
 
-#include "files/InstanceMessage.h"
+#include "app/InstanceConnection.h"
 
-#include <QByteArray>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QTimer>
 
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace Tandor {
 
-namespace {
+// A local server that hands each accepted connection over as a bare descriptor: a launch's
+// descriptors come as ancillary data, which QLocalSocket would drop.
+class ChannelServer : public QLocalServer
+{
+public:
+    ChannelServer(std::function<void(int)> accepted, QObject *parent)
+        : QLocalServer(parent)
+        , m_accepted(std::move(accepted))
+    {
+    }
 
-// How long a connected launch may take to send its message.
-constexpr int receiveTimeoutMs = 5000;
-const char *const receivedProperty = "tandorReceived";
+protected:
+    void incomingConnection(quintptr descriptor) override { m_accepted(int(descriptor)); }
+
+private:
+    std::function<void(int)> m_accepted;
+};
+
+namespace {
 
 enum class NameState { Free, OwnSocket, Foreign };
 
@@ -36,7 +53,7 @@ NameState nameState(const QString &path)
     return NameState::Foreign;
 }
 
-bool peerIsThisUser(qintptr descriptor)
+bool peerIsThisUser(int descriptor)
 {
     if (descriptor < 0)
         return false;
@@ -44,8 +61,7 @@ bool peerIsThisUser(qintptr descriptor)
     {
     };
     socklen_t len = sizeof cred;
-    if (::getsockopt(int(descriptor), SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0 ||
-        len != sizeof cred)
+    if (::getsockopt(descriptor, SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0 || len != sizeof cred)
         return false;
     return cred.uid == ::geteuid();
 }
@@ -57,6 +73,41 @@ bool someoneListens(const QString &path)
     const bool connected = probe.waitForConnected(1000);
     probe.abort();
     return connected;
+}
+
+// After this long without an answer, a launch tells the user that it waits.
+constexpr int slowNoticeMs = 1500;
+
+// Sends all of `message`, the descriptors with its first byte.
+bool sendMessage(int fd, const QByteArray &message,
+                 const std::vector<SharedDescriptor> &descriptors)
+{
+    std::vector<char> control(CMSG_SPACE(sizeof(int) * descriptors.size()));
+    qsizetype sent = 0;
+    while (sent < message.size()) {
+        iovec io{const_cast<char *>(message.constData()) + sent, size_t(message.size() - sent)};
+        msghdr msg{};
+        msg.msg_iov = &io;
+        msg.msg_iovlen = 1;
+        if (sent == 0 && !descriptors.empty()) {
+            msg.msg_control = control.data();
+            msg.msg_controllen = control.size();
+            cmsghdr *c = CMSG_FIRSTHDR(&msg);
+            c->cmsg_level = SOL_SOCKET;
+            c->cmsg_type = SCM_RIGHTS;
+            c->cmsg_len = CMSG_LEN(sizeof(int) * descriptors.size());
+            auto *fds = reinterpret_cast<int *>(CMSG_DATA(c));
+            for (size_t i = 0; i < descriptors.size(); ++i)
+                fds[i] = *descriptors[i];
+        }
+        const ssize_t n = ::sendmsg(fd, &msg, MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        sent += n;
+    }
+    return true;
 }
 
 // Keeps the characters that are safe in a file name.
@@ -99,29 +150,82 @@ QString InstanceChannel::defaultSocketPath()
     return QDir(dir).filePath(name);
 }
 
-bool InstanceChannel::handOff(const QStringList &files, int timeoutMs)
+InstanceChannel::HandOff InstanceChannel::handOff(const Launch &launch, const SlowNotice &slow)
 {
+    HandOff result;
     if (m_path.isEmpty() || nameState(m_path) != NameState::OwnSocket)
-        return false;
-    QStringList absolute;
-    for (const QString &file : files)
-        absolute.append(QFileInfo(file).absoluteFilePath());
-    const QByteArray message = InstanceMessage::encode(absolute);
-    if (message.isNull())
-        return false;
+        return result;
+    const QByteArray message = InstanceMessage::encode(launch.entries, launch.wait);
+    const QByteArray name = QFile::encodeName(m_path);
+    sockaddr_un address{};
+    if (message.isNull() || size_t(name.size()) >= sizeof address.sun_path)
+        return result;
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
+    const SharedDescriptor socket =
+        adoptDescriptor(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    const int fd = *socket;
+    if (fd < 0)
+        return result;
+    // A live instance accepts the connection even while it is stopped or busy: the kernel queues
+    // it. Refused means nobody listens.
+    int connected = -1;
+    do {
+        connected = ::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address);
+    } while (connected != 0 && errno == EINTR);
+    if (connected != 0 || !peerIsThisUser(fd))
+        return result;
+    struct ucred cred
+    {
+    };
+    socklen_t len = sizeof cred;
+    ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len);
+    if (!sendMessage(fd, message, launch.descriptors))
+        return result;
 
-    QLocalSocket socket;
-    socket.connectToServer(m_path);
-    if (!socket.waitForConnected(timeoutMs) || !peerIsThisUser(socket.socketDescriptor()))
-        return false;
-    socket.write(message);
-    if (!socket.waitForBytesWritten(timeoutMs))
-        return false;
-    QByteArray answer;
-    while (answer.size() < 2 && socket.waitForReadyRead(timeoutMs))
-        answer += socket.readAll();
-    socket.abort();
-    return answer.startsWith("ok");
+    // From here on the message may be acted on: this launch waits for the answer, however long.
+    result.outcome = HandOff::Outcome::Lost;
+    bool noticed = !slow;
+    bool taken = false;
+    QByteArray pending;
+    for (;;) {
+        pollfd p{fd, POLLIN, 0};
+        const int ready = ::poll(&p, 1, noticed ? -1 : slowNoticeMs);
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready == 0) {
+            noticed = true;
+            slow(cred.pid);
+            continue;
+        }
+        char buffer[1024];
+        const ssize_t got = ::recv(fd, buffer, sizeof buffer, 0);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return result; // the instance ended: before "ok" the files are lost, after it done
+        pending.append(buffer, got);
+        qsizetype end = 0;
+        while ((end = pending.indexOf('\n')) >= 0) {
+            const QByteArray line = pending.left(end);
+            pending.remove(0, end + 1);
+            if (line.startsWith("! ")) {
+                result.problems.append(QString::fromUtf8(line.mid(2)));
+            } else if (line == "ok") {
+                taken = true;
+                result.outcome = HandOff::Outcome::Taken;
+                if (!launch.wait)
+                    return result;
+            } else if (line == "done" && taken) {
+                return result;
+            }
+        }
+    }
+}
+
+bool InstanceChannel::handOff(const QStringList &files)
+{
+    return handOff(Launch::fromArguments(files, false)).outcome == HandOff::Outcome::Taken;
 }
 
 bool InstanceChannel::listen()
@@ -138,14 +242,14 @@ bool InstanceChannel::listen()
         break;
     case NameState::Free: break;
     }
-    auto *server = new QLocalServer(this);
+    auto *server =
+        new ChannelServer([this](int descriptor) { acceptConnection(descriptor); }, this);
     server->setSocketOptions(QLocalServer::UserAccessOption);
     if (!server->listen(m_path)) {
         delete server;
         return false;
     }
     m_server = server;
-    connect(m_server, &QLocalServer::newConnection, this, &InstanceChannel::acceptConnection);
     return true;
 }
 
@@ -154,41 +258,14 @@ bool InstanceChannel::isListening() const
     return m_server && m_server->isListening();
 }
 
-void InstanceChannel::acceptConnection()
+void InstanceChannel::acceptConnection(int descriptor)
 {
-    while (QLocalSocket *socket = m_server->nextPendingConnection()) {
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        if (!peerIsThisUser(socket->socketDescriptor())) {
-            socket->abort();
-            continue;
-        }
-        QTimer::singleShot(receiveTimeoutMs, socket, [socket] { socket->abort(); });
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readFrom(socket); });
-        if (socket->bytesAvailable() > 0)
-            readFrom(socket);
-    }
-}
-
-void InstanceChannel::readFrom(QLocalSocket *socket)
-{
-    QByteArray received = socket->property(receivedProperty).toByteArray();
-    received += socket->read(InstanceMessage::maxBytes + 1 - received.size());
-    const InstanceMessage::Decoded decoded = InstanceMessage::decode(received);
-    switch (decoded.state) {
-    case InstanceMessage::State::Incomplete:
-        socket->setProperty(receivedProperty, received);
+    if (!peerIsThisUser(descriptor)) {
+        ::close(descriptor);
         return;
-    case InstanceMessage::State::Invalid: socket->abort(); return;
-    case InstanceMessage::State::Complete: break;
     }
-    socket->setProperty(receivedProperty, QVariant());
-    disconnect(socket, &QLocalSocket::readyRead, this, nullptr);
-    socket->write("ok");
-    socket->flush();
-    socket->disconnectFromServer();
-    // Opening files runs the event loop; leave this socket's handler first.
-    const QStringList files = decoded.paths;
-    QTimer::singleShot(0, this, [this, files] { Q_EMIT filesRequested(files); });
+    auto *connection = new InstanceConnection(descriptor, this);
+    connect(connection, &InstanceConnection::received, this, &InstanceChannel::launchRequested);
 }
 
 } // namespace Tandor

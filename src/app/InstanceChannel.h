@@ -1,16 +1,20 @@
 #pragma once
 
+#include "app/Launch.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
 
-class QLocalServer;
-class QLocalSocket;
+#include <functional>
 
 namespace Tandor {
 
-// The channel that keeps one instance per user session: a second launch hands its files to the
-// running instance and exits.
+class ChannelServer;
+class InstanceConnection;
+
+// The channel that keeps one instance per user session: a later launch hands its files to the
+// running instance, waits until that instance has taken them, and exits.
 //
 // The channel is a local socket in the user's runtime folder ($XDG_RUNTIME_DIR), which only that
 // user can enter; without such a folder there is no channel and every launch runs on its own.
@@ -18,6 +22,10 @@ namespace Tandor {
 // a launch connects to it, and a connection is accepted only from a process of the same user. A
 // name held by anything else (another user's socket, a plain file) receives nothing and is left
 // alone.
+//
+// A hand-off is delivered once or not at all: a launch that reached a live instance waits for its
+// answer however long the instance is busy (it never goes on to open a window of its own), and
+// the instance does not act on a message whose sender has hung up.
 class InstanceChannel : public QObject
 {
     Q_OBJECT
@@ -32,10 +40,26 @@ public:
 
     QString socketPath() const { return m_path; }
 
-    // Sends the files (relative paths are taken from the current folder) to the running instance.
-    // True when that instance confirmed it got them; false when there is none, when the name is
-    // held by something that is not this user's socket, or when no answer came within the time.
-    bool handOff(const QStringList &files, int timeoutMs = 3000);
+    struct HandOff
+    {
+        enum class Outcome {
+            NoInstance, // nobody listens (or no channel): the launch is on its own
+            Taken,      // the running instance took the files (and, with wait, is done with them)
+            Lost,       // the running instance ended before it answered
+        };
+        Outcome outcome = Outcome::NoInstance;
+        // What the running instance could not take, one line each.
+        QStringList problems;
+    };
+    // Called once when the running instance has not answered within a second and a half, with
+    // its process id.
+    using SlowNotice = std::function<void(qint64 process)>;
+
+    // Sends the launch to the running instance and waits for its answer; with launch.wait, also
+    // until the instance says it is done with the files or ends. Needs no application object.
+    HandOff handOff(const Launch &launch, const SlowNotice &slow = {});
+    // The same for plain paths (relative ones are taken from the current folder).
+    bool handOff(const QStringList &files);
 
     // Becomes the running instance: listens on the socket, replacing a socket of this user left by
     // an instance that is gone. False when there is no channel or the name is held by another.
@@ -43,16 +67,15 @@ public:
     bool isListening() const;
 
 Q_SIGNALS:
-    // A later launch asked to open these files (absolute paths, in its order; possibly none, which
-    // only asks to bring the window to the front).
-    void filesRequested(const QStringList &files);
+    // A later launch sent its files (possibly none, which only asks to bring the window to the
+    // front). The connection answers through acknowledge() and deletes itself once closed.
+    void launchRequested(Tandor::InstanceConnection *connection);
 
 private:
-    void acceptConnection();
-    void readFrom(QLocalSocket *socket);
+    void acceptConnection(int descriptor);
 
     QString m_path;
-    QLocalServer *m_server = nullptr;
+    ChannelServer *m_server = nullptr;
 };
 
 } // namespace Tandor

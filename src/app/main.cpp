@@ -1,7 +1,9 @@
 #include "app/App.h"
 #include "app/CommandLine.h"
 #include "app/InstanceChannel.h"
-#include "compare_window/DiffWin.h"
+#include "app/InstanceConnection.h"
+#include "app/Launch.h"
+#include "app/LaunchQueue.h"
 #include "files/EscapeKeyState.h"
 #include "files/FileTypes.h"
 #include "files/LocalPath.h"
@@ -27,65 +29,82 @@ void print(std::FILE *stream, const QString &text)
     std::fputs(text.toLocal8Bit().constData(), stream);
 }
 
-// Files that a later launch hands over: the window comes to the front and the files arrive as
-// open-document requests, in the order given.
-void openHandedFiles(const QStringList &files)
+void printProblems(const QStringList &problems)
 {
-    App *app = App::instance();
-    if (app->isQuitting())
-        return;
-    DiffWin *win = app->comparisonWindow();
-    win->setWindowState((win->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
-    win->show();
-    win->raise();
-    win->activateWindow();
-    for (const QString &file : files)
-        app->openDocument(file);
+    for (const QString &problem : problems)
+        print(stderr, QStringLiteral("tandor: %1\n").arg(problem));
+}
+
+// Hands the launch to the running instance, if there is one. Returns the exit status, or -1 when
+// no instance took the launch.
+int handOff(InstanceChannel &channel, const Launch &launch)
+{
+    const InstanceChannel::HandOff result = channel.handOff(launch, [](qint64 process) {
+        print(stderr, QStringLiteral("tandor: waiting for the running Tandor (process %1) to take "
+                                     "the files...\n")
+                          .arg(process));
+        std::fflush(stderr);
+    });
+    switch (result.outcome) {
+    case InstanceChannel::HandOff::Outcome::NoInstance: return -1;
+    case InstanceChannel::HandOff::Outcome::Lost:
+        print(stderr,
+              QStringLiteral("tandor: the running Tandor ended before it took the files\n"));
+        return 1;
+    case InstanceChannel::HandOff::Outcome::Taken: break;
+    }
+    printProblems(result.problems);
+    return launch.problems.isEmpty() && result.problems.isEmpty() ? 0 : 1;
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    // --help and --version need no display.
-    const CommandLine early = CommandLine::parse(argumentsOf(argc, argv));
-    if (early.action() == CommandLine::Action::Help) {
+    // The whole command line is judged before anything needs a display.
+    const CommandLine commandLine = CommandLine::parse(argumentsOf(argc, argv));
+    switch (commandLine.action()) {
+    case CommandLine::Action::Help:
         print(stdout, CommandLine::usage(QStringLiteral("tandor")));
         return 0;
+    case CommandLine::Action::Version: print(stdout, CommandLine::version()); return 0;
+    case CommandLine::Action::Error:
+        print(stderr, QStringLiteral("tandor: unknown option %1\nTry 'tandor --help'.\n")
+                          .arg(commandLine.badOption()));
+        return 2;
+    case CommandLine::Action::Open: break;
     }
-    if (early.action() == CommandLine::Action::Version) {
-        print(stdout, CommandLine::version());
-        return 0;
-    }
+
+    // The files are resolved here, in the process they were named for.
+    Launch launch = Launch::fromArguments(commandLine.files(), commandLine.waits());
+    printProblems(launch.problems);
+
+    // One instance per user session: a running instance takes the files and this launch ends.
+    InstanceChannel channel(InstanceChannel::defaultSocketPath());
+    if (const int status = handOff(channel, launch); status >= 0)
+        return status;
 
     // Start-up order: the file-type set, the application object, then the comparison window; the
     // self-test gate runs once the event loop is up.
     FileTypes::Any();
     App app(argc, argv);
-
-    // The application object has taken its own options out of argv; the rest are files.
-    const CommandLine commandLine = CommandLine::parse(argumentsOf(argc, argv));
-    if (commandLine.action() == CommandLine::Action::Error) {
-        print(stderr, QStringLiteral("tandor: unknown option %1\nTry 'tandor --help'.\n")
-                          .arg(commandLine.badOption()));
-        return 2;
+    // Another launch may have become the instance meanwhile.
+    if (!channel.listen()) {
+        if (const int status = handOff(channel, launch); status >= 0)
+            return status;
     }
-    // One instance per user session: a running instance takes the files and this launch ends.
-    InstanceChannel channel(InstanceChannel::defaultSocketPath());
-    if (channel.handOff(commandLine.files()))
-        return 0;
-    if (!channel.listen() && channel.handOff(commandLine.files()))
-        return 0;
-    QObject::connect(&channel, &InstanceChannel::filesRequested, &app, &openHandedFiles);
+    LaunchQueue launches(app);
+    QObject::connect(&channel, &InstanceChannel::launchRequested, &launches, &LaunchQueue::addFrom);
     EscapeKeyState::install();
 
     app.comparisonWindow();
-    // The files named at launch are open-document requests once the window is up; they replace
-    // the demonstration texts.
-    QTimer::singleShot(0, &app, [&app, files = commandLine.files()] {
+    // The files named at launch replace the demonstration texts once the window is up; launches
+    // that come meanwhile wait for the self-test gate.
+    launch.problems.clear();
+    launches.addOwn(std::move(launch));
+    QTimer::singleShot(0, &app, [&app, &launches] {
         app.runSelfTestGate();
-        for (const QString &file : files)
-            app.openDocument(file);
+        launches.start();
     });
     return app.exec();
 }

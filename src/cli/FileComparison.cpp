@@ -21,6 +21,9 @@ namespace {
 
 bool hasNulByte(std::string_view bytes)
 {
+    // An empty file has no buffer at all, and memchr must not be handed a null pointer.
+    if (bytes.empty())
+        return false;
     return std::memchr(bytes.data(), '\0', bytes.size()) != nullptr;
 }
 

@@ -17,6 +17,9 @@ namespace {
 
 const QColor kSameColour(153, 204, 255);
 const QColor kDifferentColour(255, 204, 0);
+// The same two colours faded towards grey, for differences that are out of date.
+const QColor kMutedSameColour(196, 206, 216);
+const QColor kMutedDifferentColour(214, 200, 160);
 
 using KestDiff::Difference;
 
@@ -29,6 +32,14 @@ int lastA(const Difference &d)
 int lastB(const Difference &d)
 {
     return d.AddedEnd() >= 0 ? d.AddedEnd() : d.AddedStart();
+}
+
+// A side of a shape from row y1 to row y2 made two rows tall around its middle: a point (an empty
+// side) becomes the two rows either side of the boundary it marks.
+void widenSide(int &y1, int &y2)
+{
+    y1 = (y1 + y2) / 2 - 1;
+    y2 = y1 + 2;
 }
 
 } // namespace
@@ -58,9 +69,10 @@ void ConnectorStrip::redraw()
     QImage picture(size(), QImage::Format_RGB16);
     QPainter surface(&picture);
     surface.setRenderHint(QPainter::Antialiasing, false);
-    surface.fillRect(0, 0, picture.width(), picture.height(), kSameColour);
+    surface.fillRect(0, 0, picture.width(), picture.height(),
+                     m_outOfDate ? kMutedSameColour : kSameColour);
     surface.setPen(Qt::NoPen);
-    surface.setBrush(kDifferentColour);
+    surface.setBrush(m_outOfDate ? kMutedDifferentColour : kDifferentColour);
     if (m_left && m_right && m_differences)
         paintDifferences(surface);
     surface.end();
@@ -76,7 +88,8 @@ void ConnectorStrip::redraw()
 // bisection, and the same holds for B. A difference outside the middle stretch of both panes is a
 // shape between two rim rows, one of at most four such shapes; all shapes are painted in one
 // opaque colour, so a shape painted again changes no pixel and each of the four is painted once.
-// Only the differences of the middle stretches are searched one by one.
+// Only the differences of the middle stretches are searched one by one; they are the ones on
+// screen in either pane, and each of them is at least two rows tall.
 void ConnectorStrip::paintDifferences(QPainter &surface) const
 {
     const std::vector<Difference> &diffs = *m_differences;
@@ -101,6 +114,16 @@ void ConnectorStrip::paintDifferences(QPainter &surface) const
         const QPoint corners[] = {{0, yA1}, {0, yA2}, {w, yB2}, {w, yB1}};
         surface.drawPolygon(corners, 4);
     };
+    // A difference on screen in either pane whose sides both span less than two rows (an empty
+    // side against a block off screen in the other pane, which collapses onto the rim row) would
+    // have no area and vanish: it is drawn as a band two rows tall.
+    auto paintOnScreen = [&](int yA1, int yA2, int yB1, int yB2) {
+        if (yA1 <= yA2 && yB1 <= yB2 && yA2 - yA1 < 2 && yB2 - yB1 < 2) {
+            widenSide(yA1, yA2);
+            widenSide(yB1, yB2);
+        }
+        paint(yA1, yA2, yB1, yB2);
+    };
 
     // The stretches of the list cut at a1, a2, b1 and b2.
     std::array<size_t, 6> cuts{0, a1, a2, b1, b2, diffs.size()};
@@ -120,7 +143,7 @@ void ConnectorStrip::paintDifferences(QPainter &surface) const
                 const int yA2 = d.DeletedEnd() >= 0 ? left.edgeRow(d.DeletedEnd(), false) : yA1;
                 const int yB1 = right.edgeRow(d.AddedStart(), true);
                 const int yB2 = d.AddedEnd() >= 0 ? right.edgeRow(d.AddedEnd(), false) : yB1;
-                paint(yA1, yA2, yB1, yB2);
+                paintOnScreen(yA1, yA2, yB1, yB2);
             }
             continue;
         }

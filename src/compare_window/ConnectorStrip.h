@@ -27,6 +27,10 @@ public:
     // The differences to draw, in ascending order in both texts as the engine returns them.
     void setDifferences(Differences differences);
 
+    // Out-of-date differences are painted in muted colours, from the next picture on.
+    void setOutOfDate(bool outOfDate) { m_outOfDate = outOfDate; }
+    bool isOutOfDate() const { return m_outOfDate; }
+
     // Paints a fresh picture for the panes as they stand now and shows it.
     void redraw();
     const QImage &backdrop() const { return m_backdrop; }
@@ -45,6 +49,7 @@ private:
     const TextPane *m_left = nullptr;
     const TextPane *m_right = nullptr;
     Differences m_differences;
+    bool m_outOfDate = false;
     QImage m_backdrop;
     // Wheel turn not yet passed on, in lines times 120: parts of a line wait for the rest.
     int m_wheelTurn = 0;

@@ -1,5 +1,6 @@
 #include "compare_window/DiffWin.h"
 
+#include "compare_window/ComparisonRun.h"
 #include "compare_window/ConnectorStrip.h"
 #include "compare_window/TextPane.h"
 #include "widgets/BevelMenuButton.h"
@@ -127,6 +128,7 @@ DiffWin::DiffWin(WindowHost &host, QWidget *parent)
 
 DiffWin::~DiffWin()
 {
+    endAllRuns();
     delete m_locks;
 }
 
@@ -198,6 +200,7 @@ void DiffWin::createControls()
                                       QStringLiteral("To the bottom"), m_navigationFrame);
     place(m_bottomButton, 364, 471, 30, 18, L::Bottom);
     connect(m_bottomButton, &QPushButton::clicked, this, &DiffWin::toBottom);
+    followScrolling();
 
     // The title block of each pane; member 1 follows the bottom-row controls, as designed.
     auto createTitle = [&](int i) {
@@ -272,6 +275,7 @@ void DiffWin::createControls()
     m_quietPeriodTimer = new ModeTimer(500, ModeTimer::Off, this);
     m_quietPeriodTimer->setObjectName(QStringLiteral("quietPeriodTimer"));
     connect(m_quietPeriodTimer, &ModeTimer::action, this, &DiffWin::endQuietPeriod);
+    createProgressControls();
 
     // Only the four text areas take the focus, in this order.
     setTabOrder(m_panes[0], m_panes[1]);
@@ -314,7 +318,8 @@ bool DiffWin::event(QEvent *e)
 
 void DiffWin::closeEvent(QCloseEvent *e)
 {
-    // Closing the comparison window quits the program.
+    // Closing the comparison window quits the program; a comparison in progress is stopped.
+    endAllRuns();
     QMainWindow::closeEvent(e);
     e->accept();
     m_host.requestQuit();

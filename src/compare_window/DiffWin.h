@@ -4,22 +4,27 @@
 #include "engine/Difference.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QMainWindow>
 
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QLabel;
 class QLineEdit;
 class QMenuBar;
+class QProgressBar;
 class QPushButton;
+class QShortcut;
 class QTimer;
 
 namespace Tandor {
 
 class BevelMenuButton;
+class ComparisonRun;
 class ConnectorStrip;
 class DragItem;
 class EdgeLocks;
@@ -34,11 +39,12 @@ class WindowHost;
 //   DiffWin.cpp             construction, the demonstration texts, closing, the menu bar
 //   DiffWin_layout.cpp      sharing the width between the panes on every resize
 //   DiffWin_encodings.cpp   the encoding menus and showInChosenEncoding
-//   DiffWin_comparison.cpp  compare and the block starts
+//   DiffWin_comparison.cpp  compare, the comparison on a worker thread and the block starts
+//   DiffWin_progress.cpp    the progress bar of a long comparison, Escape, the out-of-date mark
 //   DiffWin_navigation.cpp  Next/Prev/Top/Btm and the wheel over the strip
 //   DiffWin_timers.cpp      change tracking: the poll and the quiet period
 //   DiffWin_loading.cpp     loadFile
-//   DiffWin_intake.cpp      drops on the panes and the window
+//   DiffWin_intake.cpp      drops on the panes and the window, bytes read elsewhere
 // What it needs of the application (the menu bar, the quit request, the Help windows, the
 // open-document batch) comes through the WindowHost it is given.
 class DiffWin : public QMainWindow
@@ -50,6 +56,9 @@ public:
 
     // Reads a file into pane `index` (Escape stops the reading), then decodes it for the pane.
     void loadFile(const QString &file, int index);
+    // Shows bytes read elsewhere (a pipe a launch passed on) in pane `index`, decoded for the
+    // pane, with `name` as its title.
+    void showBytes(int index, const QByteArray &bytes, const QString &name);
     // The files a drag carries: the first goes to pane `index`, the second to the other pane.
     void dropFiles(DragItem &item, int index);
 
@@ -57,12 +66,29 @@ public:
     void previousDifference();
     void toTop();
     void toBottom();
+    // The difference Next or Prev last moved the panes to, -1 when there is none: after Top or
+    // Btm, after a new comparison result, and once a pane has scrolled away from where the
+    // buttons put it.
+    int currentDifference() const { return m_currentDifference; }
     // Both panes move by `lines` (positive towards the end of the texts).
     void scrollBothPanes(int lines);
     // Shows pane `index` in the row its encoding button now has chosen.
     void encodingChosen(int index);
     // The poll: compares when a text has changed, redraws the strip when a pane has scrolled.
+    // The comparison runs on a worker thread. For small texts the poll waits for it, so they are
+    // compared and drawn in the one poll; bigger texts are compared in the background, the strip
+    // showing the previous differences until the new ones arrive.
     void poll();
+    // Texts of at most this many characters together count as small (for tests: 0 sends every
+    // comparison to the background).
+    void setForegroundLimit(qsizetype chars) { m_foregroundLimit = chars; }
+    // Whether a comparison is running on the worker thread.
+    bool isComparing() const { return m_run != nullptr; }
+    // Stops the running comparison (Escape does it): the panes stay as they are and the
+    // differences shown are marked out of date until the next comparison.
+    void stopComparison();
+    // Whether the differences shown are out of date (a comparison of the texts was stopped).
+    bool isResultOutOfDate() const { return m_resultOutOfDate; }
 
     // Read access for the program's other parts and for tests.
     TextPane *pane(int index) const { return m_panes[static_cast<size_t>(index)]; }
@@ -75,7 +101,14 @@ public:
     const QByteArray &fileBytes(int index) const { return m_fileBytes[static_cast<size_t>(index)]; }
     int chosenEncoding(int index) const { return m_chosenEncodings[static_cast<size_t>(index)]; }
 
+Q_SIGNALS:
+    void currentDifferenceChanged(int index);
+    // A drop is about to give the panes other files.
+    void filesDropped();
+
 protected:
+    // Compares the texts at once, on this thread, and applies the result; a comparison running
+    // on the worker thread is stopped first.
     void compare();
     void updateStrip();
 
@@ -88,9 +121,10 @@ private:
     void showDemoTexts();
     void fillEncodingMenu(int index);
     void showInChosenEncoding(int index);
+    // Takes a finished comparison result: the differences, the strip's copy, the block starts,
+    // the poll's record of the top lines and "All lines same !!".
+    void applyComparison(std::shared_ptr<const std::vector<KestDiff::Difference>> differences);
     void setPaneFont(int index);
-    // Shows "All lines same !!" when both panes hold the same text, hides it otherwise.
-    void updateSameTextsBanner();
     // Hands a finished load's text to pane `index` a slice at a time, the event loop running in
     // between; Escape ends the text at the next place the load can cut it. Returns how many units
     // of the text the pane took, or -1 when the window went away or the application is quitting.
@@ -98,6 +132,24 @@ private:
     // Shows in the title area why a file was not loaded, and the old title again later.
     void showRefusal(int index, const QString &message);
     void recordBlockStarts();
+    // Navigation: where Next and Prev step from (DiffWin_navigation.cpp).
+    void followScrolling();
+    void moveToDifference(int index);
+    void setNavigationPlace(std::optional<int> place);
+    void forgetPlaceIfScrolled();
+    // Starts the comparison of the texts; true when it is done and applied already.
+    bool startComparison();
+    // The worker of run `number`, which compared the texts of `generation`, has ended.
+    void comparisonEnded(uint64_t number, uint64_t generation,
+                         std::shared_ptr<const std::vector<KestDiff::Difference>> differences);
+    // Stops the running comparison, if any, and keeps it until its worker has ended.
+    void retireRun();
+    // Stops every comparison and waits for their workers.
+    void endAllRuns();
+    void createProgressControls();
+    void showProgress();
+    void hideProgress();
+    void setResultOutOfDate(bool outOfDate);
     void shareWidth();
     void noteTextChange();
     void endQuietPeriod();
@@ -115,7 +167,34 @@ private:
     std::vector<int32_t> m_blockStartsA;
     std::vector<int32_t> m_blockStartsB;
     std::array<int32_t, 2> m_lastTopLines{0, 0};
+
+    // Navigation state. Where the buttons last left the panes, as a place in the list of
+    // differences: -1 before the first (Top), i at difference i, the list's size after the last
+    // (Btm); empty when not known (a new result, or the panes scrolled since).
+    std::optional<int> m_navigationPlace;
+    // The panes' top lines as the buttons left them; any other top line means they scrolled.
+    std::array<int, 2> m_placeTopLines{0, 0};
+    // Set while the buttons move the panes, so that their own scrolling is not taken for the
+    // user's.
+    bool m_navigating = false;
+    // m_navigationPlace when it is a difference, else -1.
+    int m_currentDifference = -1;
     bool m_textsChanged = false;
+    bool m_resultOutOfDate = false;
+    // Counts the changes of the texts (edits, loads, encoding choices): a result is applied only
+    // to the texts of the generation it was computed from.
+    uint64_t m_textGeneration = 0;
+    // The comparison running on the worker thread, its number and the generation of its texts.
+    std::unique_ptr<ComparisonRun> m_run;
+    uint64_t m_runNumber = 0;
+    uint64_t m_runGeneration = 0;
+    // Stopped or finished runs whose workers may not have ended yet.
+    std::vector<std::unique_ptr<ComparisonRun>> m_retiredRuns;
+    // A quarter of a million characters take the engine at most tens of milliseconds, even
+    // when every line of one text is in the other in another order.
+    qsizetype m_foregroundLimit = 256 * 1024;
+    // Time since the running comparison started.
+    QElapsedTimer m_runClock;
 
     // Pane content.
     std::array<int, 2> m_chosenEncodings{0, 0};
@@ -144,6 +223,10 @@ private:
     QPushButton *m_sameTextsBanner = nullptr;
     ModeTimer *m_pollTimer = nullptr;
     ModeTimer *m_quietPeriodTimer = nullptr;
+    // Shown over the navigation buttons while a comparison has run for more than half a second.
+    QProgressBar *m_progressBar = nullptr;
+    QTimer *m_progressTimer = nullptr;
+    QShortcut *m_stopShortcut = nullptr;
 
     EdgeLocks *m_locks = nullptr;
     // Single-shot: shares the width once more when the size has stopped changing.

@@ -1,59 +1,131 @@
 #include "compare_window/DiffWin.h"
 
+#include "compare_window/ComparisonRun.h"
 #include "compare_window/ConnectorStrip.h"
+#include "compare_window/PaneLines.h"
 #include "compare_window/TextPane.h"
 #include "engine/KestDiff.h"
 
+#include <QPushButton>
 #include <QString>
 
-#include <string_view>
+#include <memory>
+#include <utility>
 #include <vector>
 
 namespace Tandor {
 
-namespace {
-
-// The lines of a text, each a view of its UTF-16 code units as bytes: every CR, LF and CR LF ends
-// one line, and the pieces between line endings are the lines, so n line endings give n + 1 lines
-// (a final line ending leaves a last, empty line; the empty text is one empty line). Two lines
-// are equal as views exactly when they are equal as text. The views point into `text`, which must
-// outlive them.
-std::vector<std::string_view> splitLines(const QString &text)
-{
-    const QChar *chars = text.constData();
-    const qsizetype length = text.size();
-    auto bytes = [chars](qsizetype from, qsizetype to) {
-        return std::string_view(reinterpret_cast<const char *>(chars + from),
-                                static_cast<size_t>(to - from) * sizeof(QChar));
-    };
-
-    std::vector<std::string_view> lines;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < length; ++i) {
-        const char16_t c = chars[i].unicode();
-        if (c != u'\r' && c != u'\n')
-            continue;
-        lines.push_back(bytes(start, i));
-        if (c == u'\r' && i + 1 < length && chars[i + 1] == u'\n')
-            ++i;
-        start = i + 1;
-    }
-    lines.push_back(bytes(start, length));
-    return lines;
-}
-
-} // namespace
-
 void DiffWin::compare()
 {
+    retireRun();
+    hideProgress();
     const QString textA = m_panes[0]->text();
     const QString textB = m_panes[1]->text();
-    m_differences = std::make_shared<const std::vector<KestDiff::Difference>>(
-        KestDiff::FindDifferences(splitLines(textA), splitLines(textB)));
+    applyComparison(std::make_shared<const std::vector<KestDiff::Difference>>(
+        KestDiff::FindDifferences(*paneLines(textA), *paneLines(textB))));
+}
+
+// The worker takes copies of the panes' strings, which share their characters. Small texts are
+// waited for and applied here, as if compared on this thread; bigger ones go on in the background
+// and report back through the event loop (comparisonEnded).
+bool DiffWin::startComparison()
+{
+    retireRun();
+    m_runGeneration = m_textGeneration;
+    const uint64_t number = ++m_runNumber;
+    const uint64_t generation = m_runGeneration;
+    auto ended = [this, number, generation](const ComparisonRun::Differences &differences) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, number, generation, differences] {
+                comparisonEnded(number, generation, differences);
+            },
+            Qt::QueuedConnection);
+    };
+    const QString textA = m_panes[0]->text();
+    const QString textB = m_panes[1]->text();
+    const bool small = textA.size() + textB.size() <= m_foregroundLimit;
+    m_run = std::make_unique<ComparisonRun>(textA, textB, ended);
+    if (!small) {
+        m_runClock.start();
+        showProgress();
+        return false;
+    }
+    m_run->wait();
+    ComparisonRun::Differences differences = m_run->result();
+    retireRun();
+    if (differences)
+        applyComparison(std::move(differences));
+    else
+        setResultOutOfDate(true);
+    return true;
+}
+
+void DiffWin::comparisonEnded(uint64_t number, uint64_t generation,
+                              std::shared_ptr<const std::vector<KestDiff::Difference>> differences)
+{
+    const bool current = m_run && number == m_runNumber;
+    if (current) {
+        retireRun();
+        hideProgress();
+    }
+    // The workers of all retired runs that have ended are done with their texts.
+    std::erase_if(m_retiredRuns, [](const auto &run) { return run->hasEnded(); });
+    if (!current)
+        return;
+    // Only a result for the texts as they stand is shown; every change of a text stops the run,
+    // and one that finished meanwhile is left here.
+    if (generation != m_textGeneration)
+        return;
+    if (!differences) {
+        setResultOutOfDate(true);
+        updateStrip();
+        return;
+    }
+    applyComparison(std::move(differences));
+    updateStrip();
+}
+
+void DiffWin::stopComparison()
+{
+    if (!m_run)
+        return;
+    retireRun();
+    hideProgress();
+    setResultOutOfDate(true);
+    updateStrip();
+}
+
+void DiffWin::retireRun()
+{
+    if (!m_run)
+        return;
+    m_run->stop();
+    m_retiredRuns.push_back(std::move(m_run));
+}
+
+void DiffWin::endAllRuns()
+{
+    retireRun();
+    for (auto &run : m_retiredRuns)
+        run->stop();
+    m_retiredRuns.clear();
+}
+
+// A finished result replaces the old one everywhere on the user-interface thread. "All lines same
+// !!" tells whether the last comparison found any difference, so it is shown exactly when it found
+// none, whatever changed the texts (a load, an encoding choice or typing).
+void DiffWin::applyComparison(std::shared_ptr<const std::vector<KestDiff::Difference>> differences)
+{
+    m_differences = std::move(differences);
     m_strip->setDifferences(m_differences);
     recordBlockStarts();
     m_lastTopLines[0] = 0;
     m_lastTopLines[1] = 0;
+    m_sameTextsBanner->setVisible(m_differences->empty());
+    // The old place in the list means nothing in the new one.
+    setNavigationPlace(std::nullopt);
+    setResultOutOfDate(false);
 }
 
 void DiffWin::recordBlockStarts()

@@ -4,7 +4,6 @@
 #include "widgets/BevelMenuButton.h"
 
 #include <QFontDatabase>
-#include <QPushButton>
 
 namespace Tandor {
 
@@ -63,8 +62,9 @@ void DiffWin::showInChosenEncoding(int index)
     QStringBuffer decoded;
     m_encodings[static_cast<size_t>(m_chosenEncodings[i])].decode(
         std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())), decoded);
+    // The new text reaches the comparison through the pane's text change, and the comparison's
+    // result decides "All lines same !!".
     pane->setText(decoded.text);
-    updateSameTextsBanner();
 }
 
 void DiffWin::setPaneFont(int index)
@@ -72,14 +72,6 @@ void DiffWin::setPaneFont(int index)
     const size_t i = static_cast<size_t>(index);
     m_panes[i]->setFont(QFontDatabase::systemFont(
         m_chosenEncodings[i] == asciiRow ? QFontDatabase::FixedFont : QFontDatabase::GeneralFont));
-}
-
-// The texts are compared exactly, letter case included, as the comparison compares lines. Texts
-// of different lengths differ; only texts of one length are read.
-void DiffWin::updateSameTextsBanner()
-{
-    m_sameTextsBanner->setVisible(m_panes[0]->textLength() == m_panes[1]->textLength() &&
-                                  m_panes[0]->text() == m_panes[1]->text());
 }
 
 } // namespace Tandor

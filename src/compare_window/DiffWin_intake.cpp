@@ -5,6 +5,7 @@
 #include "files/DropRouter.h"
 #include "widgets/WindowHost.h"
 
+#include <QLineEdit>
 #include <QMimeData>
 #include <QPointer>
 
@@ -46,6 +47,7 @@ void DiffWin::dropFiles(DragItem &item, int index)
 {
     if (!item.carriesFile())
         return;
+    Q_EMIT filesDropped();
     const int p = index;
     const int q = 1 - index;
     const QPointer<DiffWin> self(this);
@@ -54,6 +56,17 @@ void DiffWin::dropFiles(DragItem &item, int index)
         return;
     if (item.next() && item.carriesFile())
         loadFile(item.file(), q);
+}
+
+void DiffWin::showBytes(int index, const QByteArray &bytes, const QString &name)
+{
+    if (index < 0 || index > 1)
+        return;
+    m_fileBytes[static_cast<size_t>(index)] = bytes;
+    showInChosenEncoding(index);
+    QLineEdit *titleArea = m_titles[static_cast<size_t>(index)];
+    titleArea->setText(name);
+    titleArea->setCursorPosition(0);
 }
 
 } // namespace Tandor

@@ -125,7 +125,6 @@ void DiffWin::loadFile(const QString &file, int index)
     // Another encoding chosen during the load: the text in that one.
     if (m_chosenEncodings[i] != encodingRow)
         showInChosenEncoding(index);
-    updateSameTextsBanner();
     titleArea->setText(
         cutShort ? QStringLiteral("%1 (first %2)").arg(name, sizeText(m_fileBytes[i].size()))
                  : name);

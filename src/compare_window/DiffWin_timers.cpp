@@ -7,8 +7,12 @@ namespace Tandor {
 
 // Every change of a pane's text holds the poll off and arms m_quietPeriodTimer, which lets the poll
 // run again half a second later; a burst of typing thus leads to one comparison once it pauses.
+// A change also stops the comparison of the texts as they were.
 void DiffWin::noteTextChange()
 {
+    ++m_textGeneration;
+    retireRun();
+    hideProgress();
     m_textsChanged = true;
     m_pollTimer->setMode(ModeTimer::Off);
     m_quietPeriodTimer->setMode(ModeTimer::Single);
@@ -32,9 +36,11 @@ void DiffWin::poll()
         m_lastTopLines[0] = top0;
     if (top1 != m_lastTopLines[1])
         m_lastTopLines[1] = top1;
+    // A comparison that goes on in the background draws when it ends.
     if (m_textsChanged) {
         m_textsChanged = false;
-        compare();
+        if (!startComparison() && !moved)
+            return;
     }
     updateStrip();
 }

@@ -5,23 +5,17 @@
 
 namespace Tandor {
 
-namespace {
-
-// The same bounds as lineEdgeRow's walk.
-constexpr int lowestRow = 100000;
-
-} // namespace
-
-// The bisection probes rows 0 to height - 1 only (from height / 2, steps summing to less than
-// that), so the runs are taken down to the row height - 1 and completed there.
+// The bisection probes the rows that show text only (from their middle, steps summing to less
+// than half their number), so the runs are taken down to the last of them.
 ProbeColumn::ProbeColumn(const TextPane &pane)
     : m_pane(pane)
-    , m_height(pane.paneHeight())
-    , m_runs(pane.rowRuns(std::max(m_height - 1, 0)))
+    , m_firstRow(pane.firstShownRow())
+    , m_lastRow(std::max(pane.lastShownRow(), m_firstRow))
+    , m_runs(pane.rowRuns(m_lastRow))
 {
     const int afterText = pane.document()->characterCount();
-    const TextPane::RowRun &first = runAt(0);
-    const TextPane::RowRun &last = runAt(std::max(m_height - 1, 0));
+    const TextPane::RowRun &first = runAt(m_firstRow);
+    const TextPane::RowRun &last = runAt(m_lastRow);
     // Line starts grow with the line number: -1 before line 0, the text's length + 1 past the end.
     m_firstNearLine = first.offset == -1 ? INT_MIN : first.line;
     m_lastNearLine = last.offset == afterText ? INT_MAX : last.line;
@@ -40,7 +34,7 @@ int ProbeColumn::edgeRow(int line, bool top) const
 
 const TextPane::RowRun &ProbeColumn::runAt(int y) const
 {
-    // The runs are in order, the first starts at row 0 and the last holds row height - 1.
+    // The runs are in order, the first starts at row 0 and the last holds m_lastRow.
     auto it =
         std::upper_bound(m_runs.begin(), m_runs.end(), y,
                          [](int row, const TextPane::RowRun &run) { return row < run.firstRow; });
@@ -48,23 +42,19 @@ const TextPane::RowRun &ProbeColumn::runAt(int y) const
 }
 
 // lineEdgeRow step for step; the walk row by row to the edge ends where the run of rows answering
-// the target ends, so it is taken in one move.
+// the target ends, or at the rows that show text, so it is taken in one move.
 int ProbeColumn::search(int target, bool top) const
 {
-    int y = m_height / 2;
-    int step = y;
+    int step = (m_lastRow - m_firstRow + 1) / 2;
+    int y = m_firstRow + step;
     for (;;) {
-        const int c = runAt(y).offset;
-        if (c == target) {
-            const TextPane::RowRun &run = runAt(y);
-            if (top)
-                return y > 0 ? std::max(run.firstRow, 0) : y;
-            return y < lowestRow ? std::min(run.lastRow, lowestRow) : y;
-        }
+        const TextPane::RowRun &run = runAt(y);
+        if (run.offset == target)
+            return top ? std::max(run.firstRow, m_firstRow) : std::min(run.lastRow, m_lastRow);
         step /= 2;
         if (step == 0)
             return y;
-        y += c < target ? step : -step;
+        y += run.offset < target ? step : -step;
     }
 }
 

@@ -32,7 +32,9 @@ private:
     int search(int target, bool top) const;
 
     const TextPane &m_pane;
-    int m_height;
+    // The rows that show text: the only ones probed.
+    int m_firstRow;
+    int m_lastRow;
     std::vector<TextPane::RowRun> m_runs;
     int m_firstNearLine;
     int m_lastNearLine;

@@ -78,6 +78,10 @@ public:
 
     // Height of the pane in pixels.
     int paneHeight() const { return height(); }
+    // The pane's rows that show text, in its own coordinates: those of its viewport, without the
+    // frame and the horizontal scroll bar. lastShownRow() is firstShownRow() - 1 when none does.
+    int firstShownRow() const;
+    int lastShownRow() const;
 
 Q_SIGNALS:
     // Files were dropped on the pane (a drag that carries only text is the pane's own business).

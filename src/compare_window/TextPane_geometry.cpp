@@ -72,6 +72,16 @@ int TextPane::charAtPoint(int, int y) const
     return block.position();
 }
 
+int TextPane::firstShownRow() const
+{
+    return viewport()->y();
+}
+
+int TextPane::lastShownRow() const
+{
+    return viewport()->y() + viewport()->height() - 1;
+}
+
 int TextPane::textLength() const
 {
     if (!m_setText.isNull())

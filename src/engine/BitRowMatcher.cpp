@@ -1,11 +1,19 @@
 #include "engine/BitRowMatcher.h"
 
+#include "engine/RowThreads.h"
 #include "engine/RowUpdate.h"
 #include "engine/RunControl.h"
+#include "engine/ThreadCrew.h"
+
+#include <immintrin.h>
 
 #include <algorithm>
+#include <array>
 #include <bit>
+#include <chrono>
+#include <climits>
 #include <cmath>
+#include <thread>
 
 namespace Tandor::KestDiff {
 
@@ -25,6 +33,18 @@ constexpr int32_t kMostLevels = 4;
 // a few words more than it has, for its fixed cost.
 constexpr int64_t kWordsPerPoll = 1 << 18;
 constexpr int64_t kWordsPerRowStart = 8;
+
+// A thread that has caught up with the one on its left waits until that one is this many rows
+// ahead (some tens of microseconds of work on wide rows), looking at its progress this often
+// before napping, then napping this long between looks.
+constexpr int32_t kLead = 64;
+constexpr int32_t kSpins = 64;
+constexpr std::chrono::microseconds kNap{50};
+
+// All-ones words, the row before beyond its window.
+constexpr int32_t kOnesWords = 8;
+constexpr std::array<uint64_t, kOnesWords> kOnes = {kAllSet, kAllSet, kAllSet, kAllSet,
+                                                    kAllSet, kAllSet, kAllSet, kAllSet};
 
 // Whether base to the given power reaches n.
 bool powerReaches(int64_t base, int32_t power, int64_t n)
@@ -90,6 +110,8 @@ BitRowMatcher::BitRowMatcher(std::span<const int32_t> idsA, std::span<const int3
     }
 }
 
+BitRowMatcher::~BitRowMatcher() = default;
+
 std::vector<MatchedPair> BitRowMatcher::run()
 {
     std::vector<MatchedPair> chain;
@@ -128,6 +150,13 @@ std::vector<MatchedPair> BitRowMatcher::run()
     return chain;
 }
 
+BitRowMatcher::Window BitRowMatcher::windowOf(int32_t i, int32_t upTo) const
+{
+    Window window = windowOf(i);
+    window.hi = std::min(window.hi, upTo);
+    return window;
+}
+
 BitRowMatcher::Window BitRowMatcher::windowOf(int32_t i) const
 {
     const int64_t lowColumn = i + m_lowDiagonal - kMargin;
@@ -162,13 +191,7 @@ bool BitRowMatcher::forwardPass(int64_t band)
     kept.block = 0;
     kept.upTo = m_words - 1;
     m_row.assign(static_cast<std::size_t>(m_words), kAllSet);
-    for (int32_t i = 0; i < m_countA; ++i) {
-        const Window window = windowOf(i);
-        updateRow(m_row.data(), i, window);
-        if ((i + 1) % kept.spacing == 0)
-            keepRow(kept, m_row.data(), window);
-        rowDone(window.hi - window.lo + 1);
-    }
+    sweep(m_row.data(), 0, m_countA - 1, kept.upTo, kept);
 
     int64_t length = 0;
     for (const uint64_t word : m_row)
@@ -209,10 +232,14 @@ void BitRowMatcher::chooseLevels(std::size_t total, std::size_t widest)
     }
 }
 
-// One step of the recurrence inside the window: V' = (V + (V & M)) | (V & ~M), where M marks
-// the B indices holding A line i's text. Outside the window nothing changes: a word to the
-// left keeps its value, one to the right stays all ones, and no carry enters the window.
-void BitRowMatcher::updateRow(uint64_t *row, int32_t i, Window window)
+// One step of the recurrence on words lo..hi of row i, with the carry into word lo; returns the
+// carry out of word hi: V' = (V + (V & M)) | (V & ~M), where M marks the B indices holding A
+// line i's text. The words of V are read from `from` and those of V' written to `row`, both
+// pointing at word lo (the same place for a row updated in place). Outside the row's window
+// nothing changes: a word to the left keeps its value, one to the right stays all ones, and no
+// carry enters the window.
+uint64_t BitRowMatcher::updateWords(uint64_t *row, const uint64_t *from, int32_t i, int32_t lo,
+                                    int32_t hi, uint64_t carry)
 {
     const int32_t id = m_idsA[i];
     const int32_t slot = m_denseSlot[id];
@@ -224,17 +251,202 @@ void BitRowMatcher::updateRow(uint64_t *row, int32_t i, Window window)
     } else {
         const int32_t *first = m_positions.data() + m_start[id];
         const int32_t *last = m_positions.data() + m_start[id + 1];
-        scatterBegin = std::lower_bound(first, last, window.lo * 64);
-        scatterEnd = std::upper_bound(scatterBegin, last, window.hi * 64 + 63);
+        scatterBegin = std::lower_bound(first, last, lo * 64);
+        scatterEnd = std::upper_bound(scatterBegin, last, hi * 64 + 63);
         for (const int32_t *p = scatterBegin; p != scatterEnd; ++p)
             m_scratch[*p >> 6] |= uint64_t{1} << (*p & 63);
         mask = m_scratch.data();
     }
 
-    updateRowWords(row + window.lo, mask + window.lo, window.hi - window.lo + 1, 0);
+    carry = updateRowWords(row, from, mask + lo, hi - lo + 1, carry);
 
     for (const int32_t *p = scatterBegin; p != scatterEnd; ++p)
         m_scratch[*p >> 6] = 0;
+    return carry;
+}
+
+// Computes rows first..last of the row in place and keeps the level's rows among them, on as
+// many threads as the work is worth.
+void BitRowMatcher::sweep(uint64_t *row, int32_t first, int32_t last, int32_t upTo, Level &level,
+                          bool direct)
+{
+    level.at.clear();
+    std::size_t size = 0;
+    int64_t work = 0;
+    for (int32_t i = first; i <= last; ++i) {
+        const Window window = windowOf(i, upTo);
+        const int32_t width = std::max(0, window.hi - window.lo + 1);
+        work += width;
+        if ((i + 1) % level.spacing == 0) {
+            level.at.push_back(size);
+            size += static_cast<std::size_t>(width);
+        }
+    }
+    if (level.words.size() < size)
+        level.words.resize(size);
+
+    const int32_t rows = last - first + 1;
+    const Sweep job{row,
+                    first,
+                    last,
+                    upTo,
+                    &level,
+                    partsFor(rows, work),
+                    std::max(1, rowThreading().segmentRows),
+                    direct};
+    if (job.parts == 1) {
+        sweepPart(job, 0);
+        return;
+    }
+    if (!m_crew || m_crew->size() < job.parts)
+        m_crew = std::make_unique<ThreadCrew>(job.parts - 1);
+    if (m_progress.size() < static_cast<std::size_t>(job.parts))
+        m_progress = std::vector<Progress>(static_cast<std::size_t>(job.parts));
+    for (Progress &progress : m_progress)
+        progress.rows.store(0, std::memory_order_relaxed);
+    m_carries.resize(static_cast<std::size_t>(job.parts - 1) * rows);
+    m_aborted.store(false, std::memory_order_relaxed);
+    m_crew->run(job.parts, [this, &job](int32_t part) {
+        if (part > 0) {
+            sweepPart(job, part);
+            return;
+        }
+        try {
+            sweepPart(job, 0);
+        } catch (...) {
+            abortSweep(job.parts);
+            throw;
+        }
+    });
+}
+
+// Threads for a run over rows with the given words in all: one for each part of the average
+// row as wide as a part should be, as many as there are.
+int32_t BitRowMatcher::partsFor(int32_t rows, int64_t work) const
+{
+    const RowThreading &threading = rowThreading();
+    const int32_t threads = rowThreadCount();
+    if (threads < 2 || rows < 2 || work < threading.sweepWords)
+        return 1;
+    const int64_t average = work / rows;
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(average / std::max(1, threading.partWords), 1, threads));
+}
+
+// The first word of the given part in the segment of rows that starts at row first + r: the
+// window of the segment's middle row cut into equal parts, at whole cache lines when the parts
+// are wide. The first part starts at word 0 and the last part ends with the row.
+int32_t BitRowMatcher::cutAt(const Sweep &sweep, int32_t r, int32_t part) const
+{
+    if (part == 0)
+        return 0;
+    if (part == sweep.parts)
+        return m_words;
+    const int32_t middle = std::min(sweep.last, sweep.first + r + sweep.segmentRows / 2);
+    const Window window = windowOf(middle, sweep.upTo);
+    const int64_t width = std::max(0, window.hi - window.lo + 1);
+    int64_t cut = window.lo + width * part / sweep.parts;
+    if (width / sweep.parts >= 64)
+        cut &= ~int64_t{7};
+    return static_cast<int32_t>(cut);
+}
+
+// Runs one part of every row of the sweep. A part takes the carry into its first word from the
+// part on its left, so it waits until that part has done the row. Where the parts are cut
+// anew, words change hands: every part waits there until all have done the rows before.
+void BitRowMatcher::sweepPart(const Sweep &sweep, int32_t part)
+{
+    const int32_t rows = sweep.last - sweep.first + 1;
+    const bool split = sweep.parts > 1;
+    Level &level = *sweep.level;
+    int32_t from = 0;
+    int32_t to = m_words;
+    std::size_t kept = 0;
+    for (int32_t r = 0; r < rows; ++r) {
+        const int32_t i = sweep.first + r;
+        if (split && r % sweep.segmentRows == 0) {
+            for (int32_t other = 0; r > 0 && other < sweep.parts; ++other) {
+                if (other != part && !waitFor(other, r, r))
+                    return;
+            }
+            from = cutAt(sweep, r, part);
+            to = cutAt(sweep, r, part + 1);
+        }
+        // The part on the left can always get to the next cut without this one.
+        const int32_t nextCut = std::min(rows, (r / sweep.segmentRows + 1) * sweep.segmentRows);
+        if (part > 0 && !waitFor(part - 1, r + 1, std::min(nextCut, r + kLead)))
+            return;
+
+        const Window window = windowOf(i, sweep.upTo);
+        const int32_t lo = std::max(window.lo, from);
+        const int32_t hi = std::min(window.hi, to - 1);
+        // The carries out of part p are m_carries[rows * p ..], one for each row.
+        const std::size_t carryOut = static_cast<std::size_t>(rows) * part + r;
+        uint64_t carry = part > 0 && window.lo < from ? m_carries[carryOut - rows] : 0;
+        const bool keep = (i + 1) % level.spacing == 0;
+        if (lo <= hi && keep && sweep.direct && r > 0) {
+            // Straight from the kept row before into this row's place: words past the window
+            // of the row before are all ones there.
+            uint64_t *row = level.words.data() + level.at[kept] + (lo - window.lo);
+            const Window before = windowOf(i - 1, sweep.upTo);
+            const uint64_t *above = level.words.data() + level.at[kept - 1];
+            const int32_t shared = std::min(hi, before.hi);
+            if (lo <= shared)
+                carry = updateWords(row, above + (lo - before.lo), i, lo, shared, carry);
+            for (int32_t w = std::max(lo, shared + 1); w <= hi; w += kOnesWords) {
+                const int32_t end = std::min(hi, w + kOnesWords - 1);
+                carry = updateWords(row + (w - lo), kOnes.data(), i, w, end, carry);
+            }
+        } else if (lo <= hi && keep && sweep.direct) {
+            carry = updateWords(level.words.data() + level.at[kept] + (lo - window.lo),
+                                sweep.row + lo, i, lo, hi, carry);
+        } else if (lo <= hi) {
+            carry = updateWords(sweep.row + lo, sweep.row + lo, i, lo, hi, carry);
+            if (keep)
+                std::copy(sweep.row + lo, sweep.row + hi + 1,
+                          level.words.begin() +
+                              static_cast<std::ptrdiff_t>(level.at[kept] + (lo - window.lo)));
+        }
+        if (keep)
+            ++kept;
+        if (split) {
+            if (part + 1 < sweep.parts)
+                m_carries[carryOut] = static_cast<uint8_t>(carry);
+            m_progress[part].rows.store(r + 1, std::memory_order_release);
+        }
+        if (part == 0)
+            rowDone(window.hi - window.lo + 1);
+    }
+}
+
+// Waits until the part has done the given number of rows; false when the run was stopped. Once
+// it has to wait at all, it waits until the part has done `enough` rows, so that it spins or
+// naps once for many rows rather than for each: the threads pass a carry for every row, and
+// waiting for each one would cost more than the rows themselves on a busy machine.
+bool BitRowMatcher::waitFor(int32_t part, int32_t rows, int32_t enough) const
+{
+    const std::atomic<int32_t> &done = m_progress[part].rows;
+    if (done.load(std::memory_order_acquire) >= rows)
+        return !m_aborted.load();
+    for (int32_t spin = 0;; ++spin) {
+        if (m_aborted.load())
+            return false;
+        if (done.load(std::memory_order_acquire) >= enough)
+            return true;
+        if (spin < kSpins)
+            _mm_pause();
+        else
+            std::this_thread::sleep_for(kNap);
+    }
+}
+
+// The run is stopped: lets every part waiting for another one go, to return at once.
+void BitRowMatcher::abortSweep(int32_t parts)
+{
+    m_aborted.store(true);
+    for (int32_t part = 0; part < parts; ++part) {
+        m_progress[part].rows.store(INT_MAX, std::memory_order_release);
+    }
 }
 
 uint64_t BitRowMatcher::rowWord(int32_t i, int32_t w)
@@ -247,15 +459,6 @@ uint64_t BitRowMatcher::rowWord(int32_t i, int32_t w)
     if (w > window.hi)
         return kAllSet;
     return keptRow(m_levels.size() - 1, i)[w - window.lo];
-}
-
-// Appends the row's words in its window, up to the level's last word.
-void BitRowMatcher::keepRow(Level &level, const uint64_t *row, Window window)
-{
-    window.hi = std::min(window.hi, level.upTo);
-    level.at.push_back(level.words.size());
-    if (window.hi >= window.lo)
-        level.words.insert(level.words.end(), row + window.lo, row + window.hi + 1);
 }
 
 // Rows in a block of level k.
@@ -288,8 +491,6 @@ void BitRowMatcher::loadBlock(std::size_t k, int32_t block)
     const uint64_t *before = first > 0 ? keptRow(k - 1, first - 1) : nullptr;
     level.block = block;
     level.upTo = m_walkUpTo;
-    level.words.clear();
-    level.at.clear();
 
     // Only words from the window of the row before up to the last row's window are read.
     m_work.resize(static_cast<std::size_t>(m_words));
@@ -300,15 +501,9 @@ void BitRowMatcher::loadBlock(std::size_t k, int32_t block)
     const int32_t copied = std::min(from.hi, top);
     if (before && copied >= from.lo)
         std::copy_n(before, copied - from.lo + 1, m_work.begin() + from.lo);
-    for (int32_t i = first; i <= last; ++i) {
-        Window window = windowOf(i);
-        window.hi = std::min(window.hi, m_walkUpTo);
-        if (window.hi >= window.lo)
-            updateRow(m_work.data(), i, window);
-        if ((i + 1) % level.spacing == 0)
-            keepRow(level, m_work.data(), window);
-        rowDone(window.hi - window.lo + 1);
-    }
+    // The finest level keeps every row: those are computed in their place among the kept
+    // rows rather than copied there.
+    sweep(m_work.data(), first, last, m_walkUpTo, level, level.spacing == 1);
 }
 
 void BitRowMatcher::countRow(int64_t words)

@@ -2,13 +2,16 @@
 
 #include "engine/MatchTypes.h"
 
+#include <atomic>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
 namespace Tandor::KestDiff {
 
 class RunControl;
+class ThreadCrew;
 
 // Finds the same chain as the threshold method from bit-parallel rows of the table of
 // common-subsequence lengths (Hyyrö's form of the Allison-Dix recurrence): after A line i,
@@ -30,6 +33,10 @@ class RunControl;
 // every diagonal with that sum up to n + m - 2 * (length found), it holds every longest chain,
 // the length found is the true one, and every table entry the walk reads is exact. Otherwise
 // the band widens and the rows are computed again.
+//
+// A run over many wide rows is split between threads (see RowThreading): each row is cut into
+// parts, and each thread runs its part of every row once the thread on its left has passed it
+// the carry out of its own part of that row.
 class BitRowMatcher
 {
 public:
@@ -39,6 +46,7 @@ public:
     // With a control, counts the rows computed and stops (throwing RunStopped) when asked.
     BitRowMatcher(std::span<const int32_t> idsA, std::span<const int32_t> idsB, int32_t idCount,
                   int64_t firstBand, std::size_t rowBudget, RunControl *control = nullptr);
+    ~BitRowMatcher();
 
     // The chain, last pair first, as indices into the two sequences.
     std::vector<MatchedPair> run();
@@ -57,9 +65,9 @@ private:
 
     // Rows kept for the walk back, coarsest level first. A level keeps, of the rows of one
     // block, those rows r with r + 1 a multiple of its spacing, each in its window up to word
-    // upTo. Level 0's block is all rows and the forward pass fills it. The block of a finer
-    // level is one spacing of the level above; it is recomputed during the walk from the row
-    // kept before it. The finest level keeps every row of its block.
+    // upTo, the k-th kept row from words[at[k]] on. Level 0's block is all rows and the forward
+    // pass fills it. The block of a finer level is one spacing of the level above; it is recomputed
+    // during the walk from the row kept before it. The finest level keeps every row of its block.
     struct Level
     {
         int32_t spacing = 1;
@@ -69,11 +77,41 @@ private:
         std::vector<std::size_t> at;
     };
 
+    // One run over rows first..last of a row held in place, each row in its window cut at word
+    // upTo, keeping the rows of one level.
+    struct Sweep
+    {
+        uint64_t *row;
+        int32_t first;
+        int32_t last;
+        int32_t upTo;
+        Level *level;
+        int32_t parts;
+        int32_t segmentRows;
+        // Every row is kept, and computed in its place among the kept rows from the kept row
+        // before (the first from the row held); the row held is left as it was.
+        bool direct;
+    };
+
+    // How far one thread got in a split run: rows done. A cache line each.
+    struct alignas(64) Progress
+    {
+        std::atomic<int32_t> rows{0};
+    };
+
     Window windowOf(int32_t i) const;
+    Window windowOf(int32_t i, int32_t upTo) const;
     bool forwardPass(int64_t band);
     void chooseLevels(std::size_t total, std::size_t widest);
-    void updateRow(uint64_t *row, int32_t i, Window window);
-    void keepRow(Level &level, const uint64_t *row, Window window);
+    uint64_t updateWords(uint64_t *row, const uint64_t *from, int32_t i, int32_t lo, int32_t hi,
+                         uint64_t carry);
+    void sweep(uint64_t *row, int32_t first, int32_t last, int32_t upTo, Level &level,
+               bool direct = false);
+    int32_t partsFor(int32_t rows, int64_t work) const;
+    int32_t cutAt(const Sweep &sweep, int32_t r, int32_t part) const;
+    void sweepPart(const Sweep &sweep, int32_t part);
+    bool waitFor(int32_t part, int32_t rows, int32_t enough) const;
+    void abortSweep(int32_t parts);
     uint64_t rowWord(int32_t i, int32_t w);
     int32_t blockRows(std::size_t k) const;
     const uint64_t *keptRow(std::size_t k, int32_t i);
@@ -98,7 +136,8 @@ private:
     std::vector<int32_t> m_positions;
     std::vector<int32_t> m_start;
     // Ids that occur often get a ready mask of all their B indices; the others are scattered
-    // into m_scratch for each row and cleared after it.
+    // into m_scratch for each row and cleared after it (the threads of a split run each in
+    // their own part of the row).
     std::vector<int32_t> m_denseSlot;
     std::vector<uint64_t> m_denseMasks;
     std::vector<uint64_t> m_scratch;
@@ -115,6 +154,13 @@ private:
     // words at or left of it only, so blocks are recomputed up to this word.
     int32_t m_walkUpTo = 0;
     std::vector<uint64_t> m_work;
+
+    // Threads of split runs, started with the first one; their progress, and the carries out
+    // of each part of each row but the last part.
+    std::unique_ptr<ThreadCrew> m_crew;
+    std::vector<Progress> m_progress;
+    std::vector<uint8_t> m_carries;
+    std::atomic<bool> m_aborted{false};
 
     RunControl *m_control;
     // Rows and words computed since the control was last told.

@@ -1,6 +1,7 @@
 #include "engine/Diff.h"
 
 #include "engine/BitRowMatcher.h"
+#include "engine/GreedyChain.h"
 #include "engine/MiddleSection.h"
 #include "engine/RunControl.h"
 #include "engine/ThresholdMatcher.h"
@@ -43,11 +44,23 @@ std::size_t rowBudget(std::span<const std::string_view> a, std::span<const std::
     return std::max<std::size_t>(std::size_t{256} << 10, bytes / 2);
 }
 
-// The first band of the bit rows: twice the lower bound on unpaired lines, since moved and
-// replaced blocks leave more lines unpaired than that bound counts.
+// A guess at the band the bit rows need: twice the lower bound on unpaired lines, since moved
+// and replaced blocks leave more lines unpaired than that bound counts.
 int64_t firstBand(const MiddleSection &middle)
 {
     return middle.unpairedLowerBound() * 2 + 256;
+}
+
+// The band of the bit rows' first pass. The lines a greedy chain leaves unpaired make a band
+// sure to hold every longest chain, so that one pass is enough; it is taken unless it is more
+// than twice the guess, when the guess's pass and, if that fails, a wider one cost less.
+int64_t bitRowBand(const MiddleSection &middle)
+{
+    const int64_t guess = firstBand(middle);
+    const auto whole = static_cast<int64_t>(middle.idsA().size() + middle.idsB().size());
+    const int64_t sure =
+        whole - 2 * greedyChainLength(middle.idsA(), middle.idsB(), middle.idCount());
+    return sure <= 2 * guess ? sure : guess;
 }
 
 // Rough costs in the same unit: the threshold method looks at each pair of equal lines once
@@ -120,8 +133,9 @@ std::vector<int32_t> Diff::getLongestCommonSubsequences()
             chain =
                 ThresholdMatcher(middle.idsA(), middle.idsB(), middle.idCount(), m_control).run();
         } else {
-            BitRowMatcher matcher(middle.idsA(), middle.idsB(), middle.idCount(), firstBand(middle),
-                                  m_rowBudget ? *m_rowBudget : rowBudget(a, b), m_control);
+            BitRowMatcher matcher(middle.idsA(), middle.idsB(), middle.idCount(),
+                                  bitRowBand(middle), m_rowBudget ? *m_rowBudget : rowBudget(a, b),
+                                  m_control);
             chain = matcher.run();
             m_stats.passes = matcher.passes();
             m_stats.band = matcher.band();

@@ -10,10 +10,11 @@ namespace {
 // Wide enough for the sum of two words and a carry.
 __extension__ typedef unsigned __int128 DoubleWord;
 
-uint64_t words64(uint64_t *row, const uint64_t *mask, int32_t count, uint64_t carry)
+uint64_t words64(uint64_t *row, const uint64_t *from, const uint64_t *mask, int32_t count,
+                 uint64_t carry)
 {
     for (int32_t w = 0; w < count; ++w) {
-        const uint64_t v = row[w];
+        const uint64_t v = from[w];
         const uint64_t u = v & mask[w];
         const DoubleWord total = DoubleWord{v} + u + carry;
         carry = static_cast<uint64_t>(total >> 64);
@@ -26,15 +27,15 @@ uint64_t words64(uint64_t *row, const uint64_t *mask, int32_t count, uint64_t ca
 // and took a carry itself (p): with g and p as bit masks, adding p to (g << 1 | carry in)
 // runs the carry along the all-ones lanes, so the lanes that take one are the bits of that sum
 // that differ from p, and the sum's bit past the last lane is the carry out.
-__attribute__((target("avx2"))) uint64_t avx2(uint64_t *row, const uint64_t *mask, int32_t count,
-                                              uint64_t carry)
+__attribute__((target("avx2"))) uint64_t avx2(uint64_t *row, const uint64_t *from,
+                                              const uint64_t *mask, int32_t count, uint64_t carry)
 {
     const __m256i ones = _mm256_set1_epi64x(-1);
     const __m256i sign = _mm256_set1_epi64x(static_cast<int64_t>(uint64_t{1} << 63));
     const __m256i one = _mm256_set1_epi64x(1);
     int32_t w = 0;
     for (; w + 4 <= count; w += 4) {
-        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(row + w));
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(from + w));
         const __m256i m = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(mask + w));
         const __m256i u = _mm256_and_si256(v, m);
         const __m256i s = _mm256_add_epi64(v, u);
@@ -54,17 +55,17 @@ __attribute__((target("avx2"))) uint64_t avx2(uint64_t *row, const uint64_t *mas
         const __m256i result = _mm256_or_si256(total, _mm256_andnot_si256(u, v));
         _mm256_storeu_si256(reinterpret_cast<__m256i *>(row + w), result);
     }
-    return words64(row + w, mask + w, count - w, carry);
+    return words64(row + w, from + w, mask + w, count - w, carry);
 }
 
-__attribute__((target("avx512f"))) uint64_t avx512(uint64_t *row, const uint64_t *mask,
-                                                   int32_t count, uint64_t carry)
+__attribute__((target("avx512f"))) uint64_t
+avx512(uint64_t *row, const uint64_t *from, const uint64_t *mask, int32_t count, uint64_t carry)
 {
     const __m512i ones = _mm512_set1_epi64(-1);
     const __m512i one = _mm512_set1_epi64(1);
     int32_t w = 0;
     for (; w + 8 <= count; w += 8) {
-        const __m512i v = _mm512_loadu_si512(row + w);
+        const __m512i v = _mm512_loadu_si512(from + w);
         const __m512i m = _mm512_loadu_si512(mask + w);
         const __m512i u = _mm512_and_si512(v, m);
         const __m512i s = _mm512_add_epi64(v, u);
@@ -77,10 +78,10 @@ __attribute__((target("avx512f"))) uint64_t avx512(uint64_t *row, const uint64_t
         // (s + carries) | (v & ~u) in one three-input logic step: a | (c & ~b) is 0xF2.
         _mm512_storeu_si512(row + w, _mm512_ternarylogic_epi64(total, u, v, 0xF2));
     }
-    return words64(row + w, mask + w, count - w, carry);
+    return words64(row + w, from + w, mask + w, count - w, carry);
 }
 
-using Update = uint64_t (*)(uint64_t *, const uint64_t *, int32_t, uint64_t);
+using Update = uint64_t (*)(uint64_t *, const uint64_t *, const uint64_t *, int32_t, uint64_t);
 
 bool runs(RowWidth width)
 {
@@ -133,7 +134,13 @@ RowWidth rowWidth()
 
 uint64_t updateRowWords(uint64_t *row, const uint64_t *mask, int32_t count, uint64_t carry)
 {
-    return g_update(row, mask, count, carry);
+    return g_update(row, row, mask, count, carry);
+}
+
+uint64_t updateRowWords(uint64_t *row, const uint64_t *from, const uint64_t *mask, int32_t count,
+                        uint64_t carry)
+{
+    return g_update(row, from, mask, count, carry);
 }
 
 } // namespace Tandor::KestDiff

@@ -21,5 +21,8 @@ bool setRowWidth(RowWidth width);
 RowWidth rowWidth();
 
 uint64_t updateRowWords(uint64_t *row, const uint64_t *mask, int32_t count, uint64_t carry);
+// The same from the words of the row before, kept elsewhere: row = step(from).
+uint64_t updateRowWords(uint64_t *row, const uint64_t *from, const uint64_t *mask, int32_t count,
+                        uint64_t carry);
 
 } // namespace Tandor::KestDiff

@@ -2,6 +2,8 @@
 
 #include "files/LocalPath.h"
 
+#include <algorithm>
+
 namespace Tandor {
 
 namespace {
@@ -12,15 +14,30 @@ const QByteArray &tag()
     return t;
 }
 
+const QByteArray waitEntry("-wait");
+
 constexpr qsizetype lengthBytes = 4;
 
 } // namespace
 
-QByteArray InstanceMessage::encode(const QStringList &paths)
+int InstanceMessage::Decoded::descriptorCount() const
+{
+    return int(std::count_if(entries.begin(), entries.end(),
+                             [](const Entry &e) { return e.kind == Entry::Kind::Descriptor; }));
+}
+
+QByteArray InstanceMessage::encode(const QList<Entry> &entries, bool wait)
 {
     QByteArray body = tag();
-    for (const QString &path : paths) {
-        body += LocalPath::toBytes(path);
+    if (wait)
+        body += waitEntry + '\0';
+    for (const Entry &entry : entries) {
+        switch (entry.kind) {
+        case Entry::Kind::Path: break;
+        case Entry::Kind::Descriptor: body += '|'; break;
+        case Entry::Kind::Unavailable: body += '?'; break;
+        }
+        body += LocalPath::toBytes(entry.text);
         body += '\0';
     }
     if (lengthBytes + body.size() > maxBytes)
@@ -33,6 +50,14 @@ QByteArray InstanceMessage::encode(const QStringList &paths)
     message += char((n >> 8) & 0xFF);
     message += char(n & 0xFF);
     return message + body;
+}
+
+QByteArray InstanceMessage::encode(const QStringList &paths)
+{
+    QList<Entry> entries;
+    for (const QString &path : paths)
+        entries.append(Entry{Entry::Kind::Path, path});
+    return encode(entries);
 }
 
 InstanceMessage::Decoded InstanceMessage::decode(const QByteArray &received)
@@ -65,9 +90,20 @@ InstanceMessage::Decoded InstanceMessage::decode(const QByteArray &received)
     while (start < entries.size()) {
         const qsizetype end = entries.indexOf('\0', start);
         const QByteArray entry = entries.mid(start, end - start);
-        if (entry.startsWith('/'))
-            result.paths.append(LocalPath::fromBytes(entry));
         start = end + 1;
+        if (entry.startsWith('/')) {
+            const QString path = LocalPath::fromBytes(entry);
+            result.entries.append(Entry{Entry::Kind::Path, path});
+            result.paths.append(path);
+        } else if (entry.startsWith('|')) {
+            result.entries.append(
+                Entry{Entry::Kind::Descriptor, LocalPath::fromBytes(entry.mid(1))});
+        } else if (entry.startsWith('?')) {
+            result.entries.append(
+                Entry{Entry::Kind::Unavailable, LocalPath::fromBytes(entry.mid(1))});
+        } else if (entry == waitEntry) {
+            result.wait = true;
+        }
     }
     return result;
 }

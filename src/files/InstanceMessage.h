@@ -1,34 +1,56 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QStringList>
 
 namespace Tandor {
 
-// The message a second launch sends to the running instance: the files it was asked to open.
+// The message a later launch sends to the running instance: the files it was asked to open.
 //
 // Layout: a 4-byte big-endian length of the body, then the body: the tag "tandor-open" and a NUL,
-// then each path in the file system's own encoding followed by a NUL. Paths are absolute; a path
-// cannot contain a NUL, so every path arrives exactly.
+// then entries, each followed by a NUL:
+//   "/..."   an absolute path, in the file system's own encoding, already resolved by the launch;
+//   "|NAME"  a file the launch opened itself and passes along as an open descriptor (SCM_RIGHTS,
+//            one descriptor per such entry, in order); NAME is what the pane's title shows;
+//   "?NAME"  a file the launch could not open: it takes its pane's turn and changes nothing;
+//   "-wait"  the launch waits until the window is done with its files.
+// Other entries are ignored. A path cannot contain a NUL, so every path arrives exactly.
 class InstanceMessage
 {
 public:
     // The largest message accepted, length field included.
     static constexpr qsizetype maxBytes = 64 * 1024;
 
+    struct Entry
+    {
+        enum class Kind { Path, Descriptor, Unavailable };
+        Kind kind = Kind::Path;
+        // The path (Path) or the name to show (Descriptor, Unavailable).
+        QString text;
+        bool operator==(const Entry &) const = default;
+    };
+
     enum class State { Incomplete, Complete, Invalid };
     struct Decoded
     {
         State state = State::Incomplete;
+        QList<Entry> entries;
+        bool wait = false;
+        // The Path entries' paths.
         QStringList paths;
+        // How many descriptors must come with the message.
+        int descriptorCount() const;
     };
 
-    // Paths should be absolute; the sender makes them so. Null when the message would be too long.
+    // Null when the message would be too long. Paths should be absolute (the sender makes them
+    // so); names must not hold a NUL.
+    static QByteArray encode(const QList<Entry> &entries, bool wait = false);
     static QByteArray encode(const QStringList &paths);
 
     // Reads what arrived so far. Incomplete: wait for more. Invalid: not such a message, too long,
-    // or more bytes than it announces. Complete: the paths, without the entries that are not
-    // absolute paths (those are ignored).
+    // or more bytes than it announces. Complete: the entries, without those that are not one of
+    // the kinds above (those are ignored).
     static Decoded decode(const QByteArray &received);
 };
 

@@ -1,4 +1,4 @@
-// The command line: files, --help, --version, and nothing else.
+// The command line: files, --wait, --help, --version, Qt's own options, and nothing else.
 #include "app/CommandLine.h"
 
 #include <gtest/gtest.h>
@@ -29,6 +29,13 @@ TEST(CommandLineTest, Cases)
         {"unknown short option", {"-v"}, Action::Error, {}},
         {"files after --", {"--", "--help", "-v"}, Action::Open, {"--help", "-v"}},
         {"lone dash is a file", {"-"}, Action::Open, {"-"}},
+        {"wait", {"--wait", "a", "b"}, Action::Open, {"a", "b"}},
+        {"Qt's options and their values",
+         {"-platform", "xcb", "a", "--style=fusion", "-reverse", "b"},
+         Action::Open,
+         {"a", "b"}},
+        {"a Qt option without its value", {"a", "-platform"}, Action::Error, {}},
+        {"an unknown option named like a Qt one", {"-platformx", "a"}, Action::Error, {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -37,6 +44,8 @@ TEST(CommandLineTest, Cases)
         EXPECT_EQ(line.files(), c.files);
     }
     EXPECT_EQ(CommandLine::parse({"a", "--open"}).badOption(), QStringLiteral("--open"));
+    EXPECT_TRUE(CommandLine::parse({"a", "--wait"}).waits());
+    EXPECT_FALSE(CommandLine::parse({"a", "--", "--wait"}).waits());
 }
 
 } // namespace

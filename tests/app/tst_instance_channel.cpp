@@ -1,6 +1,7 @@
 // The single-instance channel: a second tandor process hands its files to the first; names and
 // peers that are not this user's get nothing; what arrives that is not a message is ignored.
 #include "app/InstanceChannel.h"
+#include "app/InstanceConnection.h"
 #include "files/InstanceMessage.h"
 
 #include <QCoreApplication>
@@ -19,7 +20,9 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstring>
+#include <thread>
 
 using namespace Tandor;
 
@@ -73,6 +76,49 @@ bool waitForEnd(QProcess &process, int timeoutMs)
     return process.state() == QProcess::NotRunning;
 }
 
+// Stands for the running instance's launch queue: takes every launch at once and acknowledges it.
+struct Receiver
+{
+    QList<Launch> launches;
+    explicit Receiver(InstanceChannel &channel)
+    {
+        QObject::connect(&channel, &InstanceChannel::launchRequested, &channel,
+                         [this](InstanceConnection *connection) {
+                             launches.append(connection->launch());
+                             connection->acknowledge({});
+                         });
+    }
+    QStringList paths(qsizetype i) const
+    {
+        QStringList out;
+        for (const InstanceMessage::Entry &entry : launches.at(i).entries)
+            out.append(entry.text);
+        return out;
+    }
+};
+
+// A copy of this test program that every user can run: the build folder may lie in a folder that
+// only its owner can enter (a 0700 home, a mktemp -d folder). Empty when there is no such place.
+QString copyForEveryone(QTemporaryDir &place)
+{
+    if (!place.isValid())
+        return QString();
+    ::chmod(QFile::encodeName(place.path()).constData(), 0755);
+    // Every folder above must let others through.
+    for (QDir dir(place.path()); !dir.isRoot(); dir.cdUp()) {
+        struct stat st
+        {
+        };
+        if (::stat(QFile::encodeName(dir.path()).constData(), &st) != 0 || !(st.st_mode & S_IXOTH))
+            return QString();
+    }
+    const QString copy = QDir(place.path()).filePath(QStringLiteral("client"));
+    if (!QFile::copy(QCoreApplication::applicationFilePath(), copy))
+        return QString();
+    ::chmod(QFile::encodeName(copy).constData(), 0755);
+    return copy;
+}
+
 } // namespace
 
 class InstanceChannelTest : public QObject
@@ -94,10 +140,11 @@ private:
 
     // Runs this test executable as a client that sends one message to the socket as is, without
     // the checks a launch makes; its exit status tells whether the message was confirmed.
-    int runRawClient(const QStringList &paths, const std::function<void()> &inChild)
+    int runRawClient(const QStringList &paths, const std::function<void()> &inChild,
+                     const QString &program = QCoreApplication::applicationFilePath())
     {
         QProcess client;
-        client.setProgram(QCoreApplication::applicationFilePath());
+        client.setProgram(program);
         client.setArguments(QStringList{QStringLiteral("--raw-client"), socketPath} + paths);
         client.setChildProcessModifier(inChild);
         client.start();
@@ -136,7 +183,7 @@ private Q_SLOTS:
         QVERIFY(InstanceChannel::defaultSocketPath().isEmpty());
 
         InstanceChannel none{QString()};
-        QVERIFY(!none.handOff({QStringLiteral("a")}));
+        QVERIFY(!none.handOff(QStringList{QStringLiteral("a")}));
         QVERIFY(!none.listen());
     }
 
@@ -144,7 +191,7 @@ private Q_SLOTS:
     {
         InstanceChannel first(socketPath);
         QVERIFY(first.listen());
-        QSignalSpy requested(&first, &InstanceChannel::filesRequested);
+        Receiver requested(first);
         QDir(work.path()).mkdir(QStringLiteral("sub"));
         touch(QDir(work.path()).filePath(QStringLiteral("a.txt")));
         touch(QDir(work.path()).filePath(QStringLiteral("sub/b.txt")));
@@ -159,8 +206,8 @@ private Q_SLOTS:
         QCOMPARE(second.exitStatus(), QProcess::NormalExit);
         QCOMPARE(second.exitCode(), 0);
 
-        QTRY_COMPARE(requested.size(), 1);
-        const QStringList files = requested.at(0).at(0).toStringList();
+        QCOMPARE(requested.launches.size(), 1);
+        const QStringList files = requested.paths(0);
         QCOMPARE(files.size(), 2);
         QCOMPARE(canonical(files[0]), canonical(QDir(work.path()).filePath("a.txt")));
         QCOMPARE(canonical(files[1]), canonical(QDir(work.path()).filePath("sub/b.txt")));
@@ -169,7 +216,7 @@ private Q_SLOTS:
     void noInstanceNoHandOff()
     {
         InstanceChannel launch(socketPath);
-        QVERIFY(!launch.handOff({QStringLiteral("a.txt")}, 500));
+        QVERIFY(!launch.handOff(QStringList{QStringLiteral("a.txt")}));
         QVERIFY(launch.listen());
         QVERIFY(launch.isListening());
     }
@@ -187,15 +234,15 @@ private Q_SLOTS:
             ::close(fd);
         }
         InstanceChannel launch(socketPath);
-        QVERIFY(!launch.handOff({}, 500));
+        QVERIFY(!launch.handOff(QStringList{}));
         QVERIFY(launch.listen());
 
         InstanceChannel another(socketPath);
         QVERIFY(!another.listen());
-        QSignalSpy requested(&launch, &InstanceChannel::filesRequested);
+        Receiver requested(launch);
         QLocalSocket socket;
         sendAsync(socket, socketPath, InstanceMessage::encode({QStringLiteral("/x")}));
-        QTRY_COMPARE(requested.size(), 1);
+        QTRY_COMPARE(requested.launches.size(), 1);
     }
 
     void nameHeldByAFileGetsNothing()
@@ -206,7 +253,7 @@ private Q_SLOTS:
             squat.write("squatter");
         }
         InstanceChannel launch(socketPath);
-        QVERIFY(!launch.handOff({QStringLiteral("/a.txt")}, 500));
+        QVERIFY(!launch.handOff(QStringList{QStringLiteral("/a.txt")}));
         QVERIFY(!launch.listen());
         QFile squat(socketPath);
         QVERIFY(squat.open(QIODevice::ReadOnly));
@@ -221,7 +268,7 @@ private Q_SLOTS:
         QVERIFY(squatter.listen(socketPath));
         QVERIFY(::chown(QFile::encodeName(socketPath).constData(), otherUser, otherUser) == 0);
         InstanceChannel launch(socketPath);
-        QVERIFY(!launch.handOff({QStringLiteral("/a.txt")}, 500));
+        QVERIFY(!launch.handOff(QStringList{QStringLiteral("/a.txt")}));
         QVERIFY(!launch.listen());
         QCoreApplication::processEvents();
         QVERIFY(!squatter.hasPendingConnections());
@@ -231,29 +278,39 @@ private Q_SLOTS:
     {
         if (::geteuid() != 0)
             QSKIP("needs the superuser to connect as another user");
+        // The client runs as the other user, from a place that user can reach.
+        QTemporaryDir place(QStringLiteral("/tmp/tandor-client-XXXXXX"));
+        const QString client = copyForEveryone(place);
+        if (client.isEmpty())
+            QSKIP("no folder that another user can enter to run the client from");
         InstanceChannel first(socketPath);
         QVERIFY(first.listen());
-        QSignalSpy requested(&first, &InstanceChannel::filesRequested);
+        Receiver requested(first);
         // Let the other user reach the socket, so that only the peer check stands in the way.
         ::chmod(QFile::encodeName(runtime.path()).constData(), 0711);
         ::chmod(QFile::encodeName(socketPath).constData(), 0777);
-        const int status = runRawClient({QStringLiteral("/etc/hostname")}, [] {
-            if (::setgid(otherUser) != 0 || ::setuid(otherUser) != 0)
-                ::_exit(3);
-        });
+        const int status = runRawClient(
+            {QStringLiteral("/etc/hostname")},
+            [] {
+                if (::setgid(otherUser) != 0 || ::setuid(otherUser) != 0)
+                    ::_exit(3);
+            },
+            client);
         ::chmod(QFile::encodeName(runtime.path()).constData(), 0700);
         QCOMPARE(status, 1); // connected, but not confirmed
-        QCOMPARE(requested.size(), 0);
+        QCOMPARE(requested.launches.size(), 0);
         // The same client as this user is confirmed.
-        QCOMPARE(runRawClient({QStringLiteral("/etc/hostname")}, [] {}), 0);
-        QTRY_COMPARE(requested.size(), 1);
+        QCOMPARE(runRawClient(
+                     {QStringLiteral("/etc/hostname")}, [] {}, client),
+                 0);
+        QTRY_COMPARE(requested.launches.size(), 1);
     }
 
     void whatIsNotAMessageIsIgnored()
     {
         InstanceChannel first(socketPath);
         QVERIFY(first.listen());
-        QSignalSpy requested(&first, &InstanceChannel::filesRequested);
+        Receiver requested(first);
         const QByteArray valid = InstanceMessage::encode({QStringLiteral("/good")});
         const QByteArray badLength = QByteArray(4, '\x7f') + "x";
         for (const QByteArray &bytes : {QByteArray("hello, are you tandor?"), badLength,
@@ -264,8 +321,48 @@ private Q_SLOTS:
         }
         QLocalSocket socket;
         sendAsync(socket, socketPath, valid);
-        QTRY_COMPARE(requested.size(), 1);
-        QCOMPARE(requested.at(0).at(0).toStringList(), QStringList{QStringLiteral("/good")});
+        QTRY_COMPARE(requested.launches.size(), 1);
+        QCOMPARE(requested.paths(0), QStringList{QStringLiteral("/good")});
+    }
+
+    // A descriptor entry without its descriptor, or a descriptor without its entry, is no message.
+    void descriptorsMustMatchTheirEntries()
+    {
+        InstanceChannel first(socketPath);
+        QVERIFY(first.listen());
+        Receiver requested(first);
+        using Entry = InstanceMessage::Entry;
+        QLocalSocket socket;
+        sendAsync(socket, socketPath,
+                  InstanceMessage::encode({Entry{Entry::Kind::Descriptor, QStringLiteral("p")}}));
+        QTRY_VERIFY(socket.state() == QLocalSocket::UnconnectedState);
+        QCOMPARE(requested.launches.size(), 0);
+
+        // A real launch: the pipe's read end travels with the message and reads in the receiver.
+        int fds[2];
+        QVERIFY(::pipe(fds) == 0);
+        QVERIFY(::write(fds[1], "piped\n", 6) == 6);
+        ::close(fds[1]);
+        Launch launch;
+        launch.entries = {Entry{Entry::Kind::Descriptor, QStringLiteral("/dev/fd/63")}};
+        launch.descriptors = {adoptDescriptor(fds[0])};
+        // The launch waits for the answer, so it runs beside this thread's event loop.
+        std::atomic<bool> done{false};
+        std::atomic<bool> taken{false};
+        std::thread sender([&] {
+            taken = first.handOff(launch).outcome == InstanceChannel::HandOff::Outcome::Taken;
+            done = true;
+        });
+        QTRY_VERIFY(done);
+        sender.join();
+        QVERIFY(taken);
+        QCOMPARE(requested.launches.size(), 1);
+        const Launch &got = requested.launches.at(0);
+        QCOMPARE(got.entries, launch.entries);
+        QCOMPARE(got.descriptors.size(), size_t(1));
+        char buffer[16] = {};
+        QCOMPARE(::read(*got.descriptors[0], buffer, sizeof buffer), 6);
+        QCOMPARE(QByteArray(buffer), QByteArray("piped\n"));
     }
 };
 

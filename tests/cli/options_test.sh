@@ -130,19 +130,24 @@ check_trouble "unknown short option" "invalid option -- 'Z'" -Z one two
 check_trouble "bad context" "invalid context length 'x'" -U x one two
 check_trouble "bad colour" "--color" --color=sometimes one two
 # Input larger than the memory kestdiff may take: a message, not a crash. The address space
-# is limited so that this takes a moment and little memory.
-for endless in /dev/zero /dev/urandom; do
-    (ulimit -v 100000 && exec "$kestdiff" "$endless" one) > out.txt 2> err.txt
+# is limited so that this takes a moment and little memory. AddressSanitizer reserves more
+# address space at start than any such limit allows, so a sanitizer build skips these cases.
+if ldd "$kestdiff" 2>/dev/null | grep -q libasan; then
+    echo "skipped: the memory-limit cases (kestdiff is built with AddressSanitizer)"
+else
+    for endless in /dev/zero /dev/urandom; do
+        (ulimit -v 100000 && exec "$kestdiff" "$endless" one) > out.txt 2> err.txt
+        status=$?
+        [ "$status" -eq 2 ] && grep -Eq '^kestdiff: (memory exhausted|.*File too large)$' err.txt ||
+            fail "$endless: exit status $status, message '$(head -c 200 err.txt)'"
+    done
+    # Many lines: the line table runs out of memory, not the file buffer.
+    head -c 30000000 /dev/zero | tr '\0' '\n' > many-lines
+    (ulimit -v 200000 && exec "$kestdiff" many-lines one) > out.txt 2> err.txt
     status=$?
-    [ "$status" -eq 2 ] && grep -Eq '^kestdiff: (memory exhausted|.*File too large)$' err.txt ||
-        fail "$endless: exit status $status, message '$(head -c 200 err.txt)'"
-done
-# Many lines: the line table runs out of memory, not the file buffer.
-head -c 30000000 /dev/zero | tr '\0' '\n' > many-lines
-(ulimit -v 200000 && exec "$kestdiff" many-lines one) > out.txt 2> err.txt
-status=$?
-[ "$status" -eq 2 ] && grep -q '^kestdiff: memory exhausted$' err.txt ||
-    fail "many lines: exit status $status, message '$(head -c 200 err.txt)'"
+    [ "$status" -eq 2 ] && grep -q '^kestdiff: memory exhausted$' err.txt ||
+        fail "many lines: exit status $status, message '$(head -c 200 err.txt)'"
+fi
 
 # --records keeps the window's line model: CR, LF and CR LF end lines, a final ending starts
 # one more line.

@@ -9,6 +9,8 @@
 #include <QPainter>
 #include <QTest>
 
+#include <algorithm>
+
 using namespace Tandor;
 
 namespace {
@@ -45,8 +47,19 @@ void verifyOneShape(const QImage &strip, int a1, int a2, int b1, int b2)
     }
 }
 
+// Whether a block from line `first` to line `last` of a pane (first = last for an empty side)
+// has a line on the rows the pane shows: line starts grow with the line number, so it has when its
+// last line starts no earlier than the first shown row's line and its first line no later than the
+// last shown row's line.
+bool onScreen(const TextPane &pane, int first, int last)
+{
+    return pane.lineStart(last) >= pane.charAtPoint(4, pane.firstShownRow()) &&
+           pane.lineStart(first) <= pane.charAtPoint(4, pane.lastShownRow());
+}
+
 // The strip painted the literal way: every difference's four edges found by probing the panes
-// with lineEdgeRow, every shape painted in turn.
+// with lineEdgeRow, every shape painted in turn. A difference on screen in either pane whose
+// sides both span less than two rows is widened to two rows, each side around its middle.
 QImage literalStrip(const ComparisonWindow &win)
 {
     QImage picture(win.canvas()->size(), QImage::Format_RGB16);
@@ -65,7 +78,18 @@ QImage literalStrip(const ComparisonWindow &win)
         const int yB2 = d.AddedEnd() >= 0 ? lineEdgeRow(right, d.AddedEnd(), false) : yB1;
         if (yA1 > yA2 || yB1 > yB2)
             continue;
-        const QPoint corners[] = {{0, yA1}, {0, yA2}, {w, yB2}, {w, yB1}};
+        const int lastA = std::max(d.DeletedEnd(), d.DeletedStart());
+        const int lastB = std::max(d.AddedEnd(), d.AddedStart());
+        const bool shown =
+            onScreen(left, d.DeletedStart(), lastA) || onScreen(right, d.AddedStart(), lastB);
+        QList<int> rows{yA1, yA2, yB1, yB2};
+        if (shown && yA2 - yA1 < 2 && yB2 - yB1 < 2) {
+            for (int side : {0, 2}) {
+                rows[side] = (rows[side] + rows[side + 1]) / 2 - 1;
+                rows[side + 1] = rows[side] + 2;
+            }
+        }
+        const QPoint corners[] = {{0, rows[0]}, {0, rows[1]}, {w, rows[3]}, {w, rows[2]}};
         surface.drawPolygon(corners, 4);
     }
     return picture;
@@ -181,6 +205,53 @@ private Q_SLOTS:
         win.pane(1)->setTopLine(60);
         win.updateStrip();
         verifyOneShape(win.canvas()->backdrop(), 4, 4, 4, 4);
+    }
+
+    // A block of 200 inserted lines scrolled out above the right pane while its place in the left
+    // pane is on screen: its shape is a band at least 2 rows tall from that place to the rim, not
+    // a line of no area. The same for 200 deleted lines, the panes swapped.
+    void aDifferenceOnScreenInOnePaneIsAtLeastTwoRowsTall_data()
+    {
+        QTest::addColumn<bool>("inserted");
+        QTest::newRow("insertion") << true;
+        QTest::newRow("deletion") << false;
+    }
+
+    void aDifferenceOnScreenInOnePaneIsAtLeastTwoRowsTall()
+    {
+        QFETCH(bool, inserted);
+        ComparisonWindow win;
+        openQuiet(win);
+        const QString shortText = numberedLines(130);
+        QStringList longLines = shortText.split(QLatin1Char('\n'));
+        for (int k = 0; k < 200; ++k)
+            longLines.insert(90 + k, QStringLiteral("new %1").arg(k));
+        const QString longText = longLines.join(QLatin1Char('\n'));
+        win.compareTexts(inserted ? shortText : longText, inserted ? longText : shortText);
+        QCOMPARE(win.differences().size(), size_t(1));
+        // Line 90 of the short text is on screen; the long text's lines 90 to 289 are above.
+        const int shortPane = inserted ? 0 : 1;
+        win.pane(shortPane)->setTopLine(75);
+        win.pane(1 - shortPane)->setTopLine(300);
+        win.updateStrip();
+        const int y = win.lineTop(shortPane, 90);
+        QVERIFY(y > 20 && y < 380);
+
+        const QImage strip = win.canvas()->backdrop();
+        auto differentRows = [&](int x, int from, int to) {
+            int count = 0;
+            for (int row = from; row <= to; ++row)
+                count += strip.pixel(x, row) == different ? 1 : 0;
+            return count;
+        };
+        const int w = strip.width();
+        // The band falls by about four rows a column: its edge column is within a few rows of
+        // line 90's top.
+        QVERIFY(differentRows(shortPane == 0 ? 0 : w - 1, y - 6, y + 2) >= 2);
+        const int middle = (y + 4) / 2;
+        QVERIFY(differentRows(w / 2, middle - 3, middle + 3) >= 2);
+        QCOMPARE(differentRows(w / 2, 0, strip.height() - 1),
+                 differentRows(w / 2, middle - 3, middle + 3));
     }
 
     void resizingRedrawsAtTheNewSize()

@@ -93,6 +93,40 @@ private Q_SLOTS:
         QCOMPARE(win.pane(1)->topLine(), 7);
     }
 
+    // After every comparison "All lines same !!" is shown exactly when there are no differences,
+    // whatever changed the texts: typing that makes equal texts differ hides it (and uncovers the
+    // navigation buttons), typing that makes them equal again shows it. Texts equal in the line
+    // model but not character for character have no differences either.
+    void theSameTextsBannerFollowsEveryComparison()
+    {
+        ComparisonWindow win;
+        QVERIFY(win.open());
+        win.pollTimer()->setMode(ModeTimer::Off);
+        QPushButton *banner = win.button("sameTextsBanner");
+        QVERIFY(banner->isHidden()); // the demonstration texts differ
+        auto typeAndCompare = [&](int index, const QString &keys) {
+            win.pane(index)->setFocus();
+            win.pane(index)->moveCursor(QTextCursor::End);
+            QTest::keyClicks(win.pane(index), keys);
+            win.poll();
+        };
+
+        win.compareTexts(numberedLines(20), numberedLines(20));
+        QVERIFY(banner->isVisible());
+        typeAndCompare(0, QStringLiteral("XYZ"));
+        QCOMPARE(win.differences().size(), size_t(1));
+        QVERIFY(banner->isHidden());
+        QVERIFY(win.button("nextButton")->isVisible());
+        typeAndCompare(1, QStringLiteral("XYZ"));
+        QVERIFY(win.differences().empty());
+        QVERIFY(banner->isVisible());
+
+        win.compareTexts(QStringLiteral("one\ntwo"), QStringLiteral("one\r\ntwo"));
+        QVERIFY(banner->isVisible());
+        win.compareTexts(QStringLiteral("one\ntwo"), QStringLiteral("one\ntwo\n"));
+        QVERIFY(banner->isHidden());
+    }
+
     // The window compares the demonstration texts as it opens.
     void demonstrationTextsAreComparedOnOpening()
     {

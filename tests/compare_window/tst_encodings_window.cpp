@@ -5,6 +5,7 @@
 #include "compare_window/DiffWin.h"
 #include "compare_window/TextPane.h"
 #include "widgets/BevelMenuButton.h"
+#include "widgets/ModeTimer.h"
 
 #include <QAction>
 #include <QFile>
@@ -79,23 +80,25 @@ private Q_SLOTS:
         QVERIFY(win->pane(0)->text().contains(QChar(0xA5)));
     }
 
-    void sameFilmShowsOnlyAfterAnEncodingChoiceLeavesEqualTexts()
+    // "All lines same !!" tells what the last comparison found: typing that makes the texts equal
+    // shows it once they are compared, an encoding choice that makes them differ hides it then.
+    void sameFilmFollowsTheComparison()
     {
         auto *sameFilm = win->findChild<QPushButton *>("sameTextsBanner");
         QVERIFY(sameFilm->isHidden());
 
-        // Typing never shows or hides the cover.
         win->pane(1)->setText(win->pane(0)->text());
         QVERIFY(sameFilm->isHidden());
-
-        choose(0, 6);
+        compareNow();
         QVERIFY(sameFilm->isVisible());
         // It covers the navigation buttons.
         auto *next = win->findChild<QPushButton *>("nextButton");
         const QPoint centre = next->mapTo(win, next->rect().center());
         QCOMPARE(win->childAt(centre), sameFilm);
 
+        // Pane B decoded from its own bytes again: the texts differ.
         choose(1, 0);
+        compareNow();
         QVERIFY(sameFilm->isHidden());
     }
 
@@ -129,13 +132,17 @@ private Q_SLOTS:
         writeFile(file, QByteArray("caf\xc3\xa9\r\nline two\r\n"));
         auto *sameFilm = win->findChild<QPushButton *>("sameTextsBanner");
         win->loadFile(file, 0);
+        compareNow();
         QVERIFY(sameFilm->isHidden());
         win->loadFile(file, 1);
+        compareNow();
         QVERIFY(sameFilm->isVisible());
         // Another encoding that changes the text hides it again; one that does not keeps it.
         choose(1, 7);
+        compareNow();
         QVERIFY(sameFilm->isHidden());
         choose(0, 7);
+        compareNow();
         QVERIFY(sameFilm->isVisible());
     }
 
@@ -145,6 +152,15 @@ private:
         QFile out(path);
         QVERIFY(out.open(QIODevice::WriteOnly));
         QCOMPARE(out.write(bytes), bytes.size());
+    }
+
+    // Lets the poll run the comparison that a text change leads to, as it does after the quiet
+    // period.
+    void compareNow() const
+    {
+        win->quietPeriodTimer()->setMode(ModeTimer::Off);
+        win->pollTimer()->setMode(ModeTimer::Multiple);
+        win->poll();
     }
 
     BevelMenuButton *button(int index) const

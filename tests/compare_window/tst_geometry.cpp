@@ -105,17 +105,65 @@ private Q_SLOTS:
         QCOMPARE(lineEdgeRow(pane, 3, true), cursorTop(pane, 2) + lineHeight);
     }
 
+    // The pane shows text on rows 1 to 386 (frame above, horizontal scroll bar below): the
+    // bisection from row 194 ends on row 4 for a line above the view and on row 384 below it.
     void linesOutOfViewGoToTheRims()
     {
         TextPane pane(0);
         fill(pane, 300);
         pane.setTopLine(100);
         QCOMPARE(pane.topLine(), 100);
+        QCOMPARE(pane.firstShownRow(), 1);
+        QCOMPARE(pane.lastShownRow(), 386);
         for (bool top : {true, false}) {
             QCOMPARE(lineEdgeRow(pane, 3, top), 4);
             QCOMPARE(lineEdgeRow(pane, 99, top), 4);
-            QCOMPARE(lineEdgeRow(pane, 250, top), 398);
-            QCOMPARE(lineEdgeRow(pane, 300, top), 398);
+            QCOMPARE(lineEdgeRow(pane, 250, top), 384);
+            QCOMPARE(lineEdgeRow(pane, 300, top), 384);
+        }
+    }
+
+    // The horizontal scroll bar covers the pane's lowest rows: lines there are out of view like
+    // lines below the pane, and every edge lies on a row that shows text, for every scroll
+    // position and a pane of any height.
+    void linesUnderTheScrollBarAreOutOfView_data()
+    {
+        QTest::addColumn<int>("height");
+        QTest::addColumn<int>("topLine");
+        QTest::newRow("402 rows") << 402 << 100;
+        QTest::newRow("402 rows, at the end") << 402 << 1000;
+        QTest::newRow("odd height") << 157 << 9;
+        QTest::newRow("low pane") << 60 << 40;
+    }
+
+    void linesUnderTheScrollBarAreOutOfView()
+    {
+        QFETCH(int, height);
+        QFETCH(int, topLine);
+        TextPane pane(0);
+        fill(pane, 300);
+        pane.resize(287, height);
+        pane.setTopLine(topLine);
+        const int firstShown = pane.viewport()->y();
+        const int lastShown = firstShown + pane.viewport()->height() - 1;
+        const QScrollBar *bar = pane.horizontalScrollBar();
+        QVERIFY(bar->isVisible());
+        QVERIFY(pane.mapFromGlobal(bar->mapToGlobal(QPoint(0, 0))).y() > lastShown);
+
+        const int below = lineEdgeRow(pane, 1000, true);
+        QVERIFY(below <= lastShown);
+        const ProbeColumn column(pane);
+        for (int line = pane.topLine(); line <= 300; ++line) {
+            const int top = lineEdgeRow(pane, line, true);
+            const int bottom = lineEdgeRow(pane, line, false);
+            QVERIFY2(top >= firstShown && bottom <= lastShown,
+                     qPrintable(
+                         QStringLiteral("line %1: rows %2 to %3").arg(line).arg(top).arg(bottom)));
+            // A line with no row above the scroll bar is below the view.
+            if (cursorTop(pane, line) > lastShown)
+                QCOMPARE(top, below);
+            QCOMPARE(column.edgeRow(line, true), top);
+            QCOMPARE(column.edgeRow(line, false), bottom);
         }
     }
 
@@ -203,8 +251,7 @@ private Q_SLOTS:
 
         const ProbeColumn column(pane);
         const int first = pane.topLine();
-        // Past the end of the text the probing walk to a bottom edge runs to its bound, row by
-        // row: a few such lines are enough.
+        // Lines past the end of the text all answer alike: a few of them are enough.
         QList<int> probed = {-5, -1, 0, 1, lines - 1, lines, lines + 1, lines + 50};
         for (int line = first - 30; line < std::min(first + 100, lines); ++line)
             probed << line;

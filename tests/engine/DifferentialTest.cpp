@@ -4,6 +4,7 @@
 #include "DifferencePrinter.h"
 #include "ReferenceDiff.h"
 #include "engine/Diff.h"
+#include "engine/RowThreads.h"
 #include "engine/RowUpdate.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <random>
 #include <sstream>
 #include <string>
@@ -158,8 +160,10 @@ std::vector<int32_t> flatten(const std::vector<ReferenceDiff::Value> &values)
     return result;
 }
 
-// Checks every path against the reference.
-void expectSameAsReference(const Lines &a, const Lines &b)
+// Checks every path against the reference; the bit rows also on each of the given numbers of
+// threads.
+void expectSameAsReference(const Lines &a, const Lines &b,
+                           std::initializer_list<int32_t> threadCounts = {1, 2})
 {
     const std::vector<int32_t> matches =
         flatten(ReferenceDiff(a, b).getLongestCommonSubsequences());
@@ -174,21 +178,29 @@ void expectSameAsReference(const Lines &a, const Lines &b)
         EXPECT_EQ(diff.Calculate(), records);
     }
     // Bit rows with tiny row budgets (few kept rows, recomputed over two or more levels), in
-    // every width of the row step the processor runs.
+    // every width of the row step the processor runs, on one thread and with each row cut
+    // between several (cut anew every few rows, so words change hands often).
+    using Tandor::KestDiff::RowThreading;
     using Tandor::KestDiff::RowWidth;
-    for (const RowWidth width : {RowWidth::Words64, RowWidth::Avx2, RowWidth::Avx512}) {
-        if (!Tandor::KestDiff::setRowWidth(width))
-            continue;
-        for (const std::size_t budget : {std::size_t{0}, std::size_t{512}, std::size_t{1} << 30}) {
-            SCOPED_TRACE(testing::Message()
-                         << "bit rows, width " << int(width) << ", row budget " << budget);
-            Tandor::KestDiff::Diff diff(a, b, true);
-            diff.setMatchPath(MatchPath::BitRows);
-            diff.setRowBudget(budget);
-            EXPECT_EQ(diff.Calculate(), records);
+    const RowThreading machine = Tandor::KestDiff::rowThreading();
+    for (const int32_t threads : threadCounts) {
+        Tandor::KestDiff::setRowThreading({threads, 1, 0, 5});
+        for (const RowWidth width : {RowWidth::Words64, RowWidth::Avx2, RowWidth::Avx512}) {
+            if (!Tandor::KestDiff::setRowWidth(width))
+                continue;
+            for (const std::size_t budget :
+                 {std::size_t{0}, std::size_t{512}, std::size_t{1} << 30}) {
+                SCOPED_TRACE(testing::Message() << "bit rows, " << threads << " threads, width "
+                                                << int(width) << ", row budget " << budget);
+                Tandor::KestDiff::Diff diff(a, b, true);
+                diff.setMatchPath(MatchPath::BitRows);
+                diff.setRowBudget(budget);
+                EXPECT_EQ(diff.Calculate(), records);
+            }
         }
     }
     Tandor::KestDiff::setRowWidth(RowWidth::Widest);
+    Tandor::KestDiff::setRowThreading(machine);
 }
 
 Lines readLines(const std::filesystem::path &file)
@@ -231,8 +243,8 @@ TEST(Differential, SourceFiles)
     for (std::size_t f = 0; f < files.size(); ++f) {
         SCOPED_TRACE(files[f].filename().string());
         const Lines a = readLines(files[f]);
-        expectSameAsReference(a, readLines(files[(f + 1) % files.size()]));
-        expectSameAsReference(a, edited(rng, a, 3, 12));
+        expectSameAsReference(a, readLines(files[(f + 1) % files.size()]), {1, 2, 3});
+        expectSameAsReference(a, edited(rng, a, 3, 12), {1, 2, 3});
         if (testing::Test::HasFailure())
             return;
     }

@@ -2,6 +2,7 @@
 
 #include "DifferencePrinter.h"
 #include "engine/KestDiff.h"
+#include "engine/RowThreads.h"
 
 #include <gtest/gtest.h>
 
@@ -65,24 +66,34 @@ TEST(RunControl, StopBeforeTheStartGivesNoResult)
     source.request_stop();
     RunControl control(source.get_token());
     EXPECT_FALSE(Tandor::KestDiff::FindDifferences(Lines{"a"}, Lines{"b"}, control).has_value());
-    Tandor::KestDiff::Diff diff(Lines{"a"}, Lines{"b"}, true, &control);
+    // Diff keeps views of the lines: they must outlive it.
+    const Lines a = {"a"};
+    const Lines b = {"b"};
+    Tandor::KestDiff::Diff diff(a, b, true, &control);
     EXPECT_THROW(diff.Calculate(), Tandor::KestDiff::RunStopped);
 }
 
 TEST(RunControl, StopFromAnotherThreadEndsTheRunWithoutResult)
 {
     // Unrelated texts of few distinct lines: whole-width bit rows, seconds of work if not
-    // stopped. The stop comes once the matcher has counted rows.
+    // stopped. The stop comes once the matcher has counted rows; with two threads it finds
+    // the rows split between them, and both must end.
     const Lines a = fewTexts(3, 120000);
     const Lines b = fewTexts(4, 120000);
-    std::stop_source source;
-    RunControl control(source.get_token());
-    std::optional<std::vector<Tandor::KestDiff::Difference>> result;
-    std::jthread worker([&] { result = Tandor::KestDiff::FindDifferences(a, b, control); });
-    while (control.rowsDone() <= static_cast<int64_t>(a.size() + b.size()))
-        std::this_thread::yield();
-    source.request_stop();
-    worker.join();
-    EXPECT_FALSE(result.has_value());
-    EXPECT_LT(control.rowsDone(), control.rowsToDo());
+    const Tandor::KestDiff::RowThreading machine = Tandor::KestDiff::rowThreading();
+    for (const int32_t threads : {1, 2}) {
+        SCOPED_TRACE(testing::Message() << threads << " threads");
+        Tandor::KestDiff::setRowThreading({threads, 64, 0, 2048});
+        std::stop_source source;
+        RunControl control(source.get_token());
+        std::optional<std::vector<Tandor::KestDiff::Difference>> result;
+        std::jthread worker([&] { result = Tandor::KestDiff::FindDifferences(a, b, control); });
+        while (control.rowsDone() <= static_cast<int64_t>(a.size() + b.size()))
+            std::this_thread::yield();
+        source.request_stop();
+        worker.join();
+        EXPECT_FALSE(result.has_value());
+        EXPECT_LT(control.rowsDone(), control.rowsToDo());
+    }
+    Tandor::KestDiff::setRowThreading(machine);
 }

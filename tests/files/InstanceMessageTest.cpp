@@ -1,4 +1,4 @@
-// The message a second launch sends: exact round trips, and everything else refused or ignored.
+// The message a later launch sends: exact round trips, and everything else refused or ignored.
 #include "files/InstanceMessage.h"
 
 #include <gtest/gtest.h>
@@ -34,6 +34,24 @@ TEST(InstanceMessageTest, PathsArriveExactly)
         const InstanceMessage::Decoded d = InstanceMessage::decode(InstanceMessage::encode(paths));
         EXPECT_EQ(d.state, State::Complete);
         EXPECT_EQ(d.paths, paths);
+    }
+}
+
+TEST(InstanceMessageTest, EntriesOfEveryKindAndTheWaitArriveExactly)
+{
+    using Entry = InstanceMessage::Entry;
+    using Kind = Entry::Kind;
+    const QList<Entry> entries = {Entry{Kind::Descriptor, QStringLiteral("/dev/fd/63")},
+                                  Entry{Kind::Path, QStringLiteral("/x/b.txt")},
+                                  Entry{Kind::Unavailable, QStringLiteral("missing.txt")}};
+    for (const bool wait : {false, true}) {
+        const InstanceMessage::Decoded d =
+            InstanceMessage::decode(InstanceMessage::encode(entries, wait));
+        EXPECT_EQ(d.state, State::Complete);
+        EXPECT_EQ(d.entries, entries);
+        EXPECT_EQ(d.wait, wait);
+        EXPECT_EQ(d.descriptorCount(), 1);
+        EXPECT_EQ(d.paths, QStringList{QStringLiteral("/x/b.txt")});
     }
 }
 

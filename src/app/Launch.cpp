@@ -1,0 +1,116 @@
+#include "app/Launch.h"
+
+#include "files/LocalPath.h"
+
+#include <QDir>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace Tandor {
+
+namespace {
+
+using Entry = InstanceMessage::Entry;
+
+QString systemError(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+bool sameEntry(const struct stat &a, const struct stat &b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// The path with every alias followed, in this process; empty when it has none that names the same
+// entry (a pipe, a deleted file, a descriptor of this process only).
+QByteArray canonicalPath(const QByteArray &absolute, const struct stat &entry)
+{
+    char *resolved = ::realpath(absolute.constData(), nullptr);
+    if (!resolved)
+        return QByteArray();
+    const QByteArray canonical(resolved);
+    std::free(resolved);
+    struct stat st
+    {
+    };
+    if (!canonical.startsWith('/') || ::stat(canonical.constData(), &st) != 0 ||
+        !sameEntry(st, entry))
+        return QByteArray();
+    return canonical;
+}
+
+} // namespace
+
+SharedDescriptor adoptDescriptor(int descriptor)
+{
+    return SharedDescriptor(new int(descriptor), [](const int *fd) {
+        if (*fd >= 0)
+            ::close(*fd);
+        delete fd;
+    });
+}
+
+Launch Launch::fromArguments(const QStringList &files, bool wait)
+{
+    Launch launch;
+    launch.wait = wait;
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        const QString &file = files[i];
+        if (i >= 2) {
+            launch.problems.append(
+                QStringLiteral("%1: not opened: the window shows two files").arg(file));
+            continue;
+        }
+        const Entry unavailable{Entry::Kind::Unavailable, file};
+        QByteArray absolute = LocalPath::toBytes(file);
+        if (absolute.isEmpty() || absolute.contains('\0')) {
+            launch.problems.append(QStringLiteral("'%1': not a file name").arg(file));
+            launch.entries.append(unavailable);
+            continue;
+        }
+        if (!absolute.startsWith('/'))
+            absolute = LocalPath::toBytes(QDir::currentPath()) + '/' + absolute;
+        struct stat st
+        {
+        };
+        if (::stat(absolute.constData(), &st) != 0) {
+            launch.problems.append(QStringLiteral("%1: %2").arg(file, systemError(errno)));
+            launch.entries.append(unavailable);
+            continue;
+        }
+        const QByteArray canonical = canonicalPath(absolute, st);
+        if (!canonical.isEmpty()) {
+            launch.entries.append(Entry{Entry::Kind::Path, LocalPath::fromBytes(canonical)});
+            continue;
+        }
+        // Only this process can reach it: open it here. Opening never waits (a pipe's read end
+        // opens at once, a named pipe without a writer too).
+        int fd = -1;
+        do {
+            fd = ::open(absolute.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        } while (fd < 0 && errno == EINTR);
+        if (fd < 0) {
+            launch.problems.append(QStringLiteral("%1: %2").arg(file, systemError(errno)));
+            launch.entries.append(unavailable);
+            continue;
+        }
+        SharedDescriptor descriptor = adoptDescriptor(fd);
+        if (::fstat(fd, &st) != 0 || !(S_ISREG(st.st_mode) || S_ISFIFO(st.st_mode))) {
+            launch.problems.append(QStringLiteral("%1: not a file or a pipe").arg(file));
+            launch.entries.append(unavailable);
+            continue;
+        }
+        launch.entries.append(Entry{Entry::Kind::Descriptor, file});
+        launch.descriptors.push_back(std::move(descriptor));
+    }
+    return launch;
+}
+
+} // namespace Tandor

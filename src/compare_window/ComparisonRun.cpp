@@ -1,0 +1,76 @@
+#include "compare_window/ComparisonRun.h"
+
+#include "compare_window/PaneLines.h"
+#include "engine/KestDiff.h"
+
+#include <new>
+
+namespace Tandor {
+
+ComparisonRun::ComparisonRun(QString textA, QString textB, Finished finished)
+    : m_textA(std::move(textA))
+    , m_textB(std::move(textB))
+    , m_finished(std::move(finished))
+    , m_control(m_stop.get_token())
+    , m_worker([this] { work(); })
+{
+}
+
+ComparisonRun::~ComparisonRun()
+{
+    stop();
+    if (m_worker.joinable())
+        m_worker.join();
+}
+
+void ComparisonRun::stop()
+{
+    m_stop.request_stop();
+}
+
+void ComparisonRun::wait()
+{
+    std::unique_lock lock(m_mutex);
+    m_ended.wait(lock, [this] { return m_hasEnded; });
+}
+
+bool ComparisonRun::hasEnded() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_hasEnded;
+}
+
+ComparisonRun::Differences ComparisonRun::result() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_result;
+}
+
+void ComparisonRun::work()
+{
+    Differences differences;
+    try {
+        const std::stop_token stop = m_stop.get_token();
+        const auto linesA = paneLines(m_textA, stop);
+        const auto linesB = linesA ? paneLines(m_textB, stop) : std::nullopt;
+        if (linesA && linesB) {
+            if (auto found = KestDiff::FindDifferences(*linesA, *linesB, m_control))
+                differences =
+                    std::make_shared<const std::vector<KestDiff::Difference>>(std::move(*found));
+        }
+    } catch (const std::bad_alloc &) {
+        // Too big to compare in the memory there is: the run ends as if stopped, and the window
+        // keeps the differences it has.
+        differences.reset();
+    }
+    {
+        std::lock_guard lock(m_mutex);
+        m_result = differences;
+        m_hasEnded = true;
+    }
+    m_ended.notify_all();
+    if (m_finished)
+        m_finished(differences);
+}
+
+} // namespace Tandor

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "engine/Difference.h"
+#include "engine/RunControl.h"
+
+#include <QString>
+
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <stop_token>
+#include <thread>
+#include <vector>
+
+namespace Tandor {
+
+// One comparison of two texts on a worker thread of its own. The run owns its snapshot of the
+// texts (copies of the panes' strings, which share the characters with the panes rather than copy
+// them) and everything the worker uses, so the worker never reads the window. The worker splits
+// both texts into lines and runs the engine; a stop request makes it give up within a few
+// milliseconds. When it ends, with differences or stopped, it calls `finished` on the worker
+// thread with the differences, null when stopped; the caller passes them on to its own thread.
+//
+// Destroying a run asks it to stop and waits for the worker to end.
+class ComparisonRun
+{
+public:
+    using Differences = std::shared_ptr<const std::vector<KestDiff::Difference>>;
+    using Finished = std::function<void(const Differences &)>;
+
+    ComparisonRun(QString textA, QString textB, Finished finished);
+    ~ComparisonRun();
+
+    ComparisonRun(const ComparisonRun &) = delete;
+    ComparisonRun &operator=(const ComparisonRun &) = delete;
+
+    // Asks the worker to stop; returns at once.
+    void stop();
+    // Waits until the worker has ended.
+    void wait();
+    // Whether the worker has ended, with its result or stopped.
+    bool hasEnded() const;
+    // The differences once the worker has ended; null when it was stopped.
+    Differences result() const;
+
+    // How far the engine is, in rows (see KestDiff::RunControl); readable at any time.
+    int64_t rowsDone() const { return m_control.rowsDone(); }
+    int64_t rowsToDo() const { return m_control.rowsToDo(); }
+
+private:
+    void work();
+
+    const QString m_textA;
+    const QString m_textB;
+    const Finished m_finished;
+    std::stop_source m_stop;
+    KestDiff::RunControl m_control;
+
+    mutable std::mutex m_mutex;
+    std::condition_variable m_ended;
+    bool m_hasEnded = false;
+    Differences m_result;
+
+    // Last, so that the worker starts once everything above is in place.
+    std::jthread m_worker;
+};
+
+} // namespace Tandor

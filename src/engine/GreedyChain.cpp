@@ -1,0 +1,83 @@
+#include "engine/GreedyChain.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace Tandor::KestDiff {
+
+namespace {
+
+// Equal ids matched from both ends of a[aFrom..aTo) and b[bFrom..bTo), without crossing.
+int64_t endsMatched(std::span<const int32_t> a, std::span<const int32_t> b, int32_t aFrom,
+                    int32_t aTo, int32_t bFrom, int32_t bTo)
+{
+    int64_t matched = 0;
+    while (aFrom < aTo && bFrom < bTo && a[aFrom] == b[bFrom]) {
+        ++aFrom;
+        ++bFrom;
+        ++matched;
+    }
+    while (aFrom < aTo && bFrom < bTo && a[aTo - 1] == b[bTo - 1]) {
+        --aTo;
+        --bTo;
+        ++matched;
+    }
+    return matched;
+}
+
+} // namespace
+
+int64_t greedyChainLength(std::span<const int32_t> idsA, std::span<const int32_t> idsB,
+                          int32_t idCount)
+{
+    // For each id: how often it occurs in A and in B, and where it occurs last in B.
+    std::vector<int32_t> countA(static_cast<std::size_t>(idCount), 0);
+    std::vector<int32_t> countB(static_cast<std::size_t>(idCount), 0);
+    std::vector<int32_t> atB(static_cast<std::size_t>(idCount), -1);
+    for (const int32_t id : idsA)
+        ++countA[id];
+    for (std::size_t j = 0; j < idsB.size(); ++j) {
+        ++countB[idsB[j]];
+        atB[idsB[j]] = static_cast<int32_t>(j);
+    }
+
+    // Patience sorting over the pairs of ids found once on each side, in A order: tails[k] is
+    // the pair with the lowest B index that ends a rising chain of k + 1 pairs, and each pair
+    // remembers the one before it in its chain.
+    struct Pair
+    {
+        int32_t a;
+        int32_t b;
+        int32_t before;
+    };
+    std::vector<Pair> pairs;
+    std::vector<int32_t> tails;
+    for (std::size_t i = 0; i < idsA.size(); ++i) {
+        const int32_t id = idsA[i];
+        if (countA[id] != 1 || countB[id] != 1)
+            continue;
+        const int32_t b = atB[id];
+        const auto at =
+            std::lower_bound(tails.begin(), tails.end(), b,
+                             [&](int32_t k, int32_t value) { return pairs[k].b < value; });
+        const int32_t before = at == tails.begin() ? -1 : *(at - 1);
+        pairs.push_back({static_cast<int32_t>(i), b, before});
+        if (at == tails.end())
+            tails.push_back(static_cast<int32_t>(pairs.size()) - 1);
+        else
+            *at = static_cast<int32_t>(pairs.size()) - 1;
+    }
+
+    // Walk the longest rising chain back and match the ends of each gap beside it.
+    int64_t length = static_cast<int64_t>(tails.size());
+    auto aTo = static_cast<int32_t>(idsA.size());
+    auto bTo = static_cast<int32_t>(idsB.size());
+    for (int32_t k = tails.empty() ? -1 : tails.back(); k >= 0; k = pairs[k].before) {
+        length += endsMatched(idsA, idsB, pairs[k].a + 1, aTo, pairs[k].b + 1, bTo);
+        aTo = pairs[k].a;
+        bTo = pairs[k].b;
+    }
+    return length + endsMatched(idsA, idsB, 0, aTo, 0, bTo);
+}
+
+} // namespace Tandor::KestDiff

@@ -1,0 +1,207 @@
+// The comparison on a worker thread: a change of the texts stops it and its result is never
+// applied, a result for texts that changed meanwhile is never drawn, Escape stops it and keeps the
+// old differences marked out of date, and a load during a comparison.
+
+#include "AppTestMain.h"
+#include "ComparisonWindow.h"
+#include "FileFixtures.h"
+#include "engine/KestDiff.h"
+#include "widgets/ModeTimer.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+using namespace Tandor;
+
+using Tandor::KestDiff::Difference;
+
+namespace {
+
+// Lines whose comparison keeps a worker busy for a good while: the same numbered lines in reverse
+// order, so that every line of A has its match in B and no prefix, suffix or unique line makes
+// the work short.
+QString reversedLines(int count)
+{
+    QStringList lines;
+    for (int i = count - 1; i >= 0; --i)
+        lines << QStringLiteral("line %1").arg(i);
+    return lines.join(QLatin1Char('\n'));
+}
+
+constexpr int slowLines = 60000;
+
+std::vector<Difference> expectedDifferences(const QString &a, const QString &b)
+{
+    auto lines = [](const QString &text) {
+        std::vector<std::string> result;
+        for (const QString &line : text.split(QLatin1Char('\n')))
+            result.push_back(line.toStdString());
+        return result;
+    };
+    return KestDiff::FindDifferences(lines(a), lines(b));
+}
+
+// A window whose every comparison runs in the background; the poll runs only when a test calls
+// it.
+class BackgroundWindow : public ComparisonWindow
+{
+public:
+    BackgroundWindow()
+    {
+        pollTimer()->setMode(ModeTimer::Off);
+        compareTexts(numberedLines(20), numberedLines(20, QStringLiteral("other")));
+        setForegroundLimit(0);
+    }
+
+    // Sets both texts as a load does, then runs the poll as it runs after the quiet period.
+    void startComparing(const QString &a, const QString &b)
+    {
+        pane(0)->setText(a);
+        pane(1)->setText(b);
+        quietPeriodTimer()->setMode(ModeTimer::Off);
+        poll();
+    }
+
+    // Runs the event loop until the comparison in the background has ended.
+    bool waitForComparison()
+    {
+        return QTest::qWaitFor([this] { return !isComparing(); }, 60000);
+    }
+};
+
+const std::vector<Difference> firstDifferences{{0, 19, 0, 19}};
+
+} // namespace
+
+class tst_background : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    // A comparison that finishes in the background is applied and drawn without another poll.
+    void resultArrivesWithoutAnotherPoll()
+    {
+        BackgroundWindow win;
+        QVERIFY(win.open());
+        QCOMPARE(win.differences(), firstDifferences);
+        const QString a = numberedLines(50);
+        QString b = a;
+        b.replace(QStringLiteral("line 7\n"), QStringLiteral("line seven\n"));
+        const qint64 before = win.canvas()->backdrop().cacheKey();
+        win.startComparing(a, b);
+        QVERIFY(win.waitForComparison());
+        QCOMPARE(win.differences(), expectedDifferences(a, b));
+        QCOMPARE(win.blockStartsA(), std::vector<int32_t>{7});
+        QVERIFY(win.canvas()->backdrop().cacheKey() != before);
+        QVERIFY(!win.isResultOutOfDate());
+    }
+
+    // An edit during a comparison stops it; its result never shows, the next comparison's does.
+    void editStopsTheComparison()
+    {
+        BackgroundWindow win;
+        QVERIFY(win.open());
+        win.startComparing(numberedLines(slowLines), reversedLines(slowLines));
+        QVERIFY(win.isComparing());
+        win.pane(0)->moveCursor(QTextCursor::End);
+        QTest::keyClick(win.pane(0), 'x');
+        QVERIFY(!win.isComparing());
+        QTest::qWait(300);
+        QCOMPARE(win.differences(), firstDifferences);
+
+        win.pane(1)->setText(numberedLines(slowLines));
+        win.quietPeriodTimer()->setMode(ModeTimer::Off);
+        win.poll();
+        QVERIFY(win.waitForComparison());
+        QCOMPARE(win.differences(), expectedDifferences(numberedLines(slowLines) + QLatin1Char('x'),
+                                                        numberedLines(slowLines)));
+    }
+
+    // A result that is ready, but reaches the window only after the texts changed, is dropped.
+    void resultForOldTextsIsNeverDrawn()
+    {
+        BackgroundWindow win;
+        QVERIFY(win.open());
+        QTest::qWait(300); // the layout's drawing once the window's size has settled
+        win.startComparing(QStringLiteral("a\nb"), QStringLiteral("a\nc"));
+        // The worker is done within this; its result waits in the event queue.
+        QThread::msleep(300);
+        QVERIFY(win.isComparing());
+        const qint64 before = win.canvas()->backdrop().cacheKey();
+        win.pane(1)->setText(QStringLiteral("a\nb"));
+        QTest::qWait(200);
+        QCOMPARE(win.differences(), firstDifferences);
+        QCOMPARE(win.canvas()->backdrop().cacheKey(), before);
+
+        win.quietPeriodTimer()->setMode(ModeTimer::Off);
+        win.poll();
+        QVERIFY(win.waitForComparison());
+        QVERIFY(win.differences().empty());
+    }
+
+    // Escape stops the comparison and leaves the panes; the old differences stay, drawn muted,
+    // until the next comparison.
+    void escapeKeepsTheOldDifferences()
+    {
+        BackgroundWindow win;
+        QVERIFY(win.open());
+        QVERIFY(QTest::qWaitForWindowActive(&win));
+        const QString a = numberedLines(slowLines);
+        const QString b = reversedLines(slowLines);
+        win.startComparing(a, b);
+        QVERIFY(win.isComparing());
+        const QImage upToDate = win.canvas()->backdrop();
+
+        QTest::keyClick(win.pane(0), Qt::Key_Escape);
+        QVERIFY(!win.isComparing());
+        QVERIFY(win.isResultOutOfDate());
+        QCOMPARE(win.differences(), firstDifferences);
+        QCOMPARE(win.pane(0)->text(), a);
+        QCOMPARE(win.pane(1)->text(), b);
+        QVERIFY(win.canvas()->backdrop() != upToDate); // the muted picture
+        win.poll();
+        QTest::qWait(200);
+        QVERIFY(win.isResultOutOfDate());
+        QCOMPARE(win.differences(), firstDifferences);
+
+        // Escape with no comparison running changes nothing.
+        QTest::keyClick(win.pane(0), Qt::Key_Escape);
+        QCOMPARE(win.pane(0)->text(), a);
+
+        win.startComparing(QStringLiteral("x"), QStringLiteral("x"));
+        QVERIFY(win.waitForComparison());
+        QVERIFY(!win.isResultOutOfDate());
+        QVERIFY(win.differences().empty());
+    }
+
+    // A file loaded into a pane during a comparison stops it; the comparison after the quiet
+    // period compares the loaded text.
+    void loadDuringComparison()
+    {
+        QTemporaryDir temp;
+        const QByteArray loaded("line 0\nline 1\nnew\n");
+        const QString file =
+            FileFixtures::writeFile(QDir(temp.path()), QStringLiteral("loaded.txt"), loaded);
+
+        BackgroundWindow win;
+        QVERIFY(win.open());
+        win.startComparing(numberedLines(slowLines), reversedLines(slowLines));
+        QVERIFY(win.isComparing());
+        // The load runs the event loop while it reads, so the comparison may end before the
+        // loaded text replaces the old one; once it does, no comparison of the old texts runs.
+        win.loadFile(file, 1);
+        QVERIFY(!win.isComparing());
+        QCOMPARE(win.pane(1)->text(), QString::fromUtf8(loaded));
+
+        win.pane(0)->setText(numberedLines(2));
+        win.quietPeriodTimer()->setMode(ModeTimer::Off);
+        win.poll();
+        QVERIFY(win.waitForComparison());
+        QCOMPARE(win.differences(),
+                 expectedDifferences(numberedLines(2), QString::fromUtf8(loaded)));
+    }
+};
+
+TANDOR_TEST_MAIN(tst_background)
+#include "tst_background.moc"

@@ -1,0 +1,65 @@
+// The greedy chain's length: never above the longest chain's, and equal to it on edited copies
+// of texts whose lines are all distinct.
+
+#include "engine/GreedyChain.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <vector>
+
+namespace {
+
+int64_t longestChain(const std::vector<int32_t> &a, const std::vector<int32_t> &b)
+{
+    std::vector<int64_t> row(b.size() + 1, 0);
+    for (const int32_t x : a) {
+        int64_t diagonal = 0;
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            const int64_t above = row[j];
+            row[j] = x == b[j - 1] ? diagonal + 1 : std::max(row[j], row[j - 1]);
+            diagonal = above;
+        }
+    }
+    return row.back();
+}
+
+} // namespace
+
+TEST(GreedyChain, NeverLongerThanTheLongestChain)
+{
+    std::mt19937 rng(7);
+    for (int round = 0; round < 500; ++round) {
+        const int32_t ids = 1 + round % 40;
+        std::uniform_int_distribution<int32_t> id(0, ids - 1);
+        std::vector<int32_t> a(rng() % 120);
+        std::vector<int32_t> b(rng() % 120);
+        for (int32_t &x : a)
+            x = id(rng);
+        for (int32_t &x : b)
+            x = id(rng);
+        SCOPED_TRACE(round);
+        EXPECT_LE(Tandor::KestDiff::greedyChainLength(a, b, ids), longestChain(a, b));
+    }
+}
+
+TEST(GreedyChain, FindsTheLongestChainOfEditedDistinctLines)
+{
+    std::mt19937 rng(11);
+    for (int round = 0; round < 100; ++round) {
+        std::vector<int32_t> a(200);
+        for (std::size_t i = 0; i < a.size(); ++i)
+            a[i] = static_cast<int32_t>(i);
+        std::vector<int32_t> b;
+        for (const int32_t x : a) {
+            // Drop some lines of A, and put new ones in (ids past A's).
+            if (rng() % 10 != 0)
+                b.push_back(x);
+            if (rng() % 10 == 0)
+                b.push_back(200 + static_cast<int32_t>(b.size()));
+        }
+        SCOPED_TRACE(round);
+        EXPECT_EQ(Tandor::KestDiff::greedyChainLength(a, b, 600), longestChain(a, b));
+    }
+}
