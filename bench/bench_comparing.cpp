@@ -41,14 +41,6 @@ template<typename F> void spinUntil(F &&done)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
 }
 
-// CPU time of the calling thread, in milliseconds.
-double threadCpuMs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
-
 // The longest gap between two turns of the event loop while `counting` holds, in wall time and
 // in the user-interface thread's own CPU time: on a loaded machine a wall gap can be the thread
 // waiting for a core, which the CPU time tells apart from work done on the thread.

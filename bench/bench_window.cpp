@@ -5,6 +5,7 @@
 //
 // Usage: bench_window A B [--huge FILE] [--marks-off]
 //        (run offscreen; bench/window-table runs it for the pairs)
+//        bench_window --quit FILE MS       a quit requested MS into a load of FILE
 //
 // The window shows its marks in the panes (tinted lines, changed characters, line numbers) as it
 // does when it opens; --marks-off turns all three off before the loads, for the figures without
@@ -28,6 +29,7 @@
 #include "widgets/BevelMenuButton.h"
 #include "widgets/ModeTimer.h"
 
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -39,6 +41,7 @@
 #include <QTimer>
 
 #include <sys/resource.h>
+#include <time.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -326,51 +329,94 @@ void floorOf(const QString &a, const QString &b)
 
 void hugeLoad(const QString &file)
 {
-    BenchWindow win;
-    win.show();
-    QCoreApplication::processEvents();
-    QLineEdit *title = win.title(0);
+    QElapsedTimer t;
+    {
+        BenchWindow win;
+        win.show();
+        QCoreApplication::processEvents();
+        QLineEdit *title = win.title(0);
 
-    // The longest time between two turns of the event loop while the chunks are read.
-    QElapsedTimer clock;
-    QTimer tick;
-    tick.setInterval(1);
-    double lastTick = 0;
-    double longest = 0;
-    bool sawMessage = false;
-    const QString name = QFileInfo(file).fileName();
-    QObject::connect(&tick, &QTimer::timeout, [&] {
-        const double now = ms(clock);
-        if (title->text() != name) {
+        // The longest time between two turns of the event loop from the call of loadFile to its
+        // return (the last stretch, from the last turn to the return, counted too): a timer that
+        // fires at every turn records the gaps.
+        QElapsedTimer clock;
+        QTimer tick;
+        tick.setInterval(1);
+        double lastTick = 0;
+        double longest = 0;
+        // The same gaps in CPU time of the user-interface thread, which load on the machine does
+        // not stretch.
+        double lastTickCpu = threadCpuMs();
+        double longestCpu = 0;
+        bool sawMessage = false;
+        QObject::connect(&tick, &QTimer::timeout, [&] {
+            const double now = ms(clock);
+            const double cpu = threadCpuMs();
             sawMessage = sawMessage || title->text().startsWith(QStringLiteral("読込み中"));
             longest = std::max(longest, now - lastTick);
-        }
-        lastTick = now;
-    });
+            longestCpu = std::max(longestCpu, cpu - lastTickCpu);
+            lastTick = now;
+            lastTickCpu = cpu;
+        });
 
-    clock.start();
-    tick.start();
-    QElapsedTimer t;
-    t.start();
-    win.loadFile(file, 0);
-    const double whole = ms(t);
-    tick.stop();
-    row("100 MB: whole load (read, decode, set text)", whole);
-    row("100 MB: longest pause between chunks", longest);
-    std::printf("| %-52s | %10s     |\n", "100 MB: loading message shown",
-                sawMessage ? "yes" : "no");
+        clock.start();
+        tick.start();
+        t.start();
+        const double cpuBefore = threadCpuMs();
+        win.loadFile(file, 0);
+        const double whole = ms(t);
+        const double wholeCpu = threadCpuMs() - cpuBefore;
+        longest = std::max(longest, ms(clock) - lastTick);
+        longestCpu = std::max(longestCpu, threadCpuMs() - lastTickCpu);
+        tick.stop();
+        row("100 MB: whole load (read, decode, set text)", whole);
+        row("100 MB: whole load, CPU of the UI thread", wholeCpu);
+        row("100 MB: longest gap between event-loop turns", longest);
+        row("100 MB: the same in CPU of the UI thread", longestCpu);
+        std::printf("| %-52s | %10s     |\n", "100 MB: loading message shown",
+                    sawMessage ? "yes" : "no");
+    }
 
-    // Escape pressed 300 ms into a load: how long until the window is back, and what it kept.
-    QTimer::singleShot(300, &win, [&] {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-        QCoreApplication::sendEvent(win.pane(1), &press);
-        t.restart();
-    });
-    win.loadFile(file, 1);
-    row("100 MB: Escape to the window back (partial text set)", ms(t));
-    row("100 MB: bytes kept after Escape", win.fileBytes(1).size() / 1048576.0, "MB");
-    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
-    QCoreApplication::sendEvent(win.pane(1), &release);
+    // Escape pressed 300 ms and 3 s into a load, in a fresh window (so that no comparison of the
+    // 100 MB text runs meanwhile): how long until the window is back, and what it kept.
+    for (int after : {300, 3000}) {
+        BenchWindow fresh;
+        fresh.show();
+        QCoreApplication::processEvents();
+        QTimer::singleShot(after, &fresh, [&] {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QCoreApplication::sendEvent(fresh.pane(1), &press);
+            t.restart();
+        });
+        fresh.loadFile(file, 1);
+        const double back = ms(t);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(fresh.pane(1), &release);
+        std::printf("| 100 MB: Escape %4d ms in, to the window back          | %10.2f ms  |\n",
+                    after, back);
+        std::printf("| 100 MB:   bytes kept, title                           | %7.2f MB, %s |\n",
+                    fresh.fileBytes(1).size() / 1048576.0, qPrintable(fresh.title(1)->text()));
+    }
+}
+
+// A quit requested `afterMs` into a load of a file (a timer posted when the load starts, as a key
+// press would be: a window that does not turn its event loop sees it late): the time from when it
+// was due until the load has returned and the window is gone. The wall-clock time it was due goes
+// to standard output as "quit due at MS", so that the caller can time the process's exit as well.
+// Run in a process of its own: the application is quitting afterwards.
+void quitDuringLoad(const QString &file, int afterMs)
+{
+    auto *win = new BenchWindow;
+    win->setAttribute(Qt::WA_DeleteOnClose, false);
+    win->show();
+    QCoreApplication::processEvents();
+    QTimer::singleShot(afterMs, win, [] { App::instance()->requestQuit(); });
+    const qint64 due = QDateTime::currentMSecsSinceEpoch() + afterMs;
+    win->loadFile(file, 0);
+    delete win;
+    std::printf("| 100 MB: quit %5d ms into a load, to the window gone | %10lld ms  |\n", afterMs,
+                static_cast<long long>(QDateTime::currentMSecsSinceEpoch() - due));
+    std::printf("quit due at %lld\n", static_cast<long long>(due));
 }
 
 } // namespace
@@ -382,6 +428,11 @@ int main(int argc, char **argv)
     if (args.size() < 3) {
         std::fprintf(stderr, "usage: bench_window A B [--huge FILE] [--marks-off]\n");
         return 2;
+    }
+    if (args.size() == 4 && args[1] == QLatin1String("--quit")) {
+        quitDuringLoad(args[2], args[3].toInt());
+        std::fflush(stdout);
+        return 0;
     }
     if (args.size() == 4 && args[1] == QLatin1String("--floor")) {
         floorOf(args[2], args[3]);

@@ -28,6 +28,7 @@ class ComparisonRun;
 class ConnectorStrip;
 class DragItem;
 class EdgeLocks;
+class FileLoad;
 class FilledRect;
 class ModeTimer;
 class PaneMarks;
@@ -132,6 +133,13 @@ private:
     // Takes a finished comparison result: the differences, the strip's copy, the block starts,
     // the poll's record of the top lines and "All lines same !!".
     void applyComparison(std::shared_ptr<const std::vector<KestDiff::Difference>> differences);
+    void setPaneFont(int index);
+    // Hands a finished load's text to pane `index` a slice at a time, the event loop running in
+    // between; Escape ends the text at the next place the load can cut it. Returns how many units
+    // of the text the pane took, or -1 when the window went away or the application is quitting.
+    qsizetype fillPane(int index, FileLoad &load, std::uint64_t escapePresses);
+    // Shows in the title area why a file was not loaded, and the old title again later.
+    void showRefusal(int index, const QString &message);
     void recordBlockStarts();
     // Marks (DiffWin_marks.cpp): the differences of a new result reach the panes' marks, and
     // the current difference is drawn stronger in the panes and on the strip.

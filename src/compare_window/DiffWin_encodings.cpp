@@ -56,8 +56,7 @@ void DiffWin::showInChosenEncoding(int index)
 {
     const size_t i = static_cast<size_t>(index);
     TextPane *pane = m_panes[i];
-    pane->setFont(QFontDatabase::systemFont(
-        m_chosenEncodings[i] == asciiRow ? QFontDatabase::FixedFont : QFontDatabase::GeneralFont));
+    setPaneFont(index);
 
     const QByteArray &bytes = m_fileBytes[i];
     QStringBuffer decoded;
@@ -66,6 +65,13 @@ void DiffWin::showInChosenEncoding(int index)
     // The new text reaches the comparison through the pane's text change, and the comparison's
     // result decides "All lines same !!".
     pane->setText(decoded.text);
+}
+
+void DiffWin::setPaneFont(int index)
+{
+    const size_t i = static_cast<size_t>(index);
+    m_panes[i]->setFont(QFontDatabase::systemFont(
+        m_chosenEncodings[i] == asciiRow ? QFontDatabase::FixedFont : QFontDatabase::GeneralFont));
 }
 
 } // namespace Tandor

@@ -1,16 +1,20 @@
 #include "compare_window/DiffWin.h"
 
+#include "compare_window/FileLoad.h"
 #include "compare_window/TextPane.h"
 #include "files/EscapeKeyState.h"
 #include "files/FileReader.h"
+#include "files/SystemMemory.h"
 #include "widgets/WindowHost.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPointer>
+#include <QTimer>
 
 #include <algorithm>
+#include <climits>
 
 namespace Tandor {
 
@@ -18,59 +22,174 @@ namespace {
 
 const QString loadingMessage = QStringLiteral("読込み中（Escキーで中断可）");
 
-// The Escape key is looked at after every chunk.
-constexpr qsizetype chunkBytes = 1024;
-// The event loop runs after the first chunk, and then whenever this many milliseconds of reading
-// have passed since it last ran: often enough that the window never seems to stop, seldom enough
-// that a big file is not read at the pace of the event loop.
-constexpr qint64 yieldEveryMs = 4;
-// The most room made in advance for a file's bytes.
-constexpr qsizetype roomLimit = qsizetype(1) << 30;
+// What a load holds for each byte of the file at its peak: the bytes, their decoding (two bytes
+// for each character), the text as the pane shows it, and the pane's document with a block for
+// each line.
+constexpr qint64 memoryPerFileByte = 8;
+// The pane's document counts its characters in an int.
+constexpr qint64 mostFileBytes = INT_MAX;
+// How long the pane's fill goes on before the event loop runs again, and the most handed to the
+// pane in one insertion.
+constexpr qint64 fillTurnMs = 8;
+constexpr qsizetype fillSliceUnits = 16 * 1024;
+// How long a refusal stays in the title area.
+constexpr int refusalShownMs = 8000;
+
+// "12 KB", "289 MB", "1.5 GB".
+QString sizeText(qint64 bytes)
+{
+    constexpr qint64 kilo = 1024;
+    if (bytes < kilo * kilo)
+        return QStringLiteral("%1 KB").arg(std::max<qint64>(bytes / kilo, bytes > 0 ? 1 : 0));
+    if (bytes < kilo * kilo * kilo)
+        return QStringLiteral("%1 MB").arg(bytes / (kilo * kilo));
+    return QStringLiteral("%1 GB").arg(double(bytes) / double(kilo * kilo * kilo), 0, 'f', 1);
+}
+
+// Where a slice of the fill that starts at `from` ends: at the first line end after
+// fillSliceUnits units, so that every insertion ends a line (the pane lays out the line where an
+// insertion ends, and a long line appended to piece by piece would be laid out again each time)
+// and a CR and its LF are never parted (the pane would take them for two line ends).
+qsizetype sliceEnd(const QString &shown, qsizetype from, qsizetype end)
+{
+    const QChar *units = shown.constData();
+    for (qsizetype at = std::min(end, from + fillSliceUnits) - 1; at < end; ++at) {
+        if (units[at] == QLatin1Char('\n'))
+            return at + 1;
+        if (units[at] == QLatin1Char('\r'))
+            return at + 1 < end && units[at + 1] == QLatin1Char('\n') ? at + 2 : at + 1;
+    }
+    return end;
+}
 
 } // namespace
 
 // Only a regular file is read (FileReader): anything else, or an alias that leads nowhere, changes
-// nothing. Between chunks the event loop runs, so other events go on being handled meanwhile:
-// should one of them load another file into the same pane, each load keeps its own bytes and the
-// one that finishes last decides; should the application quit, or the window or the title go away,
-// the reading is dropped.
+// nothing; nor does a file too big for the memory the system has available, which is refused with
+// a message in the title area. The file is read and decoded on a thread of its own (FileLoad), up
+// to the size it had when it was opened, and the pane then takes the text a slice at a time; the
+// event loop runs meanwhile, so the window goes on answering. Should another load into the same
+// pane start meanwhile, each keeps its own bytes and the one that finishes last decides; should the
+// application quit, or the window or the title go away, the load is dropped.
 void DiffWin::loadFile(const QString &file, int index)
 {
     if (file.isEmpty() || index < 0 || index > 1)
         return;
-    QLineEdit *titleArea = m_titles[static_cast<size_t>(index)];
-    FileReader reader(file);
-    if (!reader.isOpen())
+    const size_t i = static_cast<size_t>(index);
+    QLineEdit *titleArea = m_titles[i];
+    auto reader = std::make_unique<FileReader>(file);
+    if (!reader->isOpen())
         return;
+    const QString name = reader->displayName();
+    const qint64 size = reader->sizeHint();
+    const qint64 available = SystemMemory::available();
+    if (size > mostFileBytes || (available >= 0 && size > available / memoryPerFileByte)) {
+        showRefusal(index,
+                    QStringLiteral("%1 is too big to load (%2; %3 of memory available)")
+                        .arg(name, sizeText(size), sizeText(std::max<qint64>(available, 0))));
+        return;
+    }
     EscapeKeyState::install();
+    const std::uint64_t escapePresses = EscapeKeyState::pressCount();
 
     titleArea->setText(loadingMessage);
     titleArea->repaint();
 
     const QPointer<DiffWin> self(this);
     const QPointer<QLineEdit> title(titleArea);
-    QByteArray bytes;
-    // Room for the whole file (and the chunk that finds its end), so that no chunk moves the bytes;
-    // a size reported beyond any real text file is left to grow as it is read.
-    bytes.reserve(std::min(reader.sizeHint(), roomLimit) + chunkBytes);
-    QElapsedTimer sinceYield;
-    while (!reader.atEnd()) {
-        reader.appendTo(bytes, chunkBytes);
-        if (EscapeKeyState::isDown())
-            break;
-        if (sinceYield.isValid() && !sinceYield.hasExpired(yieldEveryMs))
-            continue;
-        QCoreApplication::processEvents();
-        sinceYield.start();
+    const int encodingRow = m_chosenEncodings[i];
+    FileLoad load(std::move(reader), m_encodings[static_cast<size_t>(encodingRow)], escapePresses);
+    // The event loop runs at least once during a load, however quick (the thread wakes it when
+    // done, so the wait ends then).
+    do {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         if (!self || !title || m_host.isQuitting())
             return;
-    }
-    reader.close();
+    } while (!load.isFinished());
+    const qsizetype units = fillPane(index, load, escapePresses);
+    if (units < 0)
+        return;
 
-    m_fileBytes[static_cast<size_t>(index)] = bytes;
-    showInChosenEncoding(index);
-    titleArea->setText(reader.displayName());
+    FileLoad::Result &result = load.result();
+    QByteArray &bytes = result.bytes;
+    bool cutShort = result.cutShort;
+    if (units < result.text.size()) {
+        const auto cut = std::find_if(result.sliceEnds.begin(), result.sliceEnds.end(),
+                                      [units](const FileLoad::Cut &c) { return c.units == units; });
+        bytes.truncate(cut->bytes);
+        cutShort = true;
+    }
+    if (bytes.size() < bytes.capacity() / 2)
+        bytes.squeeze();
+    m_fileBytes[i] = std::move(bytes);
+    // Another encoding chosen during the load: the text in that one.
+    if (m_chosenEncodings[i] != encodingRow)
+        showInChosenEncoding(index);
+    titleArea->setText(
+        cutShort ? QStringLiteral("%1 (first %2)").arg(name, sizeText(m_fileBytes[i].size()))
+                 : name);
     titleArea->setCursorPosition(0);
+}
+
+qsizetype DiffWin::fillPane(int index, FileLoad &load, std::uint64_t escapePresses)
+{
+    const QPointer<DiffWin> self(this);
+    const QPointer<TextPane> pane(m_panes[static_cast<size_t>(index)]);
+    const FileLoad::Result &result = load.result();
+    const QString &shown = result.marked.shown;
+    setPaneFont(index);
+
+    // Escape ends the text at the first cut at or after what the pane holds.
+    bool escapeTaken = false;
+    qsizetype end = shown.size();
+    bool restart = true;
+    int generation = 0;
+    qsizetype done = 0;
+    for (;;) {
+        if (restart) {
+            // A first fill, or one overtaken by another setting of the pane's text.
+            pane->beginSlices();
+            generation = pane->textGeneration();
+            done = 0;
+            restart = false;
+        }
+        QElapsedTimer turn;
+        turn.start();
+        while (done < end && !turn.hasExpired(fillTurnMs)) {
+            const qsizetype to = sliceEnd(shown, done, end);
+            pane->appendSlice(shown, done, to - done);
+            done = to;
+        }
+        if (done == end)
+            break;
+        QCoreApplication::processEvents();
+        if (!self || !pane || m_host.isQuitting())
+            return -1;
+        restart = pane->textGeneration() != generation;
+        if (!escapeTaken && EscapeKeyState::pressedSince(escapePresses)) {
+            escapeTaken = true;
+            for (const FileLoad::Cut &cut : result.sliceEnds) {
+                if (cut.units >= done) {
+                    end = cut.units;
+                    break;
+                }
+            }
+        }
+    }
+    pane->endSlices(result.text, result.marked, end);
+    return end;
+}
+
+void DiffWin::showRefusal(int index, const QString &message)
+{
+    QLineEdit *titleArea = m_titles[static_cast<size_t>(index)];
+    const QString before = titleArea->text();
+    titleArea->setText(message);
+    titleArea->setCursorPosition(0);
+    QTimer::singleShot(refusalShownMs, titleArea, [titleArea, message, before] {
+        if (titleArea->text() == message)
+            titleArea->setText(before);
+    });
 }
 
 } // namespace Tandor

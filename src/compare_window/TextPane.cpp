@@ -164,6 +164,7 @@ int lineCountOf(const QString &text)
 
 void TextPane::setText(const QString &text)
 {
+    ++m_textGeneration;
     if (m_lineNumbersShown)
         setGutterWidth(gutterWidthFor(lineCountOf(text)));
     m_settingText = true;
@@ -174,13 +175,50 @@ void TextPane::setText(const QString &text)
     m_setText = kept.isNull() ? QString(QLatin1String("")) : kept;
 }
 
+void TextPane::beginSlices()
+{
+    ++m_textGeneration;
+    m_readOnlyBeforeSlices = isReadOnly();
+    setReadOnly(true);
+    document()->setUndoRedoEnabled(false);
+    m_settingText = true;
+    setPlainText(QString());
+    m_settingText = false;
+    m_setText = QString();
+}
+
+void TextPane::appendSlice(const QString &shown, qsizetype from, qsizetype length)
+{
+    QTextCursor cursor(document());
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(shown.sliced(from, length));
+}
+
+void TextPane::endSlices(const QString &text, const VisibleControls::MarkedText &marked,
+                         qsizetype length)
+{
+    m_settingText = true;
+    formatMarks(marked, length);
+    m_settingText = false;
+    document()->setUndoRedoEnabled(true);
+    setReadOnly(m_readOnlyBeforeSlices);
+    QString kept = withLineFeeds(length == text.size() ? text : text.first(length));
+    m_setText = kept.isNull() ? QString(QLatin1String("")) : kept;
+}
+
 void TextPane::setMarkedText(const QString &text)
 {
     const VisibleControls::MarkedText marked = VisibleControls::markText(text);
     const QString &shown = marked.shown;
     // setPlainText replaces the document without an undo history of the old text.
     setPlainText(shown);
-    if (marked.marks.empty())
+    formatMarks(marked, shown.size());
+}
+
+void TextPane::formatMarks(const VisibleControls::MarkedText &marked, qsizetype length)
+{
+    const QString &shown = marked.shown;
+    if (marked.marks.empty() || marked.marks.front().first >= length)
         return;
 
     QTextDocument *doc = document();
@@ -192,7 +230,10 @@ void TextPane::setMarkedText(const QString &text)
     // less the number of CR LF pairs before it.
     qsizetype crlfBefore = 0;
     qsizetype scanned = 0;
-    marked.forEachRun([&](qsizetype pos, qsizetype length, char16_t original) {
+    marked.forEachRun([&](qsizetype pos, qsizetype runLength, char16_t original) {
+        if (pos >= length)
+            return;
+        runLength = std::min(runLength, length - pos);
         for (; scanned < pos; ++scanned) {
             if (shown.at(scanned) == QLatin1Char('\r') && scanned + 1 < shown.size() &&
                 shown.at(scanned + 1) == QLatin1Char('\n'))
@@ -200,7 +241,7 @@ void TextPane::setMarkedText(const QString &text)
         }
         const int docPos = static_cast<int>(pos - crlfBefore);
         cursor.setPosition(docPos);
-        cursor.setPosition(docPos + static_cast<int>(length), QTextCursor::KeepAnchor);
+        cursor.setPosition(docPos + static_cast<int>(runLength), QTextCursor::KeepAnchor);
         cursor.setCharFormat(VisibleControls::markFormat(original));
     });
     cursor.endEditBlock();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "compare_window/VisibleControls.h"
+
 #include <QColor>
 #include <QPlainTextEdit>
 
@@ -30,6 +32,20 @@ public:
     // Replaces the whole text in one assignment, without an undo history of the old text.
     // CR, LF and CR LF each end a line; nothing else does.
     void setText(const QString &text);
+
+    // A long text set a slice at a time, so that the event loop can run in between (a text of
+    // millions of lines set at once keeps the pane busy for seconds). beginSlices empties the
+    // pane and keeps it read-only until endSlices; appendSlice adds the next units of the text
+    // as the pane shows it (VisibleControls::markText, which may be made on another thread);
+    // endSlices gives the marks among the first `length` units their formats and keeps the first
+    // `length` units of `text` as the pane's text, as setText would have.
+    void beginSlices();
+    void appendSlice(const QString &shown, qsizetype from, qsizetype length);
+    void endSlices(const QString &text, const VisibleControls::MarkedText &marked,
+                   qsizetype length);
+    // Goes up whenever the text is set anew (setText, beginSlices): a sliced setting that finds
+    // it changed has been overtaken.
+    int textGeneration() const { return m_textGeneration; }
 
     // Index of the first line shown at the top of the pane.
     int topLine() const;
@@ -131,11 +147,16 @@ private:
     QString originalText(int from, QString raw) const;
     // Sets the document's text, with the characters that need it stored as marks.
     void setMarkedText(const QString &text);
+    // Gives the marks that stand in the first `length` units of `marked.shown` their formats.
+    void formatMarks(const VisibleControls::MarkedText &marked, qsizetype length);
 
     int m_index;
     // text() as set by setText, kept until an edit changes the document; null when unknown.
     QString m_setText;
     bool m_settingText = false;
+    int m_textGeneration = 0;
+    // Read-only as it was before beginSlices.
+    bool m_readOnlyBeforeSlices = false;
 
     LineNumberArea *m_lineNumbers = nullptr;
     bool m_lineNumbersShown = true;

@@ -87,8 +87,10 @@ FileReader::FileReader(const QString &path)
     struct stat st
     {
     };
-    if (::fstat(m_fd, &st) == 0 && st.st_size > 0)
+    if (::fstat(m_fd, &st) == 0 && st.st_size > 0) {
         m_sizeHint = static_cast<qsizetype>(st.st_size);
+        m_leftToRead = m_sizeHint;
+    }
 }
 
 FileReader::~FileReader()
@@ -118,15 +120,18 @@ qsizetype FileReader::appendTo(QByteArray &bytes, qsizetype maxBytes)
         m_aheadPos += take;
         added += take;
     }
+    // The size at the open reached: the end, without a read that would find appended bytes.
+    if (m_leftToRead == 0 && m_aheadPos == m_ahead.size())
+        m_atEnd = true;
     return added;
 }
 
 bool FileReader::readAhead(qsizetype wanted)
 {
-    if (m_streamEnded)
+    if (m_streamEnded || m_leftToRead == 0)
         return false;
     constexpr qsizetype mostAhead = 64 * 1024;
-    const qsizetype size = std::max(wanted, m_nextRead);
+    const qsizetype size = std::min(std::max(wanted, m_nextRead), m_leftToRead);
     m_nextRead = std::min(m_nextRead * 2, mostAhead);
     m_ahead.resize(size);
     m_aheadPos = 0;
@@ -142,6 +147,7 @@ bool FileReader::readAhead(qsizetype wanted)
         filled += got;
     }
     m_ahead.resize(filled);
+    m_leftToRead -= filled;
     return filled > 0;
 }
 

@@ -11,10 +11,11 @@ namespace Tandor {
 // The entry's type is checked before it is opened and again on the open descriptor, and the open
 // itself never waits (a named pipe without a writer would block an ordinary open for ever).
 //
-// The size the file system reports never decides where a stream ends: a stream ends when a read
-// returns nothing or fails, so files that report size 0 but have content are read to their end,
-// and a read error in the middle is taken as the end of the file. It serves only as a hint for
-// how much room to make.
+// A stream ends at the size the file had when it was opened: what is appended later is not read,
+// so a file that keeps growing still ends. It ends sooner when a read returns nothing or fails (a
+// file cut shorter meanwhile; a read error in the middle is taken as the end of the file). Files
+// that report size 0 (the generated files of /proc and /sys) are read to their end, but no further
+// than zeroSizeLimit bytes, so that a file that was empty at the open and grows also ends.
 //
 // Chunks are served from bytes read ahead: the first reads ask for one kilobyte and each read after
 // asks for twice as much as the one before, up to 64 KiB, so that a small file is read as it is
@@ -38,8 +39,11 @@ public:
     // Reads up to maxBytes onto the end of `bytes`, fewer only at the end of the stream; returns
     // how many were added.
     qsizetype appendTo(QByteArray &bytes, qsizetype maxBytes);
-    // The size the file system reported when the file was opened (0 when unknown).
+    // The size the file system reported when the file was opened (0 when unknown): the most the
+    // stream gives when it is above 0.
     qsizetype sizeHint() const { return m_sizeHint; }
+    // The most read from a file that reported size 0.
+    static constexpr qsizetype zeroSizeLimit = qsizetype(64) << 20;
     void close();
 
     // The entry read, after the alias was followed; empty when nothing opened.
@@ -59,6 +63,8 @@ private:
     qsizetype m_nextRead = 1024;
     bool m_atEnd = true;
     qsizetype m_sizeHint = 0;
+    // Bytes the stream may still read from the file.
+    qsizetype m_leftToRead = zeroSizeLimit;
     QString m_resolvedPath;
 };
 

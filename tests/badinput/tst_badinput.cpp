@@ -328,12 +328,15 @@ private Q_SLOTS:
         load(0, LocalPath::fromBytes(file));
         QVERIFY(changed);
         const QByteArray kept = win->fileBytes(0);
-        if (change == QLatin1String("truncated"))
-            QCOMPARE(kept, original.left(4096));
-        else if (change == QLatin1String("appended"))
-            QCOMPARE(kept, original + appended);
-        else // the open file stays readable to its end
+        // The reading runs on a thread of its own: a truncation ends it where it has got to, at
+        // the new end or later; what is appended is never read (the load ends at the size at the
+        // open); a removed or replaced file stays readable to its end.
+        if (change == QLatin1String("truncated")) {
+            QVERIFY(kept.size() >= 4096);
+            QCOMPARE(kept, original.left(kept.size()));
+        } else {
             QCOMPARE(kept, original);
+        }
         QCOMPARE(win->pane(0)->text(), decoded(kept, 0));
         QCOMPARE(win->title(0)->text(), QStringLiteral("changing.bin"));
         win->poll();

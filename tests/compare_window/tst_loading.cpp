@@ -3,15 +3,21 @@
 #include "app/App.h"
 #include "compare_window/DiffWin.h"
 #include "compare_window/TextPane.h"
+#include "encoding/TextEncoding.h"
 #include "widgets/BevelMenuButton.h"
 
 #include "FileFixtures.h"
 
 #include <QLineEdit>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 #include <unistd.h>
 
@@ -22,6 +28,16 @@ using namespace FileFixtures;
 namespace {
 
 const QString loadingMessage = QStringLiteral("読込み中（Escキーで中断可）");
+
+// Lines "line N" with a few characters of two, three and four bytes: about 20 bytes a line.
+QByteArray numberedLines(int count)
+{
+    QByteArray bytes;
+    for (int n = 0; n < count; ++n)
+        bytes += "line " + QByteArray::number(n) +
+                 (n % 7 == 0 ? " \xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80\n" : "\n");
+    return bytes;
+}
 
 } // namespace
 
@@ -140,17 +156,119 @@ private Q_SLOTS:
         QCOMPARE(win->title(0)->text(), QStringLiteral("long.txt"));
     }
 
-    void escapeDuringTheReadingKeepsWholeChunks()
+    // Escape during a load keeps the start of the file: whole chunks when it stops the reading,
+    // whole lines when it stops the pane's fill; the pane shows exactly the kept bytes, and the
+    // title says that the text is the first part only. A press and its release delivered together,
+    // before the load looked, stop it as a held key does.
+    void escapeDuringTheLoadKeepsTheStart_data()
     {
-        const QByteArray bytes = patterned(512 * 1024);
-        QTimer::singleShot(0, this, [this] { pressEscape(); });
+        QTest::addColumn<bool>("releasedAtOnce");
+        QTest::newRow("held") << false;
+        QTest::newRow("press and release in one batch") << true;
+    }
+    void escapeDuringTheLoadKeepsTheStart()
+    {
+        QFETCH(bool, releasedAtOnce);
+        const QByteArray bytes = numberedLines(400000);
+        QTimer::singleShot(0, this, [&] {
+            pressEscape();
+            if (releasedAtOnce)
+                releaseEscape();
+        });
         load(1, writeFile(dir, QStringLiteral("long.txt"), bytes));
         const QByteArray kept = win->fileBytes(1);
         QVERIFY(kept.size() >= 1024);
-        QVERIFY2(kept.size() < bytes.size(), "Escape did not stop the reading");
-        QCOMPARE(kept.size() % 1024, 0);
+        QVERIFY2(kept.size() < bytes.size(), "Escape did not stop the load");
         QCOMPARE(kept, bytes.left(kept.size()));
-        QCOMPARE(win->title(1)->text(), QStringLiteral("long.txt"));
+        QVERIFY(kept.size() % 1024 == 0 || kept.endsWith('\n'));
+        QCOMPARE(win->pane(1)->text(), QString::fromUtf8(kept));
+        const QRegularExpression cutShortTitle(
+            QStringLiteral("^long\\.txt \\(first \\d+ [KM]B\\)$"));
+        QVERIFY2(cutShortTitle.match(win->title(1)->text()).hasMatch(),
+                 qPrintable(win->title(1)->text()));
+    }
+
+    // A file appended to while it loads is read up to the size it had when it was opened.
+    void aGrowingFileStopsAtItsSizeWhenOpened()
+    {
+        const QString path = writeFile(dir, QStringLiteral("growing.txt"), patterned(1 << 20));
+        std::atomic<bool> stop = false;
+        std::thread writer([&] {
+            QFile file(path);
+            if (!file.open(QIODevice::Append))
+                return;
+            const QByteArray block = patterned(64 * 1024, 1);
+            for (int written = 0; !stop && written < 512; ++written) {
+                file.write(block);
+                file.flush();
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        });
+        load(0, path);
+        stop = true;
+        writer.join();
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray whole = file.readAll();
+        const QByteArray kept = win->fileBytes(0);
+        QVERIFY(kept.size() >= 1 << 20);
+        QVERIFY2(kept.size() < whole.size(), "the load went on past the size at the open");
+        QCOMPARE(kept, whole.left(kept.size()));
+        QCOMPARE(win->title(0)->text(), QStringLiteral("growing.txt"));
+    }
+
+    // A file too big for the memory available is refused before any reading, with a message in
+    // the title area; the pane keeps its text and bytes.
+    void aFileTooBigForMemoryIsRefused()
+    {
+        const QString path = dir.filePath(QStringLiteral("huge.txt"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        if (!file.resize(qint64(1) << 40))
+            QSKIP("the file system holds no sparse file of 1 TB");
+        file.close();
+        const QString text = win->pane(0)->text();
+        const QByteArray kept = win->fileBytes(0);
+        load(0, path);
+        QCOMPARE(win->pane(0)->text(), text);
+        QCOMPARE(win->fileBytes(0), kept);
+        QVERIFY2(win->title(0)->text().startsWith(QStringLiteral("huge.txt is too big to load")),
+                 qPrintable(win->title(0)->text()));
+    }
+
+    // A text long enough to be decoded and handed to the pane in many slices is the decoding of
+    // the whole file: no character cut at a slice's end, no CR LF taken for two line ends, marks
+    // in every slice.
+    void aLongTextIsTheDecodingOfTheWhole_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QByteArray>("unit");
+        const QByteArray mixed("ab\\c\r\n\xe6\x97\xa5\xff\n\x82\x1b$B\x46\x7c\x1b(B\rx\x01y\xc3\n");
+        QTest::newRow("UTF-8") << 0 << mixed;
+        QTest::newRow("ShiftJIS") << 1 << mixed;
+        QTest::newRow("ISO 2022-JP") << 5 << mixed;
+        QTest::newRow("CR endings only") << 0 << QByteArray("line\xe6\x97\xa5\r");
+    }
+    void aLongTextIsTheDecodingOfTheWhole()
+    {
+        QFETCH(int, row);
+        QFETCH(QByteArray, unit);
+        auto *button = win->findChild<BevelMenuButton *>(QStringLiteral("encodingButton0"));
+        button->setMenuValue(row);
+        win->encodingChosen(0);
+        const QByteArray bytes = unit.repeated(300 * 1024 / unit.size());
+        load(0, writeFile(dir, QStringLiteral("long.txt"), bytes));
+        const auto kinds = {TextEncoding::Kind::UTF8,        TextEncoding::Kind::ShiftJIS,
+                            TextEncoding::Kind::MacJapanese, TextEncoding::Kind::EUCJP,
+                            TextEncoding::Kind::JISX0212,    TextEncoding::Kind::ISO2022JP};
+        QString whole = QString::fromStdU16String(
+            TextEncoding::predefined(kinds.begin()[row])
+                .decode(std::string_view(bytes.constData(), size_t(bytes.size()))));
+        whole.replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+            .replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        QCOMPARE(win->pane(0)->text(), whole);
+        QCOMPARE(win->pane(0)->document()->blockCount(), whole.count(QLatin1Char('\n')) + 1);
+        QCOMPARE(win->fileBytes(0), bytes);
     }
 
     void escapeHeldStopsAfterTheFirstChunk()

@@ -98,6 +98,21 @@ TEST_F(FileReaderTest, OpensNoFileWithoutReadPermission)
     EXPECT_FALSE(FileReader(path).isOpen());
 }
 
+// What is appended after the open is not read: the stream ends at the size the file had.
+TEST_F(FileReaderTest, EndsAtTheSizeWhenOpened)
+{
+    const QString path = writeFile(dir, QStringLiteral("growing.txt"), patterned(3000));
+    FileReader reader(path);
+    ASSERT_TRUE(reader.isOpen());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::Append));
+    file.write(patterned(5000, 1));
+    file.close();
+    std::vector<qsizetype> chunks;
+    EXPECT_EQ(readAll(reader, &chunks), patterned(3000));
+    EXPECT_EQ(chunks, (std::vector<qsizetype>{1024, 1024, 952}));
+}
+
 // Files of /proc report size 0 and have content: the size is never trusted.
 TEST_F(FileReaderTest, ReadsFilesThatReportSizeZero)
 {

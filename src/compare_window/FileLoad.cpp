@@ -1,0 +1,120 @@
+#include "compare_window/FileLoad.h"
+
+#include "files/EscapeKeyState.h"
+#include "files/FileReader.h"
+
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
+#include <QThread>
+
+#include <algorithm>
+#include <cstring>
+
+namespace Tandor {
+
+namespace {
+
+// The Escape key is looked at after every chunk.
+constexpr qsizetype chunkBytes = 1024;
+// Bytes decoded at a time: the stop request is looked at between slices, and the slices are where
+// a fill of the pane stopped by Escape can end.
+constexpr qsizetype sliceBytes = 64 * 1024;
+
+// Decoding straight onto the end of a QString.
+class AppendingBuffer final : public Utf16Buffer
+{
+public:
+    explicit AppendingBuffer(QString &text)
+        : m_text(text)
+        , m_start(text.size())
+    {
+    }
+    char16_t *resize(std::size_t units) override
+    {
+        m_text.resize(m_start + static_cast<qsizetype>(units));
+        return reinterpret_cast<char16_t *>(m_text.data() + m_start);
+    }
+
+private:
+    QString &m_text;
+    qsizetype m_start;
+};
+
+} // namespace
+
+FileLoad::FileLoad(std::unique_ptr<FileReader> reader, TextEncoding encoding,
+                   std::uint64_t escapePresses)
+    : m_reader(std::move(reader))
+    , m_encoding(encoding)
+    , m_escapePresses(escapePresses)
+    , m_thread([this](std::stop_token stop) { run(stop); })
+{
+}
+
+FileLoad::~FileLoad()
+{
+    m_thread.request_stop();
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+void FileLoad::run(std::stop_token stop)
+{
+    read(stop);
+    m_reader->close();
+    if (!stop.stop_requested())
+        decode(stop);
+    if (!stop.stop_requested())
+        m_result.marked = VisibleControls::markText(m_result.text);
+    m_finished.store(true, std::memory_order_release);
+    if (QAbstractEventDispatcher *ui = QAbstractEventDispatcher::instance(qApp->thread()))
+        ui->wakeUp();
+}
+
+void FileLoad::read(std::stop_token stop)
+{
+    QByteArray &bytes = m_result.bytes;
+    // Room for the whole file as it was at the open, where the reading ends, so that no chunk
+    // moves the bytes (the room is only touched as it is filled).
+    bytes.reserve(m_reader->sizeHint() > 0 ? m_reader->sizeHint() : chunkBytes);
+    while (!m_reader->atEnd()) {
+        if (bytes.size() + chunkBytes > bytes.capacity())
+            bytes.reserve(std::max(bytes.capacity() * 2, bytes.size() + chunkBytes));
+        m_reader->appendTo(bytes, chunkBytes);
+        if (stop.stop_requested())
+            return;
+        if (EscapeKeyState::pressedSince(m_escapePresses)) {
+            m_result.cutShort = !m_reader->atEnd();
+            return;
+        }
+    }
+}
+
+void FileLoad::decode(std::stop_token stop)
+{
+    const QByteArray &bytes = m_result.bytes;
+    QString &text = m_result.text;
+    const bool wholeOnly = m_encoding.kind() == TextEncoding::Kind::ISO2022JP;
+    text.reserve(bytes.size());
+    qsizetype from = 0;
+    do {
+        qsizetype to = bytes.size();
+        if (!wholeOnly && bytes.size() - from > sliceBytes) {
+            const char *data = bytes.constData();
+            const void *lineFeed = std::memchr(data + from + sliceBytes, '\n',
+                                               size_t(bytes.size() - from - sliceBytes));
+            if (lineFeed)
+                to = static_cast<const char *>(lineFeed) - data + 1;
+        }
+        AppendingBuffer slice(text);
+        m_encoding.decode(std::string_view(bytes.constData() + from, size_t(to - from)), slice);
+        m_result.sliceEnds.push_back({text.size(), to});
+        from = to;
+        if (from < bytes.size() && EscapeKeyState::pressedSince(m_escapePresses)) {
+            m_result.bytes.truncate(from);
+            m_result.cutShort = true;
+        }
+    } while (from < bytes.size() && !stop.stop_requested());
+}
+
+} // namespace Tandor

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "compare_window/VisibleControls.h"
+#include "encoding/TextEncoding.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <thread>
+#include <vector>
+
+namespace Tandor {
+
+class FileReader;
+
+// A file read and decoded on a thread of its own, so that the window goes on answering while a big
+// file loads. The reading takes 1024-byte chunks and looks at the Escape key after each one
+// (EscapeKeyState, any press since the load started counts); Escape keeps the chunks read so far.
+// The bytes are then decoded in the given encoding and marked for the pane (VisibleControls). The
+// decoding, too, stops at Escape (after its first slice), keeping the slices decoded so far and
+// the bytes they are made of: Escape means the window back at once, and the pane takes a decoded
+// slice at a time.
+//
+// The bytes are decoded in slices that end after a line feed, where no character of the eight
+// encodings can be cut (a line feed is never part of a multi-byte character, and a half
+// character before it is invalid on its own either way), so the text is the decoding of the
+// whole; ISO-2022-JP, whose shifts carry over line ends, is decoded whole. The slices give the
+// places where the text can be cut short with the bytes that make it (sliceEnds).
+//
+// When the work is done, the user-interface thread's event dispatcher is woken, so a loop that
+// waits for events there sees isFinished(). Destroying the load stops the work within a chunk or
+// a slice and waits for it.
+class FileLoad
+{
+public:
+    // A place where the text can end: `units` of the text are the decoding of `bytes` bytes.
+    struct Cut
+    {
+        qsizetype units;
+        qsizetype bytes;
+    };
+    struct Result
+    {
+        QByteArray bytes;
+        QString text;
+        VisibleControls::MarkedText marked;
+        // In increasing order; the last is the whole text.
+        std::vector<Cut> sliceEnds;
+        // Escape stopped the reading, or the decoding, before the end of the file: the bytes are
+        // those the text is made of.
+        bool cutShort = false;
+    };
+
+    // Starts reading `reader` (open) on a thread of its own; `escapePresses` is
+    // EscapeKeyState::pressCount() when the load started.
+    FileLoad(std::unique_ptr<FileReader> reader, TextEncoding encoding,
+             std::uint64_t escapePresses);
+    ~FileLoad();
+
+    FileLoad(const FileLoad &) = delete;
+    FileLoad &operator=(const FileLoad &) = delete;
+
+    bool isFinished() const { return m_finished.load(std::memory_order_acquire); }
+    // The result, once finished.
+    Result &result() { return m_result; }
+
+private:
+    void run(std::stop_token stop);
+    void read(std::stop_token stop);
+    void decode(std::stop_token stop);
+
+    std::unique_ptr<FileReader> m_reader;
+    TextEncoding m_encoding;
+    std::uint64_t m_escapePresses;
+    Result m_result;
+    std::atomic<bool> m_finished{false};
+    // Last, so that the thread starts after everything it uses is made.
+    std::jthread m_thread;
+};
+
+} // namespace Tandor
