@@ -108,10 +108,11 @@ void PaneMarks::refresh()
 
 void PaneMarks::followView(size_t index)
 {
-    // Setting the marks raises update requests of its own.
-    if (m_refreshing || !m_differences || (!m_lines && !m_characters))
-        return;
+    // Setting the marks raises update requests of its own. A pane whose text is being replaced
+    // raises them from inside its document; the change of contents marks it again afterwards.
     const TextPane *pane = m_panes[index];
+    if (m_refreshing || pane->isReplacingText() || !m_differences || (!m_lines && !m_characters))
+        return;
     const int top = pane->topLine();
     if (top < m_marked[index].first || top + pane->visibleLineCount() > m_marked[index].second)
         refreshPane(index);

@@ -46,6 +46,10 @@ public:
     // Goes up whenever the text is set anew (setText, beginSlices): a sliced setting that finds
     // it changed has been overtaken.
     int textGeneration() const { return m_textGeneration; }
+    // Whether setText, beginSlices or endSlices is at work. The document may be emptying then,
+    // with its cursors set aside until it is done: a cursor made or destroyed meanwhile (an extra
+    // selection) would be lost to it or left dangling in it.
+    bool isReplacingText() const { return m_settingText; }
 
     // Index of the first line shown at the top of the pane.
     int topLine() const;

@@ -241,6 +241,43 @@ private Q_SLOTS:
         QCOMPARE(framesOf(win.pane(1)), (std::set<std::pair<int, int>>{{5, 4}}));
     }
 
+    // A pane scrolled down among marked lines takes another text, empty or not, in one piece and
+    // in slices: the document's cursors are reset while it empties, and no mark may come or go
+    // then (the marks follow once the text is in). Run under a memory checker, a fault shows as a
+    // use of a freed cursor.
+    void aScrolledMarkedPaneTakesANewText()
+    {
+        ComparisonWindow win;
+        QVERIFY(win.open());
+        win.pollTimer()->setMode(ModeTimer::Off);
+        QString b = numberedLines(3000);
+        for (int line = 100; line < 3000; line += 50)
+            b.replace(QStringLiteral("line %1\n").arg(line), QStringLiteral("new %1\n").arg(line));
+        TextPane *a = win.pane(0);
+        auto scrollAmongMarks = [&] {
+            win.compareTexts(numberedLines(3000), b);
+            a->setTopLine(140);
+            QCoreApplication::processEvents();
+            return a->topLine() > 0 && !a->extraSelections().isEmpty();
+        };
+        for (const QString &text : {QString(), numberedLines(20), numberedLines(3000)}) {
+            QVERIFY(scrollAmongMarks());
+            a->setText(text);
+            QCOMPARE(a->text(), text);
+            QCoreApplication::processEvents();
+        }
+        QVERIFY(scrollAmongMarks());
+        const QString shown = numberedLines(2000);
+        a->beginSlices();
+        for (qsizetype from = 0; from < shown.size(); from += 1000)
+            a->appendSlice(shown, from, std::min<qsizetype>(1000, shown.size() - from));
+        a->endSlices(shown, VisibleControls::markText(shown), shown.size());
+        QCOMPARE(a->text(), shown);
+        win.compare();
+        a->setTopLine(140);
+        QCOMPARE(marksOf(a).count({150, -1, -1}), 1u);
+    }
+
     void lineNumbersKeepTheRowsWhereTheyAre()
     {
         ComparisonWindow win;
