@@ -148,7 +148,7 @@ qsizetype DiffWin::fillPane(int index, FileLoad &load, std::uint64_t escapePress
     for (;;) {
         if (restart) {
             // A first fill, or one overtaken by another setting of the pane's text.
-            pane->beginSlices();
+            pane->beginSlices(shown);
             generation = pane->textGeneration();
             done = 0;
             restart = false;

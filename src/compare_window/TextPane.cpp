@@ -60,10 +60,11 @@ TextPane::TextPane(int index, QWidget *parent)
     setPalette(pal);
 
     m_lineNumbers = new LineNumberArea(*this);
-    // setText sets the gutter's width itself: the document passes through other line counts
-    // (an empty document) while its text is replaced.
+    // setText and beginSlices set the gutter's width themselves: the document passes through
+    // other line counts (an empty document, a text that is still growing) while its text is
+    // replaced.
     connect(this, &QPlainTextEdit::blockCountChanged, this, [this] {
-        if (!m_settingText)
+        if (!m_settingText && !m_inSlices)
             updateGutter();
     });
     connect(this, &QPlainTextEdit::updateRequest, m_lineNumbers, &LineNumberArea::follow);
@@ -162,12 +163,26 @@ int lineCountOf(const QString &text)
 
 } // namespace
 
+// A new viewport width makes the document lay out every line it holds anew, and give each line a
+// layout object that stays with it (190 MB for 300,000 lines); while the document is empty that
+// costs nothing. So the old text goes first when the new one needs another gutter width.
+void TextPane::prepareGutterFor(const QString &text)
+{
+    if (!m_lineNumbersShown)
+        return;
+    const int width = gutterWidthFor(lineCountOf(text));
+    if (width == viewportMargins().left())
+        return;
+    if (!document()->isEmpty())
+        setPlainText(QString());
+    setGutterWidth(width);
+}
+
 void TextPane::setText(const QString &text)
 {
     ++m_textGeneration;
-    if (m_lineNumbersShown)
-        setGutterWidth(gutterWidthFor(lineCountOf(text)));
     m_settingText = true;
+    prepareGutterFor(text);
     setMarkedText(text);
     m_settingText = false;
     QString kept = withLineFeeds(text);
@@ -175,14 +190,16 @@ void TextPane::setText(const QString &text)
     m_setText = kept.isNull() ? QString(QLatin1String("")) : kept;
 }
 
-void TextPane::beginSlices()
+void TextPane::beginSlices(const QString &shown)
 {
     ++m_textGeneration;
+    m_inSlices = true;
     m_readOnlyBeforeSlices = isReadOnly();
     setReadOnly(true);
     document()->setUndoRedoEnabled(false);
     m_settingText = true;
     setPlainText(QString());
+    prepareGutterFor(shown);
     m_settingText = false;
     m_setText = QString();
 }
@@ -202,6 +219,9 @@ void TextPane::endSlices(const QString &text, const VisibleControls::MarkedText 
     m_settingText = false;
     document()->setUndoRedoEnabled(true);
     setReadOnly(m_readOnlyBeforeSlices);
+    m_inSlices = false;
+    // Escape may have cut the text short of the lines the gutter was made for.
+    updateGutter();
     QString kept = withLineFeeds(length == text.size() ? text : text.first(length));
     m_setText = kept.isNull() ? QString(QLatin1String("")) : kept;
 }

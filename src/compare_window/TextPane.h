@@ -38,8 +38,10 @@ public:
     // pane and keeps it read-only until endSlices; appendSlice adds the next units of the text
     // as the pane shows it (VisibleControls::markText, which may be made on another thread);
     // endSlices gives the marks among the first `length` units their formats and keeps the first
-    // `length` units of `text` as the pane's text, as setText would have.
-    void beginSlices();
+    // `length` units of `text` as the pane's text, as setText would have. beginSlices is given
+    // the whole text as the pane will show it, so that the line numbers' gutter takes its width
+    // once, while the pane is empty.
+    void beginSlices(const QString &shown);
     void appendSlice(const QString &shown, qsizetype from, qsizetype length);
     void endSlices(const QString &text, const VisibleControls::MarkedText &marked,
                    qsizetype length);
@@ -137,6 +139,9 @@ private:
     // The gutter's width for a text of `lines` lines.
     int gutterWidthFor(int lines) const;
     void setGutterWidth(int width);
+    // Gives the gutter the width a text of `text`'s lines needs, before the text goes in;
+    // m_settingText is set.
+    void prepareGutterFor(const QString &text);
     // The rows of a block's text line, in viewport coordinates, for the block's top at blockTop.
     QRectF textRows(const QTextBlock &block, qreal blockTop) const;
     // The row, in viewport coordinates, at which line `line` begins.
@@ -161,6 +166,8 @@ private:
     int m_textGeneration = 0;
     // Read-only as it was before beginSlices.
     bool m_readOnlyBeforeSlices = false;
+    // From beginSlices to endSlices.
+    bool m_inSlices = false;
 
     LineNumberArea *m_lineNumbers = nullptr;
     bool m_lineNumbersShown = true;

@@ -46,7 +46,7 @@ void TextPane::setLineNumbersShown(bool shown)
 
 int TextPane::gutterWidth() const
 {
-    return gutterWidthFor(document()->blockCount());
+    return m_lineNumbersShown ? viewportMargins().left() : 0;
 }
 
 int TextPane::gutterWidthFor(int lines) const
@@ -60,13 +60,13 @@ int TextPane::gutterWidthFor(int lines) const
 
 void TextPane::updateGutter()
 {
-    setGutterWidth(gutterWidth());
+    setGutterWidth(gutterWidthFor(document()->blockCount()));
 }
 
 // The gutter takes a viewport margin on the left only, so the viewport's rows, and with them
 // every line's rows in the pane, stay where they are. A new viewport width makes the document
-// drop the layout of every line (and give each line a layout object), so setText sets the width
-// for the new text while the old one is still in place.
+// drop the layout of every line (and give each line a layout object), so a new text takes its
+// width while the pane is empty (prepareGutterFor).
 void TextPane::setGutterWidth(int width)
 {
     // The font is set while the pane is built, before the gutter exists.
@@ -87,11 +87,22 @@ void TextPane::resizeEvent(QResizeEvent *event)
     setGutterWidth(viewportMargins().left());
 }
 
+// The window sets a pane's font just before it gives the pane a new text (an encoding chosen, a
+// file loaded), and the new text takes its gutter width while the pane is empty. Were the gutter
+// to follow the font at once, a new width would lay out every line of the old text only for it to
+// be dropped; so it follows once the event loop runs, when nothing is left to do for a new text.
 void TextPane::changeEvent(QEvent *event)
 {
     QPlainTextEdit::changeEvent(event);
-    if (event->type() == QEvent::FontChange)
-        updateGutter();
+    if (event->type() == QEvent::FontChange) {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (!m_inSlices)
+                    updateGutter();
+            },
+            Qt::QueuedConnection);
+    }
 }
 
 // A block's bounding rectangle stands at (0, 0); only the first visible block's is placed, by

@@ -8,12 +8,14 @@
 
 #include <QAction>
 #include <QMenuBar>
+#include <QResizeEvent>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextEdit>
 
 #include <set>
 #include <tuple>
+#include <vector>
 
 using namespace Tandor;
 
@@ -83,6 +85,33 @@ QColor viewportPixel(TextPane *pane, int x, int y)
 {
     return pane->viewport()->grab().toImage().pixelColor(x, y);
 }
+
+// Records the pane's line count at every change of its viewport's width: a new width makes the
+// document lay out every line it holds anew, and give each a layout object that it keeps.
+class WidthChanges : public QObject
+{
+public:
+    explicit WidthChanges(TextPane *pane)
+        : m_pane(pane)
+    {
+        pane->viewport()->installEventFilter(this);
+    }
+    std::vector<int> lineCounts;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize) {
+            auto *resize = static_cast<QResizeEvent *>(event);
+            if (resize->size().width() != resize->oldSize().width())
+                lineCounts.push_back(m_pane->document()->blockCount());
+        }
+        return false;
+    }
+
+private:
+    TextPane *m_pane;
+};
 
 } // namespace
 
@@ -268,7 +297,7 @@ private Q_SLOTS:
         }
         QVERIFY(scrollAmongMarks());
         const QString shown = numberedLines(2000);
-        a->beginSlices();
+        a->beginSlices(shown);
         for (qsizetype from = 0; from < shown.size(); from += 1000)
             a->appendSlice(shown, from, std::min<qsizetype>(1000, shown.size() - from));
         a->endSlices(shown, VisibleControls::markText(shown), shown.size());
@@ -302,6 +331,43 @@ private Q_SLOTS:
         win.setMarkShown(DiffWin::Mark::LineNumbers, true);
         win.compareTexts(numberedLines(120), textB);
         QVERIFY(a->gutterWidth() > withNumbers);
+    }
+
+    // The gutter changes its width only while the pane is empty: for a text set whole, for one set
+    // in slices, and for a new font followed by a new text (an encoding chosen), whose gutter
+    // follows the font only once the event loop runs.
+    void theGutterWidensOnlyWhileThePaneIsEmpty()
+    {
+        ComparisonWindow win;
+        openQuiet(win);
+        TextPane *a = win.pane(0);
+        const int narrow = a->gutterWidth();
+        WidthChanges changes(a);
+
+        a->setText(numberedLines(200));
+        const int wider = a->gutterWidth();
+        QVERIFY(wider > narrow);
+        const QString shown = numberedLines(20000);
+        a->beginSlices(shown);
+        for (qsizetype from = 0; from < shown.size(); from += 4096)
+            a->appendSlice(shown, from, std::min<qsizetype>(4096, shown.size() - from));
+        a->endSlices(shown, VisibleControls::markText(shown), shown.size());
+        QVERIFY(a->gutterWidth() > wider);
+
+        QFont bigger = a->font();
+        bigger.setPixelSize(bigger.pixelSize() * 2);
+        const int before = a->gutterWidth();
+        a->setFont(bigger);
+        a->setText(numberedLines(20000, QStringLiteral("other")));
+        QCoreApplication::processEvents();
+        QVERIFY(a->gutterWidth() > before);
+        QCOMPARE(changes.lineCounts, (std::vector<int>{1, 1, 1}));
+
+        // A font change alone widens it once the event loop runs.
+        a->setFont(a->font().pixelSize() > 20 ? paneTestFont(40) : bigger);
+        QCOMPARE(changes.lineCounts.size(), 3u);
+        QCoreApplication::processEvents();
+        QCOMPARE(changes.lineCounts.size(), 4u);
     }
 
     // Each check item of the View menu turns one mark off and on again; with all three off the
