@@ -160,7 +160,11 @@ void TextPane::appendSlice(const QString &shown, qsizetype from, qsizetype lengt
 {
     QTextCursor cursor(document());
     cursor.movePosition(QTextCursor::End);
+    // Inside an edit block the cursor does not work out its x, which would lay out the block
+    // that the slice ends in a second time.
+    cursor.beginEditBlock();
     cursor.insertText(shown.sliced(from, length));
+    cursor.endEditBlock();
 }
 
 void TextPane::endSlices(const QString &text, const VisibleControls::MarkedText &marked,
