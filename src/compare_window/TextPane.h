@@ -10,6 +10,8 @@ class QMimeData;
 
 namespace Tandor {
 
+class PaneLayout;
+
 // One of the comparison window's two text panes: an editable, non-wrapping plain-text area in which
 // every line of its text (the pane line model: CR, LF and CR LF each end a line) is exactly one
 // display line. It offers the few text-area operations the window needs, in the pane line model.
@@ -89,6 +91,8 @@ Q_SIGNALS:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    // Draws the text, and after the laid-out part of a very long line a marker that it goes on.
+    void paintEvent(QPaintEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
@@ -108,6 +112,11 @@ private:
     void setMarkedText(const QString &text);
     // Gives the marks that stand in the first `length` units of `marked.shown` their formats.
     void formatMarks(const VisibleControls::MarkedText &marked, qsizetype length);
+    // Moves the cursor off the part of a very long line that is not laid out (PaneLayout).
+    void keepCursorOnShownText();
+
+    PaneLayout *m_layout;
+    int m_lastCursorPosition = 0;
 
     int m_index;
     // text() as set by setText, kept until an edit changes the document; null when unknown.
