@@ -1,10 +1,12 @@
 #include "compare_window/TextPane.h"
 
 #include "compare_window/LineNumberArea.h"
+#include "compare_window/PaneLayout.h"
 #include "compare_window/VisibleControls.h"
 
 #include <QFontDatabase>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -28,6 +30,12 @@ TextPane::TextPane(int index, QWidget *parent)
     : QPlainTextEdit(parent)
     , m_index(index)
 {
+    // A document of its own, for the layout that lays out only the start of a very long line.
+    auto *doc = new QTextDocument(this);
+    m_layout = new PaneLayout(doc);
+    m_layout->setPaintDevice(viewport());
+    doc->setDocumentLayout(m_layout);
+    setDocument(doc);
     // The window's control set m_panes: member i is named "m_panes<i>".
     setObjectName(QStringLiteral("pane%1").arg(index));
     setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -44,6 +52,7 @@ TextPane::TextPane(int index, QWidget *parent)
     });
     // Text typed next to a mark is plain text, never taken for the character the mark stands for.
     connect(this, &QPlainTextEdit::cursorPositionChanged, this, [this] {
+        keepCursorOnShownText();
         const QTextCursor cursor = textCursor();
         if (!cursor.hasSelection() && cursor.charFormat().hasProperty(OriginalCharProperty))
             setCurrentCharFormat(QTextCharFormat());
@@ -208,7 +217,11 @@ void TextPane::appendSlice(const QString &shown, qsizetype from, qsizetype lengt
 {
     QTextCursor cursor(document());
     cursor.movePosition(QTextCursor::End);
+    // Inside an edit block the cursor does not work out its x, which would lay out the block
+    // that the slice ends in a second time.
+    cursor.beginEditBlock();
     cursor.insertText(shown.sliced(from, length));
+    cursor.endEditBlock();
 }
 
 void TextPane::endSlices(const QString &text, const VisibleControls::MarkedText &marked,
@@ -279,6 +292,57 @@ void TextPane::setTopLine(int line)
     // clamps the value to the lines that can stand at the top.
     QScrollBar *bar = verticalScrollBar();
     bar->setValue(std::clamp(line, bar->minimum(), bar->maximum()));
+}
+
+// A cut line has a display line for its laid-out part and for its end only: the text layout knows
+// no line for a position in between, and the view takes that line for granted when it scrolls to
+// the cursor. A cursor that lands there goes on to the line's end when it moved forward, and back
+// to the last laid-out unit otherwise; the text in between stays in place.
+void TextPane::keepCursorOnShownText()
+{
+    QTextCursor cursor = textCursor();
+    const int position = cursor.position();
+    const QTextBlock block = cursor.block();
+    if (PaneLayout::isCut(block)) {
+        const int shownEnd = m_layout->shownEnd(block);
+        const int end = block.position() + block.length() - 1;
+        if (position >= shownEnd && position < end) {
+            // A selection keeps its anchor; a plain cursor moves whole.
+            cursor.setPosition(position > m_lastCursorPosition ? end : shownEnd - 1,
+                               cursor.hasSelection() ? QTextCursor::KeepAnchor
+                                                     : QTextCursor::MoveAnchor);
+            m_lastCursorPosition = cursor.position();
+            setTextCursor(cursor);
+            return;
+        }
+    }
+    m_lastCursorPosition = position;
+}
+
+void TextPane::paintEvent(QPaintEvent *event)
+{
+    QPlainTextEdit::paintEvent(event);
+    // The marker after the laid-out part of each cut line in view, walking the blocks as the
+    // base class does.
+    QPainter painter(viewport());
+    painter.setPen(palette().color(QPalette::PlaceholderText));
+    QPointF offset = contentOffset();
+    const qreal bottom = viewport()->height();
+    for (QTextBlock block = firstVisibleBlock(); block.isValid() && offset.y() <= bottom;
+         block = block.next()) {
+        const QRectF rect = blockBoundingRect(block).translated(offset);
+        if (PaneLayout::isCut(block) && block.isVisible()) {
+            const QTextLayout *layout = block.layout();
+            const QTextLine line = layout->lineAt(0);
+            const QPointF at =
+                rect.topLeft() + layout->position() +
+                QPointF(line.x() + line.naturalTextWidth(), line.y() + line.ascent());
+            painter.drawText(at, PaneLayout::cutMarker(block, m_layout->shownEnd(block)));
+        }
+        offset.ry() += rect.height();
+    }
+    if (!m_lineFrames.empty())
+        paintLineFrames(painter);
 }
 
 void TextPane::keyPressEvent(QKeyEvent *event)

@@ -8,11 +8,13 @@
 #include <vector>
 
 class QMimeData;
+class QPainter;
 class QTextBlock;
 
 namespace Tandor {
 
 class LineNumberArea;
+class PaneLayout;
 
 // One of the comparison window's two text panes: an editable, non-wrapping plain-text area in which
 // every line of its text (the pane line model: CR, LF and CR LF each end a line) is exactly one
@@ -121,6 +123,8 @@ Q_SIGNALS:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    // Draws the text, after the laid-out part of a very long line a marker that it goes on, and
+    // the line frames.
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;
@@ -146,7 +150,8 @@ private:
     QRectF textRows(const QTextBlock &block, qreal blockTop) const;
     // The row, in viewport coordinates, at which line `line` begins.
     qreal lineTopRow(int line) const;
-    void paintLineFrames();
+    // Draws the line frames over the text (paintEvent).
+    void paintLineFrames(QPainter &painter);
 
     // The text as read back out of the document.
     QString documentText() const;
@@ -158,6 +163,11 @@ private:
     void setMarkedText(const QString &text);
     // Gives the marks that stand in the first `length` units of `marked.shown` their formats.
     void formatMarks(const VisibleControls::MarkedText &marked, qsizetype length);
+    // Moves the cursor off the part of a very long line that is not laid out (PaneLayout).
+    void keepCursorOnShownText();
+
+    PaneLayout *m_layout;
+    int m_lastCursorPosition = 0;
 
     int m_index;
     // text() as set by setText, kept until an edit changes the document; null when unknown.

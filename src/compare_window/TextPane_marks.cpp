@@ -182,18 +182,10 @@ void TextPane::setLineFrames(std::vector<LineFrame> frames)
     viewport()->update();
 }
 
-void TextPane::paintEvent(QPaintEvent *event)
-{
-    QPlainTextEdit::paintEvent(event);
-    if (!m_lineFrames.empty())
-        paintLineFrames();
-}
-
 // Rules are two rows high, on either side of the boundary between two lines; frames are one row
 // wide, on the first and last rows of their lines.
-void TextPane::paintLineFrames()
+void TextPane::paintLineFrames(QPainter &painter)
 {
-    QPainter painter(viewport());
     const int width = viewport()->width();
     const int height = viewport()->height();
     for (const LineFrame &frame : m_lineFrames) {

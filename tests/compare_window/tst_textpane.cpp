@@ -253,6 +253,59 @@ private Q_SLOTS:
         QCOMPARE(pane->topLine(), shown < 0 ? lastTop : shown);
     }
 
+    // A line of millions of characters is kept whole, laid out only from its start as one line of
+    // the usual height, and drawn there as the same start on a short line is; the cursor never
+    // stops in the part that is not laid out, and editing goes on at both ends.
+    void aVeryLongLineIsKeptWholeAndDrawnFromItsStart()
+    {
+        QString longLine;
+        for (int i = 0; longLine.size() < 3'000'000; ++i)
+            longLine += QStringLiteral("w%1 ").arg(i);
+        const QString text = QStringLiteral("above\n") + longLine + QStringLiteral("\nbelow\nlast");
+        TextPane shortPane(1);
+        shortPane.resize(pane->size());
+        shortPane.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&shortPane));
+        shortPane.setText(QStringLiteral("above\n") + longLine.first(200) +
+                          QStringLiteral("\nbelow\nlast"));
+        pane->setText(text);
+        for (TextPane *p : {pane, &shortPane})
+            p->setCursorWidth(0);
+        QCoreApplication::processEvents();
+
+        QCOMPARE(pane->text(), text);
+        const QTextBlock block = pane->document()->findBlockByNumber(1);
+        QCOMPARE(block.layout()->lineCount(), 1);
+        QVERIFY(block.layout()->lineAt(0).textLength() < 200'000);
+        // Same rows for every line, same pixels for the start of the long line.
+        QCOMPARE(pane->viewport()->grab().toImage(), shortPane.viewport()->grab().toImage());
+        // Scrolled to its right end, the pane shows the marker after the laid-out part.
+        pane->horizontalScrollBar()->setValue(pane->horizontalScrollBar()->maximum());
+        QImage end = pane->viewport()->grab().toImage();
+        QVERIFY(end.pixelColor(0, 0) == Qt::white);
+        end.fill(Qt::white);
+        QVERIFY(pane->viewport()->grab().toImage() != end);
+
+        const int lineStart = block.position();
+        const int lineEnd = lineStart + static_cast<int>(longLine.size());
+        QTextCursor cursor = pane->textCursor();
+        cursor.setPosition(lineStart);
+        pane->setTextCursor(cursor);
+        QTest::keyClicks(pane, QStringLiteral(">"));
+        // End goes to the line's end, over the part that is not laid out, and one step back
+        // from there returns to the laid-out part.
+        QTest::keyClick(pane, Qt::Key_End);
+        QCOMPARE(pane->textCursor().position(), lineEnd + 1);
+        QTest::keyClicks(pane, QStringLiteral("<"));
+        QTest::keyClick(pane, Qt::Key_Left);
+        QTest::keyClick(pane, Qt::Key_Left);
+        QVERIFY(pane->textCursor().position() < lineStart + 200'000);
+        QTest::keyClick(pane, Qt::Key_End, Qt::ShiftModifier);
+        QCOMPARE(pane->textCursor().selectionEnd(), lineEnd + 2);
+        QCOMPARE(pane->text(),
+                 QStringLiteral("above\n>") + longLine + QStringLiteral("<\nbelow\nlast"));
+    }
+
 private:
     TextPane *pane = nullptr;
 };
