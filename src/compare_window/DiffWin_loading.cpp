@@ -106,14 +106,16 @@ void DiffWin::loadFile(const QString &file, int index)
         if (!self || !title || m_host.isQuitting())
             return;
     } while (!load.isFinished());
+    FileLoad::Result &result = load.result();
+    const qsizetype whole = result.marked.shown.size();
+    // The pane takes the text over at the end of the fill.
     const qsizetype units = fillPane(index, load, escapePresses);
     if (units < 0)
         return;
 
-    FileLoad::Result &result = load.result();
     QByteArray &bytes = result.bytes;
     bool cutShort = result.cutShort;
-    if (units < result.text.size()) {
+    if (units < whole) {
         const auto cut = std::find_if(result.sliceEnds.begin(), result.sliceEnds.end(),
                                       [units](const FileLoad::Cut &c) { return c.units == units; });
         bytes.truncate(cut->bytes);
@@ -135,7 +137,7 @@ qsizetype DiffWin::fillPane(int index, FileLoad &load, std::uint64_t escapePress
 {
     const QPointer<DiffWin> self(this);
     const QPointer<TextPane> pane(m_panes[static_cast<size_t>(index)]);
-    const FileLoad::Result &result = load.result();
+    FileLoad::Result &result = load.result();
     const QString &shown = result.marked.shown;
     setPaneFont(index);
 
@@ -176,7 +178,7 @@ qsizetype DiffWin::fillPane(int index, FileLoad &load, std::uint64_t escapePress
             }
         }
     }
-    pane->endSlices(result.text, result.marked, end);
+    pane->endSlices(std::move(result.marked), end);
     return end;
 }
 

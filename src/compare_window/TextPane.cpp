@@ -111,24 +111,27 @@ QString TextPane::originalText(int from, QString raw) const
 namespace {
 
 // The text with every CR LF and every lone CR turned into one LF, as the document keeps lines;
-// the text itself (shared, not copied) when it holds no CR.
-QString withLineFeeds(const QString &text)
+// the text itself (shared, not copied) when it holds no CR. A text handed over (moved in) is
+// changed in place.
+QString withLineFeeds(QString text)
 {
     qsizetype cr = text.indexOf(QLatin1Char('\r'));
     if (cr < 0)
         return text;
-    QString lines;
-    lines.reserve(text.size());
-    qsizetype from = 0;
-    while (cr >= 0) {
-        lines.append(QStringView(text).sliced(from, cr - from)).append(QLatin1Char('\n'));
-        from = cr + 1;
-        if (from < text.size() && text.at(from) == QLatin1Char('\n'))
+    QChar *units = text.data();
+    const qsizetype size = text.size();
+    qsizetype to = cr;
+    for (qsizetype from = cr; from < size; ++from) {
+        if (units[from] != QLatin1Char('\r')) {
+            units[to++] = units[from];
+            continue;
+        }
+        units[to++] = QLatin1Char('\n');
+        if (from + 1 < size && units[from + 1] == QLatin1Char('\n'))
             ++from;
-        cr = text.indexOf(QLatin1Char('\r'), from);
     }
-    lines.append(QStringView(text).sliced(from));
-    return lines;
+    text.truncate(to);
+    return text;
 }
 
 } // namespace
@@ -163,15 +166,18 @@ void TextPane::appendSlice(const QString &shown, qsizetype from, qsizetype lengt
     cursor.insertText(shown.sliced(from, length));
 }
 
-void TextPane::endSlices(const QString &text, const VisibleControls::MarkedText &marked,
-                         qsizetype length)
+void TextPane::endSlices(VisibleControls::MarkedText marked, qsizetype length)
 {
     m_settingText = true;
     formatMarks(marked, length);
     m_settingText = false;
     document()->setUndoRedoEnabled(true);
     setReadOnly(m_readOnlyBeforeSlices);
-    QString kept = withLineFeeds(length == text.size() ? text : text.first(length));
+    QString text = VisibleControls::unmarkText(std::move(marked));
+    // Cut short: the part kept in a string of its own, so that the whole text's memory goes.
+    if (length < text.size())
+        text = text.first(length);
+    QString kept = withLineFeeds(std::move(text));
     m_setText = kept.isNull() ? QString(QLatin1String("")) : kept;
 }
 

@@ -34,11 +34,11 @@ public:
     // pane and keeps it read-only until endSlices; appendSlice adds the next units of the text
     // as the pane shows it (VisibleControls::markText, which may be made on another thread);
     // endSlices gives the marks among the first `length` units their formats and keeps the first
-    // `length` units of `text` as the pane's text, as setText would have.
+    // `length` units of the text `marked` was made from as the pane's text, as setText would
+    // have; a marked text handed over (moved in) becomes that text in place, uncopied.
     void beginSlices();
     void appendSlice(const QString &shown, qsizetype from, qsizetype length);
-    void endSlices(const QString &text, const VisibleControls::MarkedText &marked,
-                   qsizetype length);
+    void endSlices(VisibleControls::MarkedText marked, qsizetype length);
     // Goes up whenever the text is set anew (setText, beginSlices): a sliced setting that finds
     // it changed has been overtaken.
     int textGeneration() const { return m_textGeneration; }
