@@ -31,6 +31,8 @@ constexpr qint64 mostFileBytes = INT_MAX;
 // How long the pane's fill goes on before the event loop runs again, and the most handed to the
 // pane in one insertion.
 constexpr qint64 fillTurnMs = 8;
+// How often the pane shows how far its fill has come (its scroll range and picture).
+constexpr qint64 fillShownMs = 100;
 constexpr qsizetype fillSliceUnits = 16 * 1024;
 // How long a refusal stays in the title area.
 constexpr int refusalShownMs = 8000;
@@ -145,12 +147,14 @@ qsizetype DiffWin::fillPane(int index, FileLoad &load, std::uint64_t escapePress
     bool escapeTaken = false;
     qsizetype end = shown.size();
     bool restart = true;
+    QElapsedTimer shownAt;
     int generation = 0;
     qsizetype done = 0;
     for (;;) {
         if (restart) {
             // A first fill, or one overtaken by another setting of the pane's text.
             pane->beginSlices();
+            shownAt.invalidate();
             generation = pane->textGeneration();
             done = 0;
             restart = false;
@@ -164,6 +168,10 @@ qsizetype DiffWin::fillPane(int index, FileLoad &load, std::uint64_t escapePress
         }
         if (done == end)
             break;
+        if (!shownAt.isValid() || shownAt.hasExpired(fillShownMs)) {
+            pane->showSlices();
+            shownAt.start();
+        }
         QCoreApplication::processEvents();
         if (!self || !pane || m_host.isQuitting())
             return -1;

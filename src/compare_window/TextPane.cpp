@@ -2,6 +2,7 @@
 
 #include "compare_window/VisibleControls.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QFontDatabase>
 #include <QKeyEvent>
 #include <QScrollBar>
@@ -138,6 +139,7 @@ QString withLineFeeds(QString text)
 
 void TextPane::setText(const QString &text)
 {
+    holdLayoutNews(false);
     ++m_textGeneration;
     m_settingText = true;
     setMarkedText(text);
@@ -157,6 +159,11 @@ void TextPane::beginSlices()
     setPlainText(QString());
     m_settingText = false;
     m_setText = QString();
+    // After each insertion the pane would set its scroll range, for which it lays out the last
+    // lines of the text so far, and a line once laid out keeps its layout: the last lines of
+    // every slice would keep theirs, tens of megabytes for a text of millions of lines. So the
+    // layout's news are held back during the fill and passed on by showSlices now and then.
+    holdLayoutNews(true);
 }
 
 void TextPane::appendSlice(const QString &shown, qsizetype from, qsizetype length)
@@ -166,8 +173,24 @@ void TextPane::appendSlice(const QString &shown, qsizetype from, qsizetype lengt
     cursor.insertText(shown.sliced(from, length));
 }
 
+void TextPane::showSlices()
+{
+    QAbstractTextDocumentLayout *layout = document()->documentLayout();
+    const bool held = layout->blockSignals(false);
+    Q_EMIT layout->documentSizeChanged(layout->documentSize());
+    Q_EMIT layout->update();
+    layout->blockSignals(held);
+}
+
+void TextPane::holdLayoutNews(bool hold)
+{
+    document()->documentLayout()->blockSignals(hold);
+}
+
 void TextPane::endSlices(VisibleControls::MarkedText marked, qsizetype length)
 {
+    holdLayoutNews(false);
+    showSlices();
     m_settingText = true;
     formatMarks(marked, length);
     m_settingText = false;

@@ -36,8 +36,11 @@ public:
     // endSlices gives the marks among the first `length` units their formats and keeps the first
     // `length` units of the text `marked` was made from as the pane's text, as setText would
     // have; a marked text handed over (moved in) becomes that text in place, uncopied.
+    // Between beginSlices and endSlices the pane's scroll range and picture follow the text only
+    // when showSlices is called (see beginSlices).
     void beginSlices();
     void appendSlice(const QString &shown, qsizetype from, qsizetype length);
+    void showSlices();
     void endSlices(VisibleControls::MarkedText marked, qsizetype length);
     // Goes up whenever the text is set anew (setText, beginSlices): a sliced setting that finds
     // it changed has been overtaken.
@@ -108,6 +111,8 @@ private:
     void setMarkedText(const QString &text);
     // Gives the marks that stand in the first `length` units of `marked.shown` their formats.
     void formatMarks(const VisibleControls::MarkedText &marked, qsizetype length);
+    // Holds back, or passes on again, what the document's layout tells the pane of its changes.
+    void holdLayoutNews(bool hold);
 
     int m_index;
     // text() as set by setText, kept until an edit changes the document; null when unknown.
