@@ -197,9 +197,12 @@ void TextPane::endSlices(VisibleControls::MarkedText marked, qsizetype length)
     document()->setUndoRedoEnabled(true);
     setReadOnly(m_readOnlyBeforeSlices);
     QString text = VisibleControls::unmarkText(std::move(marked));
-    // Cut short: the part kept in a string of its own, so that the whole text's memory goes.
-    if (length < text.size())
-        text = text.first(length);
+    // Cut short: the rest of the text's memory goes (squeeze shrinks the block where it lies,
+    // where a copy of the part kept would touch as much fresh memory again).
+    if (length < text.size()) {
+        text.truncate(length);
+        text.squeeze();
+    }
     QString kept = withLineFeeds(std::move(text));
     m_setText = kept.isNull() ? QString(QLatin1String("")) : kept;
 }
@@ -232,9 +235,17 @@ void TextPane::formatMarks(const VisibleControls::MarkedText &marked, qsizetype 
         if (pos >= length)
             return;
         runLength = std::min(runLength, length - pos);
-        for (; scanned < pos; ++scanned) {
-            if (shown.at(scanned) == QLatin1Char('\r') && scanned + 1 < shown.size() &&
-                shown.at(scanned + 1) == QLatin1Char('\n'))
+        // Only the CRs are looked at, found by indexOf's vectorised search: a text of millions of
+        // lines with marks all through it is scanned in tens of milliseconds, not hundreds.
+        while (scanned < pos) {
+            const qsizetype cr =
+                QStringView(shown).sliced(scanned, pos - scanned).indexOf(QLatin1Char('\r'));
+            if (cr < 0) {
+                scanned = pos;
+                break;
+            }
+            scanned += cr + 1;
+            if (scanned < shown.size() && shown.at(scanned) == QLatin1Char('\n'))
                 ++crlfBefore;
         }
         const int docPos = static_cast<int>(pos - crlfBefore);
