@@ -1,12 +1,15 @@
 // Times the comparison window's comparison on a worker thread, on a pair of files loaded the way a
-// launch with two files loads them: launch to the finished strip, the comparison itself, the
-// longest pause of the event loop while it runs (a timer posting every 10 ms records the gaps),
-// whether the progress bar showed, the peak memory before and after the comparison, Escape during
-// a comparison, and closing the window during one (the worker must stop before the window goes).
+// launch with two files loads them: the loads, launch to the first picture of each text and to the
+// finished strip, the comparison itself, the longest pause of the event loop from the launch to the
+// finished strip and during the comparison (a timer posting every 10 ms records the gaps), whether
+// the progress bar showed, the memory after each load and the peak before and after the
+// comparison, Escape during a comparison, closing the window during one (the worker must stop
+// before the window goes), and the floor (Floor.h) in a process of its own.
 //
 // Usage: bench_comparing A B      (run offscreen; every figure is wall time in milliseconds on the
 //                                  user-interface thread unless noted)
 
+#include "Floor.h"
 #include "Measures.h"
 #include "app/App.h"
 #include "compare_window/DiffWin.h"
@@ -18,62 +21,50 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QProgressBar>
+#include <QTextDocument>
 #include <QTimer>
 
 #include <sys/resource.h>
 #include <time.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 
 using namespace Tandor;
 
 namespace {
 
-void row(const char *what, double value, const char *unit = "ms")
-{
-    std::printf("| %-56s | %10.1f %-3s |\n", what, value, unit);
-}
-
-template<typename F> void spinUntil(F &&done)
-{
-    while (!done())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-}
-
-// The longest gap between two turns of the event loop while `counting` holds, in wall time and
-// in the user-interface thread's own CPU time: on a loaded machine a wall gap can be the thread
-// waiting for a core, which the CPU time tells apart from work done on the thread.
-class GapWatch
+// Notes when each pane first draws some of its text.
+class FirstText : public QObject
 {
 public:
-    template<typename F> explicit GapWatch(F counting)
+    explicit FirstText(DiffWin &win, const QElapsedTimer &launch)
+        : m_launch(launch)
     {
-        m_timer.setInterval(10);
-        QObject::connect(&m_timer, &QTimer::timeout, [this, counting] {
-            const double now = ms(m_clock);
-            const double cpu = threadCpuMs();
-            const bool on = counting();
-            if (on && m_last >= 0) {
-                m_longest = std::max(m_longest, now - m_last);
-                m_longestCpu = std::max(m_longestCpu, cpu - m_lastCpu);
-            }
-            m_last = on ? now : -1;
-            m_lastCpu = cpu;
-        });
-        m_clock.start();
-        m_timer.start();
+        for (int i = 0; i < 2; ++i) {
+            m_panes[i] = win.pane(i);
+            m_panes[i]->viewport()->installEventFilter(this);
+        }
     }
-    double longest() const { return m_longest; }
-    double longestCpu() const { return m_longestCpu; }
+    // Milliseconds from the launch to the first picture of pane `index` with text; -1 if none.
+    double at(int index) const { return m_at[index]; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        for (int i = 0; i < 2; ++i) {
+            if (event->type() == QEvent::Paint && watched == m_panes[i]->viewport() &&
+                m_at[i] < 0 && m_panes[i]->document()->characterCount() > 1)
+                m_at[i] = ms(m_launch);
+        }
+        return false;
+    }
 
 private:
-    QTimer m_timer;
-    QElapsedTimer m_clock;
-    double m_last = -1;
-    double m_lastCpu = 0;
-    double m_longest = 0;
-    double m_longestCpu = 0;
+    const QElapsedTimer &m_launch;
+    std::array<TextPane *, 2> m_panes{};
+    std::array<double, 2> m_at{-1, -1};
 };
 
 // Chooses pane 1's encoding row again: the same text decoded anew, a change that starts a new
@@ -91,6 +82,11 @@ int main(int argc, char **argv)
 {
     App app(argc, argv);
     const QStringList args = app.arguments();
+    if (args.size() == 4 && args[1] == QLatin1String("--floor")) {
+        printFloor(args[2], args[3]);
+        std::fflush(stdout);
+        return 0;
+    }
     if (args.size() != 3) {
         std::fprintf(stderr, "usage: bench_comparing A B\n");
         return 2;
@@ -98,8 +94,7 @@ int main(int argc, char **argv)
     const double bytes = double(QFileInfo(args[1]).size() + QFileInfo(args[2]).size());
     std::printf("\n%s  %s  (%.1f MB together)\n\n", qPrintable(QFileInfo(args[1]).fileName()),
                 qPrintable(QFileInfo(args[2]).fileName()), bytes / 1048576.0);
-    std::printf("| %-56s | %14s |\n|%s|%s|\n", "step", "figure", std::string(58, '-').c_str(),
-                std::string(16, '-').c_str());
+    tableHead();
 
     auto *win = new DiffWin(*App::instance());
     win->setAttribute(Qt::WA_DeleteOnClose, false);
@@ -107,37 +102,81 @@ int main(int argc, char **argv)
     QCoreApplication::processEvents();
     auto *progress = win->findChild<QProgressBar *>(QStringLiteral("comparisonProgress"));
 
+    // The launch, as a launch with two files makes it (LaunchQueue): the first file's load into
+    // pane 0, then the second's into pane 1; then the poll compares once the panes are quiet.
     QElapsedTimer launch;
     launch.start();
-    App::instance()->openDocument(args[1]);
-    App::instance()->openDocument(args[2]);
-    const double loaded = ms(launch);
-    const double peakLoaded = peakMegabytes();
-
-    // The comparison after the loads: from the poll that starts it to the strip drawn.
+    const FirstText firstText(*win, launch);
     const auto *before = win->differences().data();
     bool progressShown = false;
     QElapsedTimer comparing;
-    GapWatch gaps([&] {
-        if (win->isComparing() && !comparing.isValid())
+    double comparingCpu = 0;
+    double comparingProcessCpu = 0;
+    bool loadsDone = false;
+    bool finished = false;
+    GapWatch launchGaps([&] { return !finished; });
+    // The comparison of the loaded texts, not one the poll started between the two loads.
+    GapWatch comparisonGaps([&] {
+        if (!loadsDone)
+            return false;
+        if (win->isComparing() && !comparing.isValid()) {
             comparing.start();
+            comparingCpu = threadCpuMs();
+            comparingProcessCpu = processCpuMs();
+        }
         progressShown = progressShown || progress->isVisible();
         return win->isComparing();
     });
+    // The memory in use before, and the peak of each step: the load of A, the load of B, and the
+    // comparison.
+    const double residentBefore = residentMegabytes();
+    resetPeakMemory();
+    win->loadFile(args[1], 0);
+    const double loadedA = ms(launch);
+    const double residentA = residentMegabytes();
+    const double peakA = peakMegabytesSinceReset();
+    resetPeakMemory();
+    win->loadFile(args[2], 1);
+    const double loaded = ms(launch);
+    const double residentB = residentMegabytes();
+    const double peakB = peakMegabytesSinceReset();
+    resetPeakMemory();
+    loadsDone = true;
+    // A comparison that the poll ran while B was still loading does not count as the result.
+    before = win->differences().data();
     spinUntil([&] { return !win->isComparing() && win->differences().data() != before; });
-    const double finished = ms(launch);
+    const double strip = ms(launch);
+    const double peakComparison = peakMegabytesSinceReset();
+    const double peak = std::max({peakA, peakB, peakComparison});
+    finished = true;
+    launchGaps.finish();
     const double comparison = comparing.isValid() ? ms(comparing) : 0;
+    comparingCpu = threadCpuMs() - comparingCpu;
+    comparingProcessCpu = processCpuMs() - comparingProcessCpu;
 
-    row("loads of A and B (read, decode, set text)", loaded);
-    row("launch to finished strip", finished);
-    row("  comparison in the background (start to strip)", comparison);
-    row("  longest event-loop gap during the comparison", gaps.longest());
-    row("  the same in the user-interface thread's CPU time", gaps.longestCpu());
-    std::printf("| %-56s | %10s     |\n", "  progress bar shown", progressShown ? "yes" : "no");
-    std::printf("| %-56s | %10zu     |\n", "  differences", win->differences().size());
-    row("peak memory after the loads", peakLoaded, "MB");
-    row("peak memory after the comparison", peakMegabytes(), "MB");
-    row("  as a multiple of the two files' size", peakMegabytes() * 1048576.0 / bytes, "x");
+    row("load of A (read, decode, set text)", loadedA);
+    row("load of B", loaded - loadedA);
+    row("launch to the first picture of text A", firstText.at(0));
+    row("launch to the first picture of text B", firstText.at(1));
+    row("launch to finished strip", strip);
+    row("  longest event-loop gap from launch to finished strip", launchGaps.longest());
+    row("  the same in the user-interface thread's CPU time", launchGaps.longestCpu());
+    row("comparison in the background (start to strip)", comparison);
+    row("  CPU time of the whole process meanwhile", comparingProcessCpu);
+    row("  of which the user-interface thread's", comparingCpu);
+    row("  longest event-loop gap during the comparison", comparisonGaps.longest());
+    row("  the same in the user-interface thread's CPU time", comparisonGaps.longestCpu());
+    textRow("  progress bar shown", progressShown ? "yes" : "no");
+    textRow("  differences", QByteArray::number(qulonglong(win->differences().size())).constData());
+    row("memory in use before the loads", residentBefore, "MB");
+    row("peak memory during the load of A", peakA, "MB");
+    row("memory in use after the load of A", residentA, "MB");
+    row("peak memory during the load of B", peakB, "MB");
+    row("memory in use after the load of B", residentB, "MB");
+    row("peak memory during the comparison", peakComparison, "MB");
+    row("memory in use after the comparison", residentMegabytes(), "MB");
+    row("peak memory from launch to finished strip", peak, "MB");
+    row("  as a multiple of the two files' size", peak * 1048576.0 / bytes, "x");
 
     // Escape one second into another comparison: the key's handling, and the window's state.
     win->pollTimer()->setMode(ModeTimer::Multiple);
@@ -153,8 +192,8 @@ int main(int argc, char **argv)
     QCoreApplication::sendEvent(win->pane(0), &release);
     const double escape = ms(t);
     row("Escape 1 s into a comparison: key handled", escape);
-    std::printf("| %-56s | %10s     |\n", "  comparison stopped, old result marked out of date",
-                !win->isComparing() && win->isResultOutOfDate() ? "yes" : "no");
+    textRow("  comparison stopped, old result marked out of date",
+            !win->isComparing() && win->isResultOutOfDate() ? "yes" : "no");
 
     // Closing the window (as quitting does) one second into a comparison: close() stops the
     // worker and waits for it to end.
@@ -166,6 +205,6 @@ int main(int argc, char **argv)
     win->close();
     row("close 1 s into a comparison (worker stopped and ended)", ms(t));
     delete win;
-    std::fflush(stdout);
+    printFloorInOwnProcess(args[1], args[2]);
     return 0;
 }

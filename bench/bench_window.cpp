@@ -1,23 +1,25 @@
 // Times the comparison window on a pair of files, the way a launch with two files drives it:
 // the loads, the quiet period, the comparison, the first picture of the strip, redraws at many
 // scroll positions, scroll steps with the redrawn strip, the idle poll, keystrokes, and the peak
-// memory. With --huge, also a large file's load: the longest pause between two chunks, and Escape.
+// memory. With --huge, also a large file's load: the longest pause between two turns of the event
+// loop, and Escape.
 //
-// Usage: bench_window A B [--huge FILE] [--marks-off]
-//        (run offscreen; bench/window-table runs it for the pairs)
+// Usage: bench_window A B [--huge FILE] [--marks-off]   (run offscreen; bench/window-table runs it
+//                                          for the pairs)
+//        bench_window --load FILE          only the large file's load, in a process of its own, so
+//                                          that its peak memory is the load's
 //        bench_window --quit FILE MS       a quit requested MS into a load of FILE
 //
 // The window shows its marks in the panes (tinted lines, changed characters, line numbers) as it
 // does when it opens; --marks-off turns all three off before the loads, for the figures without
 // them.
 //
-// The floor (what two plain panes need to take the decoded texts, and the engine's own time) is
-// measured by the same program started again with --floor A B, in a process of its own, so that it
-// starts from the same untouched memory as the launch does instead of reusing what the window
-// freed.
+// The floor (Floor.h: what two plain panes need to take the decoded texts, and the engine's own
+// time) is measured by the same program started again with --floor A B.
 //
 // Every figure is wall time on the user-interface thread, in milliseconds unless noted.
 
+#include "Floor.h"
 #include "Measures.h"
 #include "app/App.h"
 #include "compare_window/ConnectorStrip.h"
@@ -85,40 +87,6 @@ template<typename F> Spread timeEach(int count, F &&step)
     return s;
 }
 
-QString decodeUtf8(const QByteArray &bytes)
-{
-    const std::u16string text = Tandor::TextEncoding::predefined(Tandor::TextEncoding::Kind::UTF8)
-                                    .decode(std::string_view(bytes.constData(), bytes.size()));
-    return QString::fromStdU16String(text);
-}
-
-std::vector<std::string_view> linesOf(const QString &text)
-{
-    std::vector<std::string_view> lines;
-    const QChar *c = text.constData();
-    qsizetype start = 0;
-    for (qsizetype i = 0; i <= text.size(); ++i) {
-        if (i == text.size() || c[i] == QLatin1Char('\n')) {
-            lines.emplace_back(reinterpret_cast<const char *>(c + start),
-                               size_t(i - start) * sizeof(QChar));
-            start = i + 1;
-        }
-    }
-    return lines;
-}
-
-// Runs the event loop until `done` holds.
-template<typename F> void spinUntil(F &&done)
-{
-    while (!done())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-}
-
-void row(const char *what, double value, const char *unit = "ms")
-{
-    std::printf("| %-52s | %10.2f %-3s |\n", what, value, unit);
-}
-
 void loadPair(BenchWindow &win, const QString &a, const QString &b, double bytes)
 {
     // The launch: two open-document requests, then the poll compares once the panes are quiet.
@@ -149,10 +117,10 @@ void loadPair(BenchWindow &win, const QString &a, const QString &b, double bytes
 
     QElapsedTimer t;
     t.start();
-    App::instance()->openDocument(a);
+    win.loadFile(a, 0);
     const double loadA = ms(t);
     t.restart();
-    App::instance()->openDocument(b);
+    win.loadFile(b, 1);
     const double loadB = ms(t);
     const double loaded = ms(launch);
     // A comparison that the poll ran while B was still loading does not count as the result.
@@ -181,7 +149,7 @@ void steps(BenchWindow &win)
     t.start();
     win.compare();
     row("compare (texts, lines, engine)", ms(t));
-    std::printf("| %-52s | %10zu     |\n", "  differences", win.differences().size());
+    textRow("  differences", QByteArray::number(qulonglong(win.differences().size())).constData());
 
     t.restart();
     win.updateStrip();
@@ -274,8 +242,8 @@ void manyDifferences(BenchWindow &win)
         lines[i] += QStringLiteral(" changed");
     win.pane(1)->setText(lines.join(QLatin1Char('\n')));
     win.compare();
-    std::printf("| %-52s | %10zu     |\n", "every sixth line changed: differences",
-                win.differences().size());
+    textRow("every sixth line changed: differences",
+            QByteArray::number(qulonglong(win.differences().size())).constData());
     const int count = win.pane(0)->document()->blockCount();
     Spread redraw{};
     const int positions = 200;
@@ -292,93 +260,50 @@ void manyDifferences(BenchWindow &win)
     row("  redraw of the strip (panes drawn first), worst", redraw.max);
 }
 
-// The floor: what plain panes need to take both decoded texts, and the engine's own time.
-void floorOf(const QString &a, const QString &b)
+// "65 MB: what", for the rows of a file's load.
+QString sizeLabel(const QString &file, const QString &what)
 {
-    QFile fa(a), fb(b);
-    fa.open(QIODevice::ReadOnly);
-    fb.open(QIODevice::ReadOnly);
-    const QString textA = decodeUtf8(fa.readAll());
-    const QString textB = decodeUtf8(fb.readAll());
-    QPlainTextEdit paneA, paneB;
-    for (QPlainTextEdit *p : {&paneA, &paneB}) {
-        p->setLineWrapMode(QPlainTextEdit::NoWrap);
-        p->resize(287, 402);
-        p->show();
-    }
-    QElapsedTimer t;
-    t.start();
-    paneA.setPlainText(textA);
-    paneB.setPlainText(textB);
-    const double setText = ms(t);
-
-    QString flatA = textA, flatB = textB;
-    flatA.replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
-        .replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    flatB.replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
-        .replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    const auto linesA = linesOf(flatA);
-    const auto linesB = linesOf(flatB);
-    t.restart();
-    const auto diffs = Tandor::KestDiff::FindDifferences(linesA, linesB);
-    const double engine = ms(t);
-    row("floor: setPlainText of both texts into two panes", setText);
-    row("floor: the engine's own time", engine);
-    row("floor: sum", setText + engine);
+    return QStringLiteral("%1 MB: %2").arg(QFileInfo(file).size() / 1e6, 0, 'f', 0).arg(what);
 }
 
-void hugeLoad(const QString &file)
+// A large file's load into a pane: the whole load, the longest gap between two turns of the event
+// loop from the call of loadFile to its return (the last stretch, from the last turn to the
+// return, counted too), and the peak memory; then Escape 300 ms and 3 s into a load in a fresh
+// window.
+void bigLoad(const QString &file)
 {
+    const double bytes = double(QFileInfo(file).size());
+    const auto label = [&file](const QString &what) { return sizeLabel(file, what); };
     QElapsedTimer t;
     {
         BenchWindow win;
         win.show();
         QCoreApplication::processEvents();
         QLineEdit *title = win.title(0);
-
-        // The longest time between two turns of the event loop from the call of loadFile to its
-        // return (the last stretch, from the last turn to the return, counted too): a timer that
-        // fires at every turn records the gaps.
-        QElapsedTimer clock;
-        QTimer tick;
-        tick.setInterval(1);
-        double lastTick = 0;
-        double longest = 0;
-        // The same gaps in CPU time of the user-interface thread, which load on the machine does
-        // not stretch.
-        double lastTickCpu = threadCpuMs();
-        double longestCpu = 0;
         bool sawMessage = false;
-        QObject::connect(&tick, &QTimer::timeout, [&] {
-            const double now = ms(clock);
-            const double cpu = threadCpuMs();
+        GapWatch gaps([&] {
             sawMessage = sawMessage || title->text().startsWith(QStringLiteral("読込み中"));
-            longest = std::max(longest, now - lastTick);
-            longestCpu = std::max(longestCpu, cpu - lastTickCpu);
-            lastTick = now;
-            lastTickCpu = cpu;
+            return true;
         });
-
-        clock.start();
-        tick.start();
         t.start();
         const double cpuBefore = threadCpuMs();
         win.loadFile(file, 0);
         const double whole = ms(t);
         const double wholeCpu = threadCpuMs() - cpuBefore;
-        longest = std::max(longest, ms(clock) - lastTick);
-        longestCpu = std::max(longestCpu, threadCpuMs() - lastTickCpu);
-        tick.stop();
-        row("100 MB: whole load (read, decode, set text)", whole);
-        row("100 MB: whole load, CPU of the UI thread", wholeCpu);
-        row("100 MB: longest gap between event-loop turns", longest);
-        row("100 MB: the same in CPU of the UI thread", longestCpu);
-        std::printf("| %-52s | %10s     |\n", "100 MB: loading message shown",
-                    sawMessage ? "yes" : "no");
+        gaps.finish();
+        row(label(QStringLiteral("whole load (read, decode, set text)")), whole);
+        row(label(QStringLiteral("whole load, CPU of the UI thread")), wholeCpu);
+        row(label(QStringLiteral("longest gap between event-loop turns")), gaps.longest());
+        row(label(QStringLiteral("the same in CPU of the UI thread")), gaps.longestCpu());
+        textRow(label(QStringLiteral("loading message shown")),
+                sawMessage ? QStringLiteral("yes") : QStringLiteral("no"));
+        row(label(QStringLiteral("peak memory")), peakMegabytes(), "MB");
+        row(label(QStringLiteral("  as a multiple of the file's size")),
+            peakMegabytes() * 1048576.0 / bytes, "x");
     }
 
     // Escape pressed 300 ms and 3 s into a load, in a fresh window (so that no comparison of the
-    // 100 MB text runs meanwhile): how long until the window is back, and what it kept.
+    // big text runs meanwhile): how long until the window is back, and what it kept.
     for (int after : {300, 3000}) {
         BenchWindow fresh;
         fresh.show();
@@ -392,10 +317,12 @@ void hugeLoad(const QString &file)
         const double back = ms(t);
         QKeyEvent release(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
         QCoreApplication::sendEvent(fresh.pane(1), &release);
-        std::printf("| 100 MB: Escape %4d ms in, to the window back          | %10.2f ms  |\n",
-                    after, back);
-        std::printf("| 100 MB:   bytes kept, title                           | %7.2f MB, %s |\n",
-                    fresh.fileBytes(1).size() / 1048576.0, qPrintable(fresh.title(1)->text()));
+        row(label(QStringLiteral("Escape %1 ms in, to the window back").arg(after)), back);
+        const QByteArray kept = QStringLiteral("%1 MB, %2")
+                                    .arg(fresh.fileBytes(1).size() / 1048576.0, 0, 'f', 2)
+                                    .arg(fresh.title(1)->text())
+                                    .toUtf8();
+        textRow(label(QStringLiteral("  bytes kept, title")), kept.constData());
     }
 }
 
@@ -414,8 +341,8 @@ void quitDuringLoad(const QString &file, int afterMs)
     const qint64 due = QDateTime::currentMSecsSinceEpoch() + afterMs;
     win->loadFile(file, 0);
     delete win;
-    std::printf("| 100 MB: quit %5d ms into a load, to the window gone | %10lld ms  |\n", afterMs,
-                static_cast<long long>(QDateTime::currentMSecsSinceEpoch() - due));
+    row(sizeLabel(file, QStringLiteral("quit %1 ms into a load, to the window gone").arg(afterMs)),
+        double(QDateTime::currentMSecsSinceEpoch() - due));
     std::printf("quit due at %lld\n", static_cast<long long>(due));
 }
 
@@ -426,7 +353,7 @@ int main(int argc, char **argv)
     App app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() < 3) {
-        std::fprintf(stderr, "usage: bench_window A B [--huge FILE] [--marks-off]\n");
+        std::fprintf(stderr, "usage: bench_window A B [--huge FILE] [--marks-off] | --load FILE\n");
         return 2;
     }
     if (args.size() == 4 && args[1] == QLatin1String("--quit")) {
@@ -435,7 +362,15 @@ int main(int argc, char **argv)
         return 0;
     }
     if (args.size() == 4 && args[1] == QLatin1String("--floor")) {
-        floorOf(args[2], args[3]);
+        printFloor(args[2], args[3]);
+        std::fflush(stdout);
+        return 0;
+    }
+    if (args.size() == 3 && args[1] == QLatin1String("--load")) {
+        std::printf("\n%s  (%.1f MB)\n\n", qPrintable(QFileInfo(args[2]).fileName()),
+                    QFileInfo(args[2]).size() / 1048576.0);
+        tableHead();
+        bigLoad(args[2]);
         std::fflush(stdout);
         return 0;
     }
@@ -445,8 +380,7 @@ int main(int argc, char **argv)
     const bool marksOff = args.contains(QStringLiteral("--marks-off"));
     std::printf("\n%s  %s  (%.1f MB together), marks %s\n\n", qPrintable(QFileInfo(a).fileName()),
                 qPrintable(QFileInfo(b).fileName()), bytes / 1048576.0, marksOff ? "off" : "on");
-    std::printf("| %-52s | %14s |\n|%s|%s|\n", "step", "figure", std::string(54, '-').c_str(),
-                std::string(16, '-').c_str());
+    tableHead();
 
     {
         auto *win = new BenchWindow;
@@ -464,15 +398,10 @@ int main(int argc, char **argv)
             manyDifferences(*win);
         delete win;
     }
-    std::fflush(stdout);
-    QProcess floor;
-    floor.setProcessChannelMode(QProcess::ForwardedChannels);
-    floor.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--floor"), a, b});
-    if (!floor.waitForFinished(-1) || floor.exitCode() != 0)
-        std::fprintf(stderr, "bench_window: the floor could not be measured\n");
+    printFloorInOwnProcess(a, b);
     const int huge = args.indexOf(QStringLiteral("--huge"));
     if (huge > 0 && huge + 1 < args.size())
-        hugeLoad(args[huge + 1]);
+        bigLoad(args[huge + 1]);
     std::fflush(stdout);
     return 0;
 }

@@ -135,8 +135,9 @@ private:
     void applyComparison(std::shared_ptr<const std::vector<KestDiff::Difference>> differences);
     void setPaneFont(int index);
     // Hands a finished load's text to pane `index` a slice at a time, the event loop running in
-    // between; Escape ends the text at the next place the load can cut it. Returns how many units
-    // of the text the pane took, or -1 when the window went away or the application is quitting.
+    // between; Escape ends the text at the next place the load can cut it. The pane takes the
+    // load's text over at the end. Returns how many units of the text the pane took, or -1 when
+    // the window went away or the application is quitting.
     qsizetype fillPane(int index, FileLoad &load, std::uint64_t escapePresses);
     // Shows in the title area why a file was not loaded, and the old title again later.
     void showRefusal(int index, const QString &message);

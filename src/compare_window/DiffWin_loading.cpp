@@ -31,6 +31,8 @@ constexpr qint64 mostFileBytes = INT_MAX;
 // How long the pane's fill goes on before the event loop runs again, and the most handed to the
 // pane in one insertion.
 constexpr qint64 fillTurnMs = 8;
+// How often the pane shows how far its fill has come (its scroll range and picture).
+constexpr qint64 fillShownMs = 100;
 constexpr qsizetype fillSliceUnits = 16 * 1024;
 // How long a refusal stays in the title area.
 constexpr int refusalShownMs = 8000;
@@ -106,14 +108,16 @@ void DiffWin::loadFile(const QString &file, int index)
         if (!self || !title || m_host.isQuitting())
             return;
     } while (!load.isFinished());
+    FileLoad::Result &result = load.result();
+    const qsizetype whole = result.marked.shown.size();
+    // The pane takes the text over at the end of the fill.
     const qsizetype units = fillPane(index, load, escapePresses);
     if (units < 0)
         return;
 
-    FileLoad::Result &result = load.result();
     QByteArray &bytes = result.bytes;
     bool cutShort = result.cutShort;
-    if (units < result.text.size()) {
+    if (units < whole) {
         const auto cut = std::find_if(result.sliceEnds.begin(), result.sliceEnds.end(),
                                       [units](const FileLoad::Cut &c) { return c.units == units; });
         bytes.truncate(cut->bytes);
@@ -135,7 +139,7 @@ qsizetype DiffWin::fillPane(int index, FileLoad &load, std::uint64_t escapePress
 {
     const QPointer<DiffWin> self(this);
     const QPointer<TextPane> pane(m_panes[static_cast<size_t>(index)]);
-    const FileLoad::Result &result = load.result();
+    FileLoad::Result &result = load.result();
     const QString &shown = result.marked.shown;
     setPaneFont(index);
 
@@ -143,12 +147,14 @@ qsizetype DiffWin::fillPane(int index, FileLoad &load, std::uint64_t escapePress
     bool escapeTaken = false;
     qsizetype end = shown.size();
     bool restart = true;
+    QElapsedTimer shownAt;
     int generation = 0;
     qsizetype done = 0;
     for (;;) {
         if (restart) {
             // A first fill, or one overtaken by another setting of the pane's text.
             pane->beginSlices(shown);
+            shownAt.invalidate();
             generation = pane->textGeneration();
             done = 0;
             restart = false;
@@ -162,6 +168,10 @@ qsizetype DiffWin::fillPane(int index, FileLoad &load, std::uint64_t escapePress
         }
         if (done == end)
             break;
+        if (!shownAt.isValid() || shownAt.hasExpired(fillShownMs)) {
+            pane->showSlices();
+            shownAt.start();
+        }
         QCoreApplication::processEvents();
         if (!self || !pane || m_host.isQuitting())
             return -1;
@@ -176,7 +186,7 @@ qsizetype DiffWin::fillPane(int index, FileLoad &load, std::uint64_t escapePress
             }
         }
     }
-    pane->endSlices(result.text, result.marked, end);
+    pane->endSlices(std::move(result.marked), end);
     return end;
 }
 

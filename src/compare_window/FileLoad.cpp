@@ -65,7 +65,7 @@ void FileLoad::run(std::stop_token stop)
     if (!stop.stop_requested())
         decode(stop);
     if (!stop.stop_requested())
-        m_result.marked = VisibleControls::markText(m_result.text);
+        m_result.marked = VisibleControls::markText(std::move(m_text));
     m_finished.store(true, std::memory_order_release);
     if (QAbstractEventDispatcher *ui = QAbstractEventDispatcher::instance(qApp->thread()))
         ui->wakeUp();
@@ -93,7 +93,7 @@ void FileLoad::read(std::stop_token stop)
 void FileLoad::decode(std::stop_token stop)
 {
     const QByteArray &bytes = m_result.bytes;
-    QString &text = m_result.text;
+    QString &text = m_text;
     const bool wholeOnly = m_encoding.kind() == TextEncoding::Kind::ISO2022JP;
     text.reserve(bytes.size());
     qsizetype from = 0;

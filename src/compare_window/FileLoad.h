@@ -45,7 +45,8 @@ public:
     struct Result
     {
         QByteArray bytes;
-        QString text;
+        // The decoded text, marked for the pane in place (VisibleControls::unmarkText gives the
+        // text back without a copy).
         VisibleControls::MarkedText marked;
         // In increasing order; the last is the whole text.
         std::vector<Cut> sliceEnds;
@@ -71,6 +72,9 @@ private:
     void run(std::stop_token stop);
     void read(std::stop_token stop);
     void decode(std::stop_token stop);
+
+    // The decoded text until it is marked.
+    QString m_text;
 
     std::unique_ptr<FileReader> m_reader;
     TextEncoding m_encoding;

@@ -4,6 +4,7 @@
 #include "compare_window/PaneLayout.h"
 #include "compare_window/VisibleControls.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QFontDatabase>
 #include <QKeyEvent>
 #include <QPainter>
@@ -132,24 +133,27 @@ QString TextPane::originalText(int from, QString raw) const
 namespace {
 
 // The text with every CR LF and every lone CR turned into one LF, as the document keeps lines;
-// the text itself (shared, not copied) when it holds no CR.
-QString withLineFeeds(const QString &text)
+// the text itself (shared, not copied) when it holds no CR. A text handed over (moved in) is
+// changed in place.
+QString withLineFeeds(QString text)
 {
     qsizetype cr = text.indexOf(QLatin1Char('\r'));
     if (cr < 0)
         return text;
-    QString lines;
-    lines.reserve(text.size());
-    qsizetype from = 0;
-    while (cr >= 0) {
-        lines.append(QStringView(text).sliced(from, cr - from)).append(QLatin1Char('\n'));
-        from = cr + 1;
-        if (from < text.size() && text.at(from) == QLatin1Char('\n'))
+    QChar *units = text.data();
+    const qsizetype size = text.size();
+    qsizetype to = cr;
+    for (qsizetype from = cr; from < size; ++from) {
+        if (units[from] != QLatin1Char('\r')) {
+            units[to++] = units[from];
+            continue;
+        }
+        units[to++] = QLatin1Char('\n');
+        if (from + 1 < size && units[from + 1] == QLatin1Char('\n'))
             ++from;
-        cr = text.indexOf(QLatin1Char('\r'), from);
     }
-    lines.append(QStringView(text).sliced(from));
-    return lines;
+    text.truncate(to);
+    return text;
 }
 
 // Lines of a text in the pane line model: one more than its line endings.
@@ -189,6 +193,8 @@ void TextPane::prepareGutterFor(const QString &text)
 
 void TextPane::setText(const QString &text)
 {
+    holdLayoutNews(false);
+    m_inSlices = false;
     ++m_textGeneration;
     m_settingText = true;
     prepareGutterFor(text);
@@ -211,6 +217,11 @@ void TextPane::beginSlices(const QString &shown)
     prepareGutterFor(shown);
     m_settingText = false;
     m_setText = QString();
+    // After each insertion the pane would set its scroll range, for which it lays out the last
+    // lines of the text so far, and a line once laid out keeps its layout: the last lines of
+    // every slice would keep theirs, tens of megabytes for a text of millions of lines. So the
+    // layout's news are held back during the fill and passed on by showSlices now and then.
+    holdLayoutNews(true);
 }
 
 void TextPane::appendSlice(const QString &shown, qsizetype from, qsizetype length)
@@ -224,9 +235,24 @@ void TextPane::appendSlice(const QString &shown, qsizetype from, qsizetype lengt
     cursor.endEditBlock();
 }
 
-void TextPane::endSlices(const QString &text, const VisibleControls::MarkedText &marked,
-                         qsizetype length)
+void TextPane::showSlices()
 {
+    QAbstractTextDocumentLayout *layout = document()->documentLayout();
+    const bool held = layout->blockSignals(false);
+    Q_EMIT layout->documentSizeChanged(layout->documentSize());
+    Q_EMIT layout->update();
+    layout->blockSignals(held);
+}
+
+void TextPane::holdLayoutNews(bool hold)
+{
+    document()->documentLayout()->blockSignals(hold);
+}
+
+void TextPane::endSlices(VisibleControls::MarkedText marked, qsizetype length)
+{
+    holdLayoutNews(false);
+    showSlices();
     m_settingText = true;
     formatMarks(marked, length);
     m_settingText = false;
@@ -235,7 +261,14 @@ void TextPane::endSlices(const QString &text, const VisibleControls::MarkedText 
     m_inSlices = false;
     // Escape may have cut the text short of the lines the gutter was made for.
     updateGutter();
-    QString kept = withLineFeeds(length == text.size() ? text : text.first(length));
+    QString text = VisibleControls::unmarkText(std::move(marked));
+    // Cut short: the rest of the text's memory goes (squeeze shrinks the block where it lies,
+    // where a copy of the part kept would touch as much fresh memory again).
+    if (length < text.size()) {
+        text.truncate(length);
+        text.squeeze();
+    }
+    QString kept = withLineFeeds(std::move(text));
     m_setText = kept.isNull() ? QString(QLatin1String("")) : kept;
 }
 
@@ -267,9 +300,17 @@ void TextPane::formatMarks(const VisibleControls::MarkedText &marked, qsizetype 
         if (pos >= length)
             return;
         runLength = std::min(runLength, length - pos);
-        for (; scanned < pos; ++scanned) {
-            if (shown.at(scanned) == QLatin1Char('\r') && scanned + 1 < shown.size() &&
-                shown.at(scanned + 1) == QLatin1Char('\n'))
+        // Only the CRs are looked at, found by indexOf's vectorised search: a text of millions of
+        // lines with marks all through it is scanned in tens of milliseconds, not hundreds.
+        while (scanned < pos) {
+            const qsizetype cr =
+                QStringView(shown).sliced(scanned, pos - scanned).indexOf(QLatin1Char('\r'));
+            if (cr < 0) {
+                scanned = pos;
+                break;
+            }
+            scanned += cr + 1;
+            if (scanned < shown.size() && shown.at(scanned) == QLatin1Char('\n'))
                 ++crlfBefore;
         }
         const int docPos = static_cast<int>(pos - crlfBefore);

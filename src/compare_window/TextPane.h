@@ -40,13 +40,15 @@ public:
     // pane and keeps it read-only until endSlices; appendSlice adds the next units of the text
     // as the pane shows it (VisibleControls::markText, which may be made on another thread);
     // endSlices gives the marks among the first `length` units their formats and keeps the first
-    // `length` units of `text` as the pane's text, as setText would have. beginSlices is given
-    // the whole text as the pane will show it, so that the line numbers' gutter takes its width
-    // once, while the pane is empty.
+    // `length` units of the text `marked` was made from as the pane's text, as setText would
+    // have; a marked text handed over (moved in) becomes that text in place, uncopied.
+    // Between beginSlices and endSlices the pane's scroll range and picture follow the text only
+    // when showSlices is called (see beginSlices). beginSlices is given the whole text as the pane
+    // will show it, so that the line numbers' gutter takes its width once, while the pane is empty.
     void beginSlices(const QString &shown);
     void appendSlice(const QString &shown, qsizetype from, qsizetype length);
-    void endSlices(const QString &text, const VisibleControls::MarkedText &marked,
-                   qsizetype length);
+    void showSlices();
+    void endSlices(VisibleControls::MarkedText marked, qsizetype length);
     // Goes up whenever the text is set anew (setText, beginSlices): a sliced setting that finds
     // it changed has been overtaken.
     int textGeneration() const { return m_textGeneration; }
@@ -165,6 +167,8 @@ private:
     void formatMarks(const VisibleControls::MarkedText &marked, qsizetype length);
     // Moves the cursor off the part of a very long line that is not laid out (PaneLayout).
     void keepCursorOnShownText();
+    // Holds back, or passes on again, what the document's layout tells the pane of its changes.
+    void holdLayoutNews(bool hold);
 
     PaneLayout *m_layout;
     int m_lastCursorPosition = 0;

@@ -76,9 +76,9 @@ QTextCharFormat markFormat(char16_t original)
     return format;
 }
 
-MarkedText markText(const QString &text)
+MarkedText markText(QString text)
 {
-    QString shown = text;
+    QString shown = std::move(text);
     std::vector<std::pair<qsizetype, char16_t>> marks;
     for (qsizetype i = 0; i < shown.size(); ++i) {
         const QChar c = shown.at(i);
@@ -103,6 +103,13 @@ MarkedText markText(const QString &text)
         i = last;
     }
     return {std::move(shown), std::move(marks)};
+}
+
+QString unmarkText(MarkedText marked)
+{
+    for (const auto &[pos, original] : marked.marks)
+        marked.shown[pos] = QChar(original);
+    return std::move(marked.shown);
 }
 
 } // namespace VisibleControls

@@ -55,9 +55,13 @@ struct MarkedText
         }
     }
 };
-// The text with its marks; `shown` shares the text, uncopied, when nothing needs a mark.
+// The text with its marks; `shown` shares the text, uncopied, when nothing needs a mark. A text
+// handed over (moved in) takes its marks in place, also uncopied.
 // Example: u"a\u2028b" gives shown u"a\uFDD2b" and marks {(1, 0x2028)}.
-MarkedText markText(const QString &text);
+MarkedText markText(QString text);
+// The text a marked text was made from: each mark in `shown` put back to the unit it stands for,
+// in place when `shown` is not shared.
+QString unmarkText(MarkedText marked);
 
 } // namespace VisibleControls
 

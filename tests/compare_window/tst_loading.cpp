@@ -11,13 +11,17 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <climits>
 #include <thread>
+#include <vector>
 
 #include <unistd.h>
 
@@ -271,6 +275,36 @@ private Q_SLOTS:
         QCOMPARE(win->fileBytes(0), bytes);
     }
 
+    // The pane takes a long text in slices and sets its scroll range now and then during the fill:
+    // the range grows meanwhile, and once filled the pane scrolls over the whole text as a pane
+    // given the text at once does.
+    void aFilledPaneScrollsOverTheWholeText()
+    {
+        const QByteArray bytes = numberedLines(200000);
+        TextPane *pane = win->pane(0);
+        std::vector<int> ranges;
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, this,
+                [&] { ranges.push_back(pane->verticalScrollBar()->maximum()); });
+        watch.start(1);
+        load(0, writeFile(dir, QStringLiteral("long.txt"), bytes));
+        watch.stop();
+
+        TextPane set(0);
+        set.setFont(pane->font());
+        set.resize(pane->size());
+        set.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&set));
+        set.setText(QString::fromUtf8(bytes));
+        const int whole = set.verticalScrollBar()->maximum();
+        QCOMPARE(pane->verticalScrollBar()->maximum(), whole);
+        QVERIFY2(std::any_of(ranges.begin(), ranges.end(),
+                             [whole](int range) { return range > 0 && range < whole; }),
+                 "the scroll range did not follow the fill");
+        pane->setTopLine(INT_MAX);
+        set.setTopLine(INT_MAX);
+        QCOMPARE(pane->topLine(), set.topLine());
+    }
     void escapeHeldStopsAfterTheFirstChunk()
     {
         pressEscape();

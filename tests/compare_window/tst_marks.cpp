@@ -300,7 +300,7 @@ private Q_SLOTS:
         a->beginSlices(shown);
         for (qsizetype from = 0; from < shown.size(); from += 1000)
             a->appendSlice(shown, from, std::min<qsizetype>(1000, shown.size() - from));
-        a->endSlices(shown, VisibleControls::markText(shown), shown.size());
+        a->endSlices(VisibleControls::markText(shown), shown.size());
         QCOMPARE(a->text(), shown);
         win.compare();
         a->setTopLine(140);
@@ -351,7 +351,7 @@ private Q_SLOTS:
         a->beginSlices(shown);
         for (qsizetype from = 0; from < shown.size(); from += 4096)
             a->appendSlice(shown, from, std::min<qsizetype>(4096, shown.size() - from));
-        a->endSlices(shown, VisibleControls::markText(shown), shown.size());
+        a->endSlices(VisibleControls::markText(shown), shown.size());
         QVERIFY(a->gutterWidth() > wider);
 
         QFont bigger = a->font();
