@@ -1,21 +1,25 @@
-// kestdiff's global operator new and delete: blocks of 8 MB and more come straight from mmap,
+// kestdiff's global operator new and delete: blocks of 2 MB and more come straight from mmap,
 // aligned to 2 MB and marked for transparent huge pages. A 12 MB file and the engine's arrays
-// for it then take a few hundred page faults instead of tens of thousands, which on large
-// inputs is a third of the run. Smaller blocks come from malloc as usual.
+// for it then take a few thousand page faults instead of tens of thousands, which on large
+// inputs is a third of the run (blocks from 2 to 8 MB halved the faults of the 12 MB pair again,
+// for 7 MB more memory). Smaller blocks come from malloc as usual.
 //
-// kestdiff has one thread, so the table of mapped blocks needs no lock.
+// The engine's row threads may allocate and free as well, so the table of mapped blocks is
+// guarded by a lock. A mapped block starts on a 2 MB boundary; a block that does not cannot be
+// one of them and goes back to free without the lock.
 
 #include <sys/mman.h>
 
 #include <cstdint>
 #include <cstdlib>
 #include <iterator>
+#include <mutex>
 #include <new>
 
 namespace {
 
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
-constexpr std::size_t kLargeBlock = std::size_t{8} << 20;
+constexpr std::size_t kLargeBlock = kHugePage;
 
 struct MappedBlock
 {
@@ -25,9 +29,11 @@ struct MappedBlock
 
 MappedBlock mapped[64];
 int mappedCount = 0;
+std::mutex mappedLock;
 
 void *mapLarge(std::size_t size)
 {
+    const std::lock_guard<std::mutex> hold(mappedLock);
     if (mappedCount == static_cast<int>(std::size(mapped)))
         return nullptr;
     const std::size_t length = (size + kHugePage - 1) & ~(kHugePage - 1);
@@ -73,7 +79,8 @@ void release(void *block) noexcept
 {
     if (!block)
         return;
-    if (mappedCount > 0) {
+    if ((reinterpret_cast<std::uintptr_t>(block) & (kHugePage - 1)) == 0) {
+        const std::lock_guard<std::mutex> hold(mappedLock);
         for (MappedBlock &slot : mapped) {
             if (slot.start == block) {
                 munmap(block, slot.length);
