@@ -80,8 +80,10 @@ printf 'a\nB\nc\nd\ne\n' > colour.b
 for format in --normal -u -c; do
     same_as_diff "--color=always $format" --color=always $format colour.a colour.b
 done
-"$kestdiff" --color colour.a colour.b | grep -q $'\033' && fail "--color=auto coloured a pipe"
-"$kestdiff" -u colour.a colour.b | grep -q $'\033' && fail "colour without --color"
+"$kestdiff" --color colour.a colour.b > piped.txt
+grep -q $'\033' piped.txt && fail "--color=auto coloured output that is not a terminal"
+"$kestdiff" -u colour.a colour.b > piped.txt
+grep -q $'\033' piped.txt && fail "colour without --color"
 
 # Standard input.
 "$kestdiff" -u - two < one > stdin.txt
@@ -132,7 +134,9 @@ check_trouble "bad colour" "--color" --color=sometimes one two
 # Input larger than the memory kestdiff may take: a message, not a crash. The address space
 # is limited so that this takes a moment and little memory. AddressSanitizer reserves more
 # address space at start than any such limit allows, so a sanitizer build skips these cases.
-if ldd "$kestdiff" 2>/dev/null | grep -q libasan; then
+# (ldd's output is read whole first: with pipefail, grep -q leaving early could fail the pipe.)
+linked=$(ldd "$kestdiff" 2>/dev/null || true)
+if grep -q libasan <<<"$linked"; then
     echo "skipped: the memory-limit cases (kestdiff is built with AddressSanitizer)"
 else
     for endless in /dev/zero /dev/urandom; do
