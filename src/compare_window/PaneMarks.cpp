@@ -5,7 +5,6 @@
 #include <QScopedValueRollback>
 #include <QTextBlock>
 #include <QTextDocument>
-#include <QTextEdit>
 
 #include <algorithm>
 
@@ -40,26 +39,6 @@ Side sideOf(const Difference &d, size_t pane)
     return {d.AddedStart(), d.AddedEnd() >= 0 ? d.AddedEnd() - d.AddedStart() + 1 : 0};
 }
 
-QTextEdit::ExtraSelection lineSelection(const QTextBlock &block, const QColor &tint)
-{
-    QTextEdit::ExtraSelection selection;
-    selection.cursor = QTextCursor(block);
-    selection.format.setBackground(tint);
-    selection.format.setProperty(QTextFormat::FullWidthSelection, true);
-    return selection;
-}
-
-QTextEdit::ExtraSelection characterSelection(const QTextBlock &block, CharSpan span)
-{
-    QTextEdit::ExtraSelection selection;
-    selection.cursor = QTextCursor(block);
-    selection.cursor.setPosition(block.position() + span.start);
-    selection.cursor.setPosition(block.position() + span.start + span.length,
-                                 QTextCursor::KeepAnchor);
-    selection.format.setBackground(characterTint);
-    return selection;
-}
-
 } // namespace
 
 PaneMarks::PaneMarks(TextPane *left, TextPane *right, QObject *parent)
@@ -71,8 +50,13 @@ PaneMarks::PaneMarks(TextPane *left, TextPane *right, QObject *parent)
     connect(&m_afterEdit, &QTimer::timeout, this, &PaneMarks::refresh);
     for (size_t i = 0; i < 2; ++i) {
         connect(m_panes[i], &QPlainTextEdit::updateRequest, this, [this, i] { followView(i); });
-        connect(m_panes[i]->document(), &QTextDocument::contentsChange, &m_afterEdit,
-                qOverload<>(&QTimer::start));
+        // A pane that is filling holds no marks (its text is not all there, and marking it at
+        // every slice would cost each turn of the event loop); it is marked once it is filled.
+        connect(m_panes[i]->document(), &QTextDocument::contentsChange, this, [this, i] {
+            if (!m_panes[i]->isFilling())
+                m_afterEdit.start();
+        });
+        connect(m_panes[i], &TextPane::filled, &m_afterEdit, qOverload<>(&QTimer::start));
     }
 }
 
@@ -111,7 +95,8 @@ void PaneMarks::followView(size_t index)
     // Setting the marks raises update requests of its own. A pane whose text is being replaced
     // raises them from inside its document; the change of contents marks it again afterwards.
     const TextPane *pane = m_panes[index];
-    if (m_refreshing || pane->isReplacingText() || !m_differences || (!m_lines && !m_characters))
+    if (m_refreshing || pane->isReplacingText() || pane->isFilling() || !m_differences ||
+        (!m_lines && !m_characters))
         return;
     const int top = pane->topLine();
     if (top < m_marked[index].first || top + pane->visibleLineCount() > m_marked[index].second)
@@ -140,12 +125,14 @@ void PaneMarks::refreshPane(size_t index)
     TextPane *pane = m_panes[index];
     const TextPane *other = m_panes[1 - index];
     const QScopedValueRollback<bool> refreshing(m_refreshing, true);
-    QList<QTextEdit::ExtraSelection> selections;
+    std::vector<TextPane::LineTint> tints;
     std::vector<TextPane::LineFrame> frames;
-    if (!m_differences || (!m_lines && !m_characters)) {
+    if (!m_differences || (!m_lines && !m_characters) || pane->isFilling()) {
+        if (pane->isFilling() && m_marked[index] == QPair<int, int>(0, -1))
+            return;
         m_marked[index] = {0, -1};
-        pane->setExtraSelections(selections);
-        pane->setLineFrames(std::move(frames));
+        pane->setTints({});
+        pane->setLineFrames({});
         return;
     }
 
@@ -179,7 +166,7 @@ void PaneMarks::refreshPane(size_t index)
         QTextBlock block = pane->document()->findBlockByNumber(from);
         for (int line = from; line <= to && block.isValid(); ++line, block = block.next()) {
             if (m_lines)
-                selections.append(lineSelection(block, current ? currentLineTint : lineTint));
+                tints.push_back({line, -1, -1, current ? currentLineTint : lineTint});
             const int pair = line - side.start;
             if (!m_characters || pair >= otherSide.count)
                 continue;
@@ -189,7 +176,7 @@ void PaneMarks::refreshPane(size_t index)
             // A very long line is marked whole without copying its text.
             if (std::max(block.length(), partner.length()) - 1 > changedCharsLineLimit) {
                 if (block.length() > 1)
-                    selections.append(characterSelection(block, {0, block.length() - 1}));
+                    tints.push_back({line, 0, block.length() - 1, characterTint});
                 continue;
             }
             const QString text = block.text();
@@ -197,10 +184,10 @@ void PaneMarks::refreshPane(size_t index)
             const ChangedChars &changed =
                 index == 0 ? changedChars(text, partnerText) : changedChars(partnerText, text);
             for (const CharSpan &span : index == 0 ? changed.a : changed.b)
-                selections.append(characterSelection(block, span));
+                tints.push_back({line, span.start, span.length, characterTint});
         }
     }
-    pane->setExtraSelections(selections);
+    pane->setTints(std::move(tints));
     pane->setLineFrames(std::move(frames));
 }
 

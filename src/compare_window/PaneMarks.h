@@ -23,7 +23,7 @@ class TextPane;
 // line i of B, as far as both go) and the characters that differ within a pair get a stronger
 // tint (findChangedChars); a block with no lines on one side shows as a rule in that pane where
 // the other side's lines stand. The current difference gets a stronger tint and a frame.
-// Tints and character marks are the panes' extra selections, rules and frames their line frames;
+// Line and character marks are the panes' tints, rules and frames their line frames;
 // the text is never touched. Character marks are kept by the text of the pair, so scrolling back,
 // editing elsewhere and comparing again reuse them; nothing is computed for lines not looked at.
 class PaneMarks : public QObject

@@ -191,8 +191,16 @@ void TextPane::prepareGutterFor(const QString &text)
     setGutterWidth(width);
 }
 
+// The old text's marks go with it; they follow the new text once it is in.
+void TextPane::dropMarks()
+{
+    setTints({});
+    setLineFrames({});
+}
+
 void TextPane::setText(const QString &text)
 {
+    dropMarks();
     holdLayoutNews(false);
     m_inSlices = false;
     ++m_textGeneration;
@@ -207,6 +215,7 @@ void TextPane::setText(const QString &text)
 
 void TextPane::beginSlices(const QString &shown)
 {
+    dropMarks();
     ++m_textGeneration;
     m_inSlices = true;
     m_readOnlyBeforeSlices = isReadOnly();
@@ -270,6 +279,7 @@ void TextPane::endSlices(VisibleControls::MarkedText marked, qsizetype length)
     }
     QString kept = withLineFeeds(std::move(text));
     m_setText = kept.isNull() ? QString(QLatin1String("")) : kept;
+    Q_EMIT filled();
 }
 
 void TextPane::setMarkedText(const QString &text)
@@ -362,6 +372,11 @@ void TextPane::keepCursorOnShownText()
 
 void TextPane::paintEvent(QPaintEvent *event)
 {
+    // The viewport's background is filled before paintEvent; the tints go on it, the text over.
+    if (!m_tints.empty()) {
+        QPainter under(viewport());
+        paintTints(under);
+    }
     QPlainTextEdit::paintEvent(event);
     // The marker after the laid-out part of each cut line in view, walking the blocks as the
     // base class does.

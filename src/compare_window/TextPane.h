@@ -56,6 +56,8 @@ public:
     // with its cursors set aside until it is done: a cursor made or destroyed meanwhile (an extra
     // selection) would be lost to it or left dangling in it.
     bool isReplacingText() const { return m_settingText; }
+    // From beginSlices to endSlices: the text is still arriving.
+    bool isFilling() const { return m_inSlices; }
 
     // Index of the first line shown at the top of the pane.
     int topLine() const;
@@ -119,9 +121,26 @@ public:
     void setLineFrames(std::vector<LineFrame> frames);
     const std::vector<LineFrame> &lineFrames() const { return m_lineFrames; }
 
+    // A tint drawn under the text: across the pane over the rows of line `line` when start < 0,
+    // else under the characters [start, start + length) of the line. The tints of a line are drawn
+    // in the order given, whole lines first. They are painted, not extra selections: each of
+    // those holds cursors, and a document that has once held many cursors moves along every slot
+    // they had at each line inserted for the rest of its life.
+    struct LineTint
+    {
+        int line;
+        int start;
+        int length;
+        QColor colour;
+    };
+    void setTints(std::vector<LineTint> tints);
+    const std::vector<LineTint> &tints() const { return m_tints; }
+
 Q_SIGNALS:
     // Files were dropped on the pane (a drag that carries only text is the pane's own business).
     void filesDropped(TextPane *pane, const QMimeData *mime);
+    // endSlices has set the last of a sliced text.
+    void filled();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -154,6 +173,8 @@ private:
     qreal lineTopRow(int line) const;
     // Draws the line frames over the text (paintEvent).
     void paintLineFrames(QPainter &painter);
+    // Draws the tints under the text (paintEvent).
+    void paintTints(QPainter &painter);
 
     // The text as read back out of the document.
     QString documentText() const;
@@ -167,6 +188,7 @@ private:
     void formatMarks(const VisibleControls::MarkedText &marked, qsizetype length);
     // Moves the cursor off the part of a very long line that is not laid out (PaneLayout).
     void keepCursorOnShownText();
+    void dropMarks();
     // Holds back, or passes on again, what the document's layout tells the pane of its changes.
     void holdLayoutNews(bool hold);
 
@@ -186,6 +208,8 @@ private:
     LineNumberArea *m_lineNumbers = nullptr;
     bool m_lineNumbersShown = true;
     std::vector<LineFrame> m_lineFrames;
+    // Sorted by line, whole lines first (setTints).
+    std::vector<LineTint> m_tints;
 };
 
 } // namespace Tandor

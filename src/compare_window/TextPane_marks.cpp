@@ -182,6 +182,57 @@ void TextPane::setLineFrames(std::vector<LineFrame> frames)
     viewport()->update();
 }
 
+void TextPane::setTints(std::vector<LineTint> tints)
+{
+    if (tints.empty() && m_tints.empty())
+        return;
+    std::stable_sort(tints.begin(), tints.end(), [](const LineTint &a, const LineTint &b) {
+        return a.line != b.line ? a.line < b.line : a.start < 0 && b.start >= 0;
+    });
+    m_tints = std::move(tints);
+    viewport()->update();
+}
+
+// Walks the blocks in view as the base class does; a span is drawn on each laid-out line of its
+// block that it reaches (a cut line's laid-out part ends short of its text).
+void TextPane::paintTints(QPainter &painter)
+{
+    const int width = viewport()->width();
+    const qreal bottom = viewport()->height();
+    QPointF offset = contentOffset();
+    for (QTextBlock block = firstVisibleBlock(); block.isValid() && offset.y() <= bottom;
+         block = block.next()) {
+        const QRectF rect = blockBoundingRect(block).translated(offset);
+        offset.ry() += rect.height();
+        if (!block.isVisible())
+            continue;
+        const int number = block.blockNumber();
+        auto it = std::lower_bound(m_tints.begin(), m_tints.end(), number,
+                                   [](const LineTint &t, int line) { return t.line < line; });
+        const QTextLayout *layout = block.layout();
+        for (; it != m_tints.end() && it->line == number; ++it) {
+            if (it->start < 0) {
+                painter.fillRect(QRectF(0, rect.top(), width, rect.height()), it->colour);
+                continue;
+            }
+            const int end = it->start + it->length;
+            for (int i = 0; layout && i < layout->lineCount(); ++i) {
+                const QTextLine line = layout->lineAt(i);
+                const int from = std::max(it->start, line.textStart());
+                const int to = std::min(end, line.textStart() + line.textLength());
+                if (from >= to)
+                    continue;
+                const qreal x1 = line.cursorToX(from);
+                const qreal x2 = line.cursorToX(to);
+                const QPointF at = rect.topLeft() + layout->position();
+                painter.fillRect(QRectF(at.x() + std::min(x1, x2), at.y() + line.y(),
+                                        std::abs(x2 - x1), line.height()),
+                                 it->colour);
+            }
+        }
+    }
+}
+
 // Rules are two rows high, on either side of the boundary between two lines; frames are one row
 // wide, on the first and last rows of their lines.
 void TextPane::paintLineFrames(QPainter &painter)

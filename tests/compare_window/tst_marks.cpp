@@ -11,7 +11,6 @@
 #include <QResizeEvent>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTextEdit>
 
 #include <set>
 #include <tuple>
@@ -40,21 +39,14 @@ const QString textB = QStringLiteral("header\n"
                                      "same two\n"
                                      "footer");
 
-// A pane's extra selections as (line, start, length): a tinted whole line gives (line, -1, -1).
+// A pane's tints as (line, start, length): a tinted whole line gives (line, -1, -1).
 using Mark = std::tuple<int, int, int>;
 
 std::set<Mark> marksOf(const TextPane *pane)
 {
     std::set<Mark> marks;
-    for (const QTextEdit::ExtraSelection &s : pane->extraSelections()) {
-        const int line = s.cursor.block().blockNumber();
-        if (s.format.boolProperty(QTextFormat::FullWidthSelection)) {
-            marks.insert({line, -1, -1});
-            continue;
-        }
-        const int start = s.cursor.selectionStart() - s.cursor.block().position();
-        marks.insert({line, start, s.cursor.selectionEnd() - s.cursor.selectionStart()});
-    }
+    for (const TextPane::LineTint &t : pane->tints())
+        marks.insert(t.start < 0 ? Mark{t.line, -1, -1} : Mark{t.line, t.start, t.length});
     return marks;
 }
 
@@ -287,7 +279,7 @@ private Q_SLOTS:
             win.compareTexts(numberedLines(3000), b);
             a->setTopLine(140);
             QCoreApplication::processEvents();
-            return a->topLine() > 0 && !a->extraSelections().isEmpty();
+            return a->topLine() > 0 && !a->tints().empty();
         };
         for (const QString &text : {QString(), numberedLines(20), numberedLines(3000)}) {
             QVERIFY(scrollAmongMarks());
@@ -305,6 +297,31 @@ private Q_SLOTS:
         win.compare();
         a->setTopLine(140);
         QCOMPARE(marksOf(a).count({150, -1, -1}), 1u);
+    }
+
+    // A pane being filled holds no marks (each would be a cursor moved along at every insertion);
+    // the other pane keeps its marks, and the filled pane is marked once its text is all in.
+    void aFillingPaneHoldsNoMarks()
+    {
+        ComparisonWindow win;
+        openQuiet(win);
+        TextPane *a = win.pane(0);
+        QVERIFY(!a->tints().empty());
+        QVERIFY(!a->lineFrames().empty());
+        const auto marksOfB = marksOf(win.pane(1));
+        a->beginSlices(textA);
+        for (qsizetype from = 0; from < textA.size(); from += 8) {
+            a->appendSlice(textA, from, std::min<qsizetype>(8, textA.size() - from));
+            QCoreApplication::processEvents();
+            QVERIFY(a->tints().empty());
+            QVERIFY(a->lineFrames().empty());
+        }
+        QCOMPARE(marksOf(win.pane(1)), marksOfB);
+        a->endSlices(VisibleControls::markText(textA), textA.size());
+        QCoreApplication::processEvents();
+        QCOMPARE(a->text(), textA);
+        QCOMPARE(marksOf(a).count({1, 13, 1}), 1u);
+        QCOMPARE(framesOf(a), (std::set<std::pair<int, int>>{{5, 4}}));
     }
 
     void lineNumbersKeepTheRowsWhereTheyAre()
@@ -397,7 +414,7 @@ private Q_SLOTS:
         win.updateStrip();
         const QImage allOff = win.grab().toImage();
         for (int i = 0; i < 2; ++i) {
-            QVERIFY(win.pane(i)->extraSelections().isEmpty());
+            QVERIFY(win.pane(i)->tints().empty());
             QVERIFY(win.pane(i)->lineFrames().empty());
             QCOMPARE(win.pane(i)->viewport()->x(), win.pane(i)->contentsRect().left());
         }
