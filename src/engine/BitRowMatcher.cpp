@@ -159,11 +159,14 @@ BitRowMatcher::Window BitRowMatcher::windowOf(int32_t i, int32_t upTo) const
 
 BitRowMatcher::Window BitRowMatcher::windowOf(int32_t i) const
 {
-    const int64_t lowColumn = i + m_lowDiagonal - kMargin;
+    const int64_t lowColumn =
+        i + std::max(m_lowDiagonal, m_groupLowDiagonal[static_cast<std::size_t>(i / m_groupRows)]) -
+        kMargin;
     const int64_t highColumn = i + m_highDiagonal + kMargin;
     const int64_t last = m_words - 1;
-    return {static_cast<int32_t>(lowColumn <= 0 ? 0 : std::min(lowColumn >> 6, last)),
-            static_cast<int32_t>(highColumn <= 0 ? 0 : std::min(highColumn >> 6, last))};
+    Window window{static_cast<int32_t>(lowColumn <= 0 ? 0 : std::min(lowColumn >> 6, last)),
+                  static_cast<int32_t>(highColumn <= 0 ? 0 : std::min(highColumn >> 6, last))};
+    return window;
 }
 
 // Computes every row inside the band of the given width, keeps the rows of the first level for
@@ -179,6 +182,12 @@ bool BitRowMatcher::forwardPass(int64_t band)
     m_lowDiagonal = std::min<int64_t>(0, skew) - spread;
     m_highDiagonal = std::max<int64_t>(0, skew) + spread;
 
+    m_groupRows = std::max(1, rowThreading().segmentRows);
+    m_groupLowDiagonal.assign(static_cast<std::size_t>((m_countA + m_groupRows - 1) / m_groupRows),
+                              m_lowDiagonal);
+    m_frozenUpTo = 0;
+    m_frozenCount = 0;
+
     std::size_t total = 0;
     std::size_t widest = 0;
     for (int32_t i = 0; i < m_countA; ++i) {
@@ -191,7 +200,13 @@ bool BitRowMatcher::forwardPass(int64_t band)
     kept.block = 0;
     kept.upTo = m_words - 1;
     m_row.assign(static_cast<std::size_t>(m_words), kAllSet);
-    sweep(m_row.data(), 0, m_countA - 1, kept.upTo, kept);
+    sweep(m_row.data(), 0, m_countA - 1, kept.upTo, kept, false, true);
+
+    m_forwardWords = 0;
+    for (int32_t i = 0; i < m_countA; ++i) {
+        const Window w = windowOf(i);
+        m_forwardWords += w.hi - w.lo + 1;
+    }
 
     int64_t length = 0;
     for (const uint64_t word : m_row)
@@ -268,7 +283,7 @@ uint64_t BitRowMatcher::updateWords(uint64_t *row, const uint64_t *from, int32_t
 // Computes rows first..last of the row in place and keeps the level's rows among them, on as
 // many threads as the work is worth.
 void BitRowMatcher::sweep(uint64_t *row, int32_t first, int32_t last, int32_t upTo, Level &level,
-                          bool direct)
+                          bool direct, bool narrowing)
 {
     level.at.clear();
     std::size_t size = 0;
@@ -293,7 +308,8 @@ void BitRowMatcher::sweep(uint64_t *row, int32_t first, int32_t last, int32_t up
                     &level,
                     partsFor(rows, work),
                     std::max(1, rowThreading().segmentRows),
-                    direct};
+                    direct,
+                    narrowing};
     if (job.parts == 1) {
         sweepPart(job, 0);
         return;
@@ -372,6 +388,10 @@ void BitRowMatcher::sweepPart(const Sweep &sweep, int32_t part)
             from = cutAt(sweep, r, part);
             to = cutAt(sweep, r, part + 1);
         }
+        // All of the row before is done here (the parts have just waited for one another), and
+        // the words the left part reads are its own.
+        if (sweep.narrowing && part == 0 && r > 0 && r % m_groupRows == 0)
+            narrowLeft(sweep.row, i, to);
         // The part on the left can always get to the next cut without this one.
         const int32_t nextCut = std::min(rows, (r / sweep.segmentRows + 1) * sweep.segmentRows);
         if (part > 0 && !waitFor(part - 1, r + 1, std::min(nextCut, r + kLead)))
@@ -417,6 +437,48 @@ void BitRowMatcher::sweepPart(const Sweep &sweep, int32_t part)
         if (part == 0)
             rowDone(window.hi - window.lo + 1);
     }
+}
+
+// Raises the low edge of the band for the group after the one that starts at row i, from row
+// i - 1 as the row held shows it, looking at words below `limit` only (the other parts of a split
+// run are at work on the rest). First the leftmost word where a longest chain may cross row
+// i - 1: some column j of it has i + (j + 1) - 2 * L(i - 1, j) lines unpaired up to it and at
+// least |(m - 1 - j) - (n - i)| after it, no more than the band's width in all. That sum falls by
+// 2 at most from one column to the next, so a word is passed over when the sum at the column
+// before it is above the width by more than 128. A chain crossing at or right of that word has
+// at least U B lines unpaired, U being the columns before the word that are not thresholds; on
+// to diagonal d of a later row and to the end it leaves at least 2 * U + (m - n) - 2 * d lines
+// unpaired. So no chain that fits the band reaches a diagonal below (2 * U + (m - n) - width) / 2
+// in a later row. The edge never moves down.
+void BitRowMatcher::narrowLeft(const uint64_t *row, int32_t i, int32_t limit)
+{
+    const auto group = static_cast<std::size_t>(i / m_groupRows);
+    if (group + 1 >= m_groupLowDiagonal.size())
+        return;
+    const int32_t r = i - 1;
+    const Window window = windowOf(r);
+    // Words left of the window no longer change: their thresholds are counted once.
+    for (; m_frozenUpTo < window.lo; ++m_frozenUpTo)
+        m_frozenCount += std::popcount(~row[m_frozenUpTo]);
+    int64_t common = m_frozenCount;
+    const int32_t end = std::min(window.hi + 1, limit);
+    int32_t w = window.lo;
+    for (; w < end; ++w) {
+        const int64_t before = int64_t{64} * w;
+        const int64_t unpaired = (static_cast<int64_t>(r) + 1) + before - 2 * common;
+        const int64_t after = std::abs((static_cast<int64_t>(m_countB) - before) -
+                                       (static_cast<int64_t>(m_countA) - 1 - r));
+        if (unpaired + after - 128 <= m_band)
+            break;
+        common += std::popcount(~row[w]);
+    }
+    // Columns before word w hold `unmatched` B lines without a threshold: a chain through one of
+    // them has them all unpaired.
+    const int64_t unmatched = int64_t{64} * w - common;
+    const int64_t skew = static_cast<int64_t>(m_countB) - m_countA;
+    const int64_t twice = 2 * unmatched + skew - m_band;
+    const int64_t lowest = twice >= 0 ? twice / 2 : -((1 - twice) / 2);
+    m_groupLowDiagonal[group + 1] = std::max(m_groupLowDiagonal[group], lowest);
 }
 
 // Waits until the part has done the given number of rows; false when the run was stopped. Once

@@ -34,6 +34,13 @@ class ThreadCrew;
 // the length found is the true one, and every table entry the walk reads is exact. Otherwise
 // the band widens and the rows are computed again.
 //
+// Within the band, the forward pass also raises the band's low edge as it goes, once for each
+// group of rows (see narrowLeft). A chain through column j of row i has left i + 1 - L(i, j)
+// A lines and j + 1 - L(i, j) B lines unpaired; from there to diagonal d of a later row and on
+// to the end it leaves at least |d - (j - i)| + |(m - n) - d| more. Diagonals where every chain
+// would pass the band's width in all are left out from the next group on. The kept rows and
+// the walk use the windows of the forward pass.
+//
 // A run over many wide rows is split between threads (see RowThreading): each row is cut into
 // parts, and each thread runs its part of every row once the thread on its left has passed it
 // the carry out of its own part of that row.
@@ -53,6 +60,8 @@ public:
 
     int32_t passes() const { return m_passes; }
     int64_t band() const { return m_band; }
+    // Words of all rows the last forward pass computed.
+    int64_t forwardWords() const { return m_forwardWords; }
     // Levels of kept rows in the last pass: 1 when every row was kept.
     int32_t levels() const { return static_cast<int32_t>(m_levels.size()); }
 
@@ -91,6 +100,9 @@ private:
         // Every row is kept, and computed in its place among the kept rows from the kept row
         // before (the first from the row held); the row held is left as it was.
         bool direct;
+        // The forward pass raises the band's low edge for later groups; every run after it uses
+        // the edges it set.
+        bool narrowing;
     };
 
     // How far one thread got in a split run: rows done. A cache line each.
@@ -106,10 +118,11 @@ private:
     uint64_t updateWords(uint64_t *row, const uint64_t *from, int32_t i, int32_t lo, int32_t hi,
                          uint64_t carry);
     void sweep(uint64_t *row, int32_t first, int32_t last, int32_t upTo, Level &level,
-               bool direct = false);
+               bool direct = false, bool narrowing = false);
     int32_t partsFor(int32_t rows, int64_t work) const;
     int32_t cutAt(const Sweep &sweep, int32_t r, int32_t part) const;
     void sweepPart(const Sweep &sweep, int32_t part);
+    void narrowLeft(const uint64_t *row, int32_t i, int32_t limit);
     bool waitFor(int32_t part, int32_t rows, int32_t enough) const;
     void abortSweep(int32_t parts);
     uint64_t rowWord(int32_t i, int32_t w);
@@ -145,6 +158,13 @@ private:
     // Band of the current pass, in diagonals j - i.
     int64_t m_lowDiagonal = 0;
     int64_t m_highDiagonal = 0;
+    // Rows of a group, and each group's lowest diagonal (m_lowDiagonal where the band alone
+    // sets it). Words left of m_frozenUpTo, in the forward pass's row, hold m_frozenCount
+    // thresholds.
+    int32_t m_groupRows = 1;
+    std::vector<int64_t> m_groupLowDiagonal;
+    int32_t m_frozenUpTo = 0;
+    int64_t m_frozenCount = 0;
 
     // The last row, complete. Words left of a row's window never change after it, so their
     // value for that row is their value here.
@@ -170,6 +190,7 @@ private:
     int32_t m_length = 0;
     int32_t m_passes = 0;
     int64_t m_band = 0;
+    int64_t m_forwardWords = 0;
 };
 
 } // namespace Tandor::KestDiff

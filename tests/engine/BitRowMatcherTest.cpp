@@ -2,6 +2,7 @@
 // rows recomputed over one or more levels.
 
 #include "engine/BitRowMatcher.h"
+#include "engine/RowThreads.h"
 #include "engine/ThresholdMatcher.h"
 
 #include <gtest/gtest.h>
@@ -118,4 +119,53 @@ TEST(BitRowMatcher, SameChainOnEveryLevelCount)
     }
     for (const int32_t count : {1, 2, 3, 4})
         EXPECT_TRUE(levels.count(count)) << count << " levels never ran";
+}
+
+// The forward pass drops, group by group, the words on the left that no longest chain can reach
+// within the band. With the band as narrow as it may be (the exact number of unpaired lines) the
+// windows come closest to the chain; the chain stays the same on one thread and on two, with
+// every row kept or recomputed.
+TEST(BitRowMatcher, SameChainWhenTheWindowsNarrow)
+{
+    using Tandor::KestDiff::RowThreading;
+    const RowThreading machine = Tandor::KestDiff::rowThreading();
+    std::mt19937 rng(99);
+    for (int round = 0; round < 12; ++round) {
+        const int32_t ids = 3 + round % 17;
+        std::uniform_int_distribution<int32_t> id(0, ids - 1);
+        std::vector<int32_t> a(static_cast<std::size_t>(2000 + rng() % 2000));
+        for (int32_t &x : a)
+            x = id(rng);
+        // B: A with lines changed, dropped and put in, more of them put in than dropped.
+        std::vector<int32_t> b;
+        for (const int32_t x : a) {
+            const uint32_t roll = rng() % 100;
+            if (roll < 4)
+                continue;
+            b.push_back(roll < 12 ? id(rng) : x);
+            if (roll >= 94)
+                b.push_back(id(rng));
+        }
+        SCOPED_TRACE(testing::Message() << "round " << round);
+        const auto expected = Tandor::KestDiff::ThresholdMatcher(a, b, ids).run();
+        const auto unpaired = static_cast<int64_t>(a.size() + b.size() - 2 * expected.size());
+        for (const int64_t band : {unpaired, unpaired + 100, 2 * unpaired}) {
+            Tandor::KestDiff::setRowThreading({1, 1, 0, 1 << 30});
+            Tandor::KestDiff::BitRowMatcher wide(a, b, ids, band, std::size_t{1} << 30);
+            ASSERT_EQ(wide.run(), expected);
+            for (const RowThreading threading :
+                 {RowThreading{1, 1, 0, 7}, RowThreading{2, 1, 0, 7}, RowThreading{2, 4, 0, 64}}) {
+                Tandor::KestDiff::setRowThreading(threading);
+                SCOPED_TRACE(testing::Message() << "band " << band << ", " << threading.threads
+                                                << " threads, groups of " << threading.segmentRows);
+                for (const std::size_t budget : {std::size_t{1} << 30, std::size_t{0}}) {
+                    Tandor::KestDiff::BitRowMatcher narrowed(a, b, ids, band, budget);
+                    ASSERT_EQ(narrowed.run(), expected);
+                    EXPECT_EQ(narrowed.passes(), 1);
+                    EXPECT_LT(narrowed.forwardWords(), wide.forwardWords());
+                }
+            }
+        }
+    }
+    Tandor::KestDiff::setRowThreading(machine);
 }
