@@ -157,12 +157,19 @@ BitRowMatcher::Window BitRowMatcher::windowOf(int32_t i, int32_t upTo) const
     return window;
 }
 
+// The band's last column in row i, before the margin: the group's high diagonal, but never left
+// of the row before's last column (a word right of a window stays all ones).
+int64_t BitRowMatcher::highColumnOf(int32_t i) const
+{
+    const GroupBand &band = m_groupBands[static_cast<std::size_t>(i / m_groupRows)];
+    return std::max(band.highStart, i + band.high);
+}
+
 BitRowMatcher::Window BitRowMatcher::windowOf(int32_t i) const
 {
-    const int64_t lowColumn =
-        i + std::max(m_lowDiagonal, m_groupLowDiagonal[static_cast<std::size_t>(i / m_groupRows)]) -
-        kMargin;
-    const int64_t highColumn = i + m_highDiagonal + kMargin;
+    const auto group = static_cast<std::size_t>(i / m_groupRows);
+    const int64_t lowColumn = i + m_groupBands[group].low - kMargin;
+    const int64_t highColumn = highColumnOf(i) + kMargin;
     const int64_t last = m_words - 1;
     Window window{static_cast<int32_t>(lowColumn <= 0 ? 0 : std::min(lowColumn >> 6, last)),
                   static_cast<int32_t>(highColumn <= 0 ? 0 : std::min(highColumn >> 6, last))};
@@ -183,8 +190,9 @@ bool BitRowMatcher::forwardPass(int64_t band)
     m_highDiagonal = std::max<int64_t>(0, skew) + spread;
 
     m_groupRows = std::max(1, rowThreading().segmentRows);
-    m_groupLowDiagonal.assign(static_cast<std::size_t>((m_countA + m_groupRows - 1) / m_groupRows),
-                              m_lowDiagonal);
+    m_groupBands.assign(static_cast<std::size_t>((m_countA + m_groupRows - 1) / m_groupRows),
+                        {m_lowDiagonal, m_highDiagonal, INT64_MIN / 2});
+    m_narrowed.store(0, std::memory_order_relaxed);
     m_frozenUpTo = 0;
     m_frozenCount = 0;
 
@@ -205,7 +213,7 @@ bool BitRowMatcher::forwardPass(int64_t band)
     m_forwardWords = 0;
     for (int32_t i = 0; i < m_countA; ++i) {
         const Window w = windowOf(i);
-        m_forwardWords += w.hi - w.lo + 1;
+        m_forwardWords += std::max(0, w.hi - w.lo + 1);
     }
 
     int64_t length = 0;
@@ -380,18 +388,25 @@ void BitRowMatcher::sweepPart(const Sweep &sweep, int32_t part)
     std::size_t kept = 0;
     for (int32_t r = 0; r < rows; ++r) {
         const int32_t i = sweep.first + r;
+        const bool narrowHere = sweep.narrowing && r > 0 && r % m_groupRows == 0;
         if (split && r % sweep.segmentRows == 0) {
             for (int32_t other = 0; r > 0 && other < sweep.parts; ++other) {
                 if (other != part && !waitFor(other, r, r))
                     return;
             }
+            // All of the row before is done: the left part narrows the band from it while the
+            // others wait, then all cut the rows of the group in the narrowed band.
+            if (narrowHere && part == 0) {
+                narrowBand(sweep.row, i);
+                m_narrowed.store(i / m_groupRows, std::memory_order_release);
+            } else if (narrowHere && !waitForNarrowing(i / m_groupRows)) {
+                return;
+            }
             from = cutAt(sweep, r, part);
             to = cutAt(sweep, r, part + 1);
+        } else if (narrowHere) {
+            narrowBand(sweep.row, i);
         }
-        // All of the row before is done here (the parts have just waited for one another), and
-        // the words the left part reads are its own.
-        if (sweep.narrowing && part == 0 && r > 0 && r % m_groupRows == 0)
-            narrowLeft(sweep.row, i, to);
         // The part on the left can always get to the next cut without this one.
         const int32_t nextCut = std::min(rows, (r / sweep.segmentRows + 1) * sweep.segmentRows);
         if (part > 0 && !waitFor(part - 1, r + 1, std::min(nextCut, r + kLead)))
@@ -439,46 +454,75 @@ void BitRowMatcher::sweepPart(const Sweep &sweep, int32_t part)
     }
 }
 
-// Raises the low edge of the band for the group after the one that starts at row i, from row
-// i - 1 as the row held shows it, looking at words below `limit` only (the other parts of a split
-// run are at work on the rest). First the leftmost word where a longest chain may cross row
-// i - 1: some column j of it has i + (j + 1) - 2 * L(i - 1, j) lines unpaired up to it and at
-// least |(m - 1 - j) - (n - i)| after it, no more than the band's width in all. That sum falls by
-// 2 at most from one column to the next, so a word is passed over when the sum at the column
-// before it is above the width by more than 128. A chain crossing at or right of that word has
-// at least U B lines unpaired, U being the columns before the word that are not thresholds; on
-// to diagonal d of a later row and to the end it leaves at least 2 * U + (m - n) - 2 * d lines
-// unpaired. So no chain that fits the band reaches a diagonal below (2 * U + (m - n) - width) / 2
-// in a later row. The edge never moves down.
-void BitRowMatcher::narrowLeft(const uint64_t *row, int32_t i, int32_t limit)
+// Narrows the band for the group of rows that starts at row i, from row i - 1 as the row held
+// shows it (every chain that reaches a later row crosses row i - 1). A longest chain may cross
+// row i - 1 at column j only when i + (j + 1) - 2 * L(i - 1, j) lines are unpaired up to there and
+// at least |(m - 1 - j) - (n - i)| after, no more than the band's width in all. That sum falls by
+// 2 at most from one column to its neighbour, so a word is passed over when the sum is above the
+// width by more than 128 at the column before it (from the left) or at its own last column (from
+// the right). The first word not passed over from the left, and the last from the right, bound
+// where a longest chain crosses.
+//
+// A chain crossing at or right of the first has at least U B lines unpaired, U being the columns
+// before that word that are not thresholds; on to diagonal d of a later row and to the end it
+// leaves at least 2 * U + (m - n) - 2 * d lines unpaired. A chain crossing at or left of the last
+// has at least V A lines unpaired, V being i less the thresholds up to the end of that word, and
+// leaves at least 2 * V + 2 * d - (m - n). So no chain that fits the band reaches a diagonal below
+// (2 * U + (m - n) - width) / 2 or above (width + (m - n) - 2 * V) / 2 in a later row. The edges
+// only ever close in.
+void BitRowMatcher::narrowBand(const uint64_t *row, int32_t i)
 {
     const auto group = static_cast<std::size_t>(i / m_groupRows);
-    if (group + 1 >= m_groupLowDiagonal.size())
-        return;
     const int32_t r = i - 1;
     const Window window = windowOf(r);
+    const auto n = static_cast<int64_t>(m_countA);
+    const auto m = static_cast<int64_t>(m_countB);
+    // The sum at column j with `common` thresholds up to it, less the room within a word.
+    const auto beyondBand = [&](int64_t j, int64_t common) {
+        const int64_t unpaired = i + (j + 1) - 2 * common;
+        const int64_t after = std::abs((m - 1 - j) - (n - i));
+        return unpaired + after - 128 > m_band;
+    };
     // Words left of the window no longer change: their thresholds are counted once.
     for (; m_frozenUpTo < window.lo; ++m_frozenUpTo)
         m_frozenCount += std::popcount(~row[m_frozenUpTo]);
     int64_t common = m_frozenCount;
-    const int32_t end = std::min(window.hi + 1, limit);
-    int32_t w = window.lo;
-    for (; w < end; ++w) {
-        const int64_t before = int64_t{64} * w;
-        const int64_t unpaired = (static_cast<int64_t>(r) + 1) + before - 2 * common;
-        const int64_t after = std::abs((static_cast<int64_t>(m_countB) - before) -
-                                       (static_cast<int64_t>(m_countA) - 1 - r));
-        if (unpaired + after - 128 <= m_band)
-            break;
-        common += std::popcount(~row[w]);
+    int32_t first = window.lo;
+    for (; first <= window.hi && beyondBand(int64_t{64} * first - 1, common); ++first)
+        common += std::popcount(~row[first]);
+    // Thresholds up to the end of each word from `first` on; words right of the window have none.
+    int64_t total = common;
+    for (int32_t w = first; w <= window.hi; ++w)
+        total += std::popcount(~row[w]);
+    int32_t last = window.hi;
+    for (; last >= first && beyondBand(int64_t{64} * (last + 1) - 1, total); --last)
+        total -= std::popcount(~row[last]);
+
+    const int64_t skew = m - n;
+    const int64_t unmatchedB = int64_t{64} * first - common;
+    const int64_t unmatchedA = i - total;
+    const auto halfDown = [](int64_t x) { return x >= 0 ? x / 2 : -((1 - x) / 2); };
+    const GroupBand &before = m_groupBands[group - 1];
+    GroupBand &band = m_groupBands[group];
+    band.low = std::max(before.low, halfDown(2 * unmatchedB + skew - m_band));
+    band.high = std::min(before.high, halfDown(m_band + skew - 2 * unmatchedA));
+    band.highStart = highColumnOf(r);
+}
+
+// Waits until the left part has narrowed the band for the given group; false when the run was
+// stopped.
+bool BitRowMatcher::waitForNarrowing(int32_t group) const
+{
+    for (int32_t spin = 0;; ++spin) {
+        if (m_aborted.load())
+            return false;
+        if (m_narrowed.load(std::memory_order_acquire) >= group)
+            return true;
+        if (spin < kSpins)
+            _mm_pause();
+        else
+            std::this_thread::sleep_for(kNap);
     }
-    // Columns before word w hold `unmatched` B lines without a threshold: a chain through one of
-    // them has them all unpaired.
-    const int64_t unmatched = int64_t{64} * w - common;
-    const int64_t skew = static_cast<int64_t>(m_countB) - m_countA;
-    const int64_t twice = 2 * unmatched + skew - m_band;
-    const int64_t lowest = twice >= 0 ? twice / 2 : -((1 - twice) / 2);
-    m_groupLowDiagonal[group + 1] = std::max(m_groupLowDiagonal[group], lowest);
 }
 
 // Waits until the part has done the given number of rows; false when the run was stopped. Once

@@ -34,12 +34,12 @@ class ThreadCrew;
 // the length found is the true one, and every table entry the walk reads is exact. Otherwise
 // the band widens and the rows are computed again.
 //
-// Within the band, the forward pass also raises the band's low edge as it goes, once for each
-// group of rows (see narrowLeft). A chain through column j of row i has left i + 1 - L(i, j)
-// A lines and j + 1 - L(i, j) B lines unpaired; from there to diagonal d of a later row and on
-// to the end it leaves at least |d - (j - i)| + |(m - n) - d| more. Diagonals where every chain
-// would pass the band's width in all are left out from the next group on. The kept rows and
-// the walk use the windows of the forward pass.
+// Within the band, the forward pass also narrows the band as it goes, once for each group of
+// rows (see narrowBand). A chain through column j of row i has left i + 1 - L(i, j) A lines
+// and j + 1 - L(i, j) B lines unpaired; from there to diagonal d of a later row and on to the
+// end it leaves at least |d - (j - i)| + |(m - n) - d| more. Diagonals where every chain would
+// pass the band's width in all are left out from the group on. The kept rows and the walk use
+// the windows of the forward pass.
 //
 // A run over many wide rows is split between threads (see RowThreading): each row is cut into
 // parts, and each thread runs its part of every row once the thread on its left has passed it
@@ -100,8 +100,8 @@ private:
         // Every row is kept, and computed in its place among the kept rows from the kept row
         // before (the first from the row held); the row held is left as it was.
         bool direct;
-        // The forward pass raises the band's low edge for later groups; every run after it uses
-        // the edges it set.
+        // The forward pass narrows the band group by group; every run after it uses the bands it
+        // set.
         bool narrowing;
     };
 
@@ -122,7 +122,9 @@ private:
     int32_t partsFor(int32_t rows, int64_t work) const;
     int32_t cutAt(const Sweep &sweep, int32_t r, int32_t part) const;
     void sweepPart(const Sweep &sweep, int32_t part);
-    void narrowLeft(const uint64_t *row, int32_t i, int32_t limit);
+    void narrowBand(const uint64_t *row, int32_t i);
+    bool waitForNarrowing(int32_t group) const;
+    int64_t highColumnOf(int32_t i) const;
     bool waitFor(int32_t part, int32_t rows, int32_t enough) const;
     void abortSweep(int32_t parts);
     uint64_t rowWord(int32_t i, int32_t w);
@@ -158,11 +160,19 @@ private:
     // Band of the current pass, in diagonals j - i.
     int64_t m_lowDiagonal = 0;
     int64_t m_highDiagonal = 0;
-    // Rows of a group, and each group's lowest diagonal (m_lowDiagonal where the band alone
-    // sets it). Words left of m_frozenUpTo, in the forward pass's row, hold m_frozenCount
-    // thresholds.
+    // The band of a group of rows, narrowed from the row before the group: its diagonals, and
+    // the last column of the row before (the last column of a row never moves left).
+    struct GroupBand
+    {
+        int64_t low;
+        int64_t high;
+        int64_t highStart;
+    };
     int32_t m_groupRows = 1;
-    std::vector<int64_t> m_groupLowDiagonal;
+    std::vector<GroupBand> m_groupBands;
+    // Groups narrowed so far in a split forward pass.
+    std::atomic<int32_t> m_narrowed{0};
+    // Words left of m_frozenUpTo, in the forward pass's row, hold m_frozenCount thresholds.
     int32_t m_frozenUpTo = 0;
     int64_t m_frozenCount = 0;
 

@@ -75,9 +75,9 @@ TEST(RunControl, StopBeforeTheStartGivesNoResult)
 
 TEST(RunControl, StopFromAnotherThreadEndsTheRunWithoutResult)
 {
-    // Unrelated texts of few distinct lines: whole-width bit rows, seconds of work if not
-    // stopped. The stop comes once the matcher has counted rows; with two threads it finds
-    // the rows split between them, and both must end.
+    // Unrelated texts of few distinct lines: wide bit rows, most of a second of work if not
+    // stopped. The stop comes once the matcher has counted its first rows; with two threads it
+    // finds the rows split between them, and both must end.
     const Lines a = fewTexts(3, 120000);
     const Lines b = fewTexts(4, 120000);
     const Tandor::KestDiff::RowThreading machine = Tandor::KestDiff::rowThreading();
@@ -88,7 +88,7 @@ TEST(RunControl, StopFromAnotherThreadEndsTheRunWithoutResult)
         RunControl control(source.get_token());
         std::optional<std::vector<Tandor::KestDiff::Difference>> result;
         std::jthread worker([&] { result = Tandor::KestDiff::FindDifferences(a, b, control); });
-        while (control.rowsDone() <= static_cast<int64_t>(a.size() + b.size()))
+        while (control.rowsDone() == 0)
             std::this_thread::yield();
         source.request_stop();
         worker.join();
