@@ -75,11 +75,12 @@ TEST(RunControl, StopBeforeTheStartGivesNoResult)
 
 TEST(RunControl, StopFromAnotherThreadEndsTheRunWithoutResult)
 {
-    // Unrelated texts of few distinct lines: wide bit rows, most of a second of work if not
-    // stopped. The stop comes once the matcher has counted its first rows; with two threads it
-    // finds the rows split between them, and both must end.
+    // Unrelated texts of few distinct lines, B five times as long as A: bit rows that stay wide
+    // (every chain runs across the diagonals between the two ends), about a second of work if
+    // not stopped. The stop comes once the matcher has counted rows; with two threads it finds
+    // the rows split between them, and both must end.
     const Lines a = fewTexts(3, 120000);
-    const Lines b = fewTexts(4, 120000);
+    const Lines b = fewTexts(4, 600000);
     const Tandor::KestDiff::RowThreading machine = Tandor::KestDiff::rowThreading();
     for (const int32_t threads : {1, 2}) {
         SCOPED_TRACE(testing::Message() << threads << " threads");
@@ -88,7 +89,7 @@ TEST(RunControl, StopFromAnotherThreadEndsTheRunWithoutResult)
         RunControl control(source.get_token());
         std::optional<std::vector<Tandor::KestDiff::Difference>> result;
         std::jthread worker([&] { result = Tandor::KestDiff::FindDifferences(a, b, control); });
-        while (control.rowsDone() == 0)
+        while (control.rowsDone() <= static_cast<int64_t>(a.size() + b.size()))
             std::this_thread::yield();
         source.request_stop();
         worker.join();
