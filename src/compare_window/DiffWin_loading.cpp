@@ -153,7 +153,7 @@ qsizetype DiffWin::fillPane(int index, FileLoad &load, std::uint64_t escapePress
     for (;;) {
         if (restart) {
             // A first fill, or one overtaken by another setting of the pane's text.
-            pane->beginSlices(shown);
+            pane->beginSlices(shown, result.lines);
             shownAt.invalidate();
             generation = pane->textGeneration();
             done = 0;
@@ -163,7 +163,7 @@ qsizetype DiffWin::fillPane(int index, FileLoad &load, std::uint64_t escapePress
         turn.start();
         while (done < end && !turn.hasExpired(fillTurnMs)) {
             const qsizetype to = sliceEnd(shown, done, end);
-            pane->appendSlice(shown, done, to - done);
+            pane->appendSlice(shown, done, to - done, &result.marked);
             done = to;
         }
         if (done == end)

@@ -1,5 +1,6 @@
 #include "compare_window/FileLoad.h"
 
+#include "compare_window/TextPane.h"
 #include "files/EscapeKeyState.h"
 #include "files/FileReader.h"
 
@@ -64,8 +65,10 @@ void FileLoad::run(std::stop_token stop)
     m_reader->close();
     if (!stop.stop_requested())
         decode(stop);
-    if (!stop.stop_requested())
+    if (!stop.stop_requested()) {
         m_result.marked = VisibleControls::markText(std::move(m_text));
+        m_result.lines = TextPane::lineCountOf(m_result.marked.shown);
+    }
     m_finished.store(true, std::memory_order_release);
     if (QAbstractEventDispatcher *ui = QAbstractEventDispatcher::instance(qApp->thread()))
         ui->wakeUp();

@@ -50,6 +50,8 @@ public:
         VisibleControls::MarkedText marked;
         // In increasing order; the last is the whole text.
         std::vector<Cut> sliceEnds;
+        // TextPane::lineCountOf the text.
+        int lines = 1;
         // Escape stopped the reading, or the decoding, before the end of the file: the bytes are
         // those the text is made of.
         bool cutShort = false;

@@ -75,7 +75,7 @@ TextPane::TextPane(int index, QWidget *parent)
     // replaced.
     connect(this, &QPlainTextEdit::blockCountChanged, this, [this] {
         if (!m_settingText && !m_inSlices)
-            updateGutter();
+            widenGutter();
     });
     connect(this, &QPlainTextEdit::updateRequest, m_lineNumbers, &LineNumberArea::follow);
     updateGutter();
@@ -156,8 +156,9 @@ QString withLineFeeds(QString text)
     return text;
 }
 
-// Lines of a text in the pane line model: one more than its line endings.
-int lineCountOf(const QString &text)
+} // namespace
+
+int TextPane::lineCountOf(const QString &text)
 {
     int lines = 1;
     const QChar *c = text.constData();
@@ -174,16 +175,14 @@ int lineCountOf(const QString &text)
     return lines;
 }
 
-} // namespace
-
 // A new viewport width makes the document lay out every line it holds anew, and give each line a
 // layout object that stays with it (190 MB for 300,000 lines); while the document is empty that
 // costs nothing. So the old text goes first when the new one needs another gutter width.
-void TextPane::prepareGutterFor(const QString &text)
+void TextPane::prepareGutterFor(const QString &text, int lines)
 {
     if (!m_lineNumbersShown)
         return;
-    const int width = gutterWidthFor(lineCountOf(text));
+    const int width = gutterWidthFor(lines >= 0 ? lines : lineCountOf(text));
     if (width == viewportMargins().left())
         return;
     if (!document()->isEmpty())
@@ -213,7 +212,7 @@ void TextPane::setText(const QString &text)
     m_setText = kept.isNull() ? QString(QLatin1String("")) : kept;
 }
 
-void TextPane::beginSlices(const QString &shown)
+void TextPane::beginSlices(const QString &shown, int lines)
 {
     dropMarks();
     ++m_textGeneration;
@@ -223,9 +222,10 @@ void TextPane::beginSlices(const QString &shown)
     document()->setUndoRedoEnabled(false);
     m_settingText = true;
     setPlainText(QString());
-    prepareGutterFor(shown);
+    prepareGutterFor(shown, lines);
     m_settingText = false;
     m_setText = QString();
+    m_marksFormattedTo = 0;
     // After each insertion the pane would set its scroll range, for which it lays out the last
     // lines of the text so far, and a line once laid out keeps its layout: the last lines of
     // every slice would keep theirs, tens of megabytes for a text of millions of lines. So the
@@ -233,15 +233,57 @@ void TextPane::beginSlices(const QString &shown)
     holdLayoutNews(true);
 }
 
-void TextPane::appendSlice(const QString &shown, qsizetype from, qsizetype length)
+void TextPane::appendSlice(const QString &shown, qsizetype from, qsizetype length,
+                           const VisibleControls::MarkedText *marked)
 {
     QTextCursor cursor(document());
     cursor.movePosition(QTextCursor::End);
+    const int docStart = cursor.position();
     // Inside an edit block the cursor does not work out its x, which would lay out the block
     // that the slice ends in a second time.
     cursor.beginEditBlock();
     cursor.insertText(shown.sliced(from, length));
+    if (marked && m_marksFormattedTo == from) {
+        formatSliceMarks(cursor, *marked, from, from + length, docStart);
+        m_marksFormattedTo = from + length;
+    }
     cursor.endEditBlock();
+}
+
+// A slice never parts a CR from its LF, and a CR LF is one line end in the document: a mark's
+// document position is its place in the slice less the CR LF pairs before it in the slice.
+void TextPane::formatSliceMarks(QTextCursor &cursor, const VisibleControls::MarkedText &marked,
+                                qsizetype from, qsizetype to, int docStart)
+{
+    const auto &marks = marked.marks;
+    auto k = std::lower_bound(marks.begin(), marks.end(), from,
+                              [](const auto &mark, qsizetype at) { return mark.first < at; });
+    const QStringView shown(marked.shown);
+    qsizetype crlfBefore = 0;
+    qsizetype scanned = from;
+    while (k != marks.end() && k->first < to) {
+        const auto [pos, original] = *k;
+        // Neighbouring marks that stand for one unit take one format change.
+        auto end = k + 1;
+        while (end != marks.end() && end->first < to && end->second == original &&
+               end->first == pos + (end - k))
+            ++end;
+        while (scanned < pos) {
+            const qsizetype cr = shown.sliced(scanned, pos - scanned).indexOf(QLatin1Char('\r'));
+            if (cr < 0) {
+                scanned = pos;
+                break;
+            }
+            scanned += cr + 1;
+            if (scanned < to && shown.at(scanned) == QLatin1Char('\n'))
+                ++crlfBefore;
+        }
+        const int docPos = docStart + static_cast<int>(pos - from - crlfBefore);
+        cursor.setPosition(docPos);
+        cursor.setPosition(docPos + static_cast<int>(end - k), QTextCursor::KeepAnchor);
+        cursor.setCharFormat(VisibleControls::markFormat(original));
+        k = end;
+    }
 }
 
 void TextPane::showSlices()
@@ -263,13 +305,14 @@ void TextPane::endSlices(VisibleControls::MarkedText marked, qsizetype length)
     holdLayoutNews(false);
     showSlices();
     m_settingText = true;
-    formatMarks(marked, length);
+    formatMarks(marked, length, m_marksFormattedTo);
     m_settingText = false;
     document()->setUndoRedoEnabled(true);
     setReadOnly(m_readOnlyBeforeSlices);
     m_inSlices = false;
-    // Escape may have cut the text short of the lines the gutter was made for.
-    updateGutter();
+    // Escape may have cut the text short of the lines the gutter was made for; it keeps its width
+    // (widenGutter).
+    widenGutter();
     QString text = VisibleControls::unmarkText(std::move(marked));
     // Cut short: the rest of the text's memory goes (squeeze shrinks the block where it lies,
     // where a copy of the part kept would touch as much fresh memory again).
@@ -291,10 +334,12 @@ void TextPane::setMarkedText(const QString &text)
     formatMarks(marked, shown.size());
 }
 
-void TextPane::formatMarks(const VisibleControls::MarkedText &marked, qsizetype length)
+void TextPane::formatMarks(const VisibleControls::MarkedText &marked, qsizetype length,
+                           qsizetype from)
 {
     const QString &shown = marked.shown;
-    if (marked.marks.empty() || marked.marks.front().first >= length)
+    if (marked.marks.empty() || marked.marks.back().first < from ||
+        marked.marks.front().first >= length)
         return;
 
     QTextDocument *doc = document();
@@ -307,7 +352,7 @@ void TextPane::formatMarks(const VisibleControls::MarkedText &marked, qsizetype 
     qsizetype crlfBefore = 0;
     qsizetype scanned = 0;
     marked.forEachRun([&](qsizetype pos, qsizetype runLength, char16_t original) {
-        if (pos >= length)
+        if (pos >= length || pos < from)
             return;
         runLength = std::min(runLength, length - pos);
         // Only the CRs are looked at, found by indexOf's vectorised search: a text of millions of

@@ -44,9 +44,15 @@ public:
     // have; a marked text handed over (moved in) becomes that text in place, uncopied.
     // Between beginSlices and endSlices the pane's scroll range and picture follow the text only
     // when showSlices is called (see beginSlices). beginSlices is given the whole text as the pane
-    // will show it, so that the line numbers' gutter takes its width once, while the pane is empty.
-    void beginSlices(const QString &shown);
-    void appendSlice(const QString &shown, qsizetype from, qsizetype length);
+    // will show it, so that the line numbers' gutter takes its width once, while the pane is empty;
+    // and its lineCountOf, when known (counting the lines of a text of hundreds of megabytes
+    // takes a tenth of a second).
+    void beginSlices(const QString &shown, int lines = -1);
+    // Given `marked` (the marked text `shown` is part of), appendSlice also gives the slice's marks
+    // their formats, and endSlices has only those of slices appended without it left to do: one
+    // edit over the whole text would have its layout look at every line.
+    void appendSlice(const QString &shown, qsizetype from, qsizetype length,
+                     const VisibleControls::MarkedText *marked = nullptr);
     void showSlices();
     void endSlices(VisibleControls::MarkedText marked, qsizetype length);
     // Goes up whenever the text is set anew (setText, beginSlices): a sliced setting that finds
@@ -58,6 +64,10 @@ public:
     bool isReplacingText() const { return m_settingText; }
     // From beginSlices to endSlices: the text is still arriving.
     bool isFilling() const { return m_inSlices; }
+
+    // Lines of a text in the pane line model: one more than its line endings (CR, LF, CR LF).
+    // Touches nothing but the text: any thread may call it.
+    static int lineCountOf(const QString &text);
 
     // Index of the first line shown at the top of the pane.
     int topLine() const;
@@ -161,12 +171,13 @@ private:
     friend class LineNumberArea;
     void paintLineNumbers(QPaintEvent *event);
     void updateGutter();
+    void widenGutter();
     // The gutter's width for a text of `lines` lines.
     int gutterWidthFor(int lines) const;
     void setGutterWidth(int width);
     // Gives the gutter the width a text of `text`'s lines needs, before the text goes in;
     // m_settingText is set.
-    void prepareGutterFor(const QString &text);
+    void prepareGutterFor(const QString &text, int lines = -1);
     // The rows of a block's text line, in viewport coordinates, for the block's top at blockTop.
     QRectF textRows(const QTextBlock &block, qreal blockTop) const;
     // The row, in viewport coordinates, at which line `line` begins.
@@ -185,7 +196,13 @@ private:
     // Sets the document's text, with the characters that need it stored as marks.
     void setMarkedText(const QString &text);
     // Gives the marks that stand in the first `length` units of `marked.shown` their formats.
-    void formatMarks(const VisibleControls::MarkedText &marked, qsizetype length);
+    // Marks from `from` on (in `shown`) only; with a cursor, in its edit block.
+    void formatMarks(const VisibleControls::MarkedText &marked, qsizetype length,
+                     qsizetype from = 0);
+    // The marks of `marked` in [from, to) of a slice just inserted at document position docStart,
+    // through `cursor` (inside its edit block).
+    void formatSliceMarks(QTextCursor &cursor, const VisibleControls::MarkedText &marked,
+                          qsizetype from, qsizetype to, int docStart);
     // Moves the cursor off the part of a very long line that is not laid out (PaneLayout).
     void keepCursorOnShownText();
     void dropMarks();
@@ -204,6 +221,8 @@ private:
     bool m_readOnlyBeforeSlices = false;
     // From beginSlices to endSlices.
     bool m_inSlices = false;
+    // The units of a sliced text whose marks have their formats (appendSlice).
+    qsizetype m_marksFormattedTo = 0;
 
     LineNumberArea *m_lineNumbers = nullptr;
     bool m_lineNumbersShown = true;

@@ -63,6 +63,15 @@ void TextPane::updateGutter()
     setGutterWidth(gutterWidthFor(document()->blockCount()));
 }
 
+// A gutter that narrowed would lay out every line of the text again (setGutterWidth), so while a
+// text is in the pane its gutter only widens; the next text takes the width it needs.
+void TextPane::widenGutter()
+{
+    const int width = gutterWidthFor(document()->blockCount());
+    if (width > viewportMargins().left())
+        setGutterWidth(width);
+}
+
 // The gutter takes a viewport margin on the left only, so the viewport's rows, and with them
 // every line's rows in the pane, stay where they are. A new viewport width makes the document
 // drop the layout of every line (and give each line a layout object), so a new text takes its

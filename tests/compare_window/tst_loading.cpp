@@ -14,6 +14,7 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextCursor>
 #include <QTimer>
 
 #include <algorithm>
@@ -273,6 +274,13 @@ private Q_SLOTS:
         QCOMPARE(win->pane(0)->text(), whole);
         QCOMPARE(win->pane(0)->document()->blockCount(), whole.count(QLatin1Char('\n')) + 1);
         QCOMPARE(win->fileBytes(0), bytes);
+        // Read back out of the document after an edit: every mark has its format, which carries
+        // the unit it stands for.
+        QTextCursor cursor(win->pane(0)->document());
+        cursor.movePosition(QTextCursor::End);
+        cursor.insertText(QStringLiteral("z"));
+        cursor.deletePreviousChar();
+        QCOMPARE(win->pane(0)->text(), whole);
     }
 
     // The pane takes a long text in slices and sets its scroll range now and then during the fill:
