@@ -513,16 +513,7 @@ void BitRowMatcher::narrowBand(const uint64_t *row, int32_t i)
 // stopped.
 bool BitRowMatcher::waitForNarrowing(int32_t group) const
 {
-    for (int32_t spin = 0;; ++spin) {
-        if (m_aborted.load())
-            return false;
-        if (m_narrowed.load(std::memory_order_acquire) >= group)
-            return true;
-        if (spin < kSpins)
-            _mm_pause();
-        else
-            std::this_thread::sleep_for(kNap);
-    }
+    return waitUntil(m_narrowed, group);
 }
 
 // Waits until the part has done the given number of rows; false when the run was stopped. Once
@@ -534,10 +525,16 @@ bool BitRowMatcher::waitFor(int32_t part, int32_t rows, int32_t enough) const
     const std::atomic<int32_t> &done = m_progress[part].rows;
     if (done.load(std::memory_order_acquire) >= rows)
         return !m_aborted.load();
+    return waitUntil(done, enough);
+}
+
+// Spins a while, then naps, until the count reaches `least`; false when the run was stopped.
+bool BitRowMatcher::waitUntil(const std::atomic<int32_t> &count, int32_t least) const
+{
     for (int32_t spin = 0;; ++spin) {
         if (m_aborted.load())
             return false;
-        if (done.load(std::memory_order_acquire) >= enough)
+        if (count.load(std::memory_order_acquire) >= least)
             return true;
         if (spin < kSpins)
             _mm_pause();

@@ -124,6 +124,7 @@ private:
     void sweepPart(const Sweep &sweep, int32_t part);
     void narrowBand(const uint64_t *row, int32_t i);
     bool waitForNarrowing(int32_t group) const;
+    bool waitUntil(const std::atomic<int32_t> &count, int32_t least) const;
     int64_t highColumnOf(int32_t i) const;
     bool waitFor(int32_t part, int32_t rows, int32_t enough) const;
     void abortSweep(int32_t parts);
