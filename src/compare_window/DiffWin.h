@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -135,10 +136,16 @@ private:
     void applyComparison(std::shared_ptr<const std::vector<KestDiff::Difference>> differences);
     void setPaneFont(int index);
     // Hands a finished load's text to pane `index` a slice at a time, the event loop running in
-    // between; Escape ends the text at the next place the load can cut it. The pane takes the
-    // load's text over at the end. Returns how many units of the text the pane took, or -1 when
-    // the window went away or the application is quitting.
-    qsizetype fillPane(int index, FileLoad &load, std::uint64_t escapePresses);
+    // between; with `escapePresses` (EscapeKeyState::pressCount() when the load started), Escape
+    // ends the text at the next place the load can cut it. The pane takes the load's text over at
+    // the end. Returns how many units of the text the pane took, or -1 when the window went away,
+    // the application is quitting, or `wanted` (asked after each turn of the event loop) says the
+    // text is no longer wanted.
+    qsizetype fillPane(int index, FileLoad &load, std::optional<std::uint64_t> escapePresses,
+                       const std::function<bool()> &wanted = {});
+    // Waits, the event loop running, until the load is done; false when the window went away or
+    // the application is quitting.
+    bool waitForLoad(const FileLoad &load);
     // Shows in the title area why a file was not loaded, and the old title again later.
     void showRefusal(int index, const QString &message);
     void recordBlockStarts();

@@ -1,5 +1,6 @@
 #include "compare_window/DiffWin.h"
 
+#include "compare_window/FileLoad.h"
 #include "compare_window/TextPane.h"
 #include "widgets/BevelMenuButton.h"
 
@@ -15,6 +16,9 @@ const QString encodingLabels = QStringLiteral(
     "ASCII");
 
 constexpr int asciiRow = 7;
+// Bytes decoded and set at once on another choice of encoding, well within a frame; more are
+// decoded in the background.
+constexpr qsizetype backgroundDecodingBytes = 1 << 20;
 
 // Decoding straight into the QString the pane takes, with no copy in between.
 class QStringBuffer final : public Utf16Buffer
@@ -55,16 +59,31 @@ void DiffWin::encodingChosen(int index)
 void DiffWin::showInChosenEncoding(int index)
 {
     const size_t i = static_cast<size_t>(index);
-    TextPane *pane = m_panes[i];
-    setPaneFont(index);
-
-    const QByteArray &bytes = m_fileBytes[i];
-    QStringBuffer decoded;
-    m_encodings[static_cast<size_t>(m_chosenEncodings[i])].decode(
-        std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())), decoded);
+    const QByteArray bytes = m_fileBytes[i];
+    const int row = m_chosenEncodings[i];
+    const TextEncoding &encoding = m_encodings[static_cast<size_t>(row)];
     // The new text reaches the comparison through the pane's text change, and the comparison's
     // result decides "All lines same !!".
-    pane->setText(decoded.text);
+    if (bytes.size() < backgroundDecodingBytes) {
+        QStringBuffer decoded;
+        encoding.decode(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())),
+                        decoded);
+        setPaneFont(index);
+        m_panes[i]->setText(decoded.text);
+        return;
+    }
+    // Bigger ones are decoded on a thread of their own and the pane takes the text a slice at a
+    // time, as a load does, so the window goes on answering; fillPane sets the font just before
+    // the old text goes (a new font while the old text is in would lay all of it out again).
+    // Should another encoding be chosen, or other bytes come, meanwhile, this decoding is dropped
+    // for theirs.
+    const auto wanted = [this, i, row, bytes] {
+        return m_chosenEncodings[i] == row && m_fileBytes[i].constData() == bytes.constData() &&
+               m_fileBytes[i].size() == bytes.size();
+    };
+    FileLoad load(bytes, encoding);
+    if (waitForLoad(load) && wanted())
+        fillPane(index, load, std::nullopt, wanted);
 }
 
 void DiffWin::setPaneFont(int index)

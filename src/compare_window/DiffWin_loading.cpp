@@ -101,13 +101,8 @@ void DiffWin::loadFile(const QString &file, int index)
     const QPointer<QLineEdit> title(titleArea);
     const int encodingRow = m_chosenEncodings[i];
     FileLoad load(std::move(reader), m_encodings[static_cast<size_t>(encodingRow)], escapePresses);
-    // The event loop runs at least once during a load, however quick (the thread wakes it when
-    // done, so the wait ends then).
-    do {
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        if (!self || !title || m_host.isQuitting())
-            return;
-    } while (!load.isFinished());
+    if (!waitForLoad(load) || !title)
+        return;
     FileLoad::Result &result = load.result();
     const qsizetype whole = result.marked.shown.size();
     // The pane takes the text over at the end of the fill.
@@ -135,7 +130,21 @@ void DiffWin::loadFile(const QString &file, int index)
     titleArea->setCursorPosition(0);
 }
 
-qsizetype DiffWin::fillPane(int index, FileLoad &load, std::uint64_t escapePresses)
+// The event loop runs at least once during a load, however quick (the thread wakes it when done,
+// so the wait ends then).
+bool DiffWin::waitForLoad(const FileLoad &load)
+{
+    const QPointer<DiffWin> self(this);
+    do {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        if (!self || m_host.isQuitting())
+            return false;
+    } while (!load.isFinished());
+    return true;
+}
+
+qsizetype DiffWin::fillPane(int index, FileLoad &load, std::optional<std::uint64_t> escapePresses,
+                            const std::function<bool()> &wanted)
 {
     const QPointer<DiffWin> self(this);
     const QPointer<TextPane> pane(m_panes[static_cast<size_t>(index)]);
@@ -173,10 +182,10 @@ qsizetype DiffWin::fillPane(int index, FileLoad &load, std::uint64_t escapePress
             shownAt.start();
         }
         QCoreApplication::processEvents();
-        if (!self || !pane || m_host.isQuitting())
+        if (!self || !pane || m_host.isQuitting() || (wanted && !wanted()))
             return -1;
         restart = pane->textGeneration() != generation;
-        if (!escapeTaken && EscapeKeyState::pressedSince(escapePresses)) {
+        if (!escapeTaken && escapePresses && EscapeKeyState::pressedSince(*escapePresses)) {
             escapeTaken = true;
             for (const FileLoad::Cut &cut : result.sliceEnds) {
                 if (cut.units >= done) {

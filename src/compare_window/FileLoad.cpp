@@ -48,6 +48,16 @@ FileLoad::FileLoad(std::unique_ptr<FileReader> reader, TextEncoding encoding,
     : m_reader(std::move(reader))
     , m_encoding(encoding)
     , m_escapePresses(escapePresses)
+    , m_escapable(true)
+    , m_thread([this](std::stop_token stop) { run(stop); })
+{
+}
+
+FileLoad::FileLoad(QByteArray bytes, TextEncoding encoding)
+    : m_encoding(encoding)
+    , m_escapePresses(0)
+    , m_escapable(false)
+    , m_result{std::move(bytes), {}, {}, 1, false}
     , m_thread([this](std::stop_token stop) { run(stop); })
 {
 }
@@ -61,8 +71,10 @@ FileLoad::~FileLoad()
 
 void FileLoad::run(std::stop_token stop)
 {
-    read(stop);
-    m_reader->close();
+    if (m_reader) {
+        read(stop);
+        m_reader->close();
+    }
     if (!stop.stop_requested())
         decode(stop);
     if (!stop.stop_requested()) {
@@ -113,7 +125,7 @@ void FileLoad::decode(std::stop_token stop)
         m_encoding.decode(std::string_view(bytes.constData() + from, size_t(to - from)), slice);
         m_result.sliceEnds.push_back({text.size(), to});
         from = to;
-        if (from < bytes.size() && EscapeKeyState::pressedSince(m_escapePresses)) {
+        if (m_escapable && from < bytes.size() && EscapeKeyState::pressedSince(m_escapePresses)) {
             m_result.bytes.truncate(from);
             m_result.cutShort = true;
         }

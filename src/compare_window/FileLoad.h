@@ -61,6 +61,9 @@ public:
     // EscapeKeyState::pressCount() when the load started.
     FileLoad(std::unique_ptr<FileReader> reader, TextEncoding encoding,
              std::uint64_t escapePresses);
+    // Starts decoding bytes already read (another encoding chosen for them) on a thread of its
+    // own; Escape does not stop it, as the text must stay the decoding of all the bytes.
+    FileLoad(QByteArray bytes, TextEncoding encoding);
     ~FileLoad();
 
     FileLoad(const FileLoad &) = delete;
@@ -81,6 +84,7 @@ private:
     std::unique_ptr<FileReader> m_reader;
     TextEncoding m_encoding;
     std::uint64_t m_escapePresses;
+    bool m_escapable;
     Result m_result;
     std::atomic<bool> m_finished{false};
     // Last, so that the thread starts after everything it uses is made.

@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTimer>
 
 #include <algorithm>
@@ -281,6 +282,52 @@ private Q_SLOTS:
         cursor.insertText(QStringLiteral("z"));
         cursor.deletePreviousChar();
         QCOMPARE(win->pane(0)->text(), whole);
+    }
+
+    // Another encoding chosen for a text of megabytes: the kept bytes are decoded on a thread of
+    // their own and the pane takes the text in slices, the event loop running meanwhile. A choice
+    // made while that goes on wins over it, whichever of the two would finish last.
+    void anotherEncodingForABigTextLeavesTheWindowAnswering()
+    {
+        // UTF-8 "日" and Shift_JIS "あ" on each line.
+        const QByteArray unit("ab\xe6\x97\xa5 \x82\xa0\r\n");
+        const QByteArray bytes = unit.repeated(3 * 1024 * 1024 / unit.size());
+        load(0, writeFile(dir, QStringLiteral("big.txt"), bytes));
+        const auto decoded = [&](TextEncoding::Kind kind) {
+            QString text = QString::fromStdU16String(TextEncoding::predefined(kind).decode(
+                std::string_view(bytes.constData(), size_t(bytes.size()))));
+            return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        };
+        auto *button = win->findChild<BevelMenuButton *>(QStringLiteral("encodingButton0"));
+        int turns = 0;
+        QTimer ticker;
+        ticker.setInterval(0);
+        connect(&ticker, &QTimer::timeout, [&] { ++turns; });
+        ticker.start();
+        button->setMenuValue(1);
+        win->encodingChosen(0);
+        QVERIFY(turns > 0);
+        QCOMPARE(win->pane(0)->text(), decoded(TextEncoding::Kind::ShiftJIS));
+
+        // EUC-JP chosen, then UTF-8 while the EUC-JP text is still going in.
+        bool again = false;
+        connect(win->pane(0)->document(), &QTextDocument::contentsChange, this, [&] {
+            if (again || button->menuValue() != 3)
+                return;
+            again = true;
+            QTimer::singleShot(0, win, [&] {
+                button->setMenuValue(0);
+                win->encodingChosen(0);
+            });
+        });
+        button->setMenuValue(3);
+        win->encodingChosen(0);
+        QTRY_VERIFY(again);
+        QTRY_COMPARE(win->pane(0)->text(), decoded(TextEncoding::Kind::UTF8));
+        QCoreApplication::processEvents();
+        QCOMPARE(win->pane(0)->text(), decoded(TextEncoding::Kind::UTF8));
+        QCOMPARE(button->menuValue(), 0);
+        QCOMPARE(win->fileBytes(0), bytes);
     }
 
     // The pane takes a long text in slices and sets its scroll range now and then during the fill:
