@@ -305,7 +305,8 @@ void TextPane::endSlices(VisibleControls::MarkedText marked, qsizetype length)
     holdLayoutNews(false);
     showSlices();
     m_settingText = true;
-    formatMarks(marked, length, m_marksFormattedTo);
+    if (m_marksFormattedTo < length)
+        formatMarks(marked, length);
     m_settingText = false;
     document()->setUndoRedoEnabled(true);
     setReadOnly(m_readOnlyBeforeSlices);
@@ -334,45 +335,16 @@ void TextPane::setMarkedText(const QString &text)
     formatMarks(marked, shown.size());
 }
 
-void TextPane::formatMarks(const VisibleControls::MarkedText &marked, qsizetype length,
-                           qsizetype from)
+void TextPane::formatMarks(const VisibleControls::MarkedText &marked, qsizetype length)
 {
-    const QString &shown = marked.shown;
-    if (marked.marks.empty() || marked.marks.back().first < from ||
-        marked.marks.front().first >= length)
+    if (marked.marks.empty() || marked.marks.front().first >= length)
         return;
-
     QTextDocument *doc = document();
     const bool undo = doc->isUndoRedoEnabled();
     doc->setUndoRedoEnabled(false);
     QTextCursor cursor(doc);
     cursor.beginEditBlock();
-    // A CR LF is one line end in the document, so a document position is the position in `shown`
-    // less the number of CR LF pairs before it.
-    qsizetype crlfBefore = 0;
-    qsizetype scanned = 0;
-    marked.forEachRun([&](qsizetype pos, qsizetype runLength, char16_t original) {
-        if (pos >= length || pos < from)
-            return;
-        runLength = std::min(runLength, length - pos);
-        // Only the CRs are looked at, found by indexOf's vectorised search: a text of millions of
-        // lines with marks all through it is scanned in tens of milliseconds, not hundreds.
-        while (scanned < pos) {
-            const qsizetype cr =
-                QStringView(shown).sliced(scanned, pos - scanned).indexOf(QLatin1Char('\r'));
-            if (cr < 0) {
-                scanned = pos;
-                break;
-            }
-            scanned += cr + 1;
-            if (scanned < shown.size() && shown.at(scanned) == QLatin1Char('\n'))
-                ++crlfBefore;
-        }
-        const int docPos = static_cast<int>(pos - crlfBefore);
-        cursor.setPosition(docPos);
-        cursor.setPosition(docPos + static_cast<int>(runLength), QTextCursor::KeepAnchor);
-        cursor.setCharFormat(VisibleControls::markFormat(original));
-    });
+    formatSliceMarks(cursor, marked, 0, length, 0);
     cursor.endEditBlock();
     doc->setUndoRedoEnabled(undo);
 }

@@ -196,11 +196,9 @@ private:
     // Sets the document's text, with the characters that need it stored as marks.
     void setMarkedText(const QString &text);
     // Gives the marks that stand in the first `length` units of `marked.shown` their formats.
-    // Marks from `from` on (in `shown`) only; with a cursor, in its edit block.
-    void formatMarks(const VisibleControls::MarkedText &marked, qsizetype length,
-                     qsizetype from = 0);
-    // The marks of `marked` in [from, to) of a slice just inserted at document position docStart,
-    // through `cursor` (inside its edit block).
+    void formatMarks(const VisibleControls::MarkedText &marked, qsizetype length);
+    // The marks of `marked` in [from, to) of a slice at document position docStart (the whole
+    // text: 0, its length, 0), through `cursor`, inside its edit block.
     void formatSliceMarks(QTextCursor &cursor, const VisibleControls::MarkedText &marked,
                           qsizetype from, qsizetype to, int docStart);
     // Moves the cursor off the part of a very long line that is not laid out (PaneLayout).
