@@ -44,6 +44,16 @@ int64_t unpairedLowerBound(const std::vector<int32_t> &a, const std::vector<int3
     return bound;
 }
 
+// `count` ids drawn from `id`.
+std::vector<int32_t> randomIds(std::size_t count, std::uniform_int_distribution<int32_t> &id,
+                               std::mt19937 &rng)
+{
+    std::vector<int32_t> ids(count);
+    for (int32_t &x : ids)
+        x = id(rng);
+    return ids;
+}
+
 } // namespace
 
 TEST(BitRowMatcher, SameChainAsThresholdsWithRowsKeptOrRecomputed)
@@ -54,9 +64,7 @@ TEST(BitRowMatcher, SameChainAsThresholdsWithRowsKeptOrRecomputed)
         const int32_t ids = 1 + round % 7;
         std::uniform_int_distribution<int32_t> id(0, ids - 1);
         // Up to a few hundred columns, so rows span several words and checkpoint segments.
-        std::vector<int32_t> a(static_cast<std::size_t>(rng() % 300));
-        for (int32_t &x : a)
-            x = id(rng);
+        const std::vector<int32_t> a = randomIds(rng() % 300, id, rng);
         std::vector<int32_t> b;
         if (round % 2 == 0) {
             // Similar: a copy of A with some ids changed and a block moved to the end.
@@ -72,9 +80,7 @@ TEST(BitRowMatcher, SameChainAsThresholdsWithRowsKeptOrRecomputed)
                             b.end());
             }
         } else {
-            b.resize(static_cast<std::size_t>(rng() % 300));
-            for (int32_t &x : b)
-                x = id(rng);
+            b = randomIds(rng() % 300, id, rng);
         }
         SCOPED_TRACE(testing::Message() << "round " << round);
         const auto expected = Tandor::KestDiff::ThresholdMatcher(a, b, ids).run();
@@ -98,9 +104,7 @@ TEST(BitRowMatcher, SameChainOnEveryLevelCount)
     for (int round = 0; round < 100; ++round) {
         const int32_t ids = 2 + round % 5;
         std::uniform_int_distribution<int32_t> id(0, ids - 1);
-        std::vector<int32_t> a(static_cast<std::size_t>(100 + rng() % 900));
-        for (int32_t &x : a)
-            x = id(rng);
+        const std::vector<int32_t> a = randomIds(100 + rng() % 900, id, rng);
         std::vector<int32_t> b = a;
         if (round % 2 == 0)
             std::reverse(b.begin(), b.end());
@@ -133,9 +137,7 @@ TEST(BitRowMatcher, SameChainWhenTheWindowsNarrow)
     for (int round = 0; round < 12; ++round) {
         const int32_t ids = 3 + round % 17;
         std::uniform_int_distribution<int32_t> id(0, ids - 1);
-        std::vector<int32_t> a(static_cast<std::size_t>(2000 + rng() % 2000));
-        for (int32_t &x : a)
-            x = id(rng);
+        const std::vector<int32_t> a = randomIds(2000 + rng() % 2000, id, rng);
         // B: A with lines changed, dropped and put in, more of them put in than dropped.
         std::vector<int32_t> b;
         for (const int32_t x : a) {
