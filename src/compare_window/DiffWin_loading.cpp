@@ -172,7 +172,7 @@ qsizetype DiffWin::fillPane(int index, FileLoad &load, std::optional<std::uint64
         turn.start();
         while (done < end && !turn.hasExpired(fillTurnMs)) {
             const qsizetype to = sliceEnd(shown, done, end);
-            pane->appendSlice(shown, done, to - done, &result.marked);
+            pane->appendSlice(result.marked, done, to - done, &result.rests);
             done = to;
         }
         if (done == end)

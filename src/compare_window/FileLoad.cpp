@@ -57,7 +57,7 @@ FileLoad::FileLoad(QByteArray bytes, TextEncoding encoding)
     : m_encoding(encoding)
     , m_escapePresses(0)
     , m_escapable(false)
-    , m_result{std::move(bytes), {}, {}, 1, false}
+    , m_result{std::move(bytes), {}, {}, 1, false, {}}
     , m_thread([this](std::stop_token stop) { run(stop); })
 {
 }
@@ -80,6 +80,7 @@ void FileLoad::run(std::stop_token stop)
     if (!stop.stop_requested()) {
         m_result.marked = VisibleControls::markText(std::move(m_text));
         m_result.lines = TextPane::lineCountOf(m_result.marked.shown);
+        m_result.rests = CutLines::findRests(m_result.marked);
     }
     m_finished.store(true, std::memory_order_release);
     if (QAbstractEventDispatcher *ui = QAbstractEventDispatcher::instance(qApp->thread()))

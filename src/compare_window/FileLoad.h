@@ -1,5 +1,6 @@
 #pragma once
 
+#include "compare_window/CutLines.h"
 #include "compare_window/VisibleControls.h"
 #include "encoding/TextEncoding.h"
 
@@ -55,6 +56,8 @@ public:
         // Escape stopped the reading, or the decoding, before the end of the file: the bytes are
         // those the text is made of.
         bool cutShort = false;
+        // The rests of the lines the pane will cut (CutLines).
+        std::vector<CutLines::Rest> rests;
     };
 
     // Starts reading `reader` (open) on a thread of its own; `escapePresses` is

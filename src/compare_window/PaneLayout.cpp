@@ -1,5 +1,7 @@
 #include "compare_window/PaneLayout.h"
 
+#include "compare_window/CutLines.h"
+
 #include <QFontMetricsF>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -72,10 +74,31 @@ void PaneLayout::layoutCutBlock(const QTextBlock &block) const
     }
 }
 
+QString PaneLayout::restCount(const QTextBlock &block) const
+{
+    if (!m_hasCutLines || !block.isValid())
+        return {};
+    const QString rest = CutLines::restAt(block);
+    return rest.isNull() ? QString() : CutLines::countText(rest.size());
+}
+
 QRectF PaneLayout::blockBoundingRect(const QTextBlock &block) const
 {
-    if (!isCut(block))
-        return QPlainTextDocumentLayout::blockBoundingRect(block);
+    if (!isCut(block)) {
+        QRectF rect = QPlainTextDocumentLayout::blockBoundingRect(block);
+        const QString count = restCount(block);
+        if (!count.isEmpty() && block.layout()->lineCount() > 0) {
+            const qreal width =
+                2 * document()->documentMargin() + block.layout()->lineAt(0).naturalTextWidth() +
+                QFontMetricsF(document()->defaultFont(), paintDevice()).horizontalAdvance(count);
+            rect.setWidth(std::max(rect.width(), width));
+            if (width > m_cutWidth) {
+                m_cutWidth = width;
+                Q_EMIT const_cast<PaneLayout *>(this)->documentSizeChanged(documentSize());
+            }
+        }
+        return rect;
+    }
     const QTextLayout *layout = block.layout();
     if (layout->lineCount() == 0)
         layoutCutBlock(block);

@@ -33,6 +33,11 @@ public:
     // goes on; the view draws it (TextPane::paintEvent), and the block's width makes room for it.
     static QString cutMarker(const QTextBlock &block, int shownEnd);
     qreal cutMarkerWidth(const QTextBlock &block, int shownEnd) const;
+    // What stands after a line cut when it was set (CutLines), its marker's count of units; empty
+    // for any other block, and for every block until setHasCutLines(true). The block's width
+    // makes room for it too.
+    QString restCount(const QTextBlock &block) const;
+    void setHasCutLines(bool has) { m_hasCutLines = has; }
 
     QRectF blockBoundingRect(const QTextBlock &block) const override;
     QSizeF documentSize() const override;
@@ -43,9 +48,10 @@ protected:
 private:
     void layoutCutBlock(const QTextBlock &block) const;
 
+    bool m_hasCutLines = false;
     // The base layout's count of blocks, as it was after its last documentChanged.
     int m_blockCount = 1;
-    // Widest cut block laid out so far, with its margins.
+    // Widest cut block laid out so far, with its margins, and with what is drawn after it.
     mutable qreal m_cutWidth = 0;
 };
 

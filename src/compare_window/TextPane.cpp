@@ -1,5 +1,6 @@
 #include "compare_window/TextPane.h"
 
+#include "compare_window/CutLines.h"
 #include "compare_window/LineNumberArea.h"
 #include "compare_window/PaneLayout.h"
 #include "compare_window/VisibleControls.h"
@@ -55,7 +56,8 @@ TextPane::TextPane(int index, QWidget *parent)
     connect(this, &QPlainTextEdit::cursorPositionChanged, this, [this] {
         keepCursorOnShownText();
         const QTextCursor cursor = textCursor();
-        if (!cursor.hasSelection() && cursor.charFormat().hasProperty(OriginalCharProperty))
+        if (!cursor.hasSelection() && (cursor.charFormat().hasProperty(OriginalCharProperty) ||
+                                       cursor.charFormat().hasProperty(CutLines::RestProperty)))
             setCurrentCharFormat(QTextCharFormat());
     });
 
@@ -96,15 +98,22 @@ QString TextPane::originalText(int from, QString raw) const
 {
     // Blocks are separated by U+2029 in the raw text, and no U+2029 can stand inside a block.
     bool hasStandIns = false;
+    bool hasMarkers = false;
     for (QChar &c : raw) {
         if (c == QChar::ParagraphSeparator)
             c = QLatin1Char('\n');
         else if (isStandIn(c.unicode()))
             hasStandIns = true;
+        else if (c == QChar(CutLines::markerUnit))
+            hasMarkers = m_hasCutLines;
     }
-    if (!hasStandIns)
-        return raw;
+    if (hasStandIns)
+        putBackStandIns(from, raw);
+    return hasMarkers ? withRestsOfCutLines(from, std::move(raw)) : raw;
+}
 
+void TextPane::putBackStandIns(int from, QString &raw) const
+{
     // Only the blocks that hold [from, to) are looked at, and only the positions of fragments of
     // marks are asked for (a fragment's position is a walk of the document's fragment tree).
     const int to = from + static_cast<int>(raw.size());
@@ -127,7 +136,28 @@ QString TextPane::originalText(int from, QString raw) const
             }
         }
     }
-    return raw;
+}
+
+// Each marker gives way to the rest of the line it holds (a character like it that is no marker
+// stays).
+QString TextPane::withRestsOfCutLines(int from, QString raw) const
+{
+    QString text;
+    qsizetype copied = 0;
+    const QChar marker(CutLines::markerUnit);
+    for (qsizetype at = raw.indexOf(marker); at >= 0; at = raw.indexOf(marker, at + 1)) {
+        const int position = from + static_cast<int>(at);
+        const QString rest = CutLines::restAt(document()->findBlock(position), position);
+        if (rest.isNull())
+            continue;
+        text += QStringView(raw).sliced(copied, at - copied);
+        text += rest;
+        copied = at + 1;
+    }
+    if (copied == 0)
+        return raw;
+    text += QStringView(raw).sliced(copied);
+    return text;
 }
 
 namespace {
@@ -204,6 +234,8 @@ void TextPane::setText(const QString &text)
     m_inSlices = false;
     ++m_textGeneration;
     m_settingText = true;
+    m_hasCutLines = false;
+    m_layout->setHasCutLines(false);
     prepareGutterFor(text);
     setMarkedText(text);
     m_settingText = false;
@@ -222,10 +254,11 @@ void TextPane::beginSlices(const QString &shown, int lines)
     document()->setUndoRedoEnabled(false);
     m_settingText = true;
     setPlainText(QString());
+    m_hasCutLines = false;
+    m_layout->setHasCutLines(false);
     prepareGutterFor(shown, lines);
     m_settingText = false;
     m_setText = QString();
-    m_marksFormattedTo = 0;
     // After each insertion the pane would set its scroll range, for which it lays out the last
     // lines of the text so far, and a line once laid out keeps its layout: the last lines of
     // every slice would keep theirs, tens of megabytes for a text of millions of lines. So the
@@ -233,21 +266,72 @@ void TextPane::beginSlices(const QString &shown, int lines)
     holdLayoutNews(true);
 }
 
-void TextPane::appendSlice(const QString &shown, qsizetype from, qsizetype length,
-                           const VisibleControls::MarkedText *marked)
+void TextPane::appendSlice(const VisibleControls::MarkedText &marked, qsizetype from,
+                           qsizetype length, const std::vector<CutLines::Rest> *rests)
 {
     QTextCursor cursor(document());
     cursor.movePosition(QTextCursor::End);
-    const int docStart = cursor.position();
     // Inside an edit block the cursor does not work out its x, which would lay out the block
     // that the slice ends in a second time.
     cursor.beginEditBlock();
-    cursor.insertText(shown.sliced(from, length));
-    if (marked && m_marksFormattedTo == from) {
-        formatSliceMarks(cursor, *marked, from, from + length, docStart);
-        m_marksFormattedTo = from + length;
-    }
+    insertShown(cursor, marked, from, from + length, rests);
     cursor.endEditBlock();
+}
+
+// Lines are found by their ends; the units between two long lines go in with one insertion. A
+// line the document's last block has begun counts the units already there, and one already cut
+// takes the new units into its marker.
+void TextPane::insertShown(QTextCursor &cursor, const VisibleControls::MarkedText &marked,
+                           qsizetype from, qsizetype to, const std::vector<CutLines::Rest> *rests)
+{
+    const QString &shown = marked.shown;
+    const QChar *units = shown.constData();
+    const QTextCharFormat plain;
+    auto insertPlain = [&](qsizetype begin, qsizetype end) {
+        if (end <= begin)
+            return;
+        const int docStart = cursor.position();
+        cursor.insertText(shown.sliced(begin, end - begin), plain);
+        formatSliceMarks(cursor, marked, begin, end, docStart);
+        cursor.movePosition(QTextCursor::End);
+    };
+    auto restUnits = [&](qsizetype cut, qsizetype end) {
+        if (rests) {
+            const auto rest =
+                std::lower_bound(rests->begin(), rests->end(), cut,
+                                 [](const CutLines::Rest &r, qsizetype at) { return r.cut < at; });
+            if (rest != rests->end() && rest->cut == cut && rest->end == end)
+                return rest->units;
+        }
+        return CutLines::originalUnits(marked, cut, end);
+    };
+    qsizetype pending = from;
+    qsizetype lineStart = from - cursor.positionInBlock();
+    QString rest = m_hasCutLines ? CutLines::restOf(cursor.block()) : QString();
+    for (qsizetype i = from; i <= to; ++i) {
+        if (i < to && units[i] != QLatin1Char('\n') && units[i] != QLatin1Char('\r'))
+            continue;
+        if (!rest.isNull()) {
+            if (i > pending) {
+                cursor.setPosition(cursor.position() - 1, QTextCursor::KeepAnchor);
+                cursor.setCharFormat(
+                    CutLines::markerFormat(rest + CutLines::originalUnits(marked, pending, i)));
+                cursor.movePosition(QTextCursor::End);
+            }
+            rest = QString();
+            pending = i;
+        } else if (i - lineStart > CutLines::keptUnits) {
+            const qsizetype cut = std::max(CutLines::cutAt(shown, lineStart), pending);
+            insertPlain(pending, cut);
+            cursor.insertText(QString(QChar(CutLines::markerUnit)),
+                              CutLines::markerFormat(restUnits(cut, i)));
+            m_hasCutLines = true;
+            m_layout->setHasCutLines(true);
+            pending = i;
+        }
+        lineStart = i + 1;
+    }
+    insertPlain(pending, to);
 }
 
 // A slice never parts a CR from its LF, and a CR LF is one line end in the document: a mark's
@@ -304,10 +388,6 @@ void TextPane::endSlices(VisibleControls::MarkedText marked, qsizetype length)
 {
     holdLayoutNews(false);
     showSlices();
-    m_settingText = true;
-    if (m_marksFormattedTo < length)
-        formatMarks(marked, length);
-    m_settingText = false;
     document()->setUndoRedoEnabled(true);
     setReadOnly(m_readOnlyBeforeSlices);
     m_inSlices = false;
@@ -326,25 +406,53 @@ void TextPane::endSlices(VisibleControls::MarkedText marked, qsizetype length)
     Q_EMIT filled();
 }
 
+// A text with no line longer than a cut line's kept units is set in one step; one with such lines
+// goes in through insertShown, which cuts them.
 void TextPane::setMarkedText(const QString &text)
 {
     const VisibleControls::MarkedText marked = VisibleControls::markText(text);
     const QString &shown = marked.shown;
-    // setPlainText replaces the document without an undo history of the old text.
-    setPlainText(shown);
-    formatMarks(marked, shown.size());
+    if (!hasLineToCut(shown)) {
+        // setPlainText replaces the document without an undo history of the old text.
+        setPlainText(shown);
+        formatMarks(marked);
+        return;
+    }
+    setPlainText(QString());
+    QTextDocument *doc = document();
+    doc->setUndoRedoEnabled(false);
+    QTextCursor cursor(doc);
+    cursor.beginEditBlock();
+    insertShown(cursor, marked, 0, shown.size());
+    cursor.endEditBlock();
+    doc->setUndoRedoEnabled(true);
+    moveCursor(QTextCursor::Start);
 }
 
-void TextPane::formatMarks(const VisibleControls::MarkedText &marked, qsizetype length)
+bool TextPane::hasLineToCut(const QString &shown)
 {
-    if (marked.marks.empty() || marked.marks.front().first >= length)
+    qsizetype lineStart = 0;
+    const qsizetype size = shown.size();
+    const QChar *units = shown.constData();
+    for (qsizetype i = 0; i < size; ++i) {
+        if (units[i] == QLatin1Char('\n') || units[i] == QLatin1Char('\r'))
+            lineStart = i + 1;
+        else if (i - lineStart >= CutLines::keptUnits)
+            return true;
+    }
+    return false;
+}
+
+void TextPane::formatMarks(const VisibleControls::MarkedText &marked)
+{
+    if (marked.marks.empty())
         return;
     QTextDocument *doc = document();
     const bool undo = doc->isUndoRedoEnabled();
     doc->setUndoRedoEnabled(false);
     QTextCursor cursor(doc);
     cursor.beginEditBlock();
-    formatSliceMarks(cursor, marked, 0, length, 0);
+    formatSliceMarks(cursor, marked, 0, marked.shown.size(), 0);
     cursor.endEditBlock();
     doc->setUndoRedoEnabled(undo);
 }
@@ -404,13 +512,16 @@ void TextPane::paintEvent(QPaintEvent *event)
     for (QTextBlock block = firstVisibleBlock(); block.isValid() && offset.y() <= bottom;
          block = block.next()) {
         const QRectF rect = blockBoundingRect(block).translated(offset);
-        if (PaneLayout::isCut(block) && block.isVisible()) {
+        const QString after = PaneLayout::isCut(block)
+                                  ? PaneLayout::cutMarker(block, m_layout->shownEnd(block))
+                                  : m_layout->restCount(block);
+        if (!after.isEmpty() && block.isVisible()) {
             const QTextLayout *layout = block.layout();
             const QTextLine line = layout->lineAt(0);
             const QPointF at =
                 rect.topLeft() + layout->position() +
                 QPointF(line.x() + line.naturalTextWidth(), line.y() + line.ascent());
-            painter.drawText(at, PaneLayout::cutMarker(block, m_layout->shownEnd(block)));
+            painter.drawText(at, after);
         }
         offset.ry() += rect.height();
     }

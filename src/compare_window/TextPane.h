@@ -1,5 +1,6 @@
 #pragma once
 
+#include "compare_window/CutLines.h"
 #include "compare_window/VisibleControls.h"
 
 #include <QColor>
@@ -37,22 +38,21 @@ public:
 
     // A long text set a slice at a time, so that the event loop can run in between (a text of
     // millions of lines set at once keeps the pane busy for seconds). beginSlices empties the
-    // pane and keeps it read-only until endSlices; appendSlice adds the next units of the text
-    // as the pane shows it (VisibleControls::markText, which may be made on another thread);
-    // endSlices gives the marks among the first `length` units their formats and keeps the first
-    // `length` units of the text `marked` was made from as the pane's text, as setText would
-    // have; a marked text handed over (moved in) becomes that text in place, uncopied.
+    // pane and keeps it read-only until endSlices; appendSlice adds the next `length` units from
+    // `from` of the text as the pane shows it (VisibleControls::markText, which may be made on
+    // another thread), marks and cut lines as setText makes them; endSlices keeps the first
+    // `length` units of the text `marked` was made from as the pane's text, as setText would have;
+    // a marked text handed over (moved in) becomes that text in place, uncopied. A slice must not
+    // part a CR from its LF.
     // Between beginSlices and endSlices the pane's scroll range and picture follow the text only
     // when showSlices is called (see beginSlices). beginSlices is given the whole text as the pane
     // will show it, so that the line numbers' gutter takes its width once, while the pane is empty;
     // and its lineCountOf, when known (counting the lines of a text of hundreds of megabytes
     // takes a tenth of a second).
     void beginSlices(const QString &shown, int lines = -1);
-    // Given `marked` (the marked text `shown` is part of), appendSlice also gives the slice's marks
-    // their formats, and endSlices has only those of slices appended without it left to do: one
-    // edit over the whole text would have its layout look at every line.
-    void appendSlice(const QString &shown, qsizetype from, qsizetype length,
-                     const VisibleControls::MarkedText *marked = nullptr);
+    // The rests of cut lines, when given (CutLines::findRests of `marked`), are taken as they are.
+    void appendSlice(const VisibleControls::MarkedText &marked, qsizetype from, qsizetype length,
+                     const std::vector<CutLines::Rest> *rests = nullptr);
     void showSlices();
     void endSlices(VisibleControls::MarkedText marked, qsizetype length);
     // Goes up whenever the text is set anew (setText, beginSlices): a sliced setting that finds
@@ -195,12 +195,23 @@ private:
     QString originalText(int from, QString raw) const;
     // Sets the document's text, with the characters that need it stored as marks.
     void setMarkedText(const QString &text);
-    // Gives the marks that stand in the first `length` units of `marked.shown` their formats.
-    void formatMarks(const VisibleControls::MarkedText &marked, qsizetype length);
+    // Gives the marks of `marked` their formats, its text being the document's.
+    void formatMarks(const VisibleControls::MarkedText &marked);
     // The marks of `marked` in [from, to) of a slice at document position docStart (the whole
     // text: 0, its length, 0), through `cursor`, inside its edit block.
     void formatSliceMarks(QTextCursor &cursor, const VisibleControls::MarkedText &marked,
                           qsizetype from, qsizetype to, int docStart);
+    // Inserts units [from, to) of `marked.shown` at the document's end through `cursor`, inside
+    // its edit block, with their marks' formats; a line longer than CutLines::keptUnits goes in
+    // cut (CutLines).
+    void insertShown(QTextCursor &cursor, const VisibleControls::MarkedText &marked, qsizetype from,
+                     qsizetype to, const std::vector<CutLines::Rest> *rests = nullptr);
+    // Whether a line of the text is longer than a cut line's kept units.
+    static bool hasLineToCut(const QString &shown);
+    // originalText's parts: each mark in `raw` put back to the unit it stands for, and each
+    // marker of a cut line replaced by the rest of the line.
+    void putBackStandIns(int from, QString &raw) const;
+    QString withRestsOfCutLines(int from, QString raw) const;
     // Moves the cursor off the part of a very long line that is not laid out (PaneLayout).
     void keepCursorOnShownText();
     void dropMarks();
@@ -219,8 +230,8 @@ private:
     bool m_readOnlyBeforeSlices = false;
     // From beginSlices to endSlices.
     bool m_inSlices = false;
-    // The units of a sliced text whose marks have their formats (appendSlice).
-    qsizetype m_marksFormattedTo = 0;
+    // Whether a line has been cut since the text was last set (CutLines).
+    bool m_hasCutLines = false;
 
     LineNumberArea *m_lineNumbers = nullptr;
     bool m_lineNumbersShown = true;

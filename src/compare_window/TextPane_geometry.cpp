@@ -86,6 +86,9 @@ int TextPane::textLength() const
 {
     if (!m_setText.isNull())
         return static_cast<int>(m_setText.size());
+    // The rest of a cut line is not in the document.
+    if (m_hasCutLines)
+        return static_cast<int>(documentText().size());
     // text() holds every character of the document but its final paragraph end.
     return document()->characterCount() - 1;
 }

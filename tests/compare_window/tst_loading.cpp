@@ -244,21 +244,27 @@ private Q_SLOTS:
 
     // A text long enough to be decoded and handed to the pane in many slices is the decoding of
     // the whole file: no character cut at a slice's end, no CR LF taken for two line ends, marks
-    // in every slice.
+    // in every slice, lines too long for the document whole (with marks in the part it does not
+    // hold).
     void aLongTextIsTheDecodingOfTheWhole_data()
     {
         QTest::addColumn<int>("row");
         QTest::addColumn<QByteArray>("unit");
+        QTest::addColumn<bool>("cut");
         const QByteArray mixed("ab\\c\r\n\xe6\x97\xa5\xff\n\x82\x1b$B\x46\x7c\x1b(B\rx\x01y\xc3\n");
-        QTest::newRow("UTF-8") << 0 << mixed;
-        QTest::newRow("ShiftJIS") << 1 << mixed;
-        QTest::newRow("ISO 2022-JP") << 5 << mixed;
-        QTest::newRow("CR endings only") << 0 << QByteArray("line\xe6\x97\xa5\r");
+        QTest::newRow("UTF-8") << 0 << mixed << false;
+        QTest::newRow("ShiftJIS") << 1 << mixed << false;
+        QTest::newRow("ISO 2022-JP") << 5 << mixed << false;
+        QTest::newRow("CR endings only") << 0 << QByteArray("line\xe6\x97\xa5\r") << false;
+        QTest::newRow("one line") << 0 << QByteArray("ab\x01\xe6\x97\xa5") << true;
+        QTest::newRow("long lines")
+            << 0 << QByteArray(70000, 'x') + QByteArray("\x01\r\nshort\r\n") << true;
     }
     void aLongTextIsTheDecodingOfTheWhole()
     {
         QFETCH(int, row);
         QFETCH(QByteArray, unit);
+        QFETCH(bool, cut);
         auto *button = win->findChild<BevelMenuButton *>(QStringLiteral("encodingButton0"));
         button->setMenuValue(row);
         win->encodingChosen(0);
@@ -274,6 +280,7 @@ private Q_SLOTS:
             .replace(QLatin1Char('\r'), QLatin1Char('\n'));
         QCOMPARE(win->pane(0)->text(), whole);
         QCOMPARE(win->pane(0)->document()->blockCount(), whole.count(QLatin1Char('\n')) + 1);
+        QCOMPARE(win->pane(0)->document()->characterCount() - 1 < whole.size(), cut);
         QCOMPARE(win->fileBytes(0), bytes);
         // Read back out of the document after an edit: every mark has its format, which carries
         // the unit it stands for.

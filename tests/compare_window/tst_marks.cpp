@@ -289,10 +289,11 @@ private Q_SLOTS:
         }
         QVERIFY(scrollAmongMarks());
         const QString shown = numberedLines(2000);
+        const VisibleControls::MarkedText marked = VisibleControls::markText(shown);
         a->beginSlices(shown);
         for (qsizetype from = 0; from < shown.size(); from += 1000)
-            a->appendSlice(shown, from, std::min<qsizetype>(1000, shown.size() - from));
-        a->endSlices(VisibleControls::markText(shown), shown.size());
+            a->appendSlice(marked, from, std::min<qsizetype>(1000, shown.size() - from));
+        a->endSlices(marked, shown.size());
         QCOMPARE(a->text(), shown);
         win.compare();
         a->setTopLine(140);
@@ -309,15 +310,16 @@ private Q_SLOTS:
         QVERIFY(!a->tints().empty());
         QVERIFY(!a->lineFrames().empty());
         const auto marksOfB = marksOf(win.pane(1));
+        const VisibleControls::MarkedText marked = VisibleControls::markText(textA);
         a->beginSlices(textA);
         for (qsizetype from = 0; from < textA.size(); from += 8) {
-            a->appendSlice(textA, from, std::min<qsizetype>(8, textA.size() - from));
+            a->appendSlice(marked, from, std::min<qsizetype>(8, textA.size() - from));
             QCoreApplication::processEvents();
             QVERIFY(a->tints().empty());
             QVERIFY(a->lineFrames().empty());
         }
         QCOMPARE(marksOf(win.pane(1)), marksOfB);
-        a->endSlices(VisibleControls::markText(textA), textA.size());
+        a->endSlices(marked, textA.size());
         QCoreApplication::processEvents();
         QCOMPARE(a->text(), textA);
         QCOMPARE(marksOf(a).count({1, 13, 1}), 1u);
@@ -365,10 +367,11 @@ private Q_SLOTS:
         const int wider = a->gutterWidth();
         QVERIFY(wider > narrow);
         const QString shown = numberedLines(20000);
+        const VisibleControls::MarkedText marked = VisibleControls::markText(shown);
         a->beginSlices(shown);
         for (qsizetype from = 0; from < shown.size(); from += 4096)
-            a->appendSlice(shown, from, std::min<qsizetype>(4096, shown.size() - from));
-        a->endSlices(VisibleControls::markText(shown), shown.size());
+            a->appendSlice(marked, from, std::min<qsizetype>(4096, shown.size() - from));
+        a->endSlices(marked, shown.size());
         QVERIFY(a->gutterWidth() > wider);
 
         QFont bigger = a->font();

@@ -253,9 +253,10 @@ private Q_SLOTS:
         QCOMPARE(pane->topLine(), shown < 0 ? lastTop : shown);
     }
 
-    // A line of millions of characters is kept whole, laid out only from its start as one line of
-    // the usual height, and drawn there as the same start on a short line is; the cursor never
-    // stops in the part that is not laid out, and editing goes on at both ends.
+    // A line of millions of characters is kept whole in the pane's text, while the document holds
+    // its start and a marker for the rest: one line of the usual height, drawn as the same start on
+    // a short line is. Editing goes on at both ends; the marker stands for the rest of the line
+    // when copied, deleted and brought back by undo.
     void aVeryLongLineIsKeptWholeAndDrawnFromItsStart()
     {
         QString longLine;
@@ -274,12 +275,13 @@ private Q_SLOTS:
         QCoreApplication::processEvents();
 
         QCOMPARE(pane->text(), text);
+        QCOMPARE(pane->document()->blockCount(), 4);
         const QTextBlock block = pane->document()->findBlockByNumber(1);
+        QVERIFY(block.length() < 200'000);
         QCOMPARE(block.layout()->lineCount(), 1);
-        QVERIFY(block.layout()->lineAt(0).textLength() < 200'000);
         // Same rows for every line, same pixels for the start of the long line.
         QCOMPARE(pane->viewport()->grab().toImage(), shortPane.viewport()->grab().toImage());
-        // Scrolled to its right end, the pane shows the marker after the laid-out part.
+        // Scrolled to its right end, the pane shows the marker and the count after the start.
         pane->horizontalScrollBar()->setValue(pane->horizontalScrollBar()->maximum());
         QImage end = pane->viewport()->grab().toImage();
         QVERIFY(end.pixelColor(0, 0) == Qt::white);
@@ -287,23 +289,33 @@ private Q_SLOTS:
         QVERIFY(pane->viewport()->grab().toImage() != end);
 
         const int lineStart = block.position();
-        const int lineEnd = lineStart + static_cast<int>(longLine.size());
         QTextCursor cursor = pane->textCursor();
         cursor.setPosition(lineStart);
         pane->setTextCursor(cursor);
         QTest::keyClicks(pane, QStringLiteral(">"));
-        // End goes to the line's end, over the part that is not laid out, and one step back
-        // from there returns to the laid-out part.
         QTest::keyClick(pane, Qt::Key_End);
-        QCOMPARE(pane->textCursor().position(), lineEnd + 1);
         QTest::keyClicks(pane, QStringLiteral("<"));
+        const QString edited =
+            QStringLiteral("above\n>") + longLine + QStringLiteral("<\nbelow\nlast");
+        QCOMPARE(pane->text(), edited);
+
+        // The line selected and copied is the whole line.
+        cursor = pane->textCursor();
+        cursor.setPosition(lineStart);
+        cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        pane->setTextCursor(cursor);
+        pane->copy();
+        QCOMPARE(QGuiApplication::clipboard()->text(),
+                 QStringLiteral(">") + longLine + QStringLiteral("<"));
+        // Deleting the marker deletes the rest of the line; undo brings it back.
+        QTest::keyClick(pane, Qt::Key_End);
         QTest::keyClick(pane, Qt::Key_Left);
-        QTest::keyClick(pane, Qt::Key_Left);
-        QVERIFY(pane->textCursor().position() < lineStart + 200'000);
-        QTest::keyClick(pane, Qt::Key_End, Qt::ShiftModifier);
-        QCOMPARE(pane->textCursor().selectionEnd(), lineEnd + 2);
-        QCOMPARE(pane->text(),
-                 QStringLiteral("above\n>") + longLine + QStringLiteral("<\nbelow\nlast"));
+        QTest::keyClick(pane, Qt::Key_Backspace);
+        const QString kept = pane->document()->findBlockByNumber(1).text();
+        QCOMPARE(pane->text(), QStringLiteral("above\n") + kept + QStringLiteral("\nbelow\nlast"));
+        QVERIFY(kept.size() < 200'000 && kept.endsWith(QLatin1Char('<')));
+        pane->undo();
+        QCOMPARE(pane->text(), edited);
     }
 
 private:
