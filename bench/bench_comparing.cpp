@@ -2,9 +2,10 @@
 // launch with two files loads them: the loads, launch to the first picture of each text and to the
 // finished strip, the comparison itself, the longest pause of the event loop from the launch to the
 // finished strip and during the comparison (a timer posting every 10 ms records the gaps), whether
-// the progress bar showed, the memory after each load and the peak before and after the
-// comparison, Escape during a comparison, closing the window during one (the worker must stop
-// before the window goes), and the floor (Floor.h) in a process of its own.
+// the progress bar showed, a key typed into text A to the new strip (with the longest gap), the
+// memory after each load and the peak before and after the comparison, Escape during a comparison,
+// closing the window during one (the worker must stop before the window goes), and the floor
+// (Floor.h) in a process of its own.
 //
 // Usage: bench_comparing A B      (run offscreen; every figure is wall time in milliseconds on the
 //                                  user-interface thread unless noted)
@@ -178,8 +179,25 @@ int main(int argc, char **argv)
     row("peak memory from launch to finished strip", peak, "MB");
     row("  as a multiple of the two files' size", peak * 1048576.0 / bytes, "x");
 
-    // Escape one second into another comparison: the key's handling, and the window's state.
+    // A character typed at the start of text A: the comparison that follows reads A's text back
+    // out of its document. The longest gap from the key to the new strip, and that time.
     win->pollTimer()->setMode(ModeTimer::Multiple);
+    {
+        QElapsedTimer typed;
+        typed.start();
+        const auto *old = win->differences().data();
+        bool done = false;
+        GapWatch typingGaps([&] { return !done; });
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+        QCoreApplication::sendEvent(win->pane(0), &key);
+        spinUntil([&] { return !win->isComparing() && win->differences().data() != old; });
+        done = true;
+        typingGaps.finish();
+        row("a key typed into A: to the new strip", ms(typed));
+        row("  longest event-loop gap meanwhile", typingGaps.longest());
+    }
+
+    // Escape one second into another comparison: the key's handling, and the window's state.
     redecode(*win);
     spinUntil([&] { return win->isComparing(); });
     QElapsedTimer t;

@@ -38,8 +38,9 @@ QString restAt(const QTextBlock &block, int position)
             (position < fragment.position() || position >= fragment.position() + fragment.length()))
             continue;
         const QVariant rest = fragment.charFormat().property(RestProperty);
-        if (rest.isValid() && fragment.text().at(position < 0 ? 0 : position - fragment.position()) ==
-                                  QChar(markerUnit))
+        if (rest.isValid() &&
+            fragment.text().at(position < 0 ? 0 : position - fragment.position()) ==
+                QChar(markerUnit))
             return rest.toString();
         if (position >= 0)
             return {};

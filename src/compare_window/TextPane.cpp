@@ -47,11 +47,7 @@ TextPane::TextPane(int index, QWidget *parent)
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_MacShowFocusRect, false);
     setFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
-    // Any change that does not come from setText leaves the kept text behind.
-    connect(document(), &QTextDocument::contentsChange, this, [this] {
-        if (!m_settingText)
-            m_setText = QString();
-    });
+    connect(document(), &QTextDocument::contentsChange, this, &TextPane::followEdit);
     // Text typed next to a mark is plain text, never taken for the character the mark stands for.
     connect(this, &QPlainTextEdit::cursorPositionChanged, this, [this] {
         keepCursorOnShownText();
@@ -86,6 +82,29 @@ TextPane::TextPane(int index, QWidget *parent)
 QString TextPane::text() const
 {
     return m_setText.isNull() ? documentText() : m_setText;
+}
+
+// The kept text has the document's characters at the document's positions (line ends are LF
+// there, U+2029 in the document), but for the marks, whose originals it holds, and the rests of
+// cut lines, which only it holds. So an edit is copied into it from the same place, the marks put
+// back; a text with cut lines is read back whole the next time it is asked for. Reading back a
+// text of millions of lines takes seconds; copying an edit in, at most a move of the text's tail.
+void TextPane::followEdit(int from, int removed, int added)
+{
+    if (m_settingText || m_setText.isNull())
+        return;
+    if (m_hasCutLines) {
+        m_setText = QString();
+        return;
+    }
+    QTextCursor range(document());
+    range.setPosition(from);
+    range.setPosition(from + added, QTextCursor::KeepAnchor);
+    m_setText.replace(from, removed, originalText(from, range.selectedText()));
+    // A report that does not add up (Qt counts the document's final paragraph end in some)
+    // leaves the text to be read back.
+    if (m_setText.size() != document()->characterCount() - 1)
+        m_setText = QString();
 }
 
 QString TextPane::documentText() const

@@ -30,7 +30,7 @@ public:
     int index() const { return m_index; }
 
     // The whole text, exactly as set or edited (no character is replaced); lines joined by LF.
-    // Until the first edit after setText this is the text as set, kept rather than read back.
+    // This is the text as set, kept and edited along with the document rather than read back.
     QString text() const;
     // Replaces the whole text in one assignment, without an undo history of the old text.
     // CR, LF and CR LF each end a line; nothing else does.
@@ -222,7 +222,10 @@ private:
     int m_lastCursorPosition = 0;
 
     int m_index;
-    // text() as set by setText, kept until an edit changes the document; null when unknown.
+    // Keeps m_setText the document's text through an edit (QTextDocument::contentsChange).
+    void followEdit(int from, int removed, int added);
+    // text() as set by setText or endSlices, kept up to date through edits; null when it has to be
+    // read back out of the document.
     QString m_setText;
     bool m_settingText = false;
     int m_textGeneration = 0;

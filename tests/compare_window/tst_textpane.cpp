@@ -98,6 +98,42 @@ private Q_SLOTS:
         QCOMPARE(pane->text(), QStringLiteral("a\u2029bc"));
     }
 
+    // The text as set is kept and edited along with the document: typing, deleting across line
+    // ends and marks, joining lines, undo and redo, all of it replaced.
+    void theTextFollowsEveryEdit()
+    {
+        pane->setText(QStringLiteral("ab\r\ncd\u0001ef\rgh\nij"));
+        QString expected = QStringLiteral("ab\ncd\u0001ef\ngh\nij");
+        QCOMPARE(pane->text(), expected);
+        auto select = [this](int from, int to) {
+            QTextCursor cursor(pane->document());
+            cursor.setPosition(from);
+            cursor.setPosition(to, QTextCursor::KeepAnchor);
+            pane->setTextCursor(cursor);
+        };
+        select(3, 3);
+        QTest::keyClicks(pane, QStringLiteral("X"));
+        QCOMPARE(pane->text(), expected.insert(3, QLatin1Char('X')));
+        // "b\nXcd\u0001e" goes.
+        select(1, 9);
+        QTest::keyClick(pane, Qt::Key_Delete);
+        QCOMPARE(pane->text(), expected.remove(1, 8));
+        const QString afterDelete = expected;
+        // Backspace at the start of the next line joins it to this one.
+        select(4, 4);
+        QTest::keyClick(pane, Qt::Key_Backspace);
+        QCOMPARE(pane->text(), expected.remove(3, 1));
+        pane->undo();
+        QCOMPARE(pane->text(), afterDelete);
+        pane->redo();
+        QCOMPARE(pane->text(), expected);
+        pane->selectAll();
+        QTest::keyClicks(pane, QStringLiteral("new"));
+        QCOMPARE(pane->text(), QStringLiteral("new"));
+        pane->undo();
+        QCOMPARE(pane->text(), expected);
+    }
+
     void pastedTextIsMarkedLikeSetText_data()
     {
         QTest::addColumn<QString>("pasted");
