@@ -133,12 +133,14 @@ QString TextPane::originalText(int from, QString raw) const
 
 void TextPane::putBackStandIns(int from, QString &raw) const
 {
-    // Only the blocks that hold [from, to) are looked at, and only the positions of fragments of
-    // marks are asked for (a fragment's position is a walk of the document's fragment tree).
+    // Only the blocks that hold a stand-in are looked at, each once, and only the positions of
+    // fragments of marks are asked for (a fragment's position is a walk of the document's
+    // fragment tree).
     const int to = from + static_cast<int>(raw.size());
-    const QTextBlock end = document()->findBlock(to - 1).next();
-    for (QTextBlock block = document()->findBlock(from); block.isValid() && block != end;
-         block = block.next()) {
+    for (qsizetype at = 0; at < raw.size(); ++at) {
+        if (!isStandIn(raw.at(at).unicode()))
+            continue;
+        const QTextBlock block = document()->findBlock(from + static_cast<int>(at));
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
             const QVariant original = fragment.charFormat().property(OriginalCharProperty);
@@ -154,6 +156,8 @@ void TextPane::putBackStandIns(int from, QString &raw) const
                     raw[pos - from] = originalChar;
             }
         }
+        // On after the block's line end.
+        at = std::max(at, qsizetype(block.position() + block.length() - 1 - from));
     }
 }
 

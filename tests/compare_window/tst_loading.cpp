@@ -8,6 +8,8 @@
 
 #include "FileFixtures.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPointer>
 #include <QRegularExpression>
@@ -282,13 +284,11 @@ private Q_SLOTS:
         QCOMPARE(win->pane(0)->document()->blockCount(), whole.count(QLatin1Char('\n')) + 1);
         QCOMPARE(win->pane(0)->document()->characterCount() - 1 < whole.size(), cut);
         QCOMPARE(win->fileBytes(0), bytes);
-        // Read back out of the document after an edit: every mark has its format, which carries
-        // the unit it stands for.
-        QTextCursor cursor(win->pane(0)->document());
-        cursor.movePosition(QTextCursor::End);
-        cursor.insertText(QStringLiteral("z"));
-        cursor.deletePreviousChar();
-        QCOMPARE(win->pane(0)->text(), whole);
+        // Read back out of the document, all of it copied: every mark has its format, which
+        // carries the unit it stands for, and every cut line its rest.
+        win->pane(0)->selectAll();
+        win->pane(0)->copy();
+        QCOMPARE(QGuiApplication::clipboard()->text(), whole);
     }
 
     // Another encoding chosen for a text of megabytes: the kept bytes are decoded on a thread of
