@@ -165,20 +165,28 @@ void TextPane::putBackStandIns(int from, QString &raw) const
 // stays).
 QString TextPane::withRestsOfCutLines(int from, QString raw) const
 {
-    QString text;
-    qsizetype copied = 0;
+    std::vector<std::pair<qsizetype, QString>> rests;
+    qsizetype size = raw.size();
     const QChar marker(CutLines::markerUnit);
     for (qsizetype at = raw.indexOf(marker); at >= 0; at = raw.indexOf(marker, at + 1)) {
         const int position = from + static_cast<int>(at);
-        const QString rest = CutLines::restAt(document()->findBlock(position), position);
+        QString rest = CutLines::restAt(document()->findBlock(position), position);
         if (rest.isNull())
             continue;
+        size += rest.size() - 1;
+        rests.emplace_back(at, std::move(rest));
+    }
+    if (rests.empty())
+        return raw;
+    // One allocation for the whole text: the rests can be tens of megabytes.
+    QString text;
+    text.reserve(size);
+    qsizetype copied = 0;
+    for (const auto &[at, rest] : rests) {
         text += QStringView(raw).sliced(copied, at - copied);
         text += rest;
         copied = at + 1;
     }
-    if (copied == 0)
-        return raw;
     text += QStringView(raw).sliced(copied);
     return text;
 }
