@@ -70,31 +70,35 @@ QString originalUnits(const VisibleControls::MarkedText &marked, qsizetype from,
     return units;
 }
 
-// Line feeds are found with the library's vectorised search; only a stretch between two of them
-// that is long enough to hold a cut line is looked through for carriage returns.
-std::vector<Rest> findRests(const VisibleControls::MarkedText &marked)
+int countLines(const QString &shown, std::vector<std::pair<qsizetype, qsizetype>> *longLines)
+{
+    int lines = 1;
+    const QChar *c = shown.constData();
+    const qsizetype length = shown.size();
+    qsizetype lineStart = 0;
+    for (qsizetype i = 0; i < length; ++i) {
+        if (c[i] != QLatin1Char('\n') && c[i] != QLatin1Char('\r'))
+            continue;
+        ++lines;
+        if (longLines && i - lineStart > keptUnits)
+            longLines->emplace_back(lineStart, i);
+        if (c[i] == QLatin1Char('\r') && i + 1 < length && c[i + 1] == QLatin1Char('\n'))
+            ++i;
+        lineStart = i + 1;
+    }
+    if (longLines && length - lineStart > keptUnits)
+        longLines->emplace_back(lineStart, length);
+    return lines;
+}
+
+std::vector<Rest> restsOf(const VisibleControls::MarkedText &marked,
+                          const std::vector<std::pair<qsizetype, qsizetype>> &longLines)
 {
     std::vector<Rest> rests;
-    const QString &shown = marked.shown;
-    const qsizetype size = shown.size();
-    qsizetype from = 0;
-    while (from < size) {
-        qsizetype feed = shown.indexOf(QLatin1Char('\n'), from);
-        if (feed < 0)
-            feed = size;
-        if (feed - from > keptUnits) {
-            qsizetype lineStart = from;
-            for (qsizetype i = from; i <= feed; ++i) {
-                if (i < feed && shown.at(i) != QLatin1Char('\r'))
-                    continue;
-                if (i - lineStart > keptUnits) {
-                    const qsizetype cut = cutAt(shown, lineStart);
-                    rests.push_back({cut, i, originalUnits(marked, cut, i)});
-                }
-                lineStart = i + 1;
-            }
-        }
-        from = feed + 1;
+    rests.reserve(longLines.size());
+    for (const auto &[start, end] : longLines) {
+        const qsizetype cut = cutAt(marked.shown, start);
+        rests.push_back({cut, end, originalUnits(marked, cut, end)});
     }
     return rests;
 }

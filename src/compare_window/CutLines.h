@@ -6,6 +6,7 @@
 #include <QString>
 #include <QTextCharFormat>
 
+#include <utility>
 #include <vector>
 
 class QTextBlock;
@@ -54,9 +55,14 @@ struct Rest
     qsizetype end;
     QString units;
 };
-// The rests of the lines of `marked` that are cut, in order; made where the text is made (a load's
-// thread), so that the pane does not copy them while it takes the text.
-std::vector<Rest> findRests(const VisibleControls::MarkedText &marked);
+// The lines of a text in the pane line model (one more than its line endings: CR, LF, CR LF) and,
+// when asked for, the [start, end) of each line longer than keptUnits, in one pass.
+int countLines(const QString &shown,
+               std::vector<std::pair<qsizetype, qsizetype>> *longLines = nullptr);
+// The rests of the long lines of `marked` (countLines), in order; made where the text is made (a
+// load's thread), so that the pane does not copy them while it takes the text.
+std::vector<Rest> restsOf(const VisibleControls::MarkedText &marked,
+                          const std::vector<std::pair<qsizetype, qsizetype>> &longLines);
 
 } // namespace CutLines
 

@@ -1,6 +1,5 @@
 #include "compare_window/FileLoad.h"
 
-#include "compare_window/TextPane.h"
 #include "files/EscapeKeyState.h"
 #include "files/FileReader.h"
 
@@ -79,8 +78,9 @@ void FileLoad::run(std::stop_token stop)
         decode(stop);
     if (!stop.stop_requested()) {
         m_result.marked = VisibleControls::markText(std::move(m_text));
-        m_result.lines = TextPane::lineCountOf(m_result.marked.shown);
-        m_result.rests = CutLines::findRests(m_result.marked);
+        std::vector<std::pair<qsizetype, qsizetype>> longLines;
+        m_result.lines = CutLines::countLines(m_result.marked.shown, &longLines);
+        m_result.rests = CutLines::restsOf(m_result.marked, longLines);
     }
     m_finished.store(true, std::memory_order_release);
     if (QAbstractEventDispatcher *ui = QAbstractEventDispatcher::instance(qApp->thread()))

@@ -51,7 +51,7 @@ public:
         VisibleControls::MarkedText marked;
         // In increasing order; the last is the whole text.
         std::vector<Cut> sliceEnds;
-        // TextPane::lineCountOf the text.
+        // The text's lines in the pane line model (CutLines::countLines).
         int lines = 1;
         // Escape stopped the reading, or the decoding, before the end of the file: the bytes are
         // those the text is made of.

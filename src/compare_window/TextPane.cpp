@@ -221,19 +221,7 @@ QString withLineFeeds(QString text)
 
 int TextPane::lineCountOf(const QString &text)
 {
-    int lines = 1;
-    const QChar *c = text.constData();
-    const qsizetype length = text.size();
-    for (qsizetype i = 0; i < length; ++i) {
-        if (c[i] == QLatin1Char('\n')) {
-            ++lines;
-        } else if (c[i] == QLatin1Char('\r')) {
-            ++lines;
-            if (i + 1 < length && c[i + 1] == QLatin1Char('\n'))
-                ++i;
-        }
-    }
-    return lines;
+    return CutLines::countLines(text);
 }
 
 // A new viewport width makes the document lay out every line it holds anew, and give each line a

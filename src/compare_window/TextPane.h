@@ -50,7 +50,7 @@ public:
     // and its lineCountOf, when known (counting the lines of a text of hundreds of megabytes
     // takes a tenth of a second).
     void beginSlices(const QString &shown, int lines = -1);
-    // The rests of cut lines, when given (CutLines::findRests of `marked`), are taken as they are.
+    // The rests of cut lines, when given (CutLines::restsOf `marked`), are taken as they are.
     void appendSlice(const VisibleControls::MarkedText &marked, qsizetype from, qsizetype length,
                      const std::vector<CutLines::Rest> *rests = nullptr);
     void showSlices();
