@@ -70,13 +70,14 @@ QString originalUnits(const VisibleControls::MarkedText &marked, qsizetype from,
     return units;
 }
 
-int countLines(const QString &shown, std::vector<std::pair<qsizetype, qsizetype>> *longLines)
+int countLines(const QString &shown, std::vector<std::pair<qsizetype, qsizetype>> *longLines,
+               qsizetype from)
 {
     int lines = 1;
     const QChar *c = shown.constData();
     const qsizetype length = shown.size();
-    qsizetype lineStart = 0;
-    for (qsizetype i = 0; i < length; ++i) {
+    qsizetype lineStart = from;
+    for (qsizetype i = from; i < length; ++i) {
         if (c[i] != QLatin1Char('\n') && c[i] != QLatin1Char('\r'))
             continue;
         ++lines;

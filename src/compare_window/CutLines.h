@@ -56,9 +56,11 @@ struct Rest
     QString units;
 };
 // The lines of a text in the pane line model (one more than its line endings: CR, LF, CR LF) and,
-// when asked for, the [start, end) of each line longer than keptUnits, in one pass.
+// when asked for, the [start, end) of each line longer than keptUnits, in one pass. With `from`,
+// those of the part of the text from there on, `from` being the start of a line.
 int countLines(const QString &shown,
-               std::vector<std::pair<qsizetype, qsizetype>> *longLines = nullptr);
+               std::vector<std::pair<qsizetype, qsizetype>> *longLines = nullptr,
+               qsizetype from = 0);
 // The rests of the long lines of `marked` (countLines), in order; made where the text is made (a
 // load's thread), so that the pane does not copy them while it takes the text.
 std::vector<Rest> restsOf(const VisibleControls::MarkedText &marked,

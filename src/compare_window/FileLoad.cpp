@@ -77,10 +77,8 @@ void FileLoad::run(std::stop_token stop)
     if (!stop.stop_requested())
         decode(stop);
     if (!stop.stop_requested()) {
-        m_result.marked = VisibleControls::markText(std::move(m_text));
-        std::vector<std::pair<qsizetype, qsizetype>> longLines;
-        m_result.lines = CutLines::countLines(m_result.marked.shown, &longLines);
-        m_result.rests = CutLines::restsOf(m_result.marked, longLines);
+        m_result.marked = {std::move(m_text), std::move(m_marks)};
+        m_result.rests = CutLines::restsOf(m_result.marked, m_longLines);
     }
     m_finished.store(true, std::memory_order_release);
     if (QAbstractEventDispatcher *ui = QAbstractEventDispatcher::instance(qApp->thread()))
@@ -122,8 +120,14 @@ void FileLoad::decode(std::stop_token stop)
             if (lineFeed)
                 to = static_cast<const char *>(lineFeed) - data + 1;
         }
+        const qsizetype sliceStart = text.size();
         AppendingBuffer slice(text);
         m_encoding.decode(std::string_view(bytes.constData() + from, size_t(to - from)), slice);
+        // Each slice but the last ends a line, and none parts a surrogate pair: the slice is
+        // marked and its lines counted while it is fresh, and Escape never waits for a pass over
+        // the whole text.
+        VisibleControls::markFrom(text, sliceStart, m_marks);
+        m_result.lines += CutLines::countLines(text, &m_longLines, sliceStart) - 1;
         m_result.sliceEnds.push_back({text.size(), to});
         from = to;
         if (m_escapable && from < bytes.size() && EscapeKeyState::pressedSince(m_escapePresses)) {

@@ -20,10 +20,10 @@ class FileReader;
 // A file read and decoded on a thread of its own, so that the window goes on answering while a big
 // file loads. The reading takes 1024-byte chunks and looks at the Escape key after each one
 // (EscapeKeyState, any press since the load started counts); Escape keeps the chunks read so far.
-// The bytes are then decoded in the given encoding and marked for the pane (VisibleControls). The
-// decoding, too, stops at Escape (after its first slice), keeping the slices decoded so far and
-// the bytes they are made of: Escape means the window back at once, and the pane takes a decoded
-// slice at a time.
+// The bytes are then decoded in the given encoding and marked for the pane (VisibleControls), a
+// slice at a time. The decoding, too, stops at Escape (after its first slice), keeping the slices
+// decoded so far and the bytes they are made of: Escape means the window back at once, and the pane
+// takes a decoded slice at a time.
 //
 // The bytes are decoded in slices that end after a line feed, where no character of the eight
 // encodings can be cut (a line feed is never part of a multi-byte character, and a half
@@ -81,8 +81,11 @@ private:
     void read(std::stop_token stop);
     void decode(std::stop_token stop);
 
-    // The decoded text until it is marked.
+    // The text as it is decoded and marked, slice by slice, with its marks and the lines that the
+    // pane will cut, until they make the result.
     QString m_text;
+    std::vector<std::pair<qsizetype, char16_t>> m_marks;
+    std::vector<std::pair<qsizetype, qsizetype>> m_longLines;
 
     std::unique_ptr<FileReader> m_reader;
     TextEncoding m_encoding;

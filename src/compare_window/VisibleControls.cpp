@@ -76,11 +76,9 @@ QTextCharFormat markFormat(char16_t original)
     return format;
 }
 
-MarkedText markText(QString text)
+void markFrom(QString &shown, qsizetype from, std::vector<std::pair<qsizetype, char16_t>> &marks)
 {
-    QString shown = std::move(text);
-    std::vector<std::pair<qsizetype, char16_t>> marks;
-    for (qsizetype i = 0; i < shown.size(); ++i) {
+    for (qsizetype i = from; i < shown.size(); ++i) {
         const QChar c = shown.at(i);
         // Printable ASCII, tab and line endings are shown as they are.
         if ((c.unicode() >= 0x20 && c.unicode() < 0x7F) || c == QLatin1Char('\n') ||
@@ -102,7 +100,13 @@ MarkedText markText(QString text)
         }
         i = last;
     }
-    return {std::move(shown), std::move(marks)};
+}
+
+MarkedText markText(QString text)
+{
+    MarkedText marked{std::move(text), {}};
+    markFrom(marked.shown, 0, marked.marks);
+    return marked;
 }
 
 QString unmarkText(MarkedText marked)

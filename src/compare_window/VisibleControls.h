@@ -59,6 +59,9 @@ struct MarkedText
 // handed over (moved in) takes its marks in place, also uncopied.
 // Example: u"a\u2028b" gives shown u"a\uFDD2b" and marks {(1, 0x2028)}.
 MarkedText markText(QString text);
+// Marks the units of `shown` from `from` on in place, adding their marks to `marks`: a text marked
+// a piece at a time as it grows (a piece must not end between the two units of a surrogate pair).
+void markFrom(QString &shown, qsizetype from, std::vector<std::pair<qsizetype, char16_t>> &marks);
 // The text a marked text was made from: each mark in `shown` put back to the unit it stands for,
 // in place when `shown` is not shared.
 QString unmarkText(MarkedText marked);

@@ -1,7 +1,9 @@
 // Loading a file into a pane: the bytes kept exactly, the title, what cannot be loaded, the Escape
 // key, and loads that overlap or meet a quit.
 #include "app/App.h"
+#include "compare_window/CutLines.h"
 #include "compare_window/DiffWin.h"
+#include "compare_window/FileLoad.h"
 #include "compare_window/TextPane.h"
 #include "encoding/TextEncoding.h"
 #include "widgets/BevelMenuButton.h"
@@ -289,6 +291,37 @@ private Q_SLOTS:
         win->pane(0)->selectAll();
         win->pane(0)->copy();
         QCOMPARE(QGuiApplication::clipboard()->text(), whole);
+    }
+
+    // The load marks its text and counts its lines a decoded slice at a time: the same marks,
+    // line count and rests of cut lines as the whole text gives.
+    void aLoadMarksAndCountsAsTheWholeText_data() { aLongTextIsTheDecodingOfTheWhole_data(); }
+    void aLoadMarksAndCountsAsTheWholeText()
+    {
+        QFETCH(int, row);
+        QFETCH(QByteArray, unit);
+        const QByteArray bytes = unit.repeated(300 * 1024 / unit.size());
+        const auto kinds = {TextEncoding::Kind::UTF8,        TextEncoding::Kind::ShiftJIS,
+                            TextEncoding::Kind::MacJapanese, TextEncoding::Kind::EUCJP,
+                            TextEncoding::Kind::JISX0212,    TextEncoding::Kind::ISO2022JP};
+        const TextEncoding encoding = TextEncoding::predefined(kinds.begin()[row]);
+        FileLoad load(bytes, encoding);
+        QTRY_VERIFY(load.isFinished());
+        const FileLoad::Result &result = load.result();
+
+        const auto whole = VisibleControls::markText(QString::fromStdU16String(
+            encoding.decode(std::string_view(bytes.constData(), size_t(bytes.size())))));
+        QCOMPARE(result.marked.shown, whole.shown);
+        QVERIFY(result.marked.marks == whole.marks);
+        std::vector<std::pair<qsizetype, qsizetype>> longLines;
+        QCOMPARE(result.lines, CutLines::countLines(whole.shown, &longLines));
+        const auto rests = CutLines::restsOf(whole, longLines);
+        QCOMPARE(result.rests.size(), rests.size());
+        for (std::size_t i = 0; i < rests.size(); ++i) {
+            QCOMPARE(result.rests[i].cut, rests[i].cut);
+            QCOMPARE(result.rests[i].end, rests[i].end);
+            QCOMPARE(result.rests[i].units, rests[i].units);
+        }
     }
 
     // Another encoding chosen for a text of megabytes: the kept bytes are decoded on a thread of
