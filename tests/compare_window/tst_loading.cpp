@@ -360,12 +360,14 @@ private Q_SLOTS:
                 win->encodingChosen(0);
             });
         });
+        // Decoded once: QTRY_COMPARE evaluates its arguments at every try.
+        const QString utf8 = decoded(TextEncoding::Kind::UTF8);
         button->setMenuValue(3);
         win->encodingChosen(0);
         QTRY_VERIFY(again);
-        QTRY_COMPARE(win->pane(0)->text(), decoded(TextEncoding::Kind::UTF8));
+        QTRY_COMPARE(win->pane(0)->text(), utf8);
         QCoreApplication::processEvents();
-        QCOMPARE(win->pane(0)->text(), decoded(TextEncoding::Kind::UTF8));
+        QCOMPARE(win->pane(0)->text(), utf8);
         QCOMPARE(button->menuValue(), 0);
         QCOMPARE(win->fileBytes(0), bytes);
     }
