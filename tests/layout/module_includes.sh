@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Each folder of src/ is a library that may include only its own headers and those of the
-# libraries below it: engine, encoding <- widgets, files <- compare_window, aux_windows <- app.
+# libraries below it: engine, encoding <- widgets, files, text_view <- compare_window,
+# aux_windows <- app.
 # Prints every include that points the wrong way and fails if there is one.
 set -u
 src="$1/src"
@@ -11,9 +12,10 @@ allowed() {
     cli) echo "cli engine" ;;
     widgets) echo "widgets" ;;
     files) echo "files" ;;
-    compare_window) echo "compare_window widgets files engine encoding" ;;
+    text_view) echo "text_view" ;;
+    compare_window) echo "compare_window text_view widgets files engine encoding" ;;
     aux_windows) echo "aux_windows widgets" ;;
-    app) echo "app compare_window aux_windows widgets files engine encoding" ;;
+    app) echo "app compare_window text_view aux_windows widgets files engine encoding" ;;
     *) echo "" ;;
   esac
 }

@@ -1,0 +1,252 @@
+#include "text_view/TextStore.h"
+
+#include <QtGlobal>
+
+#include <algorithm>
+
+namespace Tandor {
+
+namespace {
+
+bool isHigh(char16_t unit)
+{
+    return QChar::isHighSurrogate(unit);
+}
+
+bool isLow(char16_t unit)
+{
+    return QChar::isLowSurrogate(unit);
+}
+
+// Whether a chunk boundary between `before` and `after` would part a CR from its LF or a surrogate
+// pair.
+bool partsAPair(char16_t before, char16_t after)
+{
+    return (before == u'\r' && after == u'\n') || (isHigh(before) && isLow(after));
+}
+
+// Where the chunk that starts at `pos` ends, for a text that goes on past pos + maxUnits: after the
+// last line ending of the chunk's second half, else at the longest length that parts no pair.
+qsizetype cutPoint(QStringView text, qsizetype pos, qsizetype maxUnits)
+{
+    const qsizetype end = pos + maxUnits;
+    for (qsizetype k = end - 1; k >= pos + maxUnits / 2; --k) {
+        if (!TextStore::isLineEnd(text[k].unicode()))
+            continue;
+        if (!partsAPair(text[k].unicode(), text[k + 1].unicode()))
+            return k + 1;
+        if (k + 2 <= end)
+            return k + 2;
+    }
+    qsizetype cut = end;
+    if (partsAPair(text[cut - 1].unicode(), text[cut].unicode()))
+        --cut;
+    return cut;
+}
+
+} // namespace
+
+TextStore::TextStore(qsizetype maxChunkUnits)
+    : m_maxChunkUnits(std::clamp<qsizetype>(maxChunkUnits, 4, 65535))
+{
+}
+
+TextStore::TextStore(QStringView text, qsizetype maxChunkUnits)
+    : TextStore(maxChunkUnits)
+{
+    cutInto(text, m_maxChunkUnits, m_chunks);
+    recount(0);
+}
+
+std::shared_ptr<const TextStore::Chunk> TextStore::makeChunk(QStringView text)
+{
+    auto chunk = std::make_shared<Chunk>();
+    chunk->text = text.toString();
+    const char16_t *units = reinterpret_cast<const char16_t *>(chunk->text.constData());
+    const qsizetype n = chunk->text.size();
+    for (qsizetype k = 0; k < n; ++k) {
+        if (units[k] == u'\n' || (units[k] == u'\r' && (k + 1 == n || units[k + 1] != u'\n')))
+            chunk->lineStarts.push_back(uint16_t(k + 1));
+    }
+    return chunk;
+}
+
+void TextStore::cutInto(QStringView text, qsizetype maxChunkUnits, ChunkList &out)
+{
+    qsizetype pos = 0;
+    while (text.size() - pos > maxChunkUnits) {
+        const qsizetype cut = cutPoint(text, pos, maxChunkUnits);
+        out.push_back(makeChunk(text.sliced(pos, cut - pos)));
+        pos = cut;
+    }
+    if (pos < text.size())
+        out.push_back(makeChunk(text.sliced(pos)));
+}
+
+void TextStore::recount(std::size_t from)
+{
+    m_unitsBefore.resize(m_chunks.size() + 1);
+    m_breaksBefore.resize(m_chunks.size() + 1);
+    for (std::size_t c = from; c < m_chunks.size(); ++c) {
+        m_unitsBefore[c + 1] = m_unitsBefore[c] + m_chunks[c]->text.size();
+        m_breaksBefore[c + 1] = m_breaksBefore[c] + qsizetype(m_chunks[c]->lineStarts.size());
+    }
+}
+
+qsizetype TextStore::chunkAt(qsizetype offset) const
+{
+    if (m_chunks.empty())
+        return -1;
+    const auto it = std::upper_bound(m_unitsBefore.begin(), m_unitsBefore.end() - 1, offset);
+    return std::clamp<qsizetype>(it - m_unitsBefore.begin() - 1, 0, chunkCount() - 1);
+}
+
+qsizetype TextStore::lineStart(qsizetype line) const
+{
+    if (line <= 0)
+        return 0;
+    if (line >= lineCount())
+        return length();
+    const auto it = std::lower_bound(m_breaksBefore.begin(), m_breaksBefore.end(), line);
+    const std::size_t c = std::size_t(it - m_breaksBefore.begin() - 1);
+    return m_unitsBefore[c] + m_chunks[c]->lineStarts[std::size_t(line - m_breaksBefore[c] - 1)];
+}
+
+qsizetype TextStore::lineLength(qsizetype line) const
+{
+    const qsizetype start = lineStart(line);
+    if (line + 1 >= lineCount())
+        return length() - start;
+    const qsizetype next = lineStart(line + 1);
+    qsizetype end = next - 1;
+    if (at(end) == u'\n' && end - 1 >= start && at(end - 1) == u'\r')
+        --end;
+    return end - start;
+}
+
+qsizetype TextStore::lineAt(qsizetype offset) const
+{
+    const qsizetype c = chunkAt(offset);
+    if (c < 0)
+        return 0;
+    const auto &starts = m_chunks[std::size_t(c)]->lineStarts;
+    const qsizetype local = offset - m_unitsBefore[std::size_t(c)];
+    return m_breaksBefore[std::size_t(c)] +
+           (std::upper_bound(starts.begin(), starts.end(), local) - starts.begin());
+}
+
+char16_t TextStore::at(qsizetype offset) const
+{
+    const qsizetype c = chunkAt(offset);
+    Q_ASSERT(c >= 0 && offset < length());
+    return m_chunks[std::size_t(c)]->text[offset - m_unitsBefore[std::size_t(c)]].unicode();
+}
+
+QString TextStore::mid(qsizetype position, qsizetype count) const
+{
+    position = std::clamp<qsizetype>(position, 0, length());
+    const qsizetype end =
+        std::clamp<qsizetype>(position + std::max<qsizetype>(count, 0), 0, length());
+    QString out;
+    if (end == position)
+        return out;
+    out.reserve(end - position);
+    for (qsizetype c = chunkAt(position); c < chunkCount() && chunkStart(c) < end; ++c) {
+        const QString &text = chunk(c).text;
+        const qsizetype from = std::max(position, chunkStart(c)) - chunkStart(c);
+        const qsizetype to = std::min(end, chunkStart(c + 1)) - chunkStart(c);
+        out.append(QStringView(text).sliced(from, to - from));
+    }
+    return out;
+}
+
+void TextStore::replace(qsizetype position, qsizetype removed, QStringView inserted)
+{
+    Q_ASSERT(position >= 0 && removed >= 0 && position + removed <= length());
+    if (removed == 0 && inserted.isEmpty())
+        return;
+    if (m_chunks.empty()) {
+        cutInto(inserted, m_maxChunkUnits, m_chunks);
+        recount(0);
+        return;
+    }
+    qsizetype first = chunkAt(position);
+    qsizetype last = removed > 0 ? chunkAt(position + removed - 1) : first;
+    QString text;
+    for (qsizetype c = first; c <= last; ++c)
+        text.append(chunk(c).text);
+    text.replace(position - chunkStart(first), removed, inserted.toString());
+
+    // Take in a neighbour where the new text would leave a pair parted across a chunk edge, or
+    // would make a small chunk (so that edits never leave the text in crumbs).
+    const qsizetype small = m_maxChunkUnits / 4;
+    for (bool grew = true; grew;) {
+        grew = false;
+        if (first > 0) {
+            const QString &before = chunk(first - 1).text;
+            if (text.size() < small ||
+                partsAPair(before.back().unicode(), text.front().unicode())) {
+                text.prepend(before);
+                --first;
+                grew = true;
+            }
+        }
+        if (last + 1 < chunkCount()) {
+            const QString &after = chunk(last + 1).text;
+            if (text.size() < small || partsAPair(text.back().unicode(), after.front().unicode())) {
+                text.append(after);
+                ++last;
+                grew = true;
+            }
+        }
+    }
+
+    ChunkList made;
+    cutInto(text, m_maxChunkUnits, made);
+    m_chunks.erase(m_chunks.begin() + first, m_chunks.begin() + last + 1);
+    m_chunks.insert(m_chunks.begin() + first, made.begin(), made.end());
+    recount(std::size_t(first));
+}
+
+TextStore::Builder::Builder(qsizetype maxChunkUnits)
+    : m_maxChunkUnits(std::clamp<qsizetype>(maxChunkUnits, 4, 65535))
+{
+}
+
+void TextStore::Builder::append(QStringView piece)
+{
+    m_pending.append(piece);
+    if (m_pending.size() >= 4 * m_maxChunkUnits)
+        flush(false);
+}
+
+void TextStore::Builder::flush(bool last)
+{
+    QStringView pending(m_pending);
+    qsizetype pos = 0;
+    // Until the end, keep more than a chunk back: what comes next may pair with the last unit.
+    while (pending.size() - pos > m_maxChunkUnits + (last ? 0 : 1)) {
+        const qsizetype cut = cutPoint(pending, pos, m_maxChunkUnits);
+        m_chunks.push_back(makeChunk(pending.sliced(pos, cut - pos)));
+        pos = cut;
+    }
+    if (last) {
+        if (pos < pending.size())
+            m_chunks.push_back(makeChunk(pending.sliced(pos)));
+        m_pending.clear();
+    } else {
+        m_pending.remove(0, pos);
+    }
+}
+
+TextStore TextStore::Builder::take()
+{
+    flush(true);
+    TextStore store(m_maxChunkUnits);
+    store.m_chunks = std::move(m_chunks);
+    m_chunks.clear();
+    store.recount(0);
+    return store;
+}
+
+} // namespace Tandor

@@ -1,0 +1,111 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace Tandor {
+
+// A text held as immutable chunks of UTF-16 units, each with the starts of the lines that begin
+// inside it, in a vector with running unit and line-break counts. Line i's start, length and text
+// and the line of an offset are found by binary search over the chunks; an edit replaces only the
+// chunks it touches; a copy shares every chunk, so a snapshot for another thread costs a vector of
+// pointers.
+//
+// Lines are those of the panes: every CR, LF and CR LF ends one line, so n line endings give n + 1
+// lines (the empty text is one empty line). No chunk ends between a CR and its LF or inside a
+// surrogate pair, and a chunk ends after a line ending where one is near, so only lines longer
+// than a chunk span chunks.
+class TextStore
+{
+public:
+    // One chunk of the text. Never changed once made; shared between copies of a store.
+    struct Chunk
+    {
+        QString text;
+        // Offsets in `text` just past each line ending in it, in increasing order.
+        std::vector<uint16_t> lineStarts;
+    };
+
+    // Chunks hold at most maxChunkUnits units (tests use tiny chunks to reach their edges).
+    static constexpr qsizetype defaultChunkUnits = 16384;
+    explicit TextStore(qsizetype maxChunkUnits = defaultChunkUnits);
+    explicit TextStore(QStringView text, qsizetype maxChunkUnits = defaultChunkUnits);
+
+    // Builds a store from a text that arrives in pieces (a file decoded slice by slice), on any
+    // thread; the pieces may part a CR from its LF or a surrogate pair.
+    class Builder
+    {
+    public:
+        explicit Builder(qsizetype maxChunkUnits = defaultChunkUnits);
+        void append(QStringView piece);
+        // The store of everything appended; the builder is empty afterwards.
+        TextStore take();
+
+    private:
+        void flush(bool last);
+        qsizetype m_maxChunkUnits;
+        QString m_pending;
+        std::vector<std::shared_ptr<const Chunk>> m_chunks;
+    };
+
+    qsizetype length() const { return m_unitsBefore.back(); }
+    bool isEmpty() const { return length() == 0; }
+    // One more than the number of line endings.
+    qsizetype lineCount() const { return m_breaksBefore.back() + 1; }
+
+    // Offset of the first unit of line `line` (0 <= line < lineCount()).
+    qsizetype lineStart(qsizetype line) const;
+    // Units of line `line` without its line ending.
+    qsizetype lineLength(qsizetype line) const;
+    // Offset just past line `line`'s last unit, before its line ending.
+    qsizetype lineEnd(qsizetype line) const { return lineStart(line) + lineLength(line); }
+    // The line that holds offset `offset` (0 <= offset <= length()); an offset inside a line
+    // ending belongs to the line it ends.
+    qsizetype lineAt(qsizetype offset) const;
+    // The units of line `line`, without its line ending.
+    QString line(qsizetype line) const { return mid(lineStart(line), lineLength(line)); }
+
+    char16_t at(qsizetype offset) const;
+    // Units [position, position + count), clipped to the text.
+    QString mid(qsizetype position, qsizetype count) const;
+    QString toString() const { return mid(0, length()); }
+
+    // Replaces units [position, position + removed) by `inserted`. Only the chunks that hold the
+    // replaced units (and a neighbour where a CR LF or a surrogate pair would be parted, or a chunk
+    // would be left small) are made anew.
+    void replace(qsizetype position, qsizetype removed, QStringView inserted);
+
+    // The chunks in order, for walking the text without copying it.
+    qsizetype chunkCount() const { return qsizetype(m_chunks.size()); }
+    const Chunk &chunk(qsizetype index) const { return *m_chunks[std::size_t(index)]; }
+    // Offset of the chunk's first unit, and the number of line endings before it.
+    qsizetype chunkStart(qsizetype index) const { return m_unitsBefore[std::size_t(index)]; }
+    qsizetype breaksBefore(qsizetype index) const { return m_breaksBefore[std::size_t(index)]; }
+    // The chunk that holds offset `offset`; the last chunk for the text's length.
+    qsizetype chunkAt(qsizetype offset) const;
+
+    qsizetype maxChunkUnits() const { return m_maxChunkUnits; }
+
+    // Whether a line ending at this unit ends a line: CR and LF, nothing else.
+    static bool isLineEnd(char16_t unit) { return unit == u'\n' || unit == u'\r'; }
+
+private:
+    using ChunkList = std::vector<std::shared_ptr<const Chunk>>;
+    // Chunks of `text`, cut as the class comment says, appended to `out`.
+    static void cutInto(QStringView text, qsizetype maxChunkUnits, ChunkList &out);
+    static std::shared_ptr<const Chunk> makeChunk(QStringView text);
+    // Running counts from chunk `from` on.
+    void recount(std::size_t from);
+
+    qsizetype m_maxChunkUnits;
+    ChunkList m_chunks;
+    // Units and line endings before each chunk, and after the last (one more entry than chunks).
+    std::vector<qsizetype> m_unitsBefore{0};
+    std::vector<qsizetype> m_breaksBefore{0};
+};
+
+} // namespace Tandor

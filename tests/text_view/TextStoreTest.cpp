@@ -1,0 +1,205 @@
+#include "text_view/TextStore.h"
+
+#include <gtest/gtest.h>
+
+#include <QString>
+
+#include <random>
+#include <string>
+#include <vector>
+
+namespace Tandor {
+namespace {
+
+// The lines of a text as the panes count them, each with its start offset, straight from the
+// definition: CR, LF and CR LF each end one line.
+struct ModelLine
+{
+    qsizetype start;
+    QString text;
+};
+
+std::vector<ModelLine> modelLines(const QString &text)
+{
+    std::vector<ModelLine> lines{{0, {}}};
+    for (qsizetype k = 0; k < text.size(); ++k) {
+        const QChar c = text[k];
+        if (c == u'\r' || c == u'\n') {
+            if (c == u'\r' && k + 1 < text.size() && text[k + 1] == u'\n')
+                ++k;
+            lines.push_back({k + 1, {}});
+        } else {
+            lines.back().text.append(c);
+        }
+    }
+    return lines;
+}
+
+std::string show(const QString &text)
+{
+    std::string out;
+    for (QChar c : text) {
+        if (c == u'\r')
+            out += "\\r";
+        else if (c == u'\n')
+            out += "\\n";
+        else if (c.unicode() < 0x80)
+            out += char(c.unicode());
+        else
+            out += "<" + std::to_string(c.unicode()) + ">";
+    }
+    return out;
+}
+
+// Checks every question the store answers against the plain model of `expected`, and the chunks'
+// own rules: none too long, none empty, none parting a CR LF or a surrogate pair.
+void expectStoreHolds(const TextStore &store, const QString &expected)
+{
+    SCOPED_TRACE("text: " + show(expected));
+    ASSERT_EQ(store.length(), expected.size());
+    ASSERT_EQ(store.toString(), expected);
+    const auto lines = modelLines(expected);
+    ASSERT_EQ(store.lineCount(), qsizetype(lines.size()));
+    for (qsizetype i = 0; i < qsizetype(lines.size()); ++i) {
+        EXPECT_EQ(store.lineStart(i), lines[std::size_t(i)].start) << "line " << i;
+        EXPECT_EQ(store.line(i), lines[std::size_t(i)].text) << "line " << i;
+    }
+    for (qsizetype offset = 0, line = 0; offset <= expected.size(); ++offset) {
+        while (line + 1 < qsizetype(lines.size()) && lines[std::size_t(line + 1)].start <= offset)
+            ++line;
+        EXPECT_EQ(store.lineAt(offset), line) << "offset " << offset;
+    }
+    for (qsizetype c = 0; c < store.chunkCount(); ++c) {
+        const QString &text = store.chunk(c).text;
+        EXPECT_FALSE(text.isEmpty()) << "chunk " << c;
+        EXPECT_LE(text.size(), store.maxChunkUnits()) << "chunk " << c;
+        if (c + 1 < store.chunkCount() && !text.isEmpty()) {
+            const QChar before = text.back();
+            const QChar after = store.chunk(c + 1).text.front();
+            EXPECT_FALSE(before == u'\r' && after == u'\n') << "CR LF parted after chunk " << c;
+            EXPECT_FALSE(before.isHighSurrogate() && after.isLowSurrogate())
+                << "surrogate pair parted after chunk " << c;
+        }
+    }
+}
+
+const QString pair = QString::fromUtf16(u"\U0001F600");
+
+TEST(TextStore, BuiltWholeOrInPiecesItHoldsTheText)
+{
+    const std::vector<QString> texts = {
+        {},
+        "a",
+        "\n",
+        "\r\n",
+        "\r",
+        "one\ntwo\r\nthree\rfour",
+        "ends with a line ending\r\n",
+        "\n\n\r\r\n\r\n\n",
+        "abc\r\ndef\r\nghi\r\njkl\r\nmno\r\n",
+        "x" + pair + pair + "y" + pair + "\r\n" + pair,
+        QString(40, u'z') + "\r\n" + QString(40, u'w'),
+    };
+    for (qsizetype chunkUnits : {4, 5, 7, 16, 16384}) {
+        for (const QString &text : texts) {
+            SCOPED_TRACE("chunk units " + std::to_string(chunkUnits));
+            expectStoreHolds(TextStore(text, chunkUnits), text);
+            // Pieces of every size from 1 to 5: each edge falls between a CR and its LF or inside a
+            // surrogate pair somewhere.
+            for (qsizetype piece = 1; piece <= 5; ++piece) {
+                TextStore::Builder builder(chunkUnits);
+                for (qsizetype k = 0; k < text.size(); k += piece)
+                    builder.append(QStringView(text).sliced(k, std::min(piece, text.size() - k)));
+                expectStoreHolds(builder.take(), text);
+            }
+        }
+    }
+}
+
+TEST(TextStore, EditsMatchThePlainText)
+{
+    struct Edit
+    {
+        const char *name;
+        QString start;
+        qsizetype position;
+        qsizetype removed;
+        QString inserted;
+    };
+    const QString lines = "abc\r\ndef\r\nghi\r\njkl\r\nmno";
+    const std::vector<Edit> edits = {
+        {"typing into the empty text", "", 0, 0, "a"},
+        {"deleting everything", lines, 0, lines.size(), ""},
+        {"an LF after a CR makes one line ending", "ab\rcd", 3, 0, "\n"},
+        {"a CR before an LF makes one line ending", "ab\ncd", 2, 0, "\r"},
+        {"deleting between CR and LF joins them", "ab\rX\ncd", 3, 1, ""},
+        {"deleting the LF of a CR LF leaves a CR", lines, 4, 1, ""},
+        {"deleting the CR of a CR LF leaves an LF", lines, 3, 1, ""},
+        {"inserting between CR and LF parts them", lines, 4, 0, "x"},
+        {"a line ending typed at the end", lines, lines.size(), 0, "\r\n"},
+        {"replacing across several chunks", lines, 2, 15, "Q\nR"},
+        {"a low surrogate put after its high one", "a" + pair.left(1) + "b", 2, 1, pair.right(1)},
+        {"a surrogate pair inserted between chunks", lines, 5, 0, pair + pair},
+        {"a long insertion", lines, 8, 0, QString(100, u'y') + "\n" + QString(50, u'q')},
+    };
+    for (const Edit &edit : edits) {
+        for (qsizetype chunkUnits : {4, 6, 16384}) {
+            SCOPED_TRACE(std::string(edit.name) + ", chunk units " + std::to_string(chunkUnits));
+            TextStore store(edit.start, chunkUnits);
+            store.replace(edit.position, edit.removed, edit.inserted);
+            QString expected = edit.start;
+            expected.replace(edit.position, edit.removed, edit.inserted);
+            expectStoreHolds(store, expected);
+        }
+    }
+}
+
+TEST(TextStore, RandomEditsMatchThePlainText)
+{
+    // Units drawn mostly from line endings and surrogate halves, so edits keep meeting the edges
+    // of chunks with pairs on both sides.
+    const std::vector<QChar> alphabet = {u'a', u'b', u'\r', u'\n', pair[0], pair[1], u'\r', u'\n'};
+    std::mt19937 random(7);
+    auto draw = [&](qsizetype n) {
+        QString text;
+        for (qsizetype k = 0; k < n; ++k)
+            text.append(alphabet[random() % alphabet.size()]);
+        return text;
+    };
+    for (qsizetype chunkUnits : {4, 9, 32}) {
+        QString model = draw(200);
+        TextStore store(model, chunkUnits);
+        for (int step = 0; step < 400; ++step) {
+            const qsizetype position = qsizetype(random() % std::size_t(model.size() + 1));
+            const qsizetype removed = qsizetype(
+                random() % std::size_t(std::min<qsizetype>(model.size() - position, 40) + 1));
+            const QString inserted = draw(qsizetype(random() % 30));
+            store.replace(position, removed, inserted);
+            model.replace(position, removed, inserted);
+            if (step % 20 == 0 || model.size() < 50)
+                expectStoreHolds(store, model);
+            else
+                ASSERT_EQ(store.toString(), model);
+        }
+        expectStoreHolds(store, model);
+    }
+}
+
+TEST(TextStore, ACopySharesItsChunksAndStaysAsItWas)
+{
+    const QString text = QString("line\n").repeated(1000);
+    TextStore store(text, 64);
+    const TextStore snapshot = store;
+    store.replace(2500, 10, u"edited");
+    EXPECT_EQ(snapshot.toString(), text);
+    // Only the chunks around the edit were made anew.
+    qsizetype shared = 0;
+    for (qsizetype c = 0; c < snapshot.chunkCount(); ++c) {
+        for (qsizetype d = 0; d < store.chunkCount(); ++d)
+            shared += &snapshot.chunk(c) == &store.chunk(d);
+    }
+    EXPECT_GE(shared, snapshot.chunkCount() - 3);
+}
+
+} // namespace
+} // namespace Tandor
