@@ -1,0 +1,89 @@
+#include "text_view/EditHistory.h"
+
+namespace Tandor {
+
+bool EditHistory::joins(const Edit &edit, Kind kind) const
+{
+    if (!m_open || m_undo.empty() || kind != m_lastKind || kind == Kind::Other)
+        return false;
+    const Edit &last = m_undo.back().back();
+    switch (kind) {
+    case Kind::Typing:
+        // A run of typing ends at a line ending, as editors group words and lines.
+        return edit.position == last.position + last.inserted.size() && edit.removed.isEmpty() &&
+               !last.inserted.endsWith(u'\n') && !last.inserted.endsWith(u'\r');
+    case Kind::Backspace:
+        return edit.position + edit.removed.size() == last.position && edit.inserted.isEmpty();
+    case Kind::Delete: return edit.position == last.position && edit.inserted.isEmpty();
+    case Kind::Other: break;
+    }
+    return false;
+}
+
+void EditHistory::record(Edit edit, Kind kind)
+{
+    m_redo.clear();
+    if (m_stepDepth > 0 && m_open && !m_undo.empty()) {
+        m_undo.back().push_back(std::move(edit));
+    } else if (joins(edit, kind)) {
+        Edit &last = m_undo.back().back();
+        if (kind == Kind::Typing) {
+            last.inserted.append(edit.inserted);
+        } else if (kind == Kind::Backspace) {
+            last.removed.prepend(edit.removed);
+            last.position = edit.position;
+        } else {
+            last.removed.append(edit.removed);
+        }
+    } else {
+        m_undo.push_back({std::move(edit)});
+    }
+    m_lastKind = kind;
+    m_open = true;
+}
+
+void EditHistory::beginStep()
+{
+    if (m_stepDepth++ == 0) {
+        m_open = false;
+        m_lastKind = Kind::Other;
+        m_undo.emplace_back();
+        m_open = true;
+    }
+}
+
+void EditHistory::endStep()
+{
+    if (--m_stepDepth == 0) {
+        if (!m_undo.empty() && m_undo.back().empty())
+            m_undo.pop_back();
+        m_open = false;
+    }
+}
+
+std::vector<EditHistory::Edit> EditHistory::takeUndo()
+{
+    std::vector<Edit> step = std::move(m_undo.back());
+    m_undo.pop_back();
+    m_redo.push_back(step);
+    m_open = false;
+    return step;
+}
+
+std::vector<EditHistory::Edit> EditHistory::takeRedo()
+{
+    std::vector<Edit> step = std::move(m_redo.back());
+    m_redo.pop_back();
+    m_undo.push_back(step);
+    m_open = false;
+    return step;
+}
+
+void EditHistory::clear()
+{
+    m_undo.clear();
+    m_redo.clear();
+    m_open = false;
+}
+
+} // namespace Tandor
