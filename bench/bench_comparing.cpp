@@ -56,7 +56,7 @@ protected:
     {
         for (int i = 0; i < 2; ++i) {
             if (event->type() == QEvent::Paint && watched == m_panes[i]->viewport() &&
-                m_at[i] < 0 && m_panes[i]->document()->characterCount() > 1)
+                m_at[i] < 0 && m_panes[i]->textLength() > 0)
                 m_at[i] = ms(m_launch);
         }
         return false;

@@ -39,7 +39,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
-#include <QTextBlock>
 #include <QTimer>
 
 #include <sys/resource.h>
@@ -143,7 +142,7 @@ void steps(BenchWindow &win)
     TextPane *left = win.pane(0);
     TextPane *right = win.pane(1);
     ConnectorStrip *canvas = win.findChild<ConnectorStrip *>(QStringLiteral("connectorStrip"));
-    const int lines = std::min(left->document()->blockCount(), right->document()->blockCount());
+    const int lines = std::min(left->lineCount(), right->lineCount());
 
     QElapsedTimer t;
     t.start();
@@ -206,9 +205,8 @@ void steps(BenchWindow &win)
     // Keystrokes in the middle of the left text, each followed by the marks' refresh (queued after
     // the edit) and the pane's drawing.
     left->setFocus();
-    QTextCursor cursor(left->document()->findBlockByNumber(lines / 2));
-    left->setTextCursor(cursor);
-    left->ensureCursorVisible();
+    left->setCaret(left->lineStart(lines / 2));
+    left->ensureCaretVisible();
     left->viewport()->repaint();
     const Spread typing = timeEach(30, [&](int i) {
         const QChar c = QLatin1Char(char('a' + i % 26));
@@ -244,7 +242,7 @@ void manyDifferences(BenchWindow &win)
     win.compare();
     textRow("every sixth line changed: differences",
             QByteArray::number(qulonglong(win.differences().size())).constData());
-    const int count = win.pane(0)->document()->blockCount();
+    const int count = win.pane(0)->lineCount();
     Spread redraw{};
     const int positions = 200;
     for (int i = 0; i < positions; ++i) {
@@ -394,7 +392,7 @@ int main(int argc, char **argv)
         QCoreApplication::processEvents();
         loadPair(*win, a, b, bytes);
         steps(*win);
-        if (win->pane(0)->document()->blockCount() >= 100000)
+        if (win->pane(0)->lineCount() >= 100000)
             manyDifferences(*win);
         delete win;
     }

@@ -1,5 +1,7 @@
 #include "app/MenuBar.h"
 
+#include "text_view/TextView.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QKeySequence>
@@ -43,10 +45,34 @@ template<typename TextArea> void editTextArea(TextArea *area, EditOp op)
     }
 }
 
+// The same on the panes' own text view.
+void editTextView(TextView *view, EditOp op)
+{
+    switch (op) {
+    case EditOp::Undo:
+        if (!view->isReadOnly())
+            view->undo();
+        break;
+    case EditOp::Cut: view->cut(); break;
+    case EditOp::Copy: view->copy(); break;
+    case EditOp::Paste: view->paste(); break;
+    case EditOp::Delete:
+        if (!view->isReadOnly() && view->hasSelection())
+            view->replace(view->selectionStart(), view->selectionEnd() - view->selectionStart(),
+                          {});
+        break;
+    case EditOp::SelectAll: view->selectAll(); break;
+    }
+}
+
 // Runs one standard editing command on the focused text area, whatever kind it is.
 bool editFocused(EditOp op)
 {
     QWidget *focus = QApplication::focusWidget();
+    if (auto *view = qobject_cast<TextView *>(focus)) {
+        editTextView(view, op);
+        return true;
+    }
     if (auto *plain = qobject_cast<QPlainTextEdit *>(focus)) {
         editTextArea(plain, op);
         return true;

@@ -7,7 +7,7 @@
 
 namespace Tandor {
 
-ComparisonRun::ComparisonRun(QString textA, QString textB, Finished finished)
+ComparisonRun::ComparisonRun(TextStore textA, TextStore textB, Finished finished)
     : m_textA(std::move(textA))
     , m_textB(std::move(textB))
     , m_finished(std::move(finished))
@@ -54,7 +54,7 @@ void ComparisonRun::work()
         const auto linesA = paneLines(m_textA, stop);
         const auto linesB = linesA ? paneLines(m_textB, stop) : std::nullopt;
         if (linesA && linesB) {
-            if (auto found = KestDiff::FindDifferences(*linesA, *linesB, m_control))
+            if (auto found = KestDiff::FindDifferences(linesA->lines, linesB->lines, m_control))
                 differences =
                     std::make_shared<const std::vector<KestDiff::Difference>>(std::move(*found));
         }

@@ -2,8 +2,7 @@
 
 #include "engine/Difference.h"
 #include "engine/RunControl.h"
-
-#include <QString>
+#include "text_view/TextStore.h"
 
 #include <condition_variable>
 #include <cstdint>
@@ -17,7 +16,7 @@
 namespace Tandor {
 
 // One comparison of two texts on a worker thread of its own. The run owns its snapshot of the
-// texts (copies of the panes' strings, which share the characters with the panes rather than copy
+// texts (copies of the panes' stores, which share their chunks with the panes rather than copy
 // them) and everything the worker uses, so the worker never reads the window. The worker splits
 // both texts into lines and runs the engine; a stop request makes it give up within a few
 // milliseconds. When it ends, with differences or stopped, it calls `finished` on the worker
@@ -30,7 +29,7 @@ public:
     using Differences = std::shared_ptr<const std::vector<KestDiff::Difference>>;
     using Finished = std::function<void(const Differences &)>;
 
-    ComparisonRun(QString textA, QString textB, Finished finished);
+    ComparisonRun(TextStore textA, TextStore textB, Finished finished);
     ~ComparisonRun();
 
     ComparisonRun(const ComparisonRun &) = delete;
@@ -52,8 +51,8 @@ public:
 private:
     void work();
 
-    const QString m_textA;
-    const QString m_textB;
+    const TextStore m_textA;
+    const TextStore m_textB;
     const Finished m_finished;
     std::stop_source m_stop;
     KestDiff::RunControl m_control;

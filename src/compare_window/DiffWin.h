@@ -135,14 +135,9 @@ private:
     // the poll's record of the top lines and "All lines same !!".
     void applyComparison(std::shared_ptr<const std::vector<KestDiff::Difference>> differences);
     void setPaneFont(int index);
-    // Hands a finished load's text to pane `index` a slice at a time, the event loop running in
-    // between; with `escapePresses` (EscapeKeyState::pressCount() when the load started), Escape
-    // ends the text at the next place the load can cut it. The pane takes the load's text over at
-    // the end. Returns how many units of the text the pane took, or -1 when the window went away,
-    // the application is quitting, or `wanted` (asked after each turn of the event loop) says the
-    // text is no longer wanted.
-    qsizetype fillPane(int index, FileLoad &load, std::optional<std::uint64_t> escapePresses,
-                       const std::function<bool()> &wanted = {});
+    // Hands a finished load's text to pane `index` in one step, in the pane's font; returns how
+    // many units the text has.
+    qsizetype fillPane(int index, FileLoad &load);
     // Waits, the event loop running, until the load is done; false when the window went away or
     // the application is quitting.
     bool waitForLoad(const FileLoad &load);

@@ -19,13 +19,13 @@ void DiffWin::compare()
 {
     retireRun();
     hideProgress();
-    const QString textA = m_panes[0]->text();
-    const QString textB = m_panes[1]->text();
+    const auto linesA = paneLines(m_panes[0]->store());
+    const auto linesB = paneLines(m_panes[1]->store());
     applyComparison(std::make_shared<const std::vector<KestDiff::Difference>>(
-        KestDiff::FindDifferences(*paneLines(textA), *paneLines(textB))));
+        KestDiff::FindDifferences(linesA->lines, linesB->lines)));
 }
 
-// The worker takes copies of the panes' strings, which share their characters. Small texts are
+// The worker takes copies of the panes' stores, which share their chunks. Small texts are
 // waited for and applied here, as if compared on this thread; bigger ones go on in the background
 // and report back through the event loop (comparisonEnded).
 bool DiffWin::startComparison()
@@ -42,9 +42,9 @@ bool DiffWin::startComparison()
             },
             Qt::QueuedConnection);
     };
-    const QString textA = m_panes[0]->text();
-    const QString textB = m_panes[1]->text();
-    const bool small = textA.size() + textB.size() <= m_foregroundLimit;
+    const TextStore &textA = m_panes[0]->store();
+    const TextStore &textB = m_panes[1]->store();
+    const bool small = textA.length() + textB.length() <= m_foregroundLimit;
     m_run = std::make_unique<ComparisonRun>(textA, textB, ended);
     if (!small) {
         m_runClock.start();

@@ -72,18 +72,16 @@ void DiffWin::showInChosenEncoding(int index)
         m_panes[i]->setText(decoded.text);
         return;
     }
-    // Bigger ones are decoded on a thread of their own and the pane takes the text a slice at a
-    // time, as a load does, so the window goes on answering; fillPane sets the font just before
-    // the old text goes (a new font while the old text is in would lay all of it out again).
-    // Should another encoding be chosen, or other bytes come, meanwhile, this decoding is dropped
-    // for theirs.
+    // Bigger ones are decoded on a thread of their own, as a load does, so the window goes on
+    // answering. Should another encoding be chosen, or other bytes come, meanwhile, this decoding
+    // is dropped for theirs.
     const auto wanted = [this, i, row, bytes] {
         return m_chosenEncodings[i] == row && m_fileBytes[i].constData() == bytes.constData() &&
                m_fileBytes[i].size() == bytes.size();
     };
     FileLoad load(bytes, encoding);
     if (waitForLoad(load) && wanted())
-        fillPane(index, load, std::nullopt, wanted);
+        fillPane(index, load);
 }
 
 void DiffWin::setPaneFont(int index)

@@ -8,7 +8,6 @@
 #include "widgets/WindowHost.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTimer>
@@ -23,17 +22,11 @@ namespace {
 const QString loadingMessage = QStringLiteral("読込み中（Escキーで中断可）");
 
 // What a load holds for each byte of the file at its peak: the bytes, their decoding (two bytes
-// for each character), the text as the pane shows it, and the pane's document with a block for
-// each line.
+// for each character, in the pane's text store) and the comparison's views of the lines, with room
+// to spare.
 constexpr qint64 memoryPerFileByte = 8;
-// The pane's document counts its characters in an int.
+// The pane's offsets are ints.
 constexpr qint64 mostFileBytes = INT_MAX;
-// How long the pane's fill goes on before the event loop runs again, and the most handed to the
-// pane in one insertion.
-constexpr qint64 fillTurnMs = 8;
-// How often the pane shows how far its fill has come (its scroll range and picture).
-constexpr qint64 fillShownMs = 100;
-constexpr qsizetype fillSliceUnits = 16 * 1024;
 // How long a refusal stays in the title area.
 constexpr int refusalShownMs = 8000;
 
@@ -46,22 +39,6 @@ QString sizeText(qint64 bytes)
     if (bytes < kilo * kilo * kilo)
         return QStringLiteral("%1 MB").arg(bytes / (kilo * kilo));
     return QStringLiteral("%1 GB").arg(double(bytes) / double(kilo * kilo * kilo), 0, 'f', 1);
-}
-
-// Where a slice of the fill that starts at `from` ends: at the first line end after
-// fillSliceUnits units, so that every insertion ends a line (the pane lays out the line where an
-// insertion ends, and a long line appended to piece by piece would be laid out again each time)
-// and a CR and its LF are never parted (the pane would take them for two line ends).
-qsizetype sliceEnd(const QString &shown, qsizetype from, qsizetype end)
-{
-    const QChar *units = shown.constData();
-    for (qsizetype at = std::min(end, from + fillSliceUnits) - 1; at < end; ++at) {
-        if (units[at] == QLatin1Char('\n'))
-            return at + 1;
-        if (units[at] == QLatin1Char('\r'))
-            return at + 1 < end && units[at + 1] == QLatin1Char('\n') ? at + 2 : at + 1;
-    }
-    return end;
 }
 
 } // namespace
@@ -104,20 +81,9 @@ void DiffWin::loadFile(const QString &file, int index)
     if (!waitForLoad(load) || !title)
         return;
     FileLoad::Result &result = load.result();
-    const qsizetype whole = result.marked.shown.size();
-    // The pane takes the text over at the end of the fill.
-    const qsizetype units = fillPane(index, load, escapePresses);
-    if (units < 0)
-        return;
-
+    fillPane(index, load);
     QByteArray &bytes = result.bytes;
-    bool cutShort = result.cutShort;
-    if (units < whole) {
-        const auto cut = std::find_if(result.sliceEnds.begin(), result.sliceEnds.end(),
-                                      [units](const FileLoad::Cut &c) { return c.units == units; });
-        bytes.truncate(cut->bytes);
-        cutShort = true;
-    }
+    const bool cutShort = result.cutShort;
     if (bytes.size() < bytes.capacity() / 2)
         bytes.squeeze();
     m_fileBytes[i] = std::move(bytes);
@@ -143,60 +109,14 @@ bool DiffWin::waitForLoad(const FileLoad &load)
     return true;
 }
 
-qsizetype DiffWin::fillPane(int index, FileLoad &load, std::optional<std::uint64_t> escapePresses,
-                            const std::function<bool()> &wanted)
+// The pane takes the text whole, as the load made it.
+qsizetype DiffWin::fillPane(int index, FileLoad &load)
 {
-    const QPointer<DiffWin> self(this);
-    const QPointer<TextPane> pane(m_panes[static_cast<size_t>(index)]);
-    FileLoad::Result &result = load.result();
-    const QString &shown = result.marked.shown;
     setPaneFont(index);
-
-    // Escape ends the text at the first cut at or after what the pane holds.
-    bool escapeTaken = false;
-    qsizetype end = shown.size();
-    bool restart = true;
-    QElapsedTimer shownAt;
-    int generation = 0;
-    qsizetype done = 0;
-    for (;;) {
-        if (restart) {
-            // A first fill, or one overtaken by another setting of the pane's text.
-            pane->beginSlices(shown, result.lines);
-            shownAt.invalidate();
-            generation = pane->textGeneration();
-            done = 0;
-            restart = false;
-        }
-        QElapsedTimer turn;
-        turn.start();
-        while (done < end && !turn.hasExpired(fillTurnMs)) {
-            const qsizetype to = sliceEnd(shown, done, end);
-            pane->appendSlice(result.marked, done, to - done, &result.rests);
-            done = to;
-        }
-        if (done == end)
-            break;
-        if (!shownAt.isValid() || shownAt.hasExpired(fillShownMs)) {
-            pane->showSlices();
-            shownAt.start();
-        }
-        QCoreApplication::processEvents();
-        if (!self || !pane || m_host.isQuitting() || (wanted && !wanted()))
-            return -1;
-        restart = pane->textGeneration() != generation;
-        if (!escapeTaken && escapePresses && EscapeKeyState::pressedSince(*escapePresses)) {
-            escapeTaken = true;
-            for (const FileLoad::Cut &cut : result.sliceEnds) {
-                if (cut.units >= done) {
-                    end = cut.units;
-                    break;
-                }
-            }
-        }
-    }
-    pane->endSlices(std::move(result.marked), end);
-    return end;
+    TextStore &text = load.result().text;
+    const qsizetype units = text.length();
+    m_panes[static_cast<size_t>(index)]->setStore(std::move(text));
+    return units;
 }
 
 void DiffWin::showRefusal(int index, const QString &message)

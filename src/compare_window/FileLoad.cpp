@@ -16,28 +16,25 @@ namespace {
 
 // The Escape key is looked at after every chunk.
 constexpr qsizetype chunkBytes = 1024;
-// Bytes decoded at a time: the stop request is looked at between slices, and the slices are where
-// a fill of the pane stopped by Escape can end.
+// Bytes decoded at a time: the stop request and the Escape key are looked at between slices.
 constexpr qsizetype sliceBytes = 64 * 1024;
 
-// Decoding straight onto the end of a QString.
-class AppendingBuffer final : public Utf16Buffer
+// Decoding into a QString that is used again for every slice.
+class SliceBuffer final : public Utf16Buffer
 {
 public:
-    explicit AppendingBuffer(QString &text)
+    explicit SliceBuffer(QString &text)
         : m_text(text)
-        , m_start(text.size())
     {
     }
     char16_t *resize(std::size_t units) override
     {
-        m_text.resize(m_start + static_cast<qsizetype>(units));
-        return reinterpret_cast<char16_t *>(m_text.data() + m_start);
+        m_text.resize(static_cast<qsizetype>(units));
+        return reinterpret_cast<char16_t *>(m_text.data());
     }
 
 private:
     QString &m_text;
-    qsizetype m_start;
 };
 
 } // namespace
@@ -56,7 +53,7 @@ FileLoad::FileLoad(QByteArray bytes, TextEncoding encoding)
     : m_encoding(encoding)
     , m_escapePresses(0)
     , m_escapable(false)
-    , m_result{std::move(bytes), {}, {}, 1, false, {}}
+    , m_result{std::move(bytes), TextStore(), {}, false}
     , m_thread([this](std::stop_token stop) { run(stop); })
 {
 }
@@ -76,10 +73,8 @@ void FileLoad::run(std::stop_token stop)
     }
     if (!stop.stop_requested())
         decode(stop);
-    if (!stop.stop_requested()) {
-        m_result.marked = {std::move(m_text), std::move(m_marks)};
-        m_result.rests = CutLines::restsOf(m_result.marked, m_longLines);
-    }
+    if (!stop.stop_requested())
+        m_result.text = m_text.take();
     m_finished.store(true, std::memory_order_release);
     if (QAbstractEventDispatcher *ui = QAbstractEventDispatcher::instance(qApp->thread()))
         ui->wakeUp();
@@ -107,9 +102,9 @@ void FileLoad::read(std::stop_token stop)
 void FileLoad::decode(std::stop_token stop)
 {
     const QByteArray &bytes = m_result.bytes;
-    QString &text = m_text;
     const bool wholeOnly = m_encoding.kind() == TextEncoding::Kind::ISO2022JP;
-    text.reserve(bytes.size());
+    QString slice;
+    qsizetype units = 0;
     qsizetype from = 0;
     do {
         qsizetype to = bytes.size();
@@ -120,15 +115,11 @@ void FileLoad::decode(std::stop_token stop)
             if (lineFeed)
                 to = static_cast<const char *>(lineFeed) - data + 1;
         }
-        const qsizetype sliceStart = text.size();
-        AppendingBuffer slice(text);
-        m_encoding.decode(std::string_view(bytes.constData() + from, size_t(to - from)), slice);
-        // Each slice but the last ends a line, and none parts a surrogate pair: the slice is
-        // marked and its lines counted while it is fresh, and Escape never waits for a pass over
-        // the whole text.
-        VisibleControls::markFrom(text, sliceStart, m_marks);
-        m_result.lines += CutLines::countLines(text, &m_longLines, sliceStart) - 1;
-        m_result.sliceEnds.push_back({text.size(), to});
+        SliceBuffer buffer(slice);
+        m_encoding.decode(std::string_view(bytes.constData() + from, size_t(to - from)), buffer);
+        m_text.append(slice);
+        units += slice.size();
+        m_result.sliceEnds.push_back({units, to});
         from = to;
         if (m_escapable && from < bytes.size() && EscapeKeyState::pressedSince(m_escapePresses)) {
             m_result.bytes.truncate(from);

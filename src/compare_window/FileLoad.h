@@ -1,8 +1,7 @@
 #pragma once
 
-#include "compare_window/CutLines.h"
-#include "compare_window/VisibleControls.h"
 #include "encoding/TextEncoding.h"
+#include "text_view/TextStore.h"
 
 #include <QByteArray>
 #include <QString>
@@ -20,10 +19,10 @@ class FileReader;
 // A file read and decoded on a thread of its own, so that the window goes on answering while a big
 // file loads. The reading takes 1024-byte chunks and looks at the Escape key after each one
 // (EscapeKeyState, any press since the load started counts); Escape keeps the chunks read so far.
-// The bytes are then decoded in the given encoding and marked for the pane (VisibleControls), a
-// slice at a time. The decoding, too, stops at Escape (after its first slice), keeping the slices
-// decoded so far and the bytes they are made of: Escape means the window back at once, and the pane
-// takes a decoded slice at a time.
+// The bytes are then decoded in the given encoding a slice at a time, straight into the pane's text
+// store, which the pane takes whole. The decoding, too, stops at Escape (after its first slice),
+// keeping the slices decoded so far and the bytes they are made of: Escape means the window back
+// at once.
 //
 // The bytes are decoded in slices that end after a line feed, where no character of the eight
 // encodings can be cut (a line feed is never part of a multi-byte character, and a half
@@ -46,18 +45,13 @@ public:
     struct Result
     {
         QByteArray bytes;
-        // The decoded text, marked for the pane in place (VisibleControls::unmarkText gives the
-        // text back without a copy).
-        VisibleControls::MarkedText marked;
+        // The decoded text.
+        TextStore text;
         // In increasing order; the last is the whole text.
         std::vector<Cut> sliceEnds;
-        // The text's lines in the pane line model (CutLines::countLines).
-        int lines = 1;
         // Escape stopped the reading, or the decoding, before the end of the file: the bytes are
         // those the text is made of.
         bool cutShort = false;
-        // The rests of the lines the pane will cut (CutLines).
-        std::vector<CutLines::Rest> rests;
     };
 
     // Starts reading `reader` (open) on a thread of its own; `escapePresses` is
@@ -81,11 +75,8 @@ private:
     void read(std::stop_token stop);
     void decode(std::stop_token stop);
 
-    // The text as it is decoded and marked, slice by slice, with its marks and the lines that the
-    // pane will cut, until they make the result.
-    QString m_text;
-    std::vector<std::pair<qsizetype, char16_t>> m_marks;
-    std::vector<std::pair<qsizetype, qsizetype>> m_longLines;
+    // The text as it is decoded, slice by slice, until it makes the result.
+    TextStore::Builder m_text;
 
     std::unique_ptr<FileReader> m_reader;
     TextEncoding m_encoding;

@@ -19,14 +19,6 @@ QSize LineNumberArea::sizeHint() const
     return {m_pane.gutterWidth(), 0};
 }
 
-void LineNumberArea::follow(const QRect &rect, int dy)
-{
-    if (dy != 0)
-        scroll(0, dy);
-    else
-        update(0, rect.y(), width(), rect.height());
-}
-
 void LineNumberArea::paintEvent(QPaintEvent *event)
 {
     m_pane.paintLineNumbers(event);

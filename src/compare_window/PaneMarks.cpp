@@ -3,8 +3,6 @@
 #include "compare_window/TextPane.h"
 
 #include <QScopedValueRollback>
-#include <QTextBlock>
-#include <QTextDocument>
 
 #include <algorithm>
 
@@ -49,14 +47,9 @@ PaneMarks::PaneMarks(TextPane *left, TextPane *right, QObject *parent)
     m_afterEdit.setInterval(0);
     connect(&m_afterEdit, &QTimer::timeout, this, &PaneMarks::refresh);
     for (size_t i = 0; i < 2; ++i) {
-        connect(m_panes[i], &QPlainTextEdit::updateRequest, this, [this, i] { followView(i); });
-        // A pane that is filling holds no marks (its text is not all there, and marking it at
-        // every slice would cost each turn of the event loop); it is marked once it is filled.
-        connect(m_panes[i]->document(), &QTextDocument::contentsChange, this, [this, i] {
-            if (!m_panes[i]->isFilling())
-                m_afterEdit.start();
-        });
-        connect(m_panes[i], &TextPane::filled, &m_afterEdit, qOverload<>(&QTimer::start));
+        connect(m_panes[i], &TextView::shownLinesChanged, this, [this, i] { followView(i); });
+        connect(m_panes[i], &TextView::contentsChanged, &m_afterEdit, qOverload<>(&QTimer::start));
+        connect(m_panes[i], &TextView::textReplaced, &m_afterEdit, qOverload<>(&QTimer::start));
     }
 }
 
@@ -92,11 +85,8 @@ void PaneMarks::refresh()
 
 void PaneMarks::followView(size_t index)
 {
-    // Setting the marks raises update requests of its own. A pane whose text is being replaced
-    // raises them from inside its document; the change of contents marks it again afterwards.
     const TextPane *pane = m_panes[index];
-    if (m_refreshing || pane->isReplacingText() || pane->isFilling() || !m_differences ||
-        (!m_lines && !m_characters))
+    if (m_refreshing || !m_differences || (!m_lines && !m_characters))
         return;
     const int top = pane->topLine();
     if (top < m_marked[index].first || top + pane->visibleLineCount() > m_marked[index].second)
@@ -127,9 +117,7 @@ void PaneMarks::refreshPane(size_t index)
     const QScopedValueRollback<bool> refreshing(m_refreshing, true);
     std::vector<TextPane::LineTint> tints;
     std::vector<TextPane::LineFrame> frames;
-    if (!m_differences || (!m_lines && !m_characters) || pane->isFilling()) {
-        if (pane->isFilling() && m_marked[index] == QPair<int, int>(0, -1))
-            return;
+    if (!m_differences || (!m_lines && !m_characters)) {
         m_marked[index] = {0, -1};
         pane->setTints({});
         pane->setLineFrames({});
@@ -163,24 +151,24 @@ void PaneMarks::refreshPane(size_t index)
         const Side otherSide = sideOf(*it, 1 - index);
         const int from = std::max(side.start, first);
         const int to = std::min(side.start + side.count - 1, last);
-        QTextBlock block = pane->document()->findBlockByNumber(from);
-        for (int line = from; line <= to && block.isValid(); ++line, block = block.next()) {
+        for (int line = from; line <= to && line < pane->lineCount(); ++line) {
             if (m_lines)
                 tints.push_back({line, -1, -1, current ? currentLineTint : lineTint});
             const int pair = line - side.start;
             if (!m_characters || pair >= otherSide.count)
                 continue;
-            const QTextBlock partner = other->document()->findBlockByNumber(otherSide.start + pair);
-            if (!partner.isValid())
+            const int partner = otherSide.start + pair;
+            if (partner >= other->lineCount())
                 continue;
             // A very long line is marked whole without copying its text.
-            if (std::max(block.length(), partner.length()) - 1 > changedCharsLineLimit) {
-                if (block.length() > 1)
-                    tints.push_back({line, 0, block.length() - 1, characterTint});
+            const int length = pane->lineLength(line);
+            if (std::max(length, other->lineLength(partner)) > changedCharsLineLimit) {
+                if (length > 0)
+                    tints.push_back({line, 0, length, characterTint});
                 continue;
             }
-            const QString text = block.text();
-            const QString partnerText = partner.text();
+            const QString text = pane->lineText(line);
+            const QString partnerText = other->lineText(partner);
             const ChangedChars &changed =
                 index == 0 ? changedChars(text, partnerText) : changedChars(partnerText, text);
             for (const CharSpan &span : index == 0 ? changed.a : changed.b)

@@ -13,7 +13,7 @@ ProbeColumn::ProbeColumn(const TextPane &pane)
     , m_lastRow(std::max(pane.lastShownRow(), m_firstRow))
     , m_runs(pane.rowRuns(m_lastRow))
 {
-    const int afterText = pane.document()->characterCount();
+    const int afterText = pane.textLength() + 1;
     const TextPane::RowRun &first = runAt(m_firstRow);
     const TextPane::RowRun &last = runAt(m_lastRow);
     // Line starts grow with the line number: -1 before line 0, the text's length + 1 past the end.

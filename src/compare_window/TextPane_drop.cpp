@@ -8,7 +8,12 @@
 namespace Tandor {
 
 // A drag that carries files is taken by the window's intake; one that carries only text is the
-// text area's own (it inserts the text as usual).
+// text view's own (it inserts the text as usual).
+
+bool TextPane::canInsertFrom(const QMimeData *mime) const
+{
+    return TextView::canInsertFrom(mime) && !DropRouter::carriesFiles(mime);
+}
 
 void TextPane::dragEnterEvent(QDragEnterEvent *e)
 {
@@ -16,7 +21,7 @@ void TextPane::dragEnterEvent(QDragEnterEvent *e)
         DropRouter::acceptFiles(e);
         return;
     }
-    QPlainTextEdit::dragEnterEvent(e);
+    TextView::dragEnterEvent(e);
 }
 
 void TextPane::dragMoveEvent(QDragMoveEvent *e)
@@ -25,7 +30,7 @@ void TextPane::dragMoveEvent(QDragMoveEvent *e)
         DropRouter::acceptFiles(e);
         return;
     }
-    QPlainTextEdit::dragMoveEvent(e);
+    TextView::dragMoveEvent(e);
 }
 
 void TextPane::dropEvent(QDropEvent *e)
@@ -35,7 +40,7 @@ void TextPane::dropEvent(QDropEvent *e)
         Q_EMIT filesDropped(this, e->mimeData());
         return;
     }
-    QPlainTextEdit::dropEvent(e);
+    TextView::dropEvent(e);
 }
 
 } // namespace Tandor

@@ -3,8 +3,6 @@
 
 #include <QPaintEvent>
 #include <QPainter>
-#include <QTextBlock>
-#include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -20,7 +18,7 @@ const QColor gutterEdgeColour(0xDD, 0xDD, 0xDD);
 constexpr int gutterPadLeft = 4;
 constexpr int gutterPadRight = 6;
 
-int digitsOf(int count)
+int digitsOf(qsizetype count)
 {
     int digits = 1;
     for (; count >= 10; count /= 10)
@@ -29,12 +27,6 @@ int digitsOf(int count)
 }
 
 } // namespace
-
-int TextPane::visibleLineCount() const
-{
-    const int spacing = std::max(fontMetrics().lineSpacing(), 1);
-    return viewport()->height() / spacing + 1;
-}
 
 void TextPane::setLineNumbersShown(bool shown)
 {
@@ -49,33 +41,31 @@ int TextPane::gutterWidth() const
     return m_lineNumbersShown ? viewportMargins().left() : 0;
 }
 
-int TextPane::gutterWidthFor(int lines) const
+int TextPane::gutterWidthFor(qsizetype lines) const
 {
     if (!m_lineNumbersShown)
         return 0;
-    const int digits = digitsOf(std::max(lines, 1));
+    const int digits = digitsOf(std::max<qsizetype>(lines, 1));
     return gutterPadLeft + digits * fontMetrics().horizontalAdvance(QLatin1Char('9')) +
            gutterPadRight;
 }
 
 void TextPane::updateGutter()
 {
-    setGutterWidth(gutterWidthFor(document()->blockCount()));
+    setGutterWidth(gutterWidthFor(lineCount()));
 }
 
-// A gutter that narrowed would lay out every line of the text again (setGutterWidth), so while a
-// text is in the pane its gutter only widens; the next text takes the width it needs.
+// While a text is in the pane its gutter only widens, so that the text does not move sideways as
+// lines come and go; the next text takes the width it needs.
 void TextPane::widenGutter()
 {
-    const int width = gutterWidthFor(document()->blockCount());
+    const int width = gutterWidthFor(lineCount());
     if (width > viewportMargins().left())
         setGutterWidth(width);
 }
 
 // The gutter takes a viewport margin on the left only, so the viewport's rows, and with them
-// every line's rows in the pane, stay where they are. A new viewport width makes the document
-// drop the layout of every line (and give each line a layout object), so a new text takes its
-// width while the pane is empty (prepareGutterFor).
+// every line's rows in the pane, stay where they are.
 void TextPane::setGutterWidth(int width)
 {
     // The font is set while the pane is built, before the gutter exists.
@@ -91,70 +81,19 @@ void TextPane::setGutterWidth(int width)
 
 void TextPane::resizeEvent(QResizeEvent *event)
 {
-    QPlainTextEdit::resizeEvent(event);
+    TextView::resizeEvent(event);
     // Only the gutter's height follows: its width follows the line count and the font.
     setGutterWidth(viewportMargins().left());
 }
 
-// The window sets a pane's font just before it gives the pane a new text (an encoding chosen, a
-// file loaded), and the new text takes its gutter width while the pane is empty. Were the gutter
-// to follow the font at once, a new width would lay out every line of the old text only for it to
-// be dropped; so it follows once the event loop runs, when nothing is left to do for a new text.
 void TextPane::changeEvent(QEvent *event)
 {
-    QPlainTextEdit::changeEvent(event);
-    if (event->type() == QEvent::FontChange) {
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                if (!m_inSlices)
-                    updateGutter();
-            },
-            Qt::QueuedConnection);
-    }
+    TextView::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        updateGutter();
 }
 
-// A block's bounding rectangle stands at (0, 0); only the first visible block's is placed, by
-// contentOffset, and the blocks after it follow one another down the view.
-QRectF TextPane::textRows(const QTextBlock &block, qreal blockTop) const
-{
-    const QRectF bounds = blockBoundingRect(block);
-    const QTextLayout *layout = block.layout();
-    if (!layout || layout->lineCount() == 0)
-        return bounds.translated(0, blockTop);
-    const qreal top = blockTop + layout->position().y() + layout->lineAt(0).y();
-    const QTextLine last = layout->lineAt(layout->lineCount() - 1);
-    const qreal bottom = blockTop + layout->position().y() + last.y() + last.height();
-    return {bounds.left(), top, bounds.width(), bottom - top};
-}
-
-// Lines far above or below the view give a row far outside it.
-qreal TextPane::lineTopRow(int line) const
-{
-    constexpr qreal farAway = 1e6;
-    const int reach = visibleLineCount() + 2;
-    QTextBlock block = firstVisibleBlock();
-    qreal top = blockBoundingGeometry(block).translated(contentOffset()).top();
-    for (int steps = 0; block.blockNumber() > line; ++steps) {
-        block = block.previous();
-        if (!block.isValid() || steps > reach)
-            return -farAway;
-        top -= blockBoundingRect(block).height();
-    }
-    for (int steps = 0; block.blockNumber() < line; ++steps) {
-        const QTextBlock next = block.next();
-        if (!next.isValid())
-            return textRows(block, top).bottom();
-        if (steps > reach)
-            return farAway;
-        top += blockBoundingRect(block).height();
-        block = next;
-    }
-    return textRows(block, top).top();
-}
-
-// The numbers stand on the baselines of their lines' text, so they keep to the text's rows
-// whatever font each line needed.
+// The numbers stand on the baselines of their lines' text.
 void TextPane::paintLineNumbers(QPaintEvent *event)
 {
     QPainter painter(m_lineNumbers);
@@ -167,19 +106,12 @@ void TextPane::paintLineNumbers(QPaintEvent *event)
     painter.setFont(font());
     const int right = m_lineNumbers->width() - gutterPadRight;
     // Gutter rows are viewport rows: both start at the top of the pane's contents.
-    QTextBlock block = firstVisibleBlock();
-    qreal top = blockBoundingGeometry(block).translated(contentOffset()).top();
-    for (; block.isValid() && top <= area.bottom(); block = block.next()) {
-        const QRectF rows = textRows(block, top);
-        top += blockBoundingRect(block).height();
-        if (rows.bottom() < area.top())
-            continue;
-        const QTextLayout *layout = block.layout();
-        const qreal ascent =
-            layout->lineCount() > 0 ? layout->lineAt(0).ascent() : fontMetrics().ascent();
-        const QString number = QString::number(block.blockNumber() + 1);
+    const qsizetype first = std::max<qsizetype>(lineAtY(area.top()), 0);
+    const qsizetype last = std::min<qsizetype>(lineAtY(area.bottom()), lineCount() - 1);
+    for (qsizetype line = first; line <= last; ++line) {
+        const QString number = QString::number(line + 1);
         const int x = right - fontMetrics().horizontalAdvance(number);
-        painter.drawText(QPointF(x, rows.top() + ascent), number);
+        painter.drawText(QPointF(x, lineTop(line) + rowAscent()), number);
     }
 }
 
@@ -202,49 +134,31 @@ void TextPane::setTints(std::vector<LineTint> tints)
     viewport()->update();
 }
 
-// Walks the blocks in view as the base class does; a span is drawn on each laid-out line of its
-// block that it reaches (a cut line's laid-out part ends short of its text).
-void TextPane::paintTints(QPainter &painter)
+void TextPane::paintUnderText(QPainter &painter, qsizetype firstLine, qsizetype lastLine)
 {
     const int width = viewport()->width();
-    const qreal bottom = viewport()->height();
-    QPointF offset = contentOffset();
-    for (QTextBlock block = firstVisibleBlock(); block.isValid() && offset.y() <= bottom;
-         block = block.next()) {
-        const QRectF rect = blockBoundingRect(block).translated(offset);
-        offset.ry() += rect.height();
-        if (!block.isVisible())
+    auto it = std::lower_bound(m_tints.begin(), m_tints.end(), firstLine,
+                               [](const LineTint &t, qsizetype line) { return t.line < line; });
+    for (; it != m_tints.end() && it->line <= lastLine; ++it) {
+        const qreal top = lineTop(it->line);
+        if (it->start < 0) {
+            painter.fillRect(QRectF(0, top, width, rowHeight()), it->colour);
             continue;
-        const int number = block.blockNumber();
-        auto it = std::lower_bound(m_tints.begin(), m_tints.end(), number,
-                                   [](const LineTint &t, int line) { return t.line < line; });
-        const QTextLayout *layout = block.layout();
-        for (; it != m_tints.end() && it->line == number; ++it) {
-            if (it->start < 0) {
-                painter.fillRect(QRectF(0, rect.top(), width, rect.height()), it->colour);
-                continue;
-            }
-            const int end = it->start + it->length;
-            for (int i = 0; layout && i < layout->lineCount(); ++i) {
-                const QTextLine line = layout->lineAt(i);
-                const int from = std::max(it->start, line.textStart());
-                const int to = std::min(end, line.textStart() + line.textLength());
-                if (from >= to)
-                    continue;
-                const qreal x1 = line.cursorToX(from);
-                const qreal x2 = line.cursorToX(to);
-                const QPointF at = rect.topLeft() + layout->position();
-                painter.fillRect(QRectF(at.x() + std::min(x1, x2), at.y() + line.y(),
-                                        std::abs(x2 - x1), line.height()),
-                                 it->colour);
-            }
         }
+        const qsizetype length = store().lineLength(it->line);
+        const qsizetype from = std::min<qsizetype>(it->start, length);
+        const qsizetype to = std::min<qsizetype>(it->start + it->length, length);
+        if (from >= to)
+            continue;
+        const qreal x1 = unitX(it->line, from);
+        const qreal x2 = unitX(it->line, to);
+        painter.fillRect(QRectF(std::min(x1, x2), top, std::abs(x2 - x1), rowHeight()), it->colour);
     }
 }
 
 // Rules are two rows high, on either side of the boundary between two lines; frames are one row
 // wide, on the first and last rows of their lines.
-void TextPane::paintLineFrames(QPainter &painter)
+void TextPane::paintOverText(QPainter &painter, qsizetype, qsizetype)
 {
     const int width = viewport()->width();
     const int height = viewport()->height();

@@ -1,8 +1,5 @@
 #include "compare_window/VisibleControls.h"
 
-#include <QBrush>
-#include <QColor>
-
 namespace Tandor {
 
 namespace VisibleControls {
@@ -58,62 +55,6 @@ char16_t standInFor(char32_t c)
     default: break;
     }
     return isDefaultIgnorable(c) ? ignorableMark : 0;
-}
-
-bool isStandIn(char16_t u)
-{
-    return (u >= 0x2400 && u <= 0x241F) || u == 0x2421 || u == leftToRightMark ||
-           u == rightToLeftMark || u == directionEndMark || u == ignorableMark ||
-           (u >= 0xFDD2 && u <= 0xFDD5);
-}
-
-QTextCharFormat markFormat(char16_t original)
-{
-    QTextCharFormat format;
-    format.setProperty(OriginalCharProperty, int(original));
-    format.setForeground(QColor(0xB0, 0x00, 0x00));
-    format.setBackground(QColor(0xFF, 0xE0, 0xE0));
-    return format;
-}
-
-void markFrom(QString &shown, qsizetype from, std::vector<std::pair<qsizetype, char16_t>> &marks)
-{
-    for (qsizetype i = from; i < shown.size(); ++i) {
-        const QChar c = shown.at(i);
-        // Printable ASCII, tab and line endings are shown as they are.
-        if ((c.unicode() >= 0x20 && c.unicode() < 0x7F) || c == QLatin1Char('\n') ||
-            c == QLatin1Char('\t') || c == QLatin1Char('\r'))
-            continue;
-        const bool pair =
-            c.isHighSurrogate() && i + 1 < shown.size() && shown.at(i + 1).isLowSurrogate();
-        const char32_t codePoint =
-            pair ? QChar::surrogateToUcs4(c, shown.at(i + 1)) : char32_t(c.unicode());
-        const char16_t mark = standInFor(codePoint);
-        if (!mark) {
-            i += pair ? 1 : 0;
-            continue;
-        }
-        const qsizetype last = pair ? i + 1 : i;
-        for (; i <= last; ++i) {
-            marks.emplace_back(i, shown.at(i).unicode());
-            shown[i] = QChar(mark);
-        }
-        i = last;
-    }
-}
-
-MarkedText markText(QString text)
-{
-    MarkedText marked{std::move(text), {}};
-    markFrom(marked.shown, 0, marked.marks);
-    return marked;
-}
-
-QString unmarkText(MarkedText marked)
-{
-    for (const auto &[pos, original] : marked.marks)
-        marked.shown[pos] = QChar(original);
-    return std::move(marked.shown);
 }
 
 } // namespace VisibleControls

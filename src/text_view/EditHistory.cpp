@@ -6,6 +6,8 @@ bool EditHistory::joins(const Edit &edit, Kind kind) const
 {
     if (!m_open || m_undo.empty() || kind != m_lastKind || kind == Kind::Other)
         return false;
+    if (m_undo.back().empty())
+        return false;
     const Edit &last = m_undo.back().back();
     switch (kind) {
     case Kind::Typing:
@@ -54,9 +56,10 @@ void EditHistory::beginStep()
 
 void EditHistory::endStep()
 {
-    if (--m_stepDepth == 0) {
-        if (!m_undo.empty() && m_undo.back().empty())
-            m_undo.pop_back();
+    // The step stays open: an edit of the kind its last edit was, right after it, joins it (the
+    // typing that goes on after a selection was typed over).
+    if (--m_stepDepth == 0 && !m_undo.empty() && m_undo.back().empty()) {
+        m_undo.pop_back();
         m_open = false;
     }
 }

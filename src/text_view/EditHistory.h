@@ -29,7 +29,9 @@ public:
     // Edits of the next step start a new step, even when they could have joined the last.
     void breakRun() { m_open = false; }
     // Several edits made as one action (a replacement of a selection, a drop that moves text)
-    // make one step: between beginStep and endStep, record adds to the same step.
+    // make one step: between beginStep and endStep, record adds to the same step. An edit right
+    // after it may still join it, as it may join any step (typing goes on after typing over a
+    // selection).
     void beginStep();
     void endStep();
 

@@ -93,34 +93,8 @@ LineLayouts::Piece &LineLayouts::layoutPiece(const TextStore &store, qsizetype l
         made.x = qreal(k) * qreal(piece) * m_averageWidth;
     }
     made.from = from;
-    QString shown = store.mid(start + from, to - from);
-
-    // Units shown as stand-ins, with their formats.
     QList<QTextLayout::FormatRange> formats;
-    if (m_standIn) {
-        char16_t *units = reinterpret_cast<char16_t *>(shown.data());
-        for (qsizetype i = 0; i < shown.size(); ++i) {
-            char32_t code = units[i];
-            const bool pair = QChar::isHighSurrogate(units[i]) && i + 1 < shown.size() &&
-                              QChar::isLowSurrogate(units[i + 1]);
-            if (pair)
-                code = QChar::surrogateToUcs4(units[i], units[i + 1]);
-            const char16_t standIn = m_standIn(code);
-            const qsizetype width = pair ? 2 : 1;
-            if (standIn != 0) {
-                for (qsizetype j = 0; j < width; ++j)
-                    units[i + j] = standIn;
-                QTextCharFormat format;
-                format.setForeground(m_standInText);
-                format.setBackground(m_standInBackground);
-                if (!formats.isEmpty() && formats.back().start + formats.back().length == i)
-                    formats.back().length += int(width);
-                else
-                    formats.push_back({int(i), int(width), format});
-            }
-            i += width - 1;
-        }
-    }
+    const QString shown = this->shown(store.mid(start + from, to - from), &formats);
 
     made.layout.setText(shown);
     made.layout.setFont(m_font);
@@ -144,6 +118,39 @@ LineLayouts::Piece &LineLayouts::layoutPiece(const TextStore &store, qsizetype l
         textLine.setPosition(QPointF(0, 0));
     made.layout.endLayout();
     return made;
+}
+
+QString LineLayouts::shown(QStringView text, QList<QTextLayout::FormatRange> *formats) const
+{
+    QString out = text.toString();
+    if (!m_standIn)
+        return out;
+    char16_t *units = reinterpret_cast<char16_t *>(out.data());
+    for (qsizetype i = 0; i < out.size(); ++i) {
+        char32_t code = units[i];
+        const bool pair = QChar::isHighSurrogate(units[i]) && i + 1 < out.size() &&
+                          QChar::isLowSurrogate(units[i + 1]);
+        if (pair)
+            code = QChar::surrogateToUcs4(units[i], units[i + 1]);
+        const qsizetype width = pair ? 2 : 1;
+        const char16_t standIn = m_standIn(code);
+        if (standIn != 0) {
+            for (qsizetype j = 0; j < width; ++j)
+                units[i + j] = standIn;
+            if (formats) {
+                if (!formats->isEmpty() && formats->back().start + formats->back().length == i) {
+                    formats->back().length += int(width);
+                } else {
+                    QTextCharFormat format;
+                    format.setForeground(m_standInText);
+                    format.setBackground(m_standInBackground);
+                    formats->push_back({int(i), int(width), format});
+                }
+            }
+        }
+        i += width - 1;
+    }
+    return out;
 }
 
 std::vector<LineLayouts::Piece *> LineLayouts::pieces(const TextStore &store, qsizetype line,

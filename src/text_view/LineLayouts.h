@@ -48,6 +48,10 @@ public:
                     const QList<QTextLayout::FormatRange> &formats);
     qsizetype preeditLine() const { return m_preedit.isEmpty() ? -1 : m_preeditLine; }
 
+    // A text as it is drawn: each unit that has a stand-in replaced by it (both units of a
+    // surrogate pair by the pair's), with the formats of the stand-ins, appended to `formats`.
+    QString shown(QStringView text, QList<QTextLayout::FormatRange> *formats = nullptr) const;
+
     int rowHeight() const { return m_rowHeight; }
     int ascent() const { return m_ascent; }
     qreal averageWidth() const { return m_averageWidth; }

@@ -82,22 +82,27 @@ void TextView::setTopLine(qsizetype line)
     verticalScrollBar()->setValue(value);
 }
 
+int TextView::topLineRow() const
+{
+    return topLine() == 0 ? m_margin : 0;
+}
+
 qreal TextView::lineTop(qsizetype line) const
 {
-    return m_margin + qreal(line - topLine()) * rowHeight();
+    return topLineRow() + qreal(line - topLine()) * rowHeight();
 }
 
 qsizetype TextView::lineAtY(qreal y) const
 {
-    const qreal row = std::floor((y - m_margin) / rowHeight());
-    if (row + topLine() < 0)
+    const qreal row = std::floor((y - topLineRow()) / rowHeight());
+    if (row + qreal(topLine()) < 0)
         return -1;
     return std::min<qsizetype>(qsizetype(row) + topLine(), m_store.lineCount());
 }
 
 int TextView::rowsShown() const
 {
-    return std::max(1, (viewport()->height() - m_margin) / std::max(1, rowHeight()));
+    return std::max(1, viewport()->height() / std::max(1, rowHeight()));
 }
 
 qreal TextView::unitX(qsizetype line, qsizetype column)
@@ -144,6 +149,7 @@ void TextView::scrollContentsBy(int dx, int dy)
     if (dy != 0) {
         updateScrollRanges();
         Q_EMIT topLineChanged(topLine());
+        Q_EMIT shownLinesChanged();
     }
     Q_UNUSED(dx);
     updateCaretRect();
@@ -154,6 +160,7 @@ void TextView::resizeEvent(QResizeEvent *event)
 {
     QAbstractScrollArea::resizeEvent(event);
     updateScrollRanges();
+    Q_EMIT shownLinesChanged();
 }
 
 void TextView::changeEvent(QEvent *event)
@@ -304,17 +311,18 @@ bool TextView::event(QEvent *event)
         // Editing keys belong to the view while it has the focus, before any shortcut of the
         // window that holds it.
         auto *key = static_cast<QKeyEvent *>(event);
-        const bool plain = !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+        const bool plain = !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) &&
+                           !key->text().isEmpty() && key->text().front().isPrint();
         if (key == QKeySequence::Copy || key == QKeySequence::Cut || key == QKeySequence::Paste ||
             key == QKeySequence::Undo || key == QKeySequence::Redo ||
-            key == QKeySequence::SelectAll || (plain && !key->text().isEmpty() && !m_readOnly)) {
+            key == QKeySequence::SelectAll || (plain && !m_readOnly)) {
             event->accept();
             return true;
         }
     } else if (event->type() == QEvent::KeyPress) {
         // Tab is text here, not a move to the next control.
         auto *key = static_cast<QKeyEvent *>(event);
-        if (key->key() == Qt::Key_Tab && !m_readOnly &&
+        if (key->key() == Qt::Key_Tab && !m_readOnly && !m_tabChangesFocus &&
             !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
             keyPressEvent(key);
             return true;

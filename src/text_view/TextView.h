@@ -36,11 +36,14 @@ public:
     void setStore(TextStore store);
     void setText(const QString &text) { setStore(TextStore(text)); }
     QString text() const { return m_store.toString(); }
+    // Line `line` as it is drawn, stand-ins in place of the units they stand for.
+    QString shownLine(qsizetype line) const { return m_layouts.shown(m_store.line(line)); }
 
     bool isReadOnly() const { return m_readOnly; }
     void setReadOnly(bool readOnly);
 
-    // The space between the viewport's edges and the text (as a document's margin).
+    // The space between the viewport's edges and the text (as a document's margin): left of every
+    // line, and above the first line when it is at the top.
     void setTextMargin(int margin);
     int textMargin() const { return m_margin; }
     // Tab stops every `distance` pixels.
@@ -49,13 +52,18 @@ public:
     // colour of their own on a tinted background; `standIn` gives 0 for units shown as they are.
     void setStandIns(LineLayouts::StandIn standIn, const QColor &text, const QColor &background);
 
-    // Fixed height of every row.
+    // Tab and Shift+Tab move the focus instead of typing a tab.
+    void setTabChangesFocus(bool changes) { m_tabChangesFocus = changes; }
+
+    // Fixed height of every row, and the baseline's distance from a row's top.
     int rowHeight() const { return m_layouts.rowHeight(); }
+    int rowAscent() const { return m_layouts.ascent(); }
     // The first line shown, at the top of the viewport.
     qsizetype topLine() const;
     // Any value is accepted and kept within the lines that can stand at the top.
     void setTopLine(qsizetype line);
-    // The top of line `line`'s row, in viewport coordinates (may be outside the viewport).
+    // The top of line `line`'s row, in viewport coordinates (may be outside the viewport); for
+    // lineCount(), the row below the last line.
     qreal lineTop(qsizetype line) const;
     // The line whose row holds viewport row y; -1 above the first line, lineCount() below the last.
     qsizetype lineAtY(qreal y) const;
@@ -99,6 +107,8 @@ Q_SIGNALS:
     // setStore replaced the whole text.
     void textReplaced();
     void topLineChanged(qsizetype line);
+    // The lines on screen may be others: the view scrolled or changed its height.
+    void shownLinesChanged();
     void caretMoved(qsizetype caret);
 
 protected:
@@ -158,11 +168,15 @@ private:
     void selectLineAt(qsizetype offset);
     void autoScroll();
     void paintLine(QPainter &painter, qsizetype line, qreal top, const QRect &exposed);
+    // Where the top line's row begins: below the margin at the start of the text, at the
+    // viewport's top once scrolled.
+    int topLineRow() const;
 
     TextStore m_store;
     LineLayouts m_layouts;
     EditHistory m_history;
     bool m_readOnly = false;
+    bool m_tabChangesFocus = false;
     int m_margin = 4;
 
     qsizetype m_caret = 0;

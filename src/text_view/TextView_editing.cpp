@@ -41,8 +41,11 @@ void TextView::replace(qsizetype position, qsizetype removed, const QString &ins
 void TextView::insertTyped(const QString &text)
 {
     if (hasSelection()) {
+        // The selection's removal and the typing are one step, which the typing after it joins.
         m_history.beginStep();
-        edit(selectionStart(), selectionEnd() - selectionStart(), text, EditHistory::Kind::Other);
+        const qsizetype start = selectionStart();
+        edit(start, selectionEnd() - start, {}, EditHistory::Kind::Other);
+        edit(start, 0, text, EditHistory::Kind::Typing);
         m_history.endStep();
     } else {
         edit(m_caret, 0, text, EditHistory::Kind::Typing);
@@ -326,7 +329,11 @@ void TextView::keyPressEvent(QKeyEvent *event)
     } else if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         m_history.breakRun();
         insertTyped(QStringLiteral("\n"));
-    } else if (event->key() == Qt::Key_Tab && !(event->modifiers() & ~Qt::KeypadModifier)) {
+    } else if (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) {
+        if (m_tabChangesFocus || (event->modifiers() & ~Qt::KeypadModifier)) {
+            QAbstractScrollArea::keyPressEvent(event);
+            return;
+        }
         insertTyped(QStringLiteral("\t"));
     } else {
         const QString text = event->text();

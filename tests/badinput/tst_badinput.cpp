@@ -109,14 +109,12 @@ QByteArray binaryBytes(qsizetype size)
     return bytes;
 }
 
-// The text a pane shows for bytes in an encoding row, with its lines joined by LF as the pane
-// gives them.
+// The text a pane shows for bytes in an encoding row.
 QString decoded(const QByteArray &bytes, int row)
 {
     const auto kind = static_cast<Tandor::TextEncoding::Kind>(row);
-    QString text = QString::fromStdU16String(Tandor::TextEncoding::predefined(kind).decode(
+    return QString::fromStdU16String(Tandor::TextEncoding::predefined(kind).decode(
         std::string_view(bytes.constData(), size_t(bytes.size()))));
-    return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
 }
 
 bool isValidUtf16(const QString &text)
@@ -255,7 +253,7 @@ private Q_SLOTS:
         clock.start();
         load(1, pathString("long line.txt"));
         QCOMPARE(win->fileBytes(1), bytes);
-        QCOMPARE(win->pane(1)->document()->blockCount(), 1);
+        QCOMPARE(win->pane(1)->lineCount(), 1);
         QCOMPARE(win->pane(1)->text().size(), bytes.size());
         win->poll();
         qInfo("20 MB line loaded, shown and compared in %lld ms", clock.elapsed());

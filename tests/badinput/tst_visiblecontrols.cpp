@@ -7,7 +7,6 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QTest>
-#include <QTextBlock>
 
 using namespace Tandor;
 
@@ -53,17 +52,14 @@ private:
     QImage lineFrom(const QString &text, int position)
     {
         const QImage image = drawing(text);
-        QTextCursor cursor(pane->document());
-        cursor.setPosition(position);
-        const QRect at = pane->cursorRect(cursor);
-        return image.copy(at.left() + 1, at.top(), 200, at.height());
+        return image.copy(int(pane->unitX(0, position)) + 1, int(pane->lineTop(0)), 200,
+                          pane->rowHeight());
     }
 
 private Q_SLOTS:
     void init()
     {
         pane = new TextPane(0);
-        pane->setCursorWidth(0);
         pane->resize(500, 120);
         pane->show();
         QVERIFY(QTest::qWaitForWindowExposed(pane));
@@ -97,13 +93,13 @@ private Q_SLOTS:
     {
         QFETCH(QString, text);
         pane->setText(text);
-        QString expected = text;
-        expected.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
-        QCOMPARE(pane->text(), expected);
+        QCOMPARE(pane->text(), text);
         // What is shown holds none of the hiding characters.
-        const QString shown = pane->document()->toPlainText();
+        QString shown;
+        for (int line = 0; line < pane->lineCount(); ++line)
+            shown += pane->shownLine(line);
         for (const QChar c : shown) {
-            if (c == u'\t' || c == u'\n')
+            if (c == u'\t')
                 continue;
             const bool hides =
                 c.category() == QChar::Other_Format || c.category() == QChar::Other_Control;
@@ -156,9 +152,7 @@ private Q_SLOTS:
     {
         pane->setText(QStringLiteral("a") + QChar(0) + QStringLiteral("b"));
         pane->setFocus();
-        QTextCursor cursor = pane->textCursor();
-        cursor.setPosition(2);
-        pane->setTextCursor(cursor);
+        pane->setCaret(2);
         QTest::keyClicks(pane, QStringLiteral("x"));
         QKeyEvent typed(QEvent::KeyPress, 0, Qt::NoModifier, QStringLiteral("\u241B"));
         QApplication::sendEvent(pane, &typed);

@@ -10,8 +10,6 @@
 #include <QPushButton>
 #include <QStringList>
 #include <QTest>
-#include <QTextBlock>
-#include <QTextCursor>
 
 #include <vector>
 
@@ -62,12 +60,11 @@ public:
     }
 
     // Top pixel row of a line of a pane, in the pane's (and the strip's) coordinates, from the
-    // pane's cursor geometry.
+    // pane's row geometry.
     int lineTop(int index, int line) const
     {
         TextPane *p = pane(index);
-        QTextCursor cursor(p->document()->findBlockByNumber(line));
-        return p->cursorRect(cursor).top() + p->viewport()->y();
+        return int(p->lineTop(line)) + p->viewport()->y();
     }
 };
 

@@ -104,7 +104,7 @@ private Q_SLOTS:
         QVERIFY(win.open());
         win.startComparing(numberedLines(slowLines), reversedLines(slowLines));
         QVERIFY(win.isComparing());
-        win.pane(0)->moveCursor(QTextCursor::End);
+        win.pane(0)->setCaret(win.pane(0)->textLength());
         QTest::keyClick(win.pane(0), 'x');
         QVERIFY(!win.isComparing());
         QTest::qWait(300);

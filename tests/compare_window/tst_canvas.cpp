@@ -277,8 +277,8 @@ private Q_SLOTS:
         const QString a = numberedLines(600);
         win.compareTexts(a, editedCopy(a.split(QLatin1Char('\n'))));
         QVERIFY(win.differences().size() >= 50);
-        const int linesA = win.pane(0)->document()->blockCount();
-        const int linesB = win.pane(1)->document()->blockCount();
+        const int linesA = win.pane(0)->lineCount();
+        const int linesB = win.pane(1)->lineCount();
 
         const QList<QSize> sizes = {win.size(), QSize(700, 640), QSize(420, 260), QSize(900, 220)};
         for (const QSize &size : sizes) {

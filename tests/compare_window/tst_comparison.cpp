@@ -106,7 +106,7 @@ private Q_SLOTS:
         QVERIFY(banner->isHidden()); // the demonstration texts differ
         auto typeAndCompare = [&](int index, const QString &keys) {
             win.pane(index)->setFocus();
-            win.pane(index)->moveCursor(QTextCursor::End);
+            win.pane(index)->setCaret(win.pane(index)->textLength());
             QTest::keyClicks(win.pane(index), keys);
             win.poll();
         };

@@ -108,7 +108,7 @@ private Q_SLOTS:
         const QByteArray bytes = QByteArray::fromHex("93fa967b8cea82cc8365834c83588367"
                                                      "0d"
                                                      "8abf8e9a");
-        const QString japanese = QStringLiteral("日本語のテキスト\n漢字");
+        const QString japanese = QStringLiteral("日本語のテキスト\r漢字");
         QTemporaryDir dir;
         const QString file = dir.filePath(QStringLiteral("sjis.txt"));
         writeFile(file, bytes);

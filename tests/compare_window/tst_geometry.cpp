@@ -8,8 +8,6 @@
 
 #include <QScrollBar>
 #include <QTest>
-#include <QTextBlock>
-#include <QTextCursor>
 
 using namespace Tandor;
 
@@ -34,11 +32,10 @@ private:
         QVERIFY(QTest::qWaitForWindowExposed(&pane));
     }
 
-    // Top pixel row of a line in the pane's coordinates, as the pane's cursor geometry places it.
+    // Top pixel row of a line in the pane's coordinates, as the pane's row geometry places it.
     static int cursorTop(const TextPane &pane, int line)
     {
-        QTextCursor cursor(pane.document()->findBlockByNumber(line));
-        return pane.cursorRect(cursor).top() + pane.viewport()->y();
+        return int(pane.lineTop(line)) + pane.viewport()->y();
     }
 
 private Q_SLOTS:
@@ -89,15 +86,15 @@ private Q_SLOTS:
         pane.show();
         QVERIFY(QTest::qWaitForWindowExposed(&pane));
 
-        QCOMPARE(pane.text(), QStringLiteral("ab\ncd\n"));
+        QCOMPARE(pane.text(), QStringLiteral("ab\r\ncd\r\n"));
         QCOMPARE(pane.lineStart(0), 0);
-        QCOMPARE(pane.lineStart(1), 3);
-        QCOMPARE(pane.lineStart(2), 6); // the empty last line
-        QCOMPARE(pane.lineStart(3), 7); // past the end: the text's length + 1
-        QCOMPARE(pane.lineStart(50), 7);
+        QCOMPARE(pane.lineStart(1), 4);
+        QCOMPARE(pane.lineStart(2), 8); // the empty last line
+        QCOMPARE(pane.lineStart(3), 9); // past the end: the text's length + 1
+        QCOMPARE(pane.lineStart(50), 9);
 
         QCOMPARE(pane.charAtPoint(4, 0), -1); // above line 0: the rim, not line 0
-        QCOMPARE(pane.charAtPoint(4, 300), 7);
+        QCOMPARE(pane.charAtPoint(4, 300), 9);
         // Line 0's top row is its own, and the place after the text starts right below line 2.
         QCOMPARE(lineEdgeRow(pane, 0, true), cursorTop(pane, 0));
         const int lineHeight = cursorTop(pane, 1) - cursorTop(pane, 0);
@@ -188,7 +185,7 @@ private Q_SLOTS:
     {
         TextPane pane(0);
         fill(pane, 300, 2);
-        pane.document()->setDocumentMargin(0);
+        pane.setTextMargin(0);
         QVERIFY2(pane.charAtPoint(4, 3) == 0 && pane.charAtPoint(4, 4) > 0,
                  "precondition: line 0 ends on row 3");
         QCOMPARE(lineEdgeRow(pane, 0, false), 4);
@@ -227,7 +224,7 @@ private Q_SLOTS:
         QFETCH(int, margin);
         TextPane pane(0);
         fill(pane, lines, pixelSize);
-        pane.document()->setDocumentMargin(margin);
+        pane.setTextMargin(margin);
         pane.resize(287, height);
         pane.setTopLine(topLine);
         QCOMPARE(pane.height(), height);

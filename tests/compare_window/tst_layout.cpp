@@ -186,9 +186,8 @@ private Q_SLOTS:
                  QColor(0x99, 0x99, 0x99));
 
         // The demonstration texts, 79 and 74 lines, are the kept bytes of the panes.
-        QCOMPARE(win->pane(0)->text().count(QLatin1Char('\n')) + 1, 79);
-        QCOMPARE(win->pane(1)->text().count(QLatin1Char('\n')) + 1, 74);
-        QCOMPARE(win->pane(0)->document()->blockCount(), 79);
+        QCOMPARE(win->pane(0)->lineCount(), 79);
+        QCOMPARE(win->pane(1)->lineCount(), 74);
         QCOMPARE(win->fileBytes(0), win->pane(0)->text().toUtf8());
         QCOMPARE(win->fileBytes(1), win->pane(1)->text().toUtf8());
         QVERIFY(win->pane(0)->toolTip().contains(QStringLiteral("(It's Ok to drop two files")));

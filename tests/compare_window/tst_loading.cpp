@@ -1,7 +1,6 @@
 // Loading a file into a pane: the bytes kept exactly, the title, what cannot be loaded, the Escape
 // key, and loads that overlap or meet a quit.
 #include "app/App.h"
-#include "compare_window/CutLines.h"
 #include "compare_window/DiffWin.h"
 #include "compare_window/FileLoad.h"
 #include "compare_window/TextPane.h"
@@ -18,8 +17,6 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTextCursor>
-#include <QTextDocument>
 #include <QTimer>
 
 #include <algorithm>
@@ -254,21 +251,19 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("row");
         QTest::addColumn<QByteArray>("unit");
-        QTest::addColumn<bool>("cut");
         const QByteArray mixed("ab\\c\r\n\xe6\x97\xa5\xff\n\x82\x1b$B\x46\x7c\x1b(B\rx\x01y\xc3\n");
-        QTest::newRow("UTF-8") << 0 << mixed << false;
-        QTest::newRow("ShiftJIS") << 1 << mixed << false;
-        QTest::newRow("ISO 2022-JP") << 5 << mixed << false;
-        QTest::newRow("CR endings only") << 0 << QByteArray("line\xe6\x97\xa5\r") << false;
-        QTest::newRow("one line") << 0 << QByteArray("ab\x01\xe6\x97\xa5") << true;
+        QTest::newRow("UTF-8") << 0 << mixed;
+        QTest::newRow("ShiftJIS") << 1 << mixed;
+        QTest::newRow("ISO 2022-JP") << 5 << mixed;
+        QTest::newRow("CR endings only") << 0 << QByteArray("line\xe6\x97\xa5\r");
+        QTest::newRow("one line") << 0 << QByteArray("ab\x01\xe6\x97\xa5");
         QTest::newRow("long lines")
-            << 0 << QByteArray(70000, 'x') + QByteArray("\x01\r\nshort\r\n") << true;
+            << 0 << QByteArray(70000, 'x') + QByteArray("\x01\r\nshort\r\n");
     }
     void aLongTextIsTheDecodingOfTheWhole()
     {
         QFETCH(int, row);
         QFETCH(QByteArray, unit);
-        QFETCH(bool, cut);
         auto *button = win->findChild<BevelMenuButton *>(QStringLiteral("encodingButton0"));
         button->setMenuValue(row);
         win->encodingChosen(0);
@@ -277,26 +272,22 @@ private Q_SLOTS:
         const auto kinds = {TextEncoding::Kind::UTF8,        TextEncoding::Kind::ShiftJIS,
                             TextEncoding::Kind::MacJapanese, TextEncoding::Kind::EUCJP,
                             TextEncoding::Kind::JISX0212,    TextEncoding::Kind::ISO2022JP};
-        QString whole = QString::fromStdU16String(
+        const QString whole = QString::fromStdU16String(
             TextEncoding::predefined(kinds.begin()[row])
                 .decode(std::string_view(bytes.constData(), size_t(bytes.size()))));
-        whole.replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
-            .replace(QLatin1Char('\r'), QLatin1Char('\n'));
         QCOMPARE(win->pane(0)->text(), whole);
-        QCOMPARE(win->pane(0)->document()->blockCount(), whole.count(QLatin1Char('\n')) + 1);
-        QCOMPARE(win->pane(0)->document()->characterCount() - 1 < whole.size(), cut);
+        QCOMPARE(win->pane(0)->lineCount(), TextPane::lineCountOf(whole));
         QCOMPARE(win->fileBytes(0), bytes);
-        // Read back out of the document, all of it copied: every mark has its format, which
-        // carries the unit it stands for, and every cut line its rest.
+        // All of it copied: the characters themselves.
         win->pane(0)->selectAll();
         win->pane(0)->copy();
         QCOMPARE(QGuiApplication::clipboard()->text(), whole);
     }
 
-    // The load marks its text and counts its lines a decoded slice at a time: the same marks,
-    // line count and rests of cut lines as the whole text gives.
-    void aLoadMarksAndCountsAsTheWholeText_data() { aLongTextIsTheDecodingOfTheWhole_data(); }
-    void aLoadMarksAndCountsAsTheWholeText()
+    // The load decodes its text a slice at a time into the pane's store: the same text, and the
+    // same lines, as the whole text decoded at once; the chunks part no CR LF.
+    void aLoadDecodesAsTheWholeText_data() { aLongTextIsTheDecodingOfTheWhole_data(); }
+    void aLoadDecodesAsTheWholeText()
     {
         QFETCH(int, row);
         QFETCH(QByteArray, unit);
@@ -307,26 +298,17 @@ private Q_SLOTS:
         const TextEncoding encoding = TextEncoding::predefined(kinds.begin()[row]);
         FileLoad load(bytes, encoding);
         QTRY_VERIFY(load.isFinished());
-        const FileLoad::Result &result = load.result();
-
-        const auto whole = VisibleControls::markText(QString::fromStdU16String(
-            encoding.decode(std::string_view(bytes.constData(), size_t(bytes.size())))));
-        QCOMPARE(result.marked.shown, whole.shown);
-        QVERIFY(result.marked.marks == whole.marks);
-        std::vector<std::pair<qsizetype, qsizetype>> longLines;
-        QCOMPARE(result.lines, CutLines::countLines(whole.shown, &longLines));
-        const auto rests = CutLines::restsOf(whole, longLines);
-        QCOMPARE(result.rests.size(), rests.size());
-        for (std::size_t i = 0; i < rests.size(); ++i) {
-            QCOMPARE(result.rests[i].cut, rests[i].cut);
-            QCOMPARE(result.rests[i].end, rests[i].end);
-            QCOMPARE(result.rests[i].units, rests[i].units);
-        }
+        const TextStore &text = load.result().text;
+        const QString whole = QString::fromStdU16String(
+            encoding.decode(std::string_view(bytes.constData(), size_t(bytes.size()))));
+        QCOMPARE(text.toString(), whole);
+        QCOMPARE(text.lineCount(), TextPane::lineCountOf(whole));
+        QCOMPARE(load.result().sliceEnds.back().units, whole.size());
     }
 
     // Another encoding chosen for a text of megabytes: the kept bytes are decoded on a thread of
-    // their own and the pane takes the text in slices, the event loop running meanwhile. A choice
-    // made while that goes on wins over it, whichever of the two would finish last.
+    // their own, the event loop running meanwhile. A choice made while that goes on wins over it,
+    // whichever of the two would finish last.
     void anotherEncodingForABigTextLeavesTheWindowAnswering()
     {
         // UTF-8 "日" and Shift_JIS "あ" on each line.
@@ -334,9 +316,8 @@ private Q_SLOTS:
         const QByteArray bytes = unit.repeated(3 * 1024 * 1024 / unit.size());
         load(0, writeFile(dir, QStringLiteral("big.txt"), bytes));
         const auto decoded = [&](TextEncoding::Kind kind) {
-            QString text = QString::fromStdU16String(TextEncoding::predefined(kind).decode(
+            return QString::fromStdU16String(TextEncoding::predefined(kind).decode(
                 std::string_view(bytes.constData(), size_t(bytes.size()))));
-            return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         };
         auto *button = win->findChild<BevelMenuButton *>(QStringLiteral("encodingButton0"));
         int turns = 0;
@@ -349,16 +330,12 @@ private Q_SLOTS:
         QVERIFY(turns > 0);
         QCOMPARE(win->pane(0)->text(), decoded(TextEncoding::Kind::ShiftJIS));
 
-        // EUC-JP chosen, then UTF-8 while the EUC-JP text is still going in.
+        // EUC-JP chosen, then UTF-8 while the EUC-JP text is still being decoded.
         bool again = false;
-        connect(win->pane(0)->document(), &QTextDocument::contentsChange, this, [&] {
-            if (again || button->menuValue() != 3)
-                return;
+        QTimer::singleShot(0, win, [&] {
             again = true;
-            QTimer::singleShot(0, win, [&] {
-                button->setMenuValue(0);
-                win->encodingChosen(0);
-            });
+            button->setMenuValue(0);
+            win->encodingChosen(0);
         });
         // Decoded once: QTRY_COMPARE evaluates its arguments at every try.
         const QString utf8 = decoded(TextEncoding::Kind::UTF8);
@@ -372,20 +349,12 @@ private Q_SLOTS:
         QCOMPARE(win->fileBytes(0), bytes);
     }
 
-    // The pane takes a long text in slices and sets its scroll range now and then during the fill:
-    // the range grows meanwhile, and once filled the pane scrolls over the whole text as a pane
-    // given the text at once does.
-    void aFilledPaneScrollsOverTheWholeText()
+    // A loaded pane scrolls over the whole text as a pane given the text at once does.
+    void aLoadedPaneScrollsOverTheWholeText()
     {
         const QByteArray bytes = numberedLines(200000);
         TextPane *pane = win->pane(0);
-        std::vector<int> ranges;
-        QTimer watch;
-        connect(&watch, &QTimer::timeout, this,
-                [&] { ranges.push_back(pane->verticalScrollBar()->maximum()); });
-        watch.start(1);
         load(0, writeFile(dir, QStringLiteral("long.txt"), bytes));
-        watch.stop();
 
         TextPane set(0);
         set.setFont(pane->font());
@@ -395,9 +364,6 @@ private Q_SLOTS:
         set.setText(QString::fromUtf8(bytes));
         const int whole = set.verticalScrollBar()->maximum();
         QCOMPARE(pane->verticalScrollBar()->maximum(), whole);
-        QVERIFY2(std::any_of(ranges.begin(), ranges.end(),
-                             [whole](int range) { return range > 0 && range < whole; }),
-                 "the scroll range did not follow the fill");
         pane->setTopLine(INT_MAX);
         set.setTopLine(INT_MAX);
         QCOMPARE(pane->topLine(), set.topLine());

@@ -78,33 +78,6 @@ QColor viewportPixel(TextPane *pane, int x, int y)
     return pane->viewport()->grab().toImage().pixelColor(x, y);
 }
 
-// Records the pane's line count at every change of its viewport's width: a new width makes the
-// document lay out every line it holds anew, and give each a layout object that it keeps.
-class WidthChanges : public QObject
-{
-public:
-    explicit WidthChanges(TextPane *pane)
-        : m_pane(pane)
-    {
-        pane->viewport()->installEventFilter(this);
-    }
-    std::vector<int> lineCounts;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Resize) {
-            auto *resize = static_cast<QResizeEvent *>(event);
-            if (resize->size().width() != resize->oldSize().width())
-                lineCounts.push_back(m_pane->document()->blockCount());
-        }
-        return false;
-    }
-
-private:
-    TextPane *m_pane;
-};
-
 } // namespace
 
 class tst_marks : public QObject
@@ -162,16 +135,11 @@ private Q_SLOTS:
         openQuiet(win);
         TextPane *a = win.pane(0);
         const int right = a->viewport()->width() - 3;
-        auto rowOf = [a](int line) {
-            QTextCursor cursor(a->document()->findBlockByNumber(line));
-            return a->cursorRect(cursor).top();
-        };
+        auto rowOf = [a](int line) { return int(a->lineTop(line)); };
         const QColor white(Qt::white);
         QCOMPARE(viewportPixel(a, right, rowOf(0) + 2), white);
         QCOMPARE(viewportPixel(a, right, rowOf(1) + 2), QColor(255, 242, 194));
-        QTextCursor changed(a->document()->findBlockByNumber(1));
-        changed.setPosition(changed.position() + 13);
-        const int x = a->cursorRect(changed).left() + 2;
+        const int x = int(a->unitX(1, 13)) + 2;
         QCOMPARE(viewportPixel(a, x, rowOf(1) + 1), QColor(255, 196, 60));
         QCOMPARE(viewportPixel(a, right, rowOf(5)), QColor(240, 176, 0));
         QCOMPARE(viewportPixel(a, right, rowOf(5) - 1), QColor(240, 176, 0));
@@ -262,10 +230,8 @@ private Q_SLOTS:
         QCOMPARE(framesOf(win.pane(1)), (std::set<std::pair<int, int>>{{5, 4}}));
     }
 
-    // A pane scrolled down among marked lines takes another text, empty or not, in one piece and
-    // in slices: the document's cursors are reset while it empties, and no mark may come or go
-    // then (the marks follow once the text is in). Run under a memory checker, a fault shows as a
-    // use of a freed cursor.
+    // A pane scrolled down among marked lines takes another text, empty or not: the old marks go
+    // with the old text, and the new text is marked once compared.
     void aScrolledMarkedPaneTakesANewText()
     {
         ComparisonWindow win;
@@ -289,41 +255,12 @@ private Q_SLOTS:
         }
         QVERIFY(scrollAmongMarks());
         const QString shown = numberedLines(2000);
-        const VisibleControls::MarkedText marked = VisibleControls::markText(shown);
-        a->beginSlices(shown);
-        for (qsizetype from = 0; from < shown.size(); from += 1000)
-            a->appendSlice(marked, from, std::min<qsizetype>(1000, shown.size() - from));
-        a->endSlices(marked, shown.size());
+        a->setText(shown);
+        QVERIFY(a->tints().empty());
         QCOMPARE(a->text(), shown);
         win.compare();
         a->setTopLine(140);
         QCOMPARE(marksOf(a).count({150, -1, -1}), 1u);
-    }
-
-    // A pane being filled holds no marks (each would be a cursor moved along at every insertion);
-    // the other pane keeps its marks, and the filled pane is marked once its text is all in.
-    void aFillingPaneHoldsNoMarks()
-    {
-        ComparisonWindow win;
-        openQuiet(win);
-        TextPane *a = win.pane(0);
-        QVERIFY(!a->tints().empty());
-        QVERIFY(!a->lineFrames().empty());
-        const auto marksOfB = marksOf(win.pane(1));
-        const VisibleControls::MarkedText marked = VisibleControls::markText(textA);
-        a->beginSlices(textA);
-        for (qsizetype from = 0; from < textA.size(); from += 8) {
-            a->appendSlice(marked, from, std::min<qsizetype>(8, textA.size() - from));
-            QCoreApplication::processEvents();
-            QVERIFY(a->tints().empty());
-            QVERIFY(a->lineFrames().empty());
-        }
-        QCOMPARE(marksOf(win.pane(1)), marksOfB);
-        a->endSlices(marked, textA.size());
-        QCoreApplication::processEvents();
-        QCOMPARE(a->text(), textA);
-        QCOMPARE(marksOf(a).count({1, 13, 1}), 1u);
-        QCOMPARE(framesOf(a), (std::set<std::pair<int, int>>{{5, 4}}));
     }
 
     void lineNumbersKeepTheRowsWhereTheyAre()
@@ -352,42 +289,33 @@ private Q_SLOTS:
         QVERIFY(a->gutterWidth() > withNumbers);
     }
 
-    // The gutter changes its width only while the pane is empty: for a text set whole, for one set
-    // in slices, and for a new font followed by a new text (an encoding chosen), whose gutter
-    // follows the font only once the event loop runs.
-    void theGutterWidensOnlyWhileThePaneIsEmpty()
+    // The gutter is as wide as the text's line numbers need in the pane's font: it follows a
+    // new text and a new font, and only widens while a text is edited.
+    void theGutterFollowsTheLineCountAndTheFont()
     {
         ComparisonWindow win;
         openQuiet(win);
         TextPane *a = win.pane(0);
         const int narrow = a->gutterWidth();
-        WidthChanges changes(a);
-
         a->setText(numberedLines(200));
         const int wider = a->gutterWidth();
         QVERIFY(wider > narrow);
-        const QString shown = numberedLines(20000);
-        const VisibleControls::MarkedText marked = VisibleControls::markText(shown);
-        a->beginSlices(shown);
-        for (qsizetype from = 0; from < shown.size(); from += 4096)
-            a->appendSlice(marked, from, std::min<qsizetype>(4096, shown.size() - from));
-        a->endSlices(marked, shown.size());
+        a->setText(numberedLines(20000));
         QVERIFY(a->gutterWidth() > wider);
+        a->setText(textA);
+        QCOMPARE(a->gutterWidth(), narrow);
 
         QFont bigger = a->font();
         bigger.setPixelSize(bigger.pixelSize() * 2);
-        const int before = a->gutterWidth();
         a->setFont(bigger);
-        a->setText(numberedLines(20000, QStringLiteral("other")));
-        QCoreApplication::processEvents();
+        QVERIFY(a->gutterWidth() > narrow);
+        a->setFont(paneTestFont());
+        const int before = a->gutterWidth();
+        a->setCaret(a->textLength());
+        a->replace(a->textLength(), 0, numberedLines(200));
         QVERIFY(a->gutterWidth() > before);
-        QCOMPARE(changes.lineCounts, (std::vector<int>{1, 1, 1}));
-
-        // A font change alone widens it once the event loop runs.
-        a->setFont(a->font().pixelSize() > 20 ? paneTestFont(40) : bigger);
-        QCOMPARE(changes.lineCounts.size(), 3u);
-        QCoreApplication::processEvents();
-        QCOMPARE(changes.lineCounts.size(), 4u);
+        a->undo();
+        QVERIFY(a->gutterWidth() > before);
     }
 
     // Each check item of the View menu turns one mark off and on again; with all three off the

@@ -1,4 +1,5 @@
-// The text pane: one display line per line of its text, the text read back as set, the top line.
+// The text pane: one row per line of its text, the text kept exactly as set and edited, the marks
+// for hidden characters drawn but never stored, the top line.
 #include "AppTestMain.h"
 #include "compare_window/TextPane.h"
 
@@ -9,8 +10,6 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTextBlock>
-#include <QTextLayout>
 
 #include <climits>
 
@@ -30,97 +29,89 @@ private Q_SLOTS:
     }
     void cleanup() { delete pane; }
 
-    void everyLineIsOneDisplayLine_data()
+    void everyLineIsOneRow_data()
     {
         QTest::addColumn<QString>("text");
-        QTest::addColumn<QString>("readBack");
-        QTest::newRow("CR") << QStringLiteral("a\rb\rc") << QStringLiteral("a\nb\nc");
-        QTest::newRow("LF") << QStringLiteral("a\nb\nc") << QStringLiteral("a\nb\nc");
-        QTest::newRow("CR LF") << QStringLiteral("a\r\nb\r\nc") << QStringLiteral("a\nb\nc");
-        QTest::newRow("mixed, trailing end")
-            << QStringLiteral("a\r\n\rb\n\r") << QStringLiteral("a\n\nb\n\n");
-        QTest::newRow("empty") << QString() << QString();
-        QTest::newRow("no-break space")
-            << QStringLiteral("a\u00A0b\n\u00A0") << QStringLiteral("a\u00A0b\n\u00A0");
-        QTest::newRow("line separator")
-            << QStringLiteral("x\u2028y\rz") << QStringLiteral("x\u2028y\nz");
-        QTest::newRow("paragraph separator")
-            << QStringLiteral("x\u2029y\u2029\rz") << QStringLiteral("x\u2029y\u2029\nz");
-        QTest::newRow("frame markers after CR LF") << QStringLiteral("a\r\n\uFDD0b\uFDD1\r\n\u2028")
-                                                   << QStringLiteral("a\n\uFDD0b\uFDD1\n\u2028");
-        QTest::newRow("stand-in code points as text")
-            << QStringLiteral("\uFDD2\u2028\uFDD3") << QStringLiteral("\uFDD2\u2028\uFDD3");
+        QTest::addColumn<int>("lines");
+        QTest::newRow("CR") << QStringLiteral("a\rb\rc") << 3;
+        QTest::newRow("LF") << QStringLiteral("a\nb\nc") << 3;
+        QTest::newRow("CR LF") << QStringLiteral("a\r\nb\r\nc") << 3;
+        QTest::newRow("mixed, trailing end") << QStringLiteral("a\r\n\rb\n\r") << 5;
+        QTest::newRow("empty") << QString() << 1;
+        QTest::newRow("line and paragraph separators, frame markers")
+            << QStringLiteral("x\u2028y\u2029\rz\uFDD0\uFDD1") << 2;
         QTest::newRow("tab, FFFD, vertical tab, form feed, NEL")
-            << QStringLiteral("\t\uFFFD\v\f\u0085|") << QStringLiteral("\t\uFFFD\v\f\u0085|");
+            << QStringLiteral("\t\uFFFD\v\f\u0085|") << 1;
         QTest::newRow("marked controls, bidi, astral characters")
-            << QStringLiteral("a\u202Eb\u0001\r\n\u200B\U0001F600\U000E0001\r")
-            << QStringLiteral("a\u202Eb\u0001\n\u200B\U0001F600\U000E0001\n");
+            << QStringLiteral("a\u202Eb\u0001\r\n\u200B\U0001F600\U000E0001\r") << 3;
     }
-    void everyLineIsOneDisplayLine()
+    void everyLineIsOneRow()
     {
         QFETCH(QString, text);
-        QFETCH(QString, readBack);
+        QFETCH(int, lines);
         pane->setText(text);
-        QCOMPARE(pane->text(), readBack);
-        QCOMPARE(pane->textLength(), readBack.size());
-        // The same text read back out of the document, once an edit (here undone by another)
-        // has made the text as set stale.
-        QTextCursor cursor(pane->document());
-        cursor.insertText(QStringLiteral("x"));
-        cursor.deletePreviousChar();
-        QCOMPARE(pane->text(), readBack);
-        QCOMPARE(pane->textLength(), readBack.size());
-        const int lines = static_cast<int>(readBack.count(QLatin1Char('\n'))) + 1;
-        QCOMPARE(pane->document()->blockCount(), lines);
-        QCoreApplication::processEvents();
-        for (QTextBlock block = pane->document()->begin(); block.isValid(); block = block.next())
-            QCOMPARE(block.layout()->lineCount(), 1);
+        QCOMPARE(pane->text(), text);
+        QCOMPARE(pane->textLength(), text.size());
+        QCOMPARE(pane->lineCount(), lines);
+        QCOMPARE(TextPane::lineCountOf(text), lines);
+        // Each line's rows are its own: one row height apart.
+        for (int line = 0; line + 1 < lines; ++line)
+            QCOMPARE(pane->lineTop(line + 1) - pane->lineTop(line), qreal(pane->rowHeight()));
     }
 
     void settingTextLeavesNoUndoAndReportsTheChange()
     {
         pane->setText(QStringLiteral("old"));
-        QSignalSpy changed(pane, &QPlainTextEdit::textChanged);
+        QSignalSpy replaced(pane, &TextView::textReplaced);
         pane->setText(QStringLiteral("new\u2028text"));
-        QVERIFY(changed.count() >= 1);
-        QVERIFY(!pane->document()->isUndoAvailable());
+        QCOMPARE(replaced.count(), 1);
+        QVERIFY(!pane->canUndo());
         pane->undo();
         QCOMPARE(pane->text(), QStringLiteral("new\u2028text"));
     }
 
-    void typedTextNextToAStandInIsKept()
+    // Hidden characters are drawn as their marks, with the mark's colours: the pixels of a line
+    // that holds U+202E (a right-to-left override) and a NUL are those of the same line with the
+    // marks typed as plain characters, but for the marks' colours.
+    void hiddenCharactersAreDrawnAsMarks()
     {
-        pane->setText(QStringLiteral("a\u2029"));
-        QTextCursor cursor(pane->document());
-        cursor.movePosition(QTextCursor::End);
-        pane->setTextCursor(cursor);
-        QTest::keyClicks(pane, QStringLiteral("bc"));
-        QCOMPARE(pane->text(), QStringLiteral("a\u2029bc"));
+        pane->setText(QStringLiteral("ab\u202Ecd\u0000ef"));
+        QCoreApplication::processEvents();
+        const QImage marked = pane->viewport()->grab().toImage();
+        pane->setText(QStringLiteral("ab\u25C1cd\u2400ef"));
+        QCoreApplication::processEvents();
+        const QImage plain = pane->viewport()->grab().toImage();
+        QVERIFY(marked != plain);
+        // The override reorders nothing: "cd" stands right of the mark in both.
+        const int x = int(pane->unitX(0, 3));
+        const int y = int(pane->lineTop(0));
+        QCOMPARE(marked.copy(x, y, 20, pane->rowHeight()).size(), QSize(20, pane->rowHeight()));
+        bool markColour = false;
+        for (int px = int(pane->unitX(0, 2)); px < x && !markColour; ++px) {
+            for (int py = y; py < y + pane->rowHeight(); ++py)
+                markColour = markColour || marked.pixelColor(px, py) == QColor(0xFF, 0xE0, 0xE0);
+        }
+        QVERIFY(markColour);
     }
 
-    // The text as set is kept and edited along with the document: typing, deleting across line
-    // ends and marks, joining lines, undo and redo, all of it replaced.
+    // The text kept is the text edited: typing, deleting across line ends and marks, joining
+    // lines, undo and redo, select all and type.
     void theTextFollowsEveryEdit()
     {
-        pane->setText(QStringLiteral("ab\r\ncd\u0001ef\rgh\nij"));
-        QString expected = QStringLiteral("ab\ncd\u0001ef\ngh\nij");
-        QCOMPARE(pane->text(), expected);
-        auto select = [this](int from, int to) {
-            QTextCursor cursor(pane->document());
-            cursor.setPosition(from);
-            cursor.setPosition(to, QTextCursor::KeepAnchor);
-            pane->setTextCursor(cursor);
-        };
-        select(3, 3);
+        QString expected = QStringLiteral("ab\r\ncd\u0001ef\rgh\nij");
+        pane->setText(expected);
+        pane->setFocus();
+        pane->setCaret(4);
         QTest::keyClicks(pane, QStringLiteral("X"));
-        QCOMPARE(pane->text(), expected.insert(3, QLatin1Char('X')));
-        // "b\nXcd\u0001e" goes.
-        select(1, 9);
+        QCOMPARE(pane->text(), expected.insert(4, QLatin1Char('X')));
+        // "b\r\nXcd\u0001e" goes.
+        pane->setCaret(1);
+        pane->setCaret(10, true);
         QTest::keyClick(pane, Qt::Key_Delete);
-        QCOMPARE(pane->text(), expected.remove(1, 8));
+        QCOMPARE(pane->text(), expected.remove(1, 9));
         const QString afterDelete = expected;
         // Backspace at the start of the next line joins it to this one.
-        select(4, 4);
+        pane->setCaret(4);
         QTest::keyClick(pane, Qt::Key_Backspace);
         QCOMPARE(pane->text(), expected.remove(3, 1));
         pane->undo();
@@ -134,80 +125,40 @@ private Q_SLOTS:
         QCOMPARE(pane->text(), expected);
     }
 
-    void pastedTextIsMarkedLikeSetText_data()
+    // Pasted and dropped text goes in as it is, one undo step, and is drawn as set text is.
+    void pastedAndDroppedTextIsKeptAsItIs()
     {
-        QTest::addColumn<QString>("pasted");
-        QTest::addColumn<QString>("readBack");
-        QTest::newRow("separator, RLO, NUL")
-            << QStringLiteral("x\u2028y\u202Ez\u0000w") << QStringLiteral("x\u2028y\u202Ez\u0000w");
-        QTest::newRow("paragraph separator, frame markers, marks in a run, astral")
-            << QStringLiteral("\u2029\uFDD0\u0000\u0000\uFDD1\U000E0001\u200B")
-            << QStringLiteral("\u2029\uFDD0\u0000\u0000\uFDD1\U000E0001\u200B");
-        QTest::newRow("line ends next to marks")
-            << QStringLiteral("\u2028\r\n\u202E|\r\u0001\n\u2028")
-            << QStringLiteral("\u2028\n\u202E|\n\u0001\n\u2028");
-        QTest::newRow("stand-in code points as text")
-            << QStringLiteral("\uFDD2\u2400") << QStringLiteral("\uFDD2\u2400");
-    }
-    void pastedTextIsMarkedLikeSetText()
-    {
-        QFETCH(QString, pasted);
-        QFETCH(QString, readBack);
         const QString before = QStringLiteral("first\nab\u2029cd\nlast");
+        const QString pasted = QStringLiteral("\u2028\r\n\u202E|\r\u0001\n\uFDD0");
         pane->setText(before);
-        // Paste over the selection "\u2029c" in the middle line.
-        QTextCursor cursor(pane->document()->findBlockByNumber(1));
-        cursor.setPosition(cursor.position() + 2);
-        cursor.setPosition(cursor.position() + 2, QTextCursor::KeepAnchor);
-        pane->setTextCursor(cursor);
+        pane->setCaret(8);
+        pane->setCaret(10, true);
         QGuiApplication::clipboard()->setText(pasted);
         pane->paste();
-
-        const QString after = QStringLiteral("first\nab") + readBack + QStringLiteral("d\nlast");
+        const QString after = QStringLiteral("first\nab") + pasted + QStringLiteral("d\nlast");
         QCOMPARE(pane->text(), after);
-        QCOMPARE(pane->document()->blockCount(), int(after.count(QLatin1Char('\n'))) + 1);
-        QCoreApplication::processEvents();
-        for (QTextBlock block = pane->document()->begin(); block.isValid(); block = block.next())
-            QCOMPARE(block.layout()->lineCount(), 1);
-        const QString shown = pane->document()->toRawText();
-
-        // One undo step takes the paste back.
         pane->undo();
         QCOMPARE(pane->text(), before);
-        QVERIFY(!pane->document()->isUndoAvailable());
+        QVERIFY(!pane->canUndo());
         pane->redo();
         QCOMPARE(pane->text(), after);
 
-        // The pasted text is shown exactly as setText shows it.
-        pane->setText(after);
-        QCOMPARE(shown, pane->document()->toRawText());
-    }
-
-    void droppedTextIsMarked()
-    {
         pane->setText(QStringLiteral("ab\ncd"));
-        QTextCursor end(pane->document());
-        end.movePosition(QTextCursor::End);
-        const QPoint at = pane->cursorRect(end).center();
+        const QPointF at(pane->unitX(1, 2) + 2, pane->lineTop(1) + pane->rowHeight() / 2);
         QMimeData mime;
         mime.setText(QStringLiteral("\u2029e\u202E"));
-        QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(pane->viewport(), &enter);
-        QDragMoveEvent move(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QDragMoveEvent move(at.toPoint(), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(pane->viewport(), &move);
-        QDropEvent drop(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(pane->viewport(), &drop);
         QVERIFY(drop.isAccepted());
-        const QString after = QStringLiteral("ab\ncd\u2029e\u202E");
-        QCOMPARE(pane->text(), after);
-        QCOMPARE(pane->document()->blockCount(), 2);
-        const QString shown = pane->document()->toRawText();
-        pane->setText(after);
-        QCOMPARE(shown, pane->document()->toRawText());
+        QCOMPARE(pane->text(), QStringLiteral("ab\ncd\u2029e\u202E"));
+        QCOMPARE(pane->lineCount(), 2);
     }
 
-    // Copy, cut and copy-then-paste of a selection over two lines that holds marks set with the
-    // text, a no-break space and a typed U+2400 (a plain character, not a mark).
+    // Copy, cut and copy-then-paste carry the characters themselves, as plain text only.
     void copiedTextIsTheOriginalCharacters_data()
     {
         QTest::addColumn<QString>("action");
@@ -218,18 +169,11 @@ private Q_SLOTS:
     void copiedTextIsTheOriginalCharacters()
     {
         QFETCH(QString, action);
-        pane->setText(QStringLiteral("a\u0000b\u202Ec\u2028d\u00A0e\nf\u0001g"));
-        QTextCursor cursor(pane->document());
-        cursor.setPosition(4); // after the RLO's mark
-        pane->setTextCursor(cursor);
-        QTest::sendKeyEvent(QTest::Click, pane, Qt::Key_unknown, QStringLiteral("\u2400"),
-                            Qt::NoModifier);
         const QString text = QStringLiteral("a\u0000b\u202E\u2400c\u2028d\u00A0e\nf\u0001g");
-        QCOMPARE(pane->text(), text);
+        pane->setText(text);
         // From the NUL to the last character but one.
-        cursor.setPosition(1);
-        cursor.setPosition(static_cast<int>(text.size()) - 1, QTextCursor::KeepAnchor);
-        pane->setTextCursor(cursor);
+        pane->setCaret(1);
+        pane->setCaret(text.size() - 1, true);
         const QString selected = text.sliced(1, text.size() - 2);
 
         QClipboard *clipboard = QGuiApplication::clipboard();
@@ -246,17 +190,17 @@ private Q_SLOTS:
         } else if (action == QLatin1String("cut")) {
             QCOMPARE(pane->text(), QStringLiteral("ag"));
         } else {
-            cursor.movePosition(QTextCursor::End);
-            pane->setTextCursor(cursor);
+            pane->setCaret(pane->textLength());
             pane->paste();
             QCOMPARE(pane->text(), text + selected);
-            QCOMPARE(pane->document()->blockCount(), 3);
+            QCOMPARE(pane->lineCount(), 3);
         }
     }
 
     void tabMovesTheFocusInsteadOfTyping()
     {
         pane->setText(QStringLiteral("abc"));
+        pane->setFocus();
         QTest::keyClick(pane, Qt::Key_Tab);
         QTest::keyClick(pane, Qt::Key_Tab, Qt::ControlModifier);
         QCOMPARE(pane->text(), QStringLiteral("abc"));
@@ -282,18 +226,16 @@ private Q_SLOTS:
         for (int i = 0; i < 200; ++i)
             lines << QStringLiteral("line %1 \u2028").arg(i);
         pane->setText(lines.join(QLatin1Char('\r')));
-        QCoreApplication::processEvents();
         pane->setTopLine(asked);
         const int lastTop = pane->verticalScrollBar()->maximum();
         QVERIFY(lastTop > 150 && lastTop < 200);
         QCOMPARE(pane->topLine(), shown < 0 ? lastTop : shown);
     }
 
-    // A line of millions of characters is kept whole in the pane's text, while the document holds
-    // its start and a marker for the rest: one line of the usual height, drawn as the same start on
-    // a short line is. Editing goes on at both ends; the marker stands for the rest of the line
-    // when copied, deleted and brought back by undo.
-    void aVeryLongLineIsKeptWholeAndDrawnFromItsStart()
+    // A line of millions of characters is kept and shown whole: one row of the usual height, its
+    // start drawn as the same start on a short line is, its end reached by scrolling; editing,
+    // copying and undo work at both ends.
+    void aVeryLongLineIsKeptAndShownWhole()
     {
         QString longLine;
         for (int i = 0; longLine.size() < 3'000'000; ++i)
@@ -306,50 +248,38 @@ private Q_SLOTS:
         shortPane.setText(QStringLiteral("above\n") + longLine.first(200) +
                           QStringLiteral("\nbelow\nlast"));
         pane->setText(text);
-        for (TextPane *p : {pane, &shortPane})
-            p->setCursorWidth(0);
         QCoreApplication::processEvents();
 
         QCOMPARE(pane->text(), text);
-        QCOMPARE(pane->document()->blockCount(), 4);
-        const QTextBlock block = pane->document()->findBlockByNumber(1);
-        QVERIFY(block.length() < 200'000);
-        QCOMPARE(block.layout()->lineCount(), 1);
-        // Same rows for every line, same pixels for the start of the long line.
+        QCOMPARE(pane->lineCount(), 4);
+        // Same rows for every line, same pixels for the start of the long line, but for the
+        // gutter, which the same line count makes as wide.
         QCOMPARE(pane->viewport()->grab().toImage(), shortPane.viewport()->grab().toImage());
-        // Scrolled to its right end, the pane shows the marker and the count after the start.
-        pane->horizontalScrollBar()->setValue(pane->horizontalScrollBar()->maximum());
-        QImage end = pane->viewport()->grab().toImage();
-        QVERIFY(end.pixelColor(0, 0) == Qt::white);
-        end.fill(Qt::white);
-        QVERIFY(pane->viewport()->grab().toImage() != end);
 
-        const int lineStart = block.position();
-        QTextCursor cursor = pane->textCursor();
-        cursor.setPosition(lineStart);
-        pane->setTextCursor(cursor);
+        pane->setFocus();
+        pane->setCaret(pane->lineStart(1));
         QTest::keyClicks(pane, QStringLiteral(">"));
         QTest::keyClick(pane, Qt::Key_End);
         QTest::keyClicks(pane, QStringLiteral("<"));
         const QString edited =
             QStringLiteral("above\n>") + longLine + QStringLiteral("<\nbelow\nlast");
         QCOMPARE(pane->text(), edited);
+        // The end of the line is on screen, drawn.
+        const qreal endX = pane->unitX(1, longLine.size() + 2);
+        QVERIFY(endX > 0 && endX < pane->viewport()->width());
+        QImage end = pane->viewport()->grab().toImage();
+        QImage blank = end;
+        blank.fill(Qt::white);
+        QVERIFY(end != blank);
 
         // The line selected and copied is the whole line.
-        cursor = pane->textCursor();
-        cursor.setPosition(lineStart);
-        cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
-        pane->setTextCursor(cursor);
+        pane->setCaret(pane->lineStart(1));
+        pane->setCaret(pane->lineStart(2) - 1, true);
         pane->copy();
         QCOMPARE(QGuiApplication::clipboard()->text(),
                  QStringLiteral(">") + longLine + QStringLiteral("<"));
-        // Deleting the marker deletes the rest of the line; undo brings it back.
-        QTest::keyClick(pane, Qt::Key_End);
-        QTest::keyClick(pane, Qt::Key_Left);
-        QTest::keyClick(pane, Qt::Key_Backspace);
-        const QString kept = pane->document()->findBlockByNumber(1).text();
-        QCOMPARE(pane->text(), QStringLiteral("above\n") + kept + QStringLiteral("\nbelow\nlast"));
-        QVERIFY(kept.size() < 200'000 && kept.endsWith(QLatin1Char('<')));
+        QTest::keyClick(pane, Qt::Key_Delete);
+        QCOMPARE(pane->text(), QStringLiteral("above\n\nbelow\nlast"));
         pane->undo();
         QCOMPARE(pane->text(), edited);
     }

@@ -78,7 +78,7 @@ private Q_SLOTS:
         drawings.run(150);
         QCOMPARE(drawings.count(), 0);
 
-        win.pane(0)->moveCursor(QTextCursor::End);
+        win.pane(0)->setCaret(win.pane(0)->textLength());
         for (const char c : {'x', 'y', 'z', 'w'}) {
             QTest::keyClick(win.pane(0), c);
             QCOMPARE(win.pollTimer()->mode(), ModeTimer::Off);
