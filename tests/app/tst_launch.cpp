@@ -274,8 +274,11 @@ private Q_SLOTS:
         startLaunch(waiting,
                     {QStringLiteral("--wait"), QStringLiteral("a.txt"), QStringLiteral("b.txt")});
         QTRY_COMPARE_WITH_TIMEOUT(instanceLoads().size(), 2, 30000);
-        QTest::qWait(500);
+        // Past the second and a half after which a launch says it waits for its files to be
+        // taken: these were taken, so it says nothing.
+        QTest::qWait(2000);
         QCOMPARE(waiting.state(), QProcess::Running);
+        QCOMPARE(waiting.readAllStandardError(), QByteArray());
         QCOMPARE(runLaunch({QStringLiteral("c.txt")}), 0);
         QVERIFY(waitForEnd(waiting, 10000));
         QCOMPARE(waiting.exitCode(), 0);
