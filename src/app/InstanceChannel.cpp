@@ -190,7 +190,8 @@ InstanceChannel::HandOff InstanceChannel::handOff(const Launch &launch, const Sl
     QByteArray pending;
     for (;;) {
         pollfd p{fd, POLLIN, 0};
-        const int ready = ::poll(&p, 1, noticed ? -1 : slowNoticeMs);
+        // Once the files are taken, a --wait launch waits without a word.
+        const int ready = ::poll(&p, 1, noticed || taken ? -1 : slowNoticeMs);
         if (ready < 0 && errno == EINTR)
             continue;
         if (ready == 0) {

@@ -51,8 +51,8 @@ public:
         // What the running instance could not take, one line each.
         QStringList problems;
     };
-    // Called once when the running instance has not answered within a second and a half, with
-    // its process id.
+    // Called once when the running instance has not taken the files within a second and a half,
+    // with its process id.
     using SlowNotice = std::function<void(qint64 process)>;
 
     // Sends the launch to the running instance and waits for its answer; with launch.wait, also

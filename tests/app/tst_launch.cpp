@@ -274,8 +274,11 @@ private Q_SLOTS:
         startLaunch(waiting,
                     {QStringLiteral("--wait"), QStringLiteral("a.txt"), QStringLiteral("b.txt")});
         QTRY_COMPARE_WITH_TIMEOUT(instanceLoads().size(), 2, 30000);
-        QTest::qWait(500);
+        // Past the second and a half after which a launch says it waits for its files to be
+        // taken: these were taken, so it says nothing.
+        QTest::qWait(2000);
         QCOMPARE(waiting.state(), QProcess::Running);
+        QCOMPARE(waiting.readAllStandardError(), QByteArray());
         QCOMPARE(runLaunch({QStringLiteral("c.txt")}), 0);
         QVERIFY(waitForEnd(waiting, 10000));
         QCOMPARE(waiting.exitCode(), 0);
@@ -337,6 +340,49 @@ private Q_SLOTS:
         QCOMPARE(runLaunch({QStringLiteral("a.txt"), QStringLiteral("b.txt")}), 0);
         QVERIFY(waitForEnd(difftool, 30000));
         QCOMPARE(difftool.exitCode(), 0);
+    }
+
+    // Without a graphical display the launch says that it needs one and exits 2, as for a bad
+    // option, rather than letting Qt abort: with no platform named and no display set, with a
+    // platform that needs a display, and with a display that cannot be reached.
+    void noDisplay_data()
+    {
+        QTest::addColumn<QString>("platform"); // null: QT_QPA_PLATFORM unset
+        QTest::addColumn<QString>("display");  // null: DISPLAY unset
+        QTest::addColumn<QString>("where");
+        const QString unset = QStringLiteral("(DISPLAY and WAYLAND_DISPLAY are not set)");
+        QTest::newRow("nothing set") << QString() << QString() << unset;
+        QTest::newRow("QT_QPA_PLATFORM empty") << QStringLiteral("") << QString() << unset;
+        QTest::newRow("xcb without a display") << QStringLiteral("xcb") << QString() << unset;
+        QTest::newRow("a display nobody serves")
+            << QStringLiteral("xcb") << QStringLiteral(":93") << QStringLiteral("(DISPLAY=:93)");
+    }
+    void noDisplay()
+    {
+        QFETCH(QString, platform);
+        QFETCH(QString, display);
+        QFETCH(QString, where);
+        QProcessEnvironment env = environment();
+        // No channel, so that the launch cannot hand its files to the running instance.
+        env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        if (!platform.isNull())
+            env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
+        if (!display.isNull())
+            env.insert(QStringLiteral("DISPLAY"), display);
+        QProcess launch;
+        launch.setProcessEnvironment(env);
+        launch.setWorkingDirectory(work.path());
+        launch.start(tandorBinary(), {QStringLiteral("a.txt"), QStringLiteral("b.txt")});
+        QVERIFY(launch.waitForFinished(30000));
+        const QByteArray err = launch.readAllStandardError();
+        QCOMPARE(launch.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(launch.exitCode(), 2);
+        QVERIFY2(err.contains("tandor: Tandor needs a graphical display, and none could be "
+                              "opened " +
+                              where.toUtf8()),
+                 err.constData());
+        QVERIFY2(!err.contains("Reinstalling"), err.constData());
     }
 
     // The command line is judged before the GUI starts: no display is needed to refuse it.
