@@ -25,6 +25,7 @@
 #include <cstring>
 #include <future>
 #include <memory>
+#include <vector>
 
 using namespace Tandor;
 using namespace std::chrono_literals;
@@ -38,7 +39,7 @@ struct Answer
     QStringList notices;
 };
 
-bool isReady(const std::future<Answer> &answer)
+bool isReady(const std::shared_future<Answer> &answer)
 {
     return answer.wait_for(0s) == std::future_status::ready;
 }
@@ -64,20 +65,38 @@ private:
     QString socketPath;
     std::unique_ptr<InstanceChannel> channel;
     std::unique_ptr<LaunchQueue> queue;
+    // What each test sent, and the descriptors it keeps open: closed after the test, so that an
+    // instance that does not answer still lets the test end.
+    std::vector<std::shared_future<Answer>> sent;
+    std::vector<int> kept;
 
     DiffWin *win() const { return App::instance()->comparisonWindow(); }
     QString file(const QString &name) const { return QDir(work.path()).filePath(name); }
 
     // Hands the launch to the instance from another thread and returns at once.
-    std::future<Answer> send(Launch launch)
+    std::shared_future<Answer> send(Launch launch)
     {
-        return std::async(std::launch::async, [path = socketPath, launch = std::move(launch)] {
-            InstanceChannel client(path);
-            Answer answer;
-            answer.handOff = client.handOff(
-                launch, {}, [&answer](const QString &notice) { answer.notices.append(notice); });
-            return answer;
-        });
+        sent.push_back(
+            std::async(std::launch::async, [path = socketPath, launch = std::move(launch)] {
+                InstanceChannel client(path);
+                Answer answer;
+                answer.handOff = client.handOff(launch, {}, [&answer](const QString &notice) {
+                    answer.notices.append(notice);
+                });
+                return answer;
+            }).share());
+        return sent.back();
+    }
+    // A pipe whose write end is kept open until the test ends, with `bytes` in it.
+    int openPipe(const QByteArray &bytes)
+    {
+        int fds[2];
+        if (::pipe(fds) != 0)
+            return -1;
+        kept.push_back(fds[1]);
+        if (::write(fds[1], bytes.constData(), size_t(bytes.size())) != bytes.size())
+            return -1;
+        return fds[0];
     }
 
 private Q_SLOTS:
@@ -96,6 +115,15 @@ private Q_SLOTS:
         QFile a(file(QStringLiteral("a.txt")));
         QVERIFY(a.open(QIODevice::WriteOnly) && a.write("a text\n") == 7);
     }
+    void cleanup()
+    {
+        for (const int fd : kept)
+            ::close(fd);
+        kept.clear();
+        for (const std::shared_future<Answer> &answer : sent)
+            QTRY_VERIFY_WITH_TIMEOUT(isReady(answer), 20000);
+        sent.clear();
+    }
     void cleanupTestCase()
     {
         queue.reset();
@@ -106,16 +134,14 @@ private Q_SLOTS:
     // is told that it was cut.
     void escapeStopsAPipesReading()
     {
-        int fds[2];
-        QVERIFY(::pipe(fds) == 0);
-        QVERIFY(::write(fds[1], "first line\n", 11) == 11);
-        std::future<Answer> answer = send(descriptorLaunch(fds[0]));
+        const int pipe = openPipe("first line\n");
+        QVERIFY(pipe >= 0);
+        const std::shared_future<Answer> answer = send(descriptorLaunch(pipe));
         QTest::qWait(500);
         QVERIFY(!isReady(answer)); // the pipe has not ended
         QTest::keyPress(win()->pane(0), Qt::Key_Escape);
         QTest::keyRelease(win()->pane(0), Qt::Key_Escape);
         QTRY_VERIFY_WITH_TIMEOUT(isReady(answer), 2000);
-        ::close(fds[1]);
         const Answer got = answer.get();
         QCOMPARE(got.handOff.outcome, InstanceChannel::HandOff::Outcome::Taken);
         QCOMPARE(got.handOff.problems,
@@ -136,10 +162,9 @@ private Q_SLOTS:
     void aDescriptorThatIsNoFileOrPipeIsRefused()
     {
         QFETCH(bool, toTheInstance);
-        int ours = -1;
         int theirs = -1;
         if (toTheInstance) {
-            ours = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            const int ours = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
             sockaddr_un address{};
             address.sun_family = AF_UNIX;
             const QByteArray name = QFile::encodeName(socketPath);
@@ -147,13 +172,15 @@ private Q_SLOTS:
             QVERIFY(::connect(ours, reinterpret_cast<const sockaddr *>(&address), sizeof address) ==
                     0);
             theirs = ::dup(ours);
+            kept.push_back(ours);
         } else {
             int pair[2];
             QVERIFY(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) == 0);
-            ours = pair[0];
+            kept.push_back(pair[0]);
             theirs = pair[1];
         }
-        std::future<Answer> refused = send(descriptorLaunch(theirs, QStringLiteral("/dev/fd/5")));
+        const std::shared_future<Answer> refused =
+            send(descriptorLaunch(theirs, QStringLiteral("/dev/fd/5")));
         QTRY_VERIFY_WITH_TIMEOUT(isReady(refused), 3000);
         const Answer got = refused.get();
         QCOMPARE(got.handOff.outcome, InstanceChannel::HandOff::Outcome::Taken);
@@ -164,25 +191,23 @@ private Q_SLOTS:
         QVERIFY(::pipe(fds) == 0);
         QVERIFY(::write(fds[1], "next\n", 5) == 5);
         ::close(fds[1]);
-        std::future<Answer> next = send(descriptorLaunch(fds[0]));
+        const std::shared_future<Answer> next = send(descriptorLaunch(fds[0]));
         QTRY_VERIFY_WITH_TIMEOUT(isReady(next), 3000);
         QCOMPARE(next.get().handOff.problems, QStringList{});
         QCOMPARE(win()->fileBytes(0), QByteArray("next\n"));
-        ::close(ours);
     }
 
     // A pipe that does not end holds a later launch back for LaunchQueue::laterLaunchWaitMs, with
     // a message; then its reading ends (what came is shown) and the later launch goes ahead.
     void aPipeThatDoesNotEndHoldsLaterLaunchesBackOnlySoLong()
     {
-        int fds[2];
-        QVERIFY(::pipe(fds) == 0);
-        QVERIFY(::write(fds[1], "endless\n", 8) == 8);
-        std::future<Answer> endless = send(descriptorLaunch(fds[0]));
+        const int pipe = openPipe("endless\n");
+        QVERIFY(pipe >= 0);
+        const std::shared_future<Answer> endless = send(descriptorLaunch(pipe));
         QTest::qWait(300);
         QElapsedTimer waited;
         waited.start();
-        std::future<Answer> later =
+        const std::shared_future<Answer> later =
             send(Launch::fromArguments({file(QStringLiteral("a.txt"))}, false));
         QTRY_VERIFY_WITH_TIMEOUT(isReady(later), LaunchQueue::laterLaunchWaitMs + 5000);
         QVERIFY2(waited.elapsed() >= LaunchQueue::laterLaunchWaitMs - 500,
@@ -200,7 +225,6 @@ private Q_SLOTS:
         QVERIFY2(endlessGot.handOff.problems[0].endsWith(
                      QStringLiteral("shown (stopped after 10 s: a later launch was waiting)")),
                  qPrintable(endlessGot.handOff.problems[0]));
-        ::close(fds[1]);
     }
 };
 
