@@ -22,8 +22,6 @@ public:
     void cancel();
     // Ends the reading now, as if the end had come: finished() with what was read, cut short.
     void stop();
-    // True until finished() or cancel().
-    bool isReading() const { return m_fd >= 0; }
 
 Q_SIGNALS:
     // The end was reached (or a read failed); cutShort when the limit stopped the reading first.
