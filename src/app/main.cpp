@@ -40,12 +40,19 @@ void printProblems(const QStringList &problems)
 // no instance took the launch.
 int handOff(InstanceChannel &channel, const Launch &launch)
 {
-    const InstanceChannel::HandOff result = channel.handOff(launch, [](qint64 process) {
-        print(stderr, QStringLiteral("tandor: waiting for the running Tandor (process %1) to take "
-                                     "the files...\n")
-                          .arg(process));
-        std::fflush(stderr);
-    });
+    const InstanceChannel::HandOff result = channel.handOff(
+        launch,
+        [](qint64 process) {
+            print(stderr,
+                  QStringLiteral("tandor: waiting for the running Tandor (process %1) to take "
+                                 "the files...\n")
+                      .arg(process));
+            std::fflush(stderr);
+        },
+        [](const QString &notice) {
+            print(stderr, QStringLiteral("tandor: %1\n").arg(notice));
+            std::fflush(stderr);
+        });
     switch (result.outcome) {
     case InstanceChannel::HandOff::Outcome::NoInstance: return -1;
     case InstanceChannel::HandOff::Outcome::Lost:

@@ -58,7 +58,8 @@ public:
     ~DiffWin() override;
 
     // Reads a file into pane `index` (Escape stops the reading), then decodes it for the pane.
-    void loadFile(const QString &file, int index);
+    // Returns why the file is not shown whole, starting with its name; empty when it is.
+    QString loadFile(const QString &file, int index);
     // Shows bytes read elsewhere (a pipe a launch passed on) in pane `index`, decoded for the
     // pane, with `name` as its title.
     void showBytes(int index, const QByteArray &bytes, const QString &name);
@@ -226,6 +227,10 @@ private:
     std::array<int, 2> m_chosenEncodings{0, 0};
     std::array<TextEncoding, 8> m_encodings{};
     std::array<QByteArray, 2> m_fileBytes;
+    // The refusal last shown in each title area (empty when none), and the title it gives back
+    // when its time is up.
+    std::array<QString, 2> m_refusalsShown;
+    std::array<QString, 2> m_titlesUnderRefusal;
 
     // Controls, in creation order.
     QMenuBar *m_menuBar = nullptr;

@@ -73,23 +73,25 @@ qsizetype sliceEnd(const QString &shown, qsizetype from, qsizetype end)
 // event loop runs meanwhile, so the window goes on answering. Should another load into the same
 // pane start meanwhile, each keeps its own bytes and the one that finishes last decides; should the
 // application quit, or the window or the title go away, the load is dropped.
-void DiffWin::loadFile(const QString &file, int index)
+QString DiffWin::loadFile(const QString &file, int index)
 {
     if (file.isEmpty() || index < 0 || index > 1)
-        return;
+        return QStringLiteral("%1: not loaded").arg(file);
     const size_t i = static_cast<size_t>(index);
     QLineEdit *titleArea = m_titles[i];
     auto reader = std::make_unique<FileReader>(file);
     if (!reader->isOpen())
-        return;
+        return QStringLiteral("%1: not a file that can be read").arg(file);
     const QString name = reader->displayName();
+    const QString notLoaded = QStringLiteral("%1: not loaded").arg(name);
     const qint64 size = reader->sizeHint();
     const qint64 available = SystemMemory::available();
     if (size > mostFileBytes || (available >= 0 && size > available / memoryPerFileByte)) {
-        showRefusal(index,
-                    QStringLiteral("%1 is too big to load (%2; %3 of memory available)")
-                        .arg(name, sizeText(size), sizeText(std::max<qint64>(available, 0))));
-        return;
+        const QString refusal =
+            QStringLiteral("%1 is too big to load (%2; %3 of memory available)")
+                .arg(name, sizeText(size), sizeText(std::max<qint64>(available, 0)));
+        showRefusal(index, refusal);
+        return refusal;
     }
     EscapeKeyState::install();
     const std::uint64_t escapePresses = EscapeKeyState::pressCount();
@@ -102,13 +104,13 @@ void DiffWin::loadFile(const QString &file, int index)
     const int encodingRow = m_chosenEncodings[i];
     FileLoad load(std::move(reader), m_encodings[static_cast<size_t>(encodingRow)], escapePresses);
     if (!waitForLoad(load) || !title)
-        return;
+        return notLoaded;
     FileLoad::Result &result = load.result();
     const qsizetype whole = result.marked.shown.size();
     // The pane takes the text over at the end of the fill.
     const qsizetype units = fillPane(index, load, escapePresses);
     if (units < 0)
-        return;
+        return notLoaded;
 
     QByteArray &bytes = result.bytes;
     bool cutShort = result.cutShort;
@@ -128,6 +130,9 @@ void DiffWin::loadFile(const QString &file, int index)
         cutShort ? QStringLiteral("%1 (first %2)").arg(name, sizeText(m_fileBytes[i].size()))
                  : name);
     titleArea->setCursorPosition(0);
+    return cutShort ? QStringLiteral("%1: only the first %2 shown")
+                          .arg(name, sizeText(m_fileBytes[i].size()))
+                    : QString();
 }
 
 // The event loop runs at least once during a load, however quick (the thread wakes it when done,
@@ -201,13 +206,23 @@ qsizetype DiffWin::fillPane(int index, FileLoad &load, std::optional<std::uint64
 
 void DiffWin::showRefusal(int index, const QString &message)
 {
-    QLineEdit *titleArea = m_titles[static_cast<size_t>(index)];
-    const QString before = titleArea->text();
+    const size_t i = static_cast<size_t>(index);
+    QLineEdit *titleArea = m_titles[i];
+    // A refusal over an earlier one still shown gives back the title from before both, never the
+    // earlier refusal (whose text differs with the memory then available).
+    const QString shown = titleArea->text();
+    if (m_refusalsShown[i].isEmpty() || shown != m_refusalsShown[i])
+        m_titlesUnderRefusal[i] = shown;
+    m_refusalsShown[i] = message;
     titleArea->setText(message);
     titleArea->setCursorPosition(0);
-    QTimer::singleShot(refusalShownMs, titleArea, [titleArea, message, before] {
-        if (titleArea->text() == message)
-            titleArea->setText(before);
+    const QPointer<DiffWin> self(this);
+    QTimer::singleShot(refusalShownMs, titleArea, [self, titleArea, i, message] {
+        if (!self || titleArea->text() != message)
+            return;
+        titleArea->setText(self->m_titlesUnderRefusal[i]);
+        titleArea->setCursorPosition(0);
+        self->m_refusalsShown[i].clear();
     });
 }
 

@@ -236,6 +236,55 @@ private Q_SLOTS:
                                       {1, "/d.txt", "d text\n"}});
     }
 
+    // A launcher interrupted while its second file loads: its turn ends once that load is over,
+    // and the next launch's files then reach the panes it named, with a true answer.
+    void anInterruptedLaunchEndsItsTurnOnce()
+    {
+        QByteArray big(40 * 1024 * 1024, 'm');
+        for (qsizetype i = 99; i < big.size(); i += 100)
+            big[i] = '\n';
+        QVERIFY(writeFile(file(QStringLiteral("mid.txt")), big));
+        QProcess first;
+        startLaunch(first, {}, QStringLiteral(R"(exec "$1" <(printf 'piped\n') mid.txt)"));
+        // The pipe is shown; mid.txt is loading.
+        QTRY_COMPARE_WITH_TIMEOUT(instanceLoads().size(), 1, 30000);
+        QProcess second;
+        startLaunch(second, {QStringLiteral("a.txt"), QStringLiteral("b.txt")});
+        QTest::qWait(500);
+        first.terminate();
+        QVERIFY(waitForEnd(first, 10000));
+        QVERIFY(waitForEnd(second, 60000));
+        QCOMPARE(second.exitCode(), 0);
+        // Four loads: the pipe, mid.txt (its load is not stopped), a.txt and b.txt.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            instance.state() != QProcess::Running || instanceLoads().size() >= 4, 60000);
+        QTest::qWait(500);
+        const QList<Load> got = instanceLoads();
+        QVERIFY2(!instanceErr.contains("AddressSanitizer"), instanceErr.constData());
+        QCOMPARE(instance.state(), QProcess::Running);
+        QCOMPARE(got.size(), 4);
+        QCOMPARE(got.first().head, QByteArray("piped\n"));
+        expectLoads(got.mid(got.size() - 2),
+                    {{0, "/a.txt", "a text\n"}, {1, "/b.txt", "b text\n"}});
+    }
+
+    // A file too big to show is refused, and the launch that named it is told so.
+    void aFileTooBigIsRefusedToTheLaunch()
+    {
+        QFile huge(file(QStringLiteral("huge.bin")));
+        QVERIFY(huge.open(QIODevice::WriteOnly));
+        if (!huge.resize(qint64(100) << 30))
+            QSKIP("the file system holds no sparse file of 100 GB");
+        huge.close();
+        QProcess launch;
+        startLaunch(launch, {QStringLiteral("huge.bin"), QStringLiteral("b.txt")});
+        QVERIFY(waitForEnd(launch, 30000));
+        QCOMPARE(launch.exitCode(), 1);
+        const QByteArray err = launch.readAllStandardError();
+        QVERIFY2(err.contains("huge.bin is too big to load"), err.constData());
+        huge.remove();
+    }
+
     // Paths that only the launching process can read: pipes of process substitution, and
     // /dev/fd/N of files it has open.
     void pathsOfTheLaunchingProcess()

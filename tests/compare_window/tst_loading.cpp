@@ -246,6 +246,26 @@ private Q_SLOTS:
                  qPrintable(win->title(0)->text()));
     }
 
+    // A refusal over an earlier one (another file, or the same with other memory available)
+    // gives back the title from before both, not the earlier refusal.
+    void aRefusalOverARefusalGivesBackTheTitle()
+    {
+        QStringList paths;
+        for (const QString &name : {QStringLiteral("huge1.txt"), QStringLiteral("huge2.txt")}) {
+            QFile file(dir.filePath(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            if (!file.resize(qint64(1) << 40))
+                QSKIP("the file system holds no sparse file of 1 TB");
+            paths.append(file.fileName());
+        }
+        const QString before = win->title(0)->text();
+        load(0, paths[0]);
+        QTest::qWait(1000);
+        load(0, paths[1]);
+        QVERIFY(win->title(0)->text().startsWith(QStringLiteral("huge2.txt is too big")));
+        QTRY_COMPARE_WITH_TIMEOUT(win->title(0)->text(), before, 12000);
+    }
+
     // A text long enough to be decoded and handed to the pane in many slices is the decoding of
     // the whole file: no character cut at a slice's end, no CR LF taken for two line ends, marks
     // in every slice, lines too long for the document whole (with marks in the part it does not
