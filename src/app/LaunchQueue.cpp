@@ -115,6 +115,7 @@ void LaunchQueue::startNext()
         if (!m_current.launch.entries.isEmpty()) {
             releaseWaiting();
             m_app.endOpenBatch();
+            m_comparisonHold = win->holdComparison();
         }
         loadFrom(0);
     }
@@ -129,17 +130,24 @@ void LaunchQueue::loadFrom(int index)
             return;
         const Entry &entry = entries[i];
         switch (entry.kind) {
-        case Entry::Kind::Unavailable: break; // the launch has said why
+        case Entry::Kind::Unavailable: // the launch has said why
+            m_app.comparisonWindow()->showLoadProblem(
+                i, QStringLiteral("%1: could not be opened").arg(entry.text));
+            break;
         case Entry::Kind::Path: {
             const QString why = whyUnreadable(entry.text);
             if (!why.isEmpty()) {
-                m_problems.append(QStringLiteral("%1: %2").arg(entry.text, why));
+                const QString problem = QStringLiteral("%1: %2").arg(entry.text, why);
+                m_problems.append(problem);
+                m_app.comparisonWindow()->showLoadProblem(i, problem);
                 break;
             }
             const QPointer<LaunchQueue> self(this);
-            m_app.comparisonWindow()->loadFile(entry.text, i);
+            const QString problem = m_app.comparisonWindow()->loadFile(entry.text, i);
             if (!self || m_app.isQuitting())
                 return;
+            if (!problem.isEmpty())
+                m_problems.append(problem);
             trace(i, entry.text);
             break;
         }
@@ -154,15 +162,15 @@ void LaunchQueue::loadFrom(int index)
                         reader->deleteLater();
                         if (m_app.isQuitting())
                             return;
-                        const QString title = cutShort ? QStringLiteral("%1 (first %2 MB)")
-                                                             .arg(name)
-                                                             .arg(pipeLimit / (1024 * 1024))
-                                                       : name;
+                        const QString note =
+                            cutShort
+                                ? QStringLiteral("(first %1 MB)").arg(pipeLimit / (1024 * 1024))
+                                : QString();
                         if (cutShort)
                             m_problems.append(QStringLiteral("%1: only the first %2 MB shown")
                                                   .arg(name)
                                                   .arg(pipeLimit / (1024 * 1024)));
-                        m_app.comparisonWindow()->showBytes(i, bytes, title);
+                        m_app.comparisonWindow()->showBytes(i, bytes, name, note);
                         trace(i, name);
                         loadFrom(i + 1);
                     });
@@ -182,6 +190,7 @@ void LaunchQueue::finish()
     if (m_current.from && m_current.launch.wait)
         m_waiting.append(m_current.from);
     m_current = Pending{};
+    m_comparisonHold.reset();
     m_busy = false;
     QTimer::singleShot(0, this, &LaunchQueue::startNext);
 }

@@ -7,6 +7,7 @@
 #include <QPointer>
 
 #include <deque>
+#include <memory>
 
 namespace Tandor {
 
@@ -61,6 +62,8 @@ private:
     size_t m_nextDescriptor = 0;
     QStringList m_problems;
     QPointer<DescriptorReader> m_reader;
+    // Holds the window's comparison back until the launch's files are all in.
+    std::shared_ptr<void> m_comparisonHold;
     QList<QPointer<InstanceConnection>> m_waiting;
 };
 
