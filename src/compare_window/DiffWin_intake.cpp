@@ -6,7 +6,6 @@
 #include "widgets/WindowHost.h"
 
 #include <QDebug>
-#include <QLineEdit>
 #include <QMimeData>
 #include <QPointer>
 

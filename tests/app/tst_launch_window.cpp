@@ -50,9 +50,8 @@ private Q_SLOTS:
         queue.start();
         DiffWin *win = app.comparisonWindow();
         const QString before = win->pane(1)->text();
-        queue.addOwn(Launch::fromArguments({QDir(temp.path()).filePath(QStringLiteral("new.txt")),
-                                            temp.path()},
-                                           false));
+        queue.addOwn(Launch::fromArguments(
+            {QDir(temp.path()).filePath(QStringLiteral("new.txt")), temp.path()}, false));
         QTRY_VERIFY(win->title(1)->text().contains(QStringLiteral("is a folder")));
         QCOMPARE(win->pane(1)->text(), before);
         QVERIFY(win->title(1)->text().startsWith(temp.path()));

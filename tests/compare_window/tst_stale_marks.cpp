@@ -28,8 +28,8 @@ QByteArray linesWith(int count, const QList<int> &changed = {}, const QByteArray
 {
     QByteArray bytes;
     for (int n = 0; n < count; ++n)
-        bytes += (changed.contains(n) ? tag : QByteArray("line")) + ' ' + QByteArray::number(n) +
-                 '\n';
+        bytes +=
+            (changed.contains(n) ? tag : QByteArray("line")) + ' ' + QByteArray::number(n) + '\n';
     return bytes;
 }
 
@@ -86,8 +86,7 @@ public:
             ++m_pending;
         const bool drawn = !m_win.pane(0)->tints().empty() || !m_win.pane(1)->tints().empty() ||
                            !m_win.pane(0)->lineFrames().empty() ||
-                           !m_win.pane(1)->lineFrames().empty() ||
-                           stripShowsShapes(m_win.canvas());
+                           !m_win.pane(1)->lineFrames().empty() || stripShowsShapes(m_win.canvas());
         if (drawn && (m_win.isComparisonHeld() || m_win.differences() != truth()))
             m_faults << QStringLiteral("drawn while not compared (%1 lines, %2 lines)")
                             .arg(m_win.pane(0)->document()->blockCount())
