@@ -145,12 +145,19 @@ QString DiffWin::loadFile(const QString &file, int index)
     // Another encoding chosen during the load: the text in that one.
     if (m_chosenEncodings[i] != encodingRow)
         showInChosenEncoding(index);
-    m_titleSources[i] = {
-        path, name,
-        cutShort ? QStringLiteral("(first %1)").arg(sizeText(m_fileBytes[i].size())) : QString(),
-        QString()};
+    // A read that failed keeps what came before it, and says so.
+    const QString kept = sizeText(m_fileBytes[i].size());
+    QString note;
+    QString problem;
+    if (result.readFailed) {
+        note = QStringLiteral("(reading failed after %1)").arg(kept);
+        problem = QStringLiteral("%1: reading failed after %2").arg(file, kept);
+    } else if (cutShort) {
+        note = QStringLiteral("(first %1)").arg(kept);
+    }
+    m_titleSources[i] = {path, name, note, QString()};
     showTitles(index);
-    return QString();
+    return problem;
 }
 
 // The event loop runs at least once during a load, however quick (the thread wakes it when done,

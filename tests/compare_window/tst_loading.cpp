@@ -162,6 +162,15 @@ private Q_SLOTS:
         QVERIFY(!win->isResultOutOfDate()); // the texts did not change
     }
 
+    // A read that fails keeps what came before it; the title and the answer say so.
+    void aFailedReadSaysSo()
+    {
+        const QString problem = win->loadFile(QStringLiteral("/proc/self/mem"), 0);
+        QCOMPARE(problem, QStringLiteral("/proc/self/mem: reading failed after 0 KB"));
+        QCOMPARE(win->title(0)->text(), QStringLiteral("mem (reading failed after 0 KB)"));
+        QCOMPARE(win->fileBytes(0), QByteArray());
+    }
+
     // Two files of the same name: each title adds the folders that tell them apart; the
     // tooltips give the full paths.
     void equalNamesGetTheirFolders()
