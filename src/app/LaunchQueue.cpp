@@ -134,6 +134,7 @@ void LaunchQueue::startNext()
         if (!m_turn->pending.launch.entries.isEmpty()) {
             releaseWaiting();
             m_app.endOpenBatch();
+            m_comparisonHold = win->holdComparison();
         }
         advance();
     }
@@ -151,11 +152,16 @@ void LaunchQueue::advance()
         const int i = turn.next++;
         const Entry entry = launch.entries[i];
         switch (entry.kind) {
-        case Entry::Kind::Unavailable: break; // the launch has said why
+        case Entry::Kind::Unavailable: // the launch has said why
+            m_app.comparisonWindow()->showLoadProblem(
+                i, QStringLiteral("%1: could not be opened").arg(entry.text));
+            break;
         case Entry::Kind::Path: {
             const QString why = whyUnreadable(entry.text);
             if (!why.isEmpty()) {
-                turn.problems.append(QStringLiteral("%1: %2").arg(entry.text, why));
+                const QString problem = QStringLiteral("%1: %2").arg(entry.text, why);
+                turn.problems.append(problem);
+                m_app.comparisonWindow()->showLoadProblem(i, problem);
                 break;
             }
             // The load runs the event loop: a hang-up meanwhile only marks the turn.
@@ -175,8 +181,11 @@ void LaunchQueue::advance()
             struct stat st
             {
             };
-            if (::fstat(*descriptor, &st) != 0 || !(S_ISFIFO(st.st_mode) || S_ISREG(st.st_mode))) {
-                turn.problems.append(QStringLiteral("%1: not a file or a pipe").arg(entry.text));
+            if (::fstat(*descriptor, &st) != 0 ||
+                !(S_ISFIFO(st.st_mode) || S_ISREG(st.st_mode) || S_ISCHR(st.st_mode))) {
+                const QString problem = QStringLiteral("%1: not a file or a pipe").arg(entry.text);
+                turn.problems.append(problem);
+                m_app.comparisonWindow()->showLoadProblem(i, problem);
                 break;
             }
             const int fd = ::fcntl(*descriptor, F_DUPFD_CLOEXEC, 0);
@@ -226,17 +235,17 @@ void LaunchQueue::readingEnded(const QByteArray &bytes, bool cutShort)
     if (!turn.readStop.isEmpty() && bytes.isEmpty()) {
         turn.problems.append(QStringLiteral("%1: not shown (%2)").arg(name, turn.readStop));
     } else {
-        QString title = name;
+        QString note;
         if (!turn.readStop.isEmpty()) {
-            title = QStringLiteral("%1 (first %2)").arg(name, sizeText(bytes.size()));
+            note = QStringLiteral("(first %1)").arg(sizeText(bytes.size()));
             turn.problems.append(QStringLiteral("%1: only the first %2 shown (%3)")
                                      .arg(name, sizeText(bytes.size()), turn.readStop));
         } else if (cutShort) {
-            title = QStringLiteral("%1 (first %2)").arg(name, sizeText(pipeLimit));
+            note = QStringLiteral("(first %1)").arg(sizeText(pipeLimit));
             turn.problems.append(
                 QStringLiteral("%1: only the first %2 shown").arg(name, sizeText(pipeLimit)));
         }
-        m_app.comparisonWindow()->showBytes(turn.readIndex, bytes, title);
+        m_app.comparisonWindow()->showBytes(turn.readIndex, bytes, name, note);
         trace(turn.readIndex, name);
     }
     advance();
@@ -303,6 +312,7 @@ void LaunchQueue::endTurn()
         pending.from->acknowledge(turn->problems);
     if (pending.from && !turn->senderGone && pending.launch.wait)
         m_waiting.append(pending.from);
+    m_comparisonHold.reset();
     QTimer::singleShot(0, this, &LaunchQueue::startNext);
 }
 

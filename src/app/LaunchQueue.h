@@ -98,6 +98,8 @@ private:
     // While a pipe is read: looks at the Escape key, and times the launches held back.
     QTimer *m_readingWatch = nullptr;
     QElapsedTimer m_laterLaunchWaiting;
+    // Holds the window's comparison back until the launch's files are all in.
+    std::shared_ptr<void> m_comparisonHold;
     QList<QPointer<InstanceConnection>> m_waiting;
 };
 

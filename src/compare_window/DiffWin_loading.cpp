@@ -1,6 +1,7 @@
 #include "compare_window/DiffWin.h"
 
 #include "compare_window/FileLoad.h"
+#include "compare_window/PaneTitles.h"
 #include "compare_window/TextPane.h"
 #include "files/EscapeKeyState.h"
 #include "files/FileReader.h"
@@ -9,9 +10,9 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPointer>
-#include <QTimer>
 
 #include <algorithm>
 #include <climits>
@@ -34,8 +35,6 @@ constexpr qint64 fillTurnMs = 8;
 // How often the pane shows how far its fill has come (its scroll range and picture).
 constexpr qint64 fillShownMs = 100;
 constexpr qsizetype fillSliceUnits = 16 * 1024;
-// How long a refusal stays in the title area.
-constexpr int refusalShownMs = 8000;
 
 // "12 KB", "289 MB", "1.5 GB".
 QString sizeText(qint64 bytes)
@@ -64,35 +63,56 @@ qsizetype sliceEnd(const QString &shown, qsizetype from, qsizetype end)
     return end;
 }
 
+// Why FileReader could not open `file`.
+QString whyNotOpened(const QString &file)
+{
+    const QFileInfo info(file);
+    if (!info.exists())
+        return QStringLiteral("no such file");
+    if (info.isDir())
+        return QStringLiteral("is a folder");
+    if (!info.isFile())
+        return QStringLiteral("not a regular file");
+    if (!info.isReadable())
+        return QStringLiteral("permission denied");
+    return QStringLiteral("cannot be read");
+}
+
 } // namespace
 
 // Only a regular file is read (FileReader): anything else, or an alias that leads nowhere, changes
-// nothing; nor does a file too big for the memory the system has available, which is refused with
-// a message in the title area. The file is read and decoded on a thread of its own (FileLoad), up
-// to the size it had when it was opened, and the pane then takes the text a slice at a time; the
-// event loop runs meanwhile, so the window goes on answering. Should another load into the same
-// pane start meanwhile, each keeps its own bytes and the one that finishes last decides; should the
-// application quit, or the window or the title go away, the load is dropped.
+// nothing but the pane's title, which says why; nor does a file too big for the memory the system
+// has available. From the start of the reading until the text is in, the comparison is held back
+// and the old result is out of date. The file is read and decoded on a thread of its own
+// (FileLoad), up to the size it had when it was opened, and the pane then takes the text a slice at
+// a time; the event loop runs meanwhile, so the window goes on answering. Should another load into
+// the same pane start meanwhile, each keeps its own bytes and the one that finishes last decides;
+// should the application quit, or the window or the title go away, the load is dropped.
 QString DiffWin::loadFile(const QString &file, int index)
 {
     if (file.isEmpty() || index < 0 || index > 1)
-        return QStringLiteral("%1: not loaded").arg(file);
+        return QString();
     const size_t i = static_cast<size_t>(index);
     QLineEdit *titleArea = m_titles[i];
     auto reader = std::make_unique<FileReader>(file);
-    if (!reader->isOpen())
-        return QStringLiteral("%1: not a file that can be read").arg(file);
+    if (!reader->isOpen()) {
+        const QString problem = QStringLiteral("%1: %2").arg(file, whyNotOpened(file));
+        showLoadProblem(index, problem);
+        return problem;
+    }
     const QString name = reader->displayName();
     const QString notLoaded = QStringLiteral("%1: not loaded").arg(name);
+    const QString path = reader->resolvedPath();
     const qint64 size = reader->sizeHint();
     const qint64 available = SystemMemory::available();
     if (size > mostFileBytes || (available >= 0 && size > available / memoryPerFileByte)) {
-        const QString refusal =
+        const QString problem =
             QStringLiteral("%1 is too big to load (%2; %3 of memory available)")
                 .arg(name, sizeText(size), sizeText(std::max<qint64>(available, 0)));
-        showRefusal(index, refusal);
-        return refusal;
+        showLoadProblem(index, problem);
+        return problem;
     }
+    const std::shared_ptr<void> hold = holdComparison();
     EscapeKeyState::install();
     const std::uint64_t escapePresses = EscapeKeyState::pressCount();
 
@@ -126,13 +146,20 @@ QString DiffWin::loadFile(const QString &file, int index)
     // Another encoding chosen during the load: the text in that one.
     if (m_chosenEncodings[i] != encodingRow)
         showInChosenEncoding(index);
-    titleArea->setText(
-        cutShort ? QStringLiteral("%1 (first %2)").arg(name, sizeText(m_fileBytes[i].size()))
-                 : name);
-    titleArea->setCursorPosition(0);
-    return cutShort ? QStringLiteral("%1: only the first %2 shown")
-                          .arg(name, sizeText(m_fileBytes[i].size()))
-                    : QString();
+    // A read that failed keeps what came before it, and says so.
+    const QString kept = sizeText(m_fileBytes[i].size());
+    QString note;
+    QString problem;
+    if (result.readFailed) {
+        note = QStringLiteral("(reading failed after %1)").arg(kept);
+        problem = QStringLiteral("%1: reading failed after %2").arg(file, kept);
+    } else if (cutShort) {
+        note = QStringLiteral("(first %1)").arg(kept);
+        problem = QStringLiteral("%1: only the first %2 shown").arg(name, kept);
+    }
+    m_titleSources[i] = {path, name, note, QString()};
+    showTitles(index);
+    return problem;
 }
 
 // The event loop runs at least once during a load, however quick (the thread wakes it when done,
@@ -204,26 +231,38 @@ qsizetype DiffWin::fillPane(int index, FileLoad &load, std::optional<std::uint64
     return end;
 }
 
-void DiffWin::showRefusal(int index, const QString &message)
+// The message stays: the pane's text is no longer that of the file its title last named.
+void DiffWin::showLoadProblem(int index, const QString &message)
 {
     const size_t i = static_cast<size_t>(index);
     QLineEdit *titleArea = m_titles[i];
-    // A refusal over an earlier one still shown gives back the title from before both, never the
-    // earlier refusal (whose text differs with the memory then available).
-    const QString shown = titleArea->text();
-    if (m_refusalsShown[i].isEmpty() || shown != m_refusalsShown[i])
-        m_titlesUnderRefusal[i] = shown;
-    m_refusalsShown[i] = message;
     titleArea->setText(message);
+    titleArea->setToolTip(message);
     titleArea->setCursorPosition(0);
-    const QPointer<DiffWin> self(this);
-    QTimer::singleShot(refusalShownMs, titleArea, [self, titleArea, i, message] {
-        if (!self || titleArea->text() != message)
-            return;
-        titleArea->setText(self->m_titlesUnderRefusal[i]);
+    m_titleSources[i].shown.clear();
+}
+
+// Pane `loaded`'s title for its new file, and the other's again: the new file may have the name
+// of the other pane's file. A title that shows something else than its file's name (a loading
+// message, a problem) is left alone.
+void DiffWin::showTitles(int loaded)
+{
+    std::array<QString, 2> names{m_titleSources[0].name, m_titleSources[1].name};
+    const bool bothFiles = !m_titleSources[0].path.isEmpty() && !m_titleSources[1].path.isEmpty();
+    if (bothFiles && names[0] == names[1])
+        names = distinguishingEnds(m_titleSources[0].path, m_titleSources[1].path);
+    for (size_t i = 0; i < 2; ++i) {
+        TitleSource &source = m_titleSources[i];
+        QLineEdit *titleArea = m_titles[i];
+        const bool showsName = !source.shown.isEmpty() && titleArea->text() == source.shown;
+        if (static_cast<int>(i) != loaded && !showsName)
+            continue;
+        source.shown =
+            source.note.isEmpty() ? names[i] : QStringLiteral("%1 %2").arg(names[i], source.note);
+        titleArea->setText(source.shown);
+        titleArea->setToolTip(source.path.isEmpty() ? source.name : source.path);
         titleArea->setCursorPosition(0);
-        self->m_refusalsShown[i].clear();
-    });
+    }
 }
 
 } // namespace Tandor

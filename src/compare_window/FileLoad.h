@@ -58,6 +58,8 @@ public:
         bool cutShort = false;
         // The rests of the lines the pane will cut (CutLines).
         std::vector<CutLines::Rest> rests;
+        // A read failed before the end of the file: the bytes are those read before it.
+        bool readFailed = false;
     };
 
     // Starts reading `reader` (open) on a thread of its own; `escapePresses` is

@@ -434,6 +434,69 @@ private Q_SLOTS:
         QVERIFY2(!err.contains("Reinstalling"), err.constData());
     }
 
+    // /dev/null, a character device, is read in the launching process as a pipe is: the empty
+    // file, in either pane.
+    void devicesAreReadLikePipes()
+    {
+        QCOMPARE(runLaunch({QStringLiteral("/dev/null"), QStringLiteral("a.txt")}), 0);
+        QCOMPARE(runLaunch({QStringLiteral("b.txt"), QStringLiteral("/dev/null")}), 0);
+        expectLoads(instanceLoads(), {{0, "/dev/null", ""},
+                                      {1, "/a.txt", "a text\n"},
+                                      {0, "/b.txt", "b text\n"},
+                                      {1, "/dev/null", ""}});
+    }
+
+    // git difftool on an added file: git passes /dev/null for the side that has no file, and
+    // pane A shows it empty.
+    void gitDifftoolOnAnAddedFile()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("git")).isEmpty())
+            QSKIP("git is not installed");
+        QTemporaryDir home;
+        QTemporaryDir repo;
+        QProcessEnvironment env = environment();
+        env.insert(QStringLiteral("HOME"), home.path());
+        env.insert(QStringLiteral("GIT_CONFIG_NOSYSTEM"), QStringLiteral("1"));
+        for (const char *who : {"AUTHOR", "COMMITTER"}) {
+            env.insert(QStringLiteral("GIT_%1_NAME").arg(QLatin1String(who)), QStringLiteral("T"));
+            env.insert(QStringLiteral("GIT_%1_EMAIL").arg(QLatin1String(who)),
+                       QStringLiteral("t@example.org"));
+        }
+        const auto git = [&](const QStringList &args) {
+            QProcess p;
+            p.setProcessEnvironment(env);
+            p.setWorkingDirectory(repo.path());
+            p.start(QStringLiteral("git"), args);
+            return p.waitForFinished(30000) && p.exitCode() == 0;
+        };
+        QVERIFY(git({"init", "-q"}));
+        QVERIFY(git({"config", "difftool.tandor.cmd",
+                     QStringLiteral(R"("%1" --wait "$LOCAL" "$REMOTE")").arg(tandorBinary())}));
+        QVERIFY(writeFile(QDir(repo.path()).filePath("notes.txt"), "notes\n"));
+        QVERIFY(git({"add", "notes.txt"}));
+        QVERIFY(git({"commit", "-q", "-m", "one"}));
+        QVERIFY(writeFile(QDir(repo.path()).filePath("added.txt"), "added line\n"));
+        QVERIFY(git({"add", "added.txt"}));
+        QVERIFY(git({"commit", "-q", "-m", "two"}));
+
+        QProcess difftool;
+        difftool.setProcessEnvironment(env);
+        difftool.setWorkingDirectory(repo.path());
+        difftool.start(QStringLiteral("git"),
+                       {"difftool", "-y", "-t", "tandor", "--no-prompt", "HEAD~1", "HEAD"});
+        QVERIFY(difftool.waitForStarted(5000));
+        QTRY_COMPARE_WITH_TIMEOUT(instanceLoads().size(), 2, 30000);
+        const QList<Load> got = instanceLoads();
+        QCOMPARE(got[0].pane, 0);
+        QCOMPARE(got[0].name, QStringLiteral("/dev/null"));
+        QCOMPARE(got[0].head, QByteArray());
+        QCOMPARE(got[1].pane, 1);
+        QCOMPARE(got[1].head, QByteArray("added line\n"));
+        QCOMPARE(runLaunch({QStringLiteral("a.txt"), QStringLiteral("b.txt")}), 0);
+        QVERIFY(waitForEnd(difftool, 30000));
+        QCOMPARE(difftool.exitCode(), 0);
+    }
+
     // The command line is judged before the GUI starts: no display is needed to refuse it.
     void badOptionWithoutADisplay()
     {

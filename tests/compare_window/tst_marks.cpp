@@ -300,8 +300,9 @@ private Q_SLOTS:
         QCOMPARE(marksOf(a).count({150, -1, -1}), 1u);
     }
 
-    // A pane being filled holds no marks (each would be a cursor moved along at every insertion);
-    // the other pane keeps its marks, and the filled pane is marked once its text is all in.
+    // A pane being filled holds no marks (each would be a cursor moved along at every insertion),
+    // nor does the other pane: the result is that of the old texts. Both are marked once the
+    // filled text is compared.
     void aFillingPaneHoldsNoMarks()
     {
         ComparisonWindow win;
@@ -317,11 +318,15 @@ private Q_SLOTS:
             QCoreApplication::processEvents();
             QVERIFY(a->tints().empty());
             QVERIFY(a->lineFrames().empty());
+            QVERIFY(win.pane(1)->tints().empty());
         }
-        QCOMPARE(marksOf(win.pane(1)), marksOfB);
         a->endSlices(marked, textA.size());
         QCoreApplication::processEvents();
         QCOMPARE(a->text(), textA);
+        QVERIFY(a->tints().empty());
+        win.compare();
+        QCoreApplication::processEvents();
+        QCOMPARE(marksOf(win.pane(1)), marksOfB);
         QCOMPARE(marksOf(a).count({1, 13, 1}), 1u);
         QCOMPARE(framesOf(a), (std::set<std::pair<int, int>>{{5, 4}}));
     }
