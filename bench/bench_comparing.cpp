@@ -68,6 +68,51 @@ private:
     std::array<double, 2> m_at{-1, -1};
 };
 
+// The "never frozen" probe: every 1.5 s the window's width changes, and the time until pane A
+// draws again is taken; a window that answers draws within a few milliseconds.
+class ResizeProbe : public QObject
+{
+public:
+    ResizeProbe(DiffWin &win, TextPane *pane)
+        : m_win(win)
+    {
+        pane->viewport()->installEventFilter(this);
+        m_timer.setInterval(1500);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            m_wide = !m_wide;
+            m_asked.start();
+            m_win.resize(m_win.width() + (m_wide ? 40 : -40), m_win.height());
+        });
+        m_timer.start();
+    }
+    void stop() { m_timer.stop(); }
+    int probes() const { return m_probes; }
+    int late() const { return m_late; }
+    double worst() const { return m_worst; }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && m_asked.isValid()) {
+            const double answered = ms(m_asked);
+            m_asked.invalidate();
+            ++m_probes;
+            m_late += answered > 400 ? 1 : 0;
+            m_worst = std::max(m_worst, answered);
+        }
+        return false;
+    }
+
+private:
+    DiffWin &m_win;
+    QTimer m_timer;
+    QElapsedTimer m_asked;
+    bool m_wide = false;
+    int m_probes = 0;
+    int m_late = 0;
+    double m_worst = 0;
+};
+
 // Chooses pane 1's encoding row again: the same text decoded anew, a change that starts a new
 // comparison after the quiet period.
 void redecode(DiffWin &win)
@@ -131,6 +176,7 @@ int main(int argc, char **argv)
     // The memory in use before, and the peak of each step: the load of A, the load of B, and the
     // comparison.
     const double residentBefore = residentMegabytes();
+    ResizeProbe probe(*win, win->pane(0));
     resetPeakMemory();
     win->loadFile(args[1], 0);
     const double loadedA = ms(launch);
@@ -151,6 +197,7 @@ int main(int argc, char **argv)
     const double peak = std::max({peakA, peakB, peakComparison});
     finished = true;
     launchGaps.finish();
+    probe.stop();
     const double comparison = comparing.isValid() ? ms(comparing) : 0;
     comparingCpu = threadCpuMs() - comparingCpu;
     comparingProcessCpu = processCpuMs() - comparingProcessCpu;
@@ -162,6 +209,9 @@ int main(int argc, char **argv)
     row("launch to finished strip", strip);
     row("  longest event-loop gap from launch to finished strip", launchGaps.longest());
     row("  the same in the user-interface thread's CPU time", launchGaps.longestCpu());
+    row("resize probes every 1.5 s, launch to strip: worst answer", probe.worst());
+    textRow("  probes answered / late (over 400 ms)",
+            QStringLiteral("%1 / %2").arg(probe.probes()).arg(probe.late()));
     row("comparison in the background (start to strip)", comparison);
     row("  CPU time of the whole process meanwhile", comparingProcessCpu);
     row("  of which the user-interface thread's", comparingCpu);

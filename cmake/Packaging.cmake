@@ -26,6 +26,22 @@ endforeach()
 add_custom_target(man_pages ALL DEPENDS ${tandor_man_outputs})
 install(FILES ${tandor_man_outputs} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
+# The copyright file in Debian's machine-readable form, and the changelog in Debian's form, dated
+# as the build is (SOURCE_DATE_EPOCH when set) and compressed as the man pages are. A version
+# without a Debian revision makes a native package, whose changelog is changelog.gz.
+set(tandor_doc_dir ${PROJECT_BINARY_DIR}/doc)
+string(TIMESTAMP TANDOR_CHANGELOG_DATE "%a, %d %b %Y %H:%M:%S +0000" UTC)
+configure_file(${PROJECT_SOURCE_DIR}/resources/package/changelog.in ${tandor_doc_dir}/changelog
+  @ONLY)
+add_custom_command(OUTPUT ${tandor_doc_dir}/changelog.gz
+  COMMAND gzip -9nkf changelog
+  DEPENDS ${tandor_doc_dir}/changelog
+  WORKING_DIRECTORY ${tandor_doc_dir}
+  VERBATIM)
+add_custom_target(changelog ALL DEPENDS ${tandor_doc_dir}/changelog.gz)
+install(FILES ${PROJECT_SOURCE_DIR}/resources/package/copyright ${tandor_doc_dir}/changelog.gz
+  DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/tandor)
+
 if(NOT TANDOR_BUILD_GUI)
   return()
 endif()

@@ -12,6 +12,8 @@
 #include <QFileOpenEvent>
 #include <QMessageBox>
 
+#include <cstdio>
+
 namespace Tandor {
 
 App::App(int &argc, char **argv)
@@ -66,7 +68,9 @@ void App::openDocument(const QString &file)
     const int index = m_openBatchFilled;
     ++m_openBatchFilled;
     Q_EMIT documentOpening();
-    win->loadFile(file, index);
+    const QString problem = win->loadFile(file, index);
+    if (!problem.isEmpty())
+        std::fprintf(stderr, "tandor: %s\n", problem.toLocal8Bit().constData());
 }
 
 bool App::event(QEvent *e)

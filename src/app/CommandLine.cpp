@@ -68,6 +68,11 @@ CommandLine CommandLine::parse(const QStringList &args)
         } else if (arg == QLatin1String("--wait")) {
             line.m_wait = true;
         } else if (const int length = qtOptionLength(args, i); length > 0) {
+            const QString name = arg.mid(arg.startsWith(QLatin1String("--")) ? 2 : 1);
+            if (name == QLatin1String("platform"))
+                line.m_platform = args[i + 1];
+            else if (name.startsWith(QLatin1String("platform=")))
+                line.m_platform = name.mid(9);
             i += length - 1;
         } else if (line.m_action != Action::Error) {
             line.m_action = Action::Error;

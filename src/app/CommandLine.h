@@ -22,6 +22,8 @@ public:
     const QStringList &files() const { return m_files; }
     // --wait: return only when the window is done with the files.
     bool waits() const { return m_wait; }
+    // The platform plugin Qt's -platform option names; empty when it is not given.
+    const QString &platform() const { return m_platform; }
     // The option that was not understood (Error).
     const QString &badOption() const { return m_badOption; }
 
@@ -32,6 +34,7 @@ private:
     Action m_action = Action::Open;
     QStringList m_files;
     QString m_badOption;
+    QString m_platform;
     bool m_wait = false;
 };
 

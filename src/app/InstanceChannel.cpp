@@ -150,7 +150,8 @@ QString InstanceChannel::defaultSocketPath()
     return QDir(dir).filePath(name);
 }
 
-InstanceChannel::HandOff InstanceChannel::handOff(const Launch &launch, const SlowNotice &slow)
+InstanceChannel::HandOff InstanceChannel::handOff(const Launch &launch, const SlowNotice &slow,
+                                                  const Notice &notice)
 {
     HandOff result;
     if (m_path.isEmpty() || nameState(m_path) != NameState::OwnSocket)
@@ -190,7 +191,8 @@ InstanceChannel::HandOff InstanceChannel::handOff(const Launch &launch, const Sl
     QByteArray pending;
     for (;;) {
         pollfd p{fd, POLLIN, 0};
-        const int ready = ::poll(&p, 1, noticed ? -1 : slowNoticeMs);
+        // Once the files are taken, a --wait launch waits without a word.
+        const int ready = ::poll(&p, 1, noticed || taken ? -1 : slowNoticeMs);
         if (ready < 0 && errno == EINTR)
             continue;
         if (ready == 0) {
@@ -211,6 +213,9 @@ InstanceChannel::HandOff InstanceChannel::handOff(const Launch &launch, const Sl
             pending.remove(0, end + 1);
             if (line.startsWith("! ")) {
                 result.problems.append(QString::fromUtf8(line.mid(2)));
+            } else if (line.startsWith("~ ")) {
+                if (notice)
+                    notice(QString::fromUtf8(line.mid(2)));
             } else if (line == "ok") {
                 taken = true;
                 result.outcome = HandOff::Outcome::Taken;

@@ -51,13 +51,15 @@ public:
         // What the running instance could not take, one line each.
         QStringList problems;
     };
-    // Called once when the running instance has not answered within a second and a half, with
-    // its process id.
+    // Called once when the running instance has not taken the files within a second and a half,
+    // with its process id.
     using SlowNotice = std::function<void(qint64 process)>;
+    // Called with each thing the running instance tells the launch while it waits.
+    using Notice = std::function<void(const QString &text)>;
 
     // Sends the launch to the running instance and waits for its answer; with launch.wait, also
     // until the instance says it is done with the files or ends. Needs no application object.
-    HandOff handOff(const Launch &launch, const SlowNotice &slow = {});
+    HandOff handOff(const Launch &launch, const SlowNotice &slow = {}, const Notice &notice = {});
     // The same for plain paths (relative ones are taken from the current folder).
     bool handOff(const QStringList &files);
 

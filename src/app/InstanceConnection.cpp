@@ -169,6 +169,11 @@ void InstanceConnection::acknowledge(const QStringList &problems)
         close();
 }
 
+void InstanceConnection::tell(const QString &notice)
+{
+    send("~ " + oneLine(notice) + '\n');
+}
+
 void InstanceConnection::release()
 {
     send("done\n");

@@ -13,6 +13,7 @@ namespace Tandor {
 
 // One launch connected to the running instance: receives its message and the descriptors that
 // come with it, then answers on the same connection. The answer is lines of text:
+//   "~ TEXT"  (before "ok") why the launch still waits, for the user;
 //   "! TEXT"  a file that could not be given its pane, and why;
 //   "ok"      the instance has taken the files (read them to their end);
 //   "done"    (--wait only) the window has moved on: its panes got other files.
@@ -37,6 +38,8 @@ public:
     void acknowledge(const QStringList &problems);
     // Tells a waiting launch that the window is done with its files, and closes.
     void release();
+    // Tells the launch, before its answer, why it still waits.
+    void tell(const QString &notice);
 
 Q_SIGNALS:
     // A whole, valid message arrived.

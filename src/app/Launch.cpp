@@ -85,7 +85,10 @@ Launch Launch::fromArguments(const QStringList &files, bool wait)
             launch.entries.append(unavailable);
             continue;
         }
-        const QByteArray canonical = canonicalPath(absolute, st);
+        // A device or a named pipe is read here and its bytes passed on, as a pipe's are: the
+        // instance reads only regular files by their paths. /dev/null is the empty file.
+        const bool special = !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
+        const QByteArray canonical = special ? QByteArray() : canonicalPath(absolute, st);
         if (!canonical.isEmpty()) {
             launch.entries.append(Entry{Entry::Kind::Path, LocalPath::fromBytes(canonical)});
             continue;
@@ -102,8 +105,10 @@ Launch Launch::fromArguments(const QStringList &files, bool wait)
             continue;
         }
         SharedDescriptor descriptor = adoptDescriptor(fd);
-        if (::fstat(fd, &st) != 0 || !(S_ISREG(st.st_mode) || S_ISFIFO(st.st_mode))) {
-            launch.problems.append(QStringLiteral("%1: not a file or a pipe").arg(file));
+        if (::fstat(fd, &st) != 0 ||
+            !(S_ISREG(st.st_mode) || S_ISFIFO(st.st_mode) || S_ISCHR(st.st_mode))) {
+            launch.problems.append(
+                QStringLiteral("%1: not a file, a pipe or a character device").arg(file));
             launch.entries.append(unavailable);
             continue;
         }

@@ -4,10 +4,12 @@
 #include "app/InstanceConnection.h"
 #include "compare_window/DiffWin.h"
 #include "files/DescriptorReader.h"
+#include "files/EscapeKeyState.h"
 #include "files/LocalPath.h"
 
 #include <QTimer>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -39,6 +41,27 @@ QString whyUnreadable(const QString &path)
     return QString();
 }
 
+// How often a pipe's reading looks at the Escape key and the launches waiting behind it.
+constexpr int readingWatchMs = 50;
+
+// "12 KB", "289 MB", "1.5 GB", as a cut load's title says it.
+QString sizeText(qint64 bytes)
+{
+    constexpr qint64 kilo = 1024;
+    if (bytes < kilo * kilo)
+        return QStringLiteral("%1 KB").arg(std::max<qint64>(bytes / kilo, bytes > 0 ? 1 : 0));
+    if (bytes < kilo * kilo * kilo)
+        return QStringLiteral("%1 MB").arg(bytes / (kilo * kilo));
+    return QStringLiteral("%1 GB").arg(double(bytes) / double(kilo * kilo * kilo), 0, 'f', 1);
+}
+
+QString pipeWaitNotice(const QString &name)
+{
+    return QStringLiteral("waiting for the pipe %1 of an earlier launch to end (at most %2 s)")
+        .arg(name)
+        .arg(LaunchQueue::laterLaunchWaitMs / 1000);
+}
+
 void printProblems(const QStringList &problems)
 {
     for (const QString &problem : problems)
@@ -50,8 +73,11 @@ void printProblems(const QStringList &problems)
 LaunchQueue::LaunchQueue(App &app, QObject *parent)
     : QObject(parent)
     , m_app(app)
+    , m_readingWatch(new QTimer(this))
 {
     connect(&app, &App::documentOpening, this, &LaunchQueue::releaseWaiting);
+    m_readingWatch->setInterval(readingWatchMs);
+    connect(m_readingWatch, &QTimer::timeout, this, &LaunchQueue::watchReading);
 }
 
 LaunchQueue::~LaunchQueue() = default;
@@ -65,14 +91,9 @@ void LaunchQueue::addOwn(Launch launch)
 void LaunchQueue::addFrom(InstanceConnection *connection)
 {
     m_queue.push_back(Pending{connection->launch(), connection, false});
-    // A sender that hangs up while its pipe is read leaves the reading unfinished.
-    connect(connection, &InstanceConnection::senderGone, this, [this](InstanceConnection *gone) {
-        if (m_busy && m_current.from == gone && m_reader) {
-            m_reader->cancel();
-            m_reader->deleteLater();
-            finish();
-        }
-    });
+    connect(connection, &InstanceConnection::senderGone, this, &LaunchQueue::senderGone);
+    if (m_turn && m_turn->reader)
+        connection->tell(pipeWaitNotice(m_turn->readName));
     startNext();
 }
 
@@ -95,94 +116,203 @@ void LaunchQueue::releaseWaiting()
 
 void LaunchQueue::startNext()
 {
-    while (m_started && !m_busy && !m_queue.empty() && !m_app.isQuitting()) {
+    while (m_started && !m_turn && !m_queue.empty() && !m_app.isQuitting()) {
         Pending next = std::move(m_queue.front());
         m_queue.pop_front();
         // A launch that gave up is not acted on: it may already have told its user so.
         if (!next.own && (!next.from || next.from->senderIsGone()))
             continue;
-        m_busy = true;
-        m_current = std::move(next);
-        m_nextDescriptor = 0;
-        m_problems.clear();
+        m_turn = std::make_unique<Turn>();
+        m_turn->pending = std::move(next);
         DiffWin *win = m_app.comparisonWindow();
-        if (!m_current.own) {
+        if (!m_turn->pending.own) {
             win->setWindowState((win->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
             win->show();
             win->raise();
             win->activateWindow();
         }
-        if (!m_current.launch.entries.isEmpty()) {
+        if (!m_turn->pending.launch.entries.isEmpty()) {
             releaseWaiting();
             m_app.endOpenBatch();
+            m_comparisonHold = win->holdComparison();
         }
-        loadFrom(0);
+        advance();
     }
 }
 
-// Loads entry `index` and those after it; returns early while a pipe is read, whose end goes on.
-void LaunchQueue::loadFrom(int index)
+void LaunchQueue::advance()
 {
-    const QList<Entry> &entries = m_current.launch.entries;
-    for (int i = index; i < int(entries.size()) && i < 2; ++i) {
+    Turn &turn = *m_turn;
+    const Launch &launch = turn.pending.launch;
+    const QPointer<LaunchQueue> self(this);
+    const int count = std::min(int(launch.entries.size()), 2);
+    while (turn.next < count && !turn.senderGone) {
         if (m_app.isQuitting())
             return;
-        const Entry &entry = entries[i];
+        const int i = turn.next++;
+        const Entry entry = launch.entries[i];
         switch (entry.kind) {
-        case Entry::Kind::Unavailable: break; // the launch has said why
+        case Entry::Kind::Unavailable: // the launch has said why
+            m_app.comparisonWindow()->showLoadProblem(
+                i, QStringLiteral("%1: could not be opened").arg(entry.text));
+            break;
         case Entry::Kind::Path: {
             const QString why = whyUnreadable(entry.text);
             if (!why.isEmpty()) {
-                m_problems.append(QStringLiteral("%1: %2").arg(entry.text, why));
+                const QString problem = QStringLiteral("%1: %2").arg(entry.text, why);
+                turn.problems.append(problem);
+                m_app.comparisonWindow()->showLoadProblem(i, problem);
                 break;
             }
-            const QPointer<LaunchQueue> self(this);
-            m_app.comparisonWindow()->loadFile(entry.text, i);
+            // The load runs the event loop: a hang-up meanwhile only marks the turn.
+            turn.loading = true;
+            const QString problem = m_app.comparisonWindow()->loadFile(entry.text, i);
             if (!self || m_app.isQuitting())
                 return;
+            turn.loading = false;
+            if (!problem.isEmpty())
+                turn.problems.append(problem);
             trace(i, entry.text);
             break;
         }
         case Entry::Kind::Descriptor: {
-            const SharedDescriptor &descriptor = m_current.launch.descriptors[m_nextDescriptor++];
-            auto *reader =
-                new DescriptorReader(::fcntl(*descriptor, F_DUPFD_CLOEXEC, 0), pipeLimit, this);
-            m_reader = reader;
-            const QString name = entry.text;
-            connect(reader, &DescriptorReader::finished, this,
-                    [this, reader, i, name](const QByteArray &bytes, bool cutShort) {
-                        reader->deleteLater();
-                        if (m_app.isQuitting())
-                            return;
-                        const QString title = cutShort ? QStringLiteral("%1 (first %2 MB)")
-                                                             .arg(name)
-                                                             .arg(pipeLimit / (1024 * 1024))
-                                                       : name;
-                        if (cutShort)
-                            m_problems.append(QStringLiteral("%1: only the first %2 MB shown")
-                                                  .arg(name)
-                                                  .arg(pipeLimit / (1024 * 1024)));
-                        m_app.comparisonWindow()->showBytes(i, bytes, title);
-                        trace(i, name);
-                        loadFrom(i + 1);
-                    });
+            const SharedDescriptor descriptor = launch.descriptors[turn.nextDescriptor++];
+            // Anything else (a socket, a device) may never end, or never be readable.
+            struct stat st
+            {
+            };
+            if (::fstat(*descriptor, &st) != 0 ||
+                !(S_ISFIFO(st.st_mode) || S_ISREG(st.st_mode) || S_ISCHR(st.st_mode))) {
+                const QString problem = QStringLiteral("%1: not a file or a pipe").arg(entry.text);
+                turn.problems.append(problem);
+                m_app.comparisonWindow()->showLoadProblem(i, problem);
+                break;
+            }
+            const int fd = ::fcntl(*descriptor, F_DUPFD_CLOEXEC, 0);
+            if (fd < 0) {
+                turn.problems.append(QStringLiteral("%1: %2").arg(
+                    entry.text, QString::fromLocal8Bit(std::strerror(errno))));
+                break;
+            }
+            startReading(i, entry.text, fd);
             return;
         }
         }
     }
-    finish();
+    endTurn();
 }
 
-void LaunchQueue::finish()
+void LaunchQueue::startReading(int index, const QString &name, int descriptor)
 {
-    if (m_current.own)
-        printProblems(m_problems);
-    else if (m_current.from)
-        m_current.from->acknowledge(m_problems);
-    if (m_current.from && m_current.launch.wait)
-        m_waiting.append(m_current.from);
-    m_current = Pending{};
-    m_busy = false;
+    Turn &turn = *m_turn;
+    auto *reader = new DescriptorReader(descriptor, pipeLimit, this);
+    turn.reader = reader;
+    turn.readIndex = index;
+    turn.readName = name;
+    turn.readStop.clear();
+    turn.escapePresses = EscapeKeyState::pressCount();
+    connect(reader, &DescriptorReader::finished, this, &LaunchQueue::readingEnded);
+    m_laterLaunchWaiting.invalidate();
+    m_readingWatch->start();
+    for (const Pending &pending : m_queue) {
+        if (pending.from)
+            pending.from->tell(pipeWaitNotice(name));
+    }
+}
+
+void LaunchQueue::readingEnded(const QByteArray &bytes, bool cutShort)
+{
+    if (!m_turn || sender() != m_turn->reader)
+        return;
+    Turn &turn = *m_turn;
+    turn.reader->deleteLater();
+    turn.reader = nullptr;
+    m_readingWatch->stop();
+    m_laterLaunchWaiting.invalidate();
+    if (m_app.isQuitting())
+        return;
+    const QString &name = turn.readName;
+    if (!turn.readStop.isEmpty() && bytes.isEmpty()) {
+        turn.problems.append(QStringLiteral("%1: not shown (%2)").arg(name, turn.readStop));
+    } else {
+        QString note;
+        if (!turn.readStop.isEmpty()) {
+            note = QStringLiteral("(first %1)").arg(sizeText(bytes.size()));
+            turn.problems.append(QStringLiteral("%1: only the first %2 shown (%3)")
+                                     .arg(name, sizeText(bytes.size()), turn.readStop));
+        } else if (cutShort) {
+            note = QStringLiteral("(first %1)").arg(sizeText(pipeLimit));
+            turn.problems.append(
+                QStringLiteral("%1: only the first %2 shown").arg(name, sizeText(pipeLimit)));
+        }
+        m_app.comparisonWindow()->showBytes(turn.readIndex, bytes, name, note);
+        trace(turn.readIndex, name);
+    }
+    advance();
+}
+
+void LaunchQueue::stopReading(const QString &why)
+{
+    if (!m_turn || !m_turn->reader)
+        return;
+    m_turn->readStop = why;
+    m_turn->reader->stop();
+}
+
+// While a pipe is read: Escape ends the reading, and so does a later launch kept waiting too long.
+void LaunchQueue::watchReading()
+{
+    if (!m_turn || !m_turn->reader) {
+        m_readingWatch->stop();
+        return;
+    }
+    if (EscapeKeyState::pressedSince(m_turn->escapePresses)) {
+        stopReading(QStringLiteral("stopped with Escape"));
+        return;
+    }
+    const bool laterLaunch = std::any_of(m_queue.begin(), m_queue.end(), [](const Pending &p) {
+        return p.own || (p.from && !p.from->senderIsGone());
+    });
+    if (!laterLaunch) {
+        m_laterLaunchWaiting.invalidate();
+    } else if (!m_laterLaunchWaiting.isValid()) {
+        m_laterLaunchWaiting.start();
+    } else if (m_laterLaunchWaiting.hasExpired(laterLaunchWaitMs)) {
+        stopReading(QStringLiteral("stopped after %1 s: a later launch was waiting")
+                        .arg(laterLaunchWaitMs / 1000));
+    }
+}
+
+void LaunchQueue::senderGone(InstanceConnection *connection)
+{
+    if (!m_turn || m_turn->pending.from != connection)
+        return;
+    m_turn->senderGone = true;
+    // A pipe's reading is ended here; a file's load ends the turn when it returns.
+    if (m_turn->reader)
+        endTurn();
+}
+
+void LaunchQueue::endTurn()
+{
+    const std::unique_ptr<Turn> turn = std::move(m_turn);
+    if (!turn)
+        return;
+    Q_ASSERT(!turn->loading);
+    m_readingWatch->stop();
+    m_laterLaunchWaiting.invalidate();
+    if (turn->reader) {
+        turn->reader->cancel();
+        turn->reader->deleteLater();
+    }
+    const Pending &pending = turn->pending;
+    if (pending.own)
+        printProblems(turn->problems);
+    else if (pending.from && !turn->senderGone)
+        pending.from->acknowledge(turn->problems);
+    if (pending.from && !turn->senderGone && pending.launch.wait)
+        m_waiting.append(pending.from);
+    m_comparisonHold.reset();
     QTimer::singleShot(0, this, &LaunchQueue::startNext);
 }
 

@@ -2,11 +2,16 @@
 
 #include "app/Launch.h"
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QObject>
 #include <QPointer>
 
+#include <cstdint>
 #include <deque>
+#include <memory>
+
+class QTimer;
 
 namespace Tandor {
 
@@ -16,10 +21,17 @@ class InstanceConnection;
 
 // The launches the running instance serves, one at a time and in the order they came: the files
 // of one launch are a batch of their own, the first into pane A and the second into pane B, and
-// the next launch starts only once both are read, so two quick launches never mix their files.
-// A launch that came over the channel is answered once its files are read (with what could not
-// be taken); one that waits (--wait) is told again when the panes get other files. A launch
-// whose sender has hung up before its turn is dropped unread.
+// the next launch starts only once its turn has ended, so two quick launches never mix their
+// files. A launch that came over the channel is answered once its files are read (with what could
+// not be shown whole); one that waits (--wait) is told again when the panes get other files. A
+// launch whose sender has hung up before its turn is dropped unread.
+//
+// Each turn is ended in one place, once: after its last file, or when its sender hangs up while a
+// pipe is read. A hang-up during a file's load (which runs the event loop) only marks the turn,
+// which ends when that load returns; so the next launch never starts inside another's load.
+//
+// A pipe is read while the event loop runs: Escape ends its reading (what came so far is shown),
+// and so does a later launch that has waited for it for laterLaunchWaitMs.
 class LaunchQueue : public QObject
 {
     Q_OBJECT
@@ -39,6 +51,9 @@ public:
 
     // Largest pipe read into a pane.
     static constexpr qsizetype pipeLimit = qsizetype(256) * 1024 * 1024;
+    // How long a later launch waits for a pipe of the launch before it that has not ended; then
+    // that pipe's reading ends and the later launch goes ahead.
+    static constexpr int laterLaunchWaitMs = 10000;
 
 private:
     struct Pending
@@ -47,20 +62,44 @@ private:
         QPointer<InstanceConnection> from;
         bool own = false;
     };
+    // The launch being served.
+    struct Turn
+    {
+        Pending pending;
+        int next = 0; // the entry to show next
+        size_t nextDescriptor = 0;
+        QStringList problems;
+        bool loading = false; // inside DiffWin::loadFile
+        bool senderGone = false;
+        // The pipe being read, into pane `readIndex` under `readName`.
+        QPointer<DescriptorReader> reader;
+        int readIndex = 0;
+        QString readName;
+        QString readStop; // why the reading was ended early, if it was
+        std::uint64_t escapePresses = 0;
+    };
 
     void startNext();
-    void loadFrom(int index);
-    void finish();
+    // Shows the turn's files from its next one on; returns while a pipe is read, whose end goes
+    // on; ends the turn after the last.
+    void advance();
+    void startReading(int index, const QString &name, int descriptor);
+    void readingEnded(const QByteArray &bytes, bool cutShort);
+    void stopReading(const QString &why);
+    void watchReading();
+    void senderGone(InstanceConnection *connection);
+    void endTurn();
     void trace(int index, const QString &name);
 
     App &m_app;
     std::deque<Pending> m_queue;
     bool m_started = false;
-    bool m_busy = false;
-    Pending m_current;
-    size_t m_nextDescriptor = 0;
-    QStringList m_problems;
-    QPointer<DescriptorReader> m_reader;
+    std::unique_ptr<Turn> m_turn;
+    // While a pipe is read: looks at the Escape key, and times the launches held back.
+    QTimer *m_readingWatch = nullptr;
+    QElapsedTimer m_laterLaunchWaiting;
+    // Holds the window's comparison back until the launch's files are all in.
+    std::shared_ptr<void> m_comparisonHold;
     QList<QPointer<InstanceConnection>> m_waiting;
 };
 

@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <cstdlib>
 
 using namespace Tandor;
 
@@ -39,12 +40,19 @@ void printProblems(const QStringList &problems)
 // no instance took the launch.
 int handOff(InstanceChannel &channel, const Launch &launch)
 {
-    const InstanceChannel::HandOff result = channel.handOff(launch, [](qint64 process) {
-        print(stderr, QStringLiteral("tandor: waiting for the running Tandor (process %1) to take "
-                                     "the files...\n")
-                          .arg(process));
-        std::fflush(stderr);
-    });
+    const InstanceChannel::HandOff result = channel.handOff(
+        launch,
+        [](qint64 process) {
+            print(stderr,
+                  QStringLiteral("tandor: waiting for the running Tandor (process %1) to take "
+                                 "the files...\n")
+                      .arg(process));
+            std::fflush(stderr);
+        },
+        [](const QString &notice) {
+            print(stderr, QStringLiteral("tandor: %1\n").arg(notice));
+            std::fflush(stderr);
+        });
     switch (result.outcome) {
     case InstanceChannel::HandOff::Outcome::NoInstance: return -1;
     case InstanceChannel::HandOff::Outcome::Lost:
@@ -55,6 +63,47 @@ int handOff(InstanceChannel &channel, const Launch &launch)
     }
     printProblems(result.problems);
     return launch.problems.isEmpty() && result.problems.isEmpty() ? 0 : 1;
+}
+
+// Tandor shows a window and can do nothing without a graphical display; Qt would abort with a
+// hint to reinstall the program. This says what is missing instead.
+void printNoDisplay()
+{
+    QStringList displays;
+    for (const char *variable : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        const QString value = qEnvironmentVariable(variable);
+        if (!value.isEmpty())
+            displays.append(QStringLiteral("%1=%2").arg(QLatin1String(variable), value));
+    }
+    const QString where = displays.isEmpty()
+                              ? QStringLiteral("DISPLAY and WAYLAND_DISPLAY are not set")
+                              : displays.join(QStringLiteral(", "));
+    print(stderr, QStringLiteral(
+                      "tandor: Tandor needs a graphical display, and none could be opened (%1)\n")
+                      .arg(where));
+    std::fflush(stderr);
+}
+
+// No window can be shown, and that is plain before Qt starts: no platform is named (-platform,
+// QT_QPA_PLATFORM), so Qt would take the desktop's, and no display is set for it.
+bool plainlyWithoutDisplay(const CommandLine &commandLine)
+{
+    return commandLine.platform().isEmpty() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") &&
+           qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+// While the application object is made, Qt's fatal message that no platform plugin could start
+// (the display named cannot be reached, the platform asked for needs one) ends the process as a
+// missing display does; Qt's warnings before it, which say what failed, pass as usual.
+QtMessageHandler qtMessageHandler = nullptr;
+
+void startUpMessage(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtFatalMsg && message.contains(QLatin1String("platform plugin"))) {
+        printNoDisplay();
+        std::_Exit(2);
+    }
+    qtMessageHandler(type, context, message);
 }
 
 } // namespace
@@ -86,8 +135,14 @@ int main(int argc, char **argv)
 
     // Start-up order: the file-type set, the application object, then the comparison window; the
     // self-test gate runs once the event loop is up.
+    if (plainlyWithoutDisplay(commandLine)) {
+        printNoDisplay();
+        return 2;
+    }
     FileTypes::Any();
+    qtMessageHandler = qInstallMessageHandler(startUpMessage);
     App app(argc, argv);
+    qInstallMessageHandler(qtMessageHandler);
     // Another launch may have become the instance meanwhile.
     if (!channel.listen()) {
         if (const int status = handOff(channel, launch); status >= 0)

@@ -5,27 +5,23 @@
 #include "FileLabel.h"
 #include "Hunks.h"
 #include "InputFile.h"
+#include "InputSource.h"
 #include "LineKeys.h"
 #include "LineWriter.h"
+#include "MemoryBudget.h"
 #include "NormalFormat.h"
 #include "TextLines.h"
 #include "UnifiedFormat.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <optional>
 
 namespace Tandor::Cli {
 
 namespace {
-
-bool hasNulByte(std::string_view bytes)
-{
-    // An empty file has no buffer at all, and memchr must not be handed a null pointer.
-    if (bytes.empty())
-        return false;
-    return std::memchr(bytes.data(), '\0', bytes.size()) != nullptr;
-}
 
 // The name messages give a file: its label when one was given, else its name.
 std::string shownName(const Options &options, const InputFile &file, std::size_t side)
@@ -130,31 +126,81 @@ int compareLines(const Options &options, const InputFile &a, const InputFile &b,
     return kDifferent;
 }
 
+// Compares two inputs byte for byte from what was read of each, reading a piece at a time: true
+// when they are the same, false when they differ, nothing on a read error. Regular files of
+// different sizes differ without a read.
+std::optional<bool> sameBytes(InputSource &a, InputSource &b, std::ostream &err)
+{
+    const std::optional<std::uint64_t> sizeA = a.regularSize();
+    const std::optional<std::uint64_t> sizeB = b.regularSize();
+    if (sizeA && sizeB && *sizeA != *sizeB)
+        return false;
+    std::size_t atA = 0;
+    std::size_t atB = 0;
+    for (;;) {
+        if (atA == a.file().size && !a.atEnd()) {
+            if (!a.readNextPiece(err))
+                return std::nullopt;
+            atA = 0;
+        }
+        if (atB == b.file().size && !b.atEnd()) {
+            if (!b.readNextPiece(err))
+                return std::nullopt;
+            atB = 0;
+        }
+        const std::string_view restA = a.file().bytes().substr(atA);
+        const std::string_view restB = b.file().bytes().substr(atB);
+        const std::size_t common = std::min(restA.size(), restB.size());
+        // Each side has bytes left or is at its end: nothing in common means an end is reached.
+        if (common == 0)
+            return restA.empty() && restB.empty();
+        if (restA.substr(0, common) != restB.substr(0, common))
+            return false;
+        atA += common;
+        atB += common;
+    }
+}
+
 } // namespace
 
 int compareFiles(const Options &options, std::ostream &out, std::ostream &err)
 {
-    std::optional<InputFile> a = readInputFile(options.operands[0], options.newFile, err);
-    // Standard input named twice is read once and compared with itself.
-    std::optional<InputFile> b;
-    if (a && options.operands[0] == "-" && options.operands[1] == "-") {
-        b.emplace();
-        b->name = "-";
-        b->modified = a->modified;
-        b->data = std::make_unique<char[]>(a->size);
-        std::memcpy(b->data.get(), a->data.get(), a->size);
-        b->size = a->size;
-    } else {
-        b = readInputFile(options.operands[1], options.newFile, err);
-    }
-    if (!a || !b)
+    InputSource a(options.operands[0], options.newFile, err);
+    InputSource b(options.operands[1], options.newFile, err);
+    if (!a.isOpen() || !b.isOpen())
         return kTrouble;
-    if (a->missing && b->missing) {
-        err << "kestdiff: " << a->name << ": No such file or directory\n";
-        err << "kestdiff: " << b->name << ": No such file or directory\n";
+    if (a.isMissing() && b.isMissing()) {
+        err << "kestdiff: " << a.file().name << ": No such file or directory\n";
+        err << "kestdiff: " << b.file().name << ": No such file or directory\n";
         return kTrouble;
     }
-    return compareInputs(options, *a, *b, out, err);
+    // A file equals itself; as diff, it is not read (standard input named twice included).
+    if (a.isSameFileAs(b))
+        return options.format == OutputFormat::Records
+                   ? kSame
+                   : sameFiles(options, a.file(), b.file(), out);
+    if (!a.readStart(err) || !b.readStart(err))
+        return kTrouble;
+    if (options.format != OutputFormat::Records) {
+        // As diff, a NUL byte in the first buffer makes a file binary; binary files, and files
+        // that -q compares exactly, are compared byte for byte as they are read.
+        const bool binary = !options.text && (a.file().binaryStart || b.file().binaryStart);
+        if (binary || (options.brief && !comparesLoosely(options))) {
+            const std::optional<bool> same = sameBytes(a, b, err);
+            if (!same)
+                return kTrouble;
+            if (*same)
+                return sameFiles(options, a.file(), b.file(), out);
+            return differentFiles(options, a.file(), b.file(), out,
+                                  options.brief ? "Files" : "Binary files");
+        }
+    }
+    MemoryBudget budget = MemoryBudget::forThisProcess();
+    const bool countCr =
+        options.format == OutputFormat::Records || options.lineModel == LineModel::AnyEnding;
+    if (!a.readWhole(budget, countCr, err) || !b.readWhole(budget, countCr, err))
+        return kTrouble;
+    return compareInputs(options, a.file(), b.file(), out, err);
 }
 
 int compareInputs(const Options &options, const InputFile &a, const InputFile &b, std::ostream &out,
@@ -162,7 +208,7 @@ int compareInputs(const Options &options, const InputFile &a, const InputFile &b
 {
     if (options.format == OutputFormat::Records)
         return printRecords(a, b, options.stats, out, err);
-    const bool binary = !options.text && (hasNulByte(a.bytes()) || hasNulByte(b.bytes()));
+    const bool binary = !options.text && (a.binaryStart || b.binaryStart);
     if (binary || (options.brief && !comparesLoosely(options))) {
         if (a.bytes() == b.bytes())
             return sameFiles(options, a, b, out);

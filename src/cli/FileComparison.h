@@ -17,7 +17,8 @@ constexpr int kTrouble = 2;
 // throws std::bad_alloc.
 int compareFiles(const Options &options, std::ostream &out, std::ostream &err);
 
-// The same for two files already read (operands are not looked at).
+// The same for two files already read whole (operands are not looked at); a file is binary when
+// its binaryStart is set.
 int compareInputs(const Options &options, const InputFile &a, const InputFile &b, std::ostream &out,
                   std::ostream &err);
 

@@ -29,8 +29,9 @@ std::string headerTime(const timespec &time, bool classic)
 namespace {
 
 // Whether the time locale the environment names is C or POSIX, found as setlocale would:
-// the first of LC_ALL, LC_TIME and LANG that is set and not empty. (The statically linked
-// kestdiff reads it from the environment: its setlocale knows no locale names.)
+// the first of LC_ALL, LC_TIME and LANG that is set and not empty. (It is read from the
+// environment: kestdiff leaves the C library in the C locale, so its other output never changes
+// with the locale.)
 bool classicTimeLocale()
 {
     for (const char *variable : {"LC_ALL", "LC_TIME", "LANG"}) {

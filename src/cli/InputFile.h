@@ -2,14 +2,12 @@
 
 #include <ctime>
 #include <memory>
-#include <optional>
-#include <ostream>
 #include <string>
 #include <string_view>
 
 namespace Tandor::Cli {
 
-// One file's bytes, read whole, with what the headers say about it.
+// One file's bytes as far as they were read, with what the headers say about it.
 struct InputFile
 {
     std::string name;     // as given on the command line; "-" is standard input
@@ -17,15 +15,11 @@ struct InputFile
     timespec modified{};  // modification time; now for standard input, 0 when missing
     std::unique_ptr<char[]> data;
     std::size_t size = 0;
+    // A NUL byte in the first buffer read: diff's sign of a binary file (the rest is not
+    // looked at).
+    bool binaryStart = false;
 
     std::string_view bytes() const { return {data.get(), size}; }
 };
-
-// Reads the file with the given name ("-": standard input). A file that does not exist is an
-// empty, missing one when missingIsEmpty is set. On failure writes one line naming the file to
-// err and returns nothing. A file larger than the machine's memory fails with "File too large";
-// running out of memory on the way throws std::bad_alloc.
-std::optional<InputFile> readInputFile(const std::string &name, bool missingIsEmpty,
-                                       std::ostream &err);
 
 } // namespace Tandor::Cli

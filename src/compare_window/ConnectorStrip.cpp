@@ -18,10 +18,9 @@ namespace {
 const QColor kSameColour(153, 204, 255);
 const QColor kDifferentColour(255, 204, 0);
 const QColor kCurrentColour(240, 140, 0);
-// The same colours faded towards grey, for differences that are out of date.
-const QColor kMutedSameColour(196, 206, 216);
-const QColor kMutedDifferentColour(214, 200, 160);
-const QColor kMutedCurrentColour(212, 178, 146);
+// The strip while its differences are not those of the texts shown: neither "Same" nor
+// "Different".
+const QColor kNotComparedColour(204, 204, 204);
 
 using KestDiff::Difference;
 
@@ -74,10 +73,10 @@ void ConnectorStrip::redraw()
     QPainter surface(&picture);
     surface.setRenderHint(QPainter::Antialiasing, false);
     surface.fillRect(0, 0, picture.width(), picture.height(),
-                     m_outOfDate ? kMutedSameColour : kSameColour);
+                     m_outOfDate ? kNotComparedColour : kSameColour);
     surface.setPen(Qt::NoPen);
-    surface.setBrush(m_outOfDate ? kMutedDifferentColour : kDifferentColour);
-    if (m_left && m_right && m_differences)
+    surface.setBrush(kDifferentColour);
+    if (m_left && m_right && m_differences && !m_outOfDate)
         paintDifferences(surface);
     surface.end();
 
@@ -171,7 +170,7 @@ void ConnectorStrip::paintDifferences(QPainter &surface) const
         const int yA2 = d.DeletedEnd() >= 0 ? left.edgeRow(d.DeletedEnd(), false) : yA1;
         const int yB1 = right.edgeRow(d.AddedStart(), true);
         const int yB2 = d.AddedEnd() >= 0 ? right.edgeRow(d.AddedEnd(), false) : yB1;
-        surface.setBrush(m_outOfDate ? kMutedCurrentColour : kCurrentColour);
+        surface.setBrush(kCurrentColour);
         paintOnScreen(yA1, yA2, yB1, yB2);
     }
 }

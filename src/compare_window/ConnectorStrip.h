@@ -29,7 +29,8 @@ public:
     // The difference drawn in a stronger colour over the others; -1 for none.
     void setCurrentDifference(int index) { m_current = index; }
 
-    // Out-of-date differences are painted in muted colours, from the next picture on.
+    // Out-of-date differences (those of other texts) are not painted: from the next picture on,
+    // the strip is all grey.
     void setOutOfDate(bool outOfDate) { m_outOfDate = outOfDate; }
     bool isOutOfDate() const { return m_outOfDate; }
 

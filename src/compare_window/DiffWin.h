@@ -58,12 +58,25 @@ public:
     ~DiffWin() override;
 
     // Reads a file into pane `index` (Escape stops the reading), then decodes it for the pane.
-    void loadFile(const QString &file, int index);
+    // Returns why the file is not shown whole, starting with its name, empty when it is; the
+    // reason also stays in the pane's title until the pane's next load.
+    QString loadFile(const QString &file, int index);
     // Shows bytes read elsewhere (a pipe a launch passed on) in pane `index`, decoded for the
-    // pane, with `name` as its title.
-    void showBytes(int index, const QByteArray &bytes, const QString &name);
+    // pane, with `name` as its title, followed by `note` ("(first 16 MB)") when there is one.
+    void showBytes(int index, const QByteArray &bytes, const QString &name,
+                   const QString &note = QString());
     // The files a drag carries: the first goes to pane `index`, the second to the other pane.
     void dropFiles(DragItem &item, int index);
+    // Shows in pane `index`'s title why a file could not be shown there; it stays until the
+    // pane's next load.
+    void showLoadProblem(int index, const QString &message);
+
+    // Holds the comparison back while the texts are being replaced (a load, the two loads of a
+    // pair, a decoding in the background): from the first hold on, the result shown is out of
+    // date, and no comparison starts until the last hold has been released (the returned handle
+    // destroyed). The progress bar shows meanwhile.
+    [[nodiscard]] std::shared_ptr<void> holdComparison();
+    bool isComparisonHeld() const { return m_holds > 0; }
 
     void nextDifference();
     void previousDifference();
@@ -87,10 +100,13 @@ public:
     void setForegroundLimit(qsizetype chars) { m_foregroundLimit = chars; }
     // Whether a comparison is running on the worker thread.
     bool isComparing() const { return m_run != nullptr; }
-    // Stops the running comparison (Escape does it): the panes stay as they are and the
-    // differences shown are marked out of date until the next comparison.
+    // Stops the running comparison (Escape does it): the panes stay as they are and the result
+    // stays out of date until the texts change and are compared.
     void stopComparison();
-    // Whether the differences shown are out of date (a comparison of the texts was stopped).
+    // Whether the result is not that of the texts in the panes: from a change of a text (an edit,
+    // the start of a load, an encoding choice) until the comparison of the new texts is applied.
+    // Meanwhile nothing of it is drawn (no marks in the panes, no shapes on the strip) and Next and
+    // Prev do not move the panes.
     bool isResultOutOfDate() const { return m_resultOutOfDate; }
 
     // What the panes show besides the text (the View menu); all on when the window opens, kept
@@ -141,8 +157,6 @@ private:
     // Waits, the event loop running, until the load is done; false when the window went away or
     // the application is quitting.
     bool waitForLoad(const FileLoad &load);
-    // Shows in the title area why a file was not loaded, and the old title again later.
-    void showRefusal(int index, const QString &message);
     void recordBlockStarts();
     // Marks (DiffWin_marks.cpp): the differences of a new result reach the panes' marks, and
     // the current difference is drawn stronger in the panes and on the strip.
@@ -167,6 +181,13 @@ private:
     void showProgress();
     void hideProgress();
     void setResultOutOfDate(bool outOfDate);
+    // A text is about to change or has changed: the running comparison is stopped and the result
+    // is out of date.
+    void textsChanging();
+    void releaseHold();
+    // Sets pane `loaded`'s title to its file's name, with as many of its folders as tell two equal
+    // names apart, and its full path as the tooltip; the other pane's title follows.
+    void showTitles(int loaded);
     void shareWidth();
     void noteTextChange();
     void endQuietPeriod();
@@ -210,8 +231,10 @@ private:
     // A quarter of a million characters take the engine at most tens of milliseconds, even
     // when every line of one text is in the other in another order.
     qsizetype m_foregroundLimit = 256 * 1024;
-    // Time since the running comparison started.
+    // Time since the running comparison, or the first of the running holds, started.
     QElapsedTimer m_runClock;
+    // Holds of holdComparison not yet released.
+    int m_holds = 0;
 
     // Marks in the panes (session only).
     std::array<bool, 3> m_marksShown{true, true, true};
@@ -221,6 +244,18 @@ private:
     std::array<int, 2> m_chosenEncodings{0, 0};
     std::array<TextEncoding, 8> m_encodings{};
     std::array<QByteArray, 2> m_fileBytes;
+    // Each pane's file: its path (empty for bytes read elsewhere), its name, what follows the
+    // name in the title ("(first 6 MB)"), and the title last shown for it (a title showing
+    // anything else, a loading message or a problem, is left alone when the other pane's file
+    // changes).
+    struct TitleSource
+    {
+        QString path;
+        QString name;
+        QString note;
+        QString shown;
+    };
+    std::array<TitleSource, 2> m_titleSources;
 
     // Controls, in creation order.
     QMenuBar *m_menuBar = nullptr;

@@ -18,7 +18,7 @@ namespace Tandor {
 void DiffWin::compare()
 {
     retireRun();
-    hideProgress();
+    showProgress();
     const auto linesA = paneLines(m_panes[0]->store());
     const auto linesB = paneLines(m_panes[1]->store());
     applyComparison(std::make_shared<const std::vector<KestDiff::Difference>>(
@@ -67,7 +67,7 @@ void DiffWin::comparisonEnded(uint64_t number, uint64_t generation,
     const bool current = m_run && number == m_runNumber;
     if (current) {
         retireRun();
-        hideProgress();
+        showProgress();
     }
     // The workers of all retired runs that have ended are done with their texts.
     std::erase_if(m_retiredRuns, [](const auto &run) { return run->hasEnded(); });
@@ -91,8 +91,10 @@ void DiffWin::stopComparison()
     if (!m_run)
         return;
     retireRun();
-    hideProgress();
+    showProgress();
     setResultOutOfDate(true);
+    m_strip->setToolTip(QStringLiteral("The comparison was stopped: the differences show once the "
+                                       "texts change and are compared."));
     updateStrip();
 }
 
@@ -117,6 +119,15 @@ void DiffWin::endAllRuns()
 // none, whatever changed the texts (a load, an encoding choice or typing).
 void DiffWin::applyComparison(std::shared_ptr<const std::vector<KestDiff::Difference>> differences)
 {
+    // The panes at the start, or at the end, of the texts, as Top or Btm left them, are before the
+    // first, or after the last, difference of the new result too; any other place in the old list
+    // means nothing in the new one.
+    std::optional<int> place;
+    forgetPlaceIfScrolled();
+    if (m_navigationPlace && *m_navigationPlace < 0)
+        place = -1;
+    else if (m_navigationPlace && *m_navigationPlace >= static_cast<int>(m_differences->size()))
+        place = static_cast<int>(differences->size());
     m_differences = std::move(differences);
     m_strip->setDifferences(m_differences);
     differencesReplaced();
@@ -124,8 +135,7 @@ void DiffWin::applyComparison(std::shared_ptr<const std::vector<KestDiff::Differ
     m_lastTopLines[0] = 0;
     m_lastTopLines[1] = 0;
     m_sameTextsBanner->setVisible(m_differences->empty());
-    // The old place in the list means nothing in the new one.
-    setNavigationPlace(std::nullopt);
+    setNavigationPlace(place);
     setResultOutOfDate(false);
 }
 

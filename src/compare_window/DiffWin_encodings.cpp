@@ -79,6 +79,7 @@ void DiffWin::showInChosenEncoding(int index)
         return m_chosenEncodings[i] == row && m_fileBytes[i].constData() == bytes.constData() &&
                m_fileBytes[i].size() == bytes.size();
     };
+    const std::shared_ptr<void> hold = holdComparison();
     FileLoad load(bytes, encoding);
     if (waitForLoad(load) && wanted())
         fillPane(index, load);

@@ -5,7 +5,7 @@
 #include "files/DropRouter.h"
 #include "widgets/WindowHost.h"
 
-#include <QLineEdit>
+#include <QDebug>
 #include <QMimeData>
 #include <QPointer>
 
@@ -51,22 +51,33 @@ void DiffWin::dropFiles(DragItem &item, int index)
     const int p = index;
     const int q = 1 - index;
     const QPointer<DiffWin> self(this);
-    loadFile(item.file(), p);
+    // The first text is not compared with the other pane's old one while the second loads.
+    const std::shared_ptr<void> hold = holdComparison();
+    const QString problem = loadFile(item.file(), p);
+    if (!problem.isEmpty())
+        qWarning().noquote() << QStringLiteral("tandor: %1").arg(problem);
     if (!self || m_host.isQuitting())
         return;
-    if (item.next() && item.carriesFile())
-        loadFile(item.file(), q);
+    if (item.next() && item.carriesFile()) {
+        const QString second = loadFile(item.file(), q);
+        if (!second.isEmpty())
+            qWarning().noquote() << QStringLiteral("tandor: %1").arg(second);
+    }
 }
 
-void DiffWin::showBytes(int index, const QByteArray &bytes, const QString &name)
+void DiffWin::showBytes(int index, const QByteArray &bytes, const QString &name,
+                        const QString &note)
 {
     if (index < 0 || index > 1)
         return;
-    m_fileBytes[static_cast<size_t>(index)] = bytes;
+    const size_t i = static_cast<size_t>(index);
+    const QPointer<DiffWin> self(this);
+    m_fileBytes[i] = bytes;
     showInChosenEncoding(index);
-    QLineEdit *titleArea = m_titles[static_cast<size_t>(index)];
-    titleArea->setText(name);
-    titleArea->setCursorPosition(0);
+    if (!self)
+        return;
+    m_titleSources[i] = {QString(), name, note, QString()};
+    showTitles(index);
 }
 
 } // namespace Tandor

@@ -1,6 +1,7 @@
 #include "compare_window/DiffWin.h"
 
 #include "compare_window/FileLoad.h"
+#include "compare_window/PaneTitles.h"
 #include "compare_window/TextPane.h"
 #include "files/EscapeKeyState.h"
 #include "files/FileReader.h"
@@ -8,9 +9,9 @@
 #include "widgets/WindowHost.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPointer>
-#include <QTimer>
 
 #include <algorithm>
 #include <climits>
@@ -27,8 +28,6 @@ const QString loadingMessage = QStringLiteral("読込み中（Escキーで中断
 constexpr qint64 memoryPerFileByte = 8;
 // The pane's offsets are ints.
 constexpr qint64 mostFileBytes = INT_MAX;
-// How long a refusal stays in the title area.
-constexpr int refusalShownMs = 8000;
 
 // "12 KB", "289 MB", "1.5 GB".
 QString sizeText(qint64 bytes)
@@ -41,33 +40,56 @@ QString sizeText(qint64 bytes)
     return QStringLiteral("%1 GB").arg(double(bytes) / double(kilo * kilo * kilo), 0, 'f', 1);
 }
 
+// Why FileReader could not open `file`.
+QString whyNotOpened(const QString &file)
+{
+    const QFileInfo info(file);
+    if (!info.exists())
+        return QStringLiteral("no such file");
+    if (info.isDir())
+        return QStringLiteral("is a folder");
+    if (!info.isFile())
+        return QStringLiteral("not a regular file");
+    if (!info.isReadable())
+        return QStringLiteral("permission denied");
+    return QStringLiteral("cannot be read");
+}
+
 } // namespace
 
 // Only a regular file is read (FileReader): anything else, or an alias that leads nowhere, changes
-// nothing; nor does a file too big for the memory the system has available, which is refused with
-// a message in the title area. The file is read and decoded on a thread of its own (FileLoad), up
-// to the size it had when it was opened, and the pane then takes the text a slice at a time; the
-// event loop runs meanwhile, so the window goes on answering. Should another load into the same
-// pane start meanwhile, each keeps its own bytes and the one that finishes last decides; should the
-// application quit, or the window or the title go away, the load is dropped.
-void DiffWin::loadFile(const QString &file, int index)
+// nothing but the pane's title, which says why; nor does a file too big for the memory the system
+// has available. From the start of the reading until the text is in, the comparison is held back
+// and the old result is out of date. The file is read and decoded on a thread of its own
+// (FileLoad), up to the size it had when it was opened, and the pane then takes the text whole; the
+// event loop runs meanwhile, so the window goes on answering. Should another load into
+// the same pane start meanwhile, each keeps its own bytes and the one that finishes last decides;
+// should the application quit, or the window or the title go away, the load is dropped.
+QString DiffWin::loadFile(const QString &file, int index)
 {
     if (file.isEmpty() || index < 0 || index > 1)
-        return;
+        return QString();
     const size_t i = static_cast<size_t>(index);
     QLineEdit *titleArea = m_titles[i];
     auto reader = std::make_unique<FileReader>(file);
-    if (!reader->isOpen())
-        return;
+    if (!reader->isOpen()) {
+        const QString problem = QStringLiteral("%1: %2").arg(file, whyNotOpened(file));
+        showLoadProblem(index, problem);
+        return problem;
+    }
     const QString name = reader->displayName();
+    const QString notLoaded = QStringLiteral("%1: not loaded").arg(name);
+    const QString path = reader->resolvedPath();
     const qint64 size = reader->sizeHint();
     const qint64 available = SystemMemory::available();
     if (size > mostFileBytes || (available >= 0 && size > available / memoryPerFileByte)) {
-        showRefusal(index,
-                    QStringLiteral("%1 is too big to load (%2; %3 of memory available)")
-                        .arg(name, sizeText(size), sizeText(std::max<qint64>(available, 0))));
-        return;
+        const QString problem =
+            QStringLiteral("%1 is too big to load (%2; %3 of memory available)")
+                .arg(name, sizeText(size), sizeText(std::max<qint64>(available, 0)));
+        showLoadProblem(index, problem);
+        return problem;
     }
+    const std::shared_ptr<void> hold = holdComparison();
     EscapeKeyState::install();
     const std::uint64_t escapePresses = EscapeKeyState::pressCount();
 
@@ -79,7 +101,7 @@ void DiffWin::loadFile(const QString &file, int index)
     const int encodingRow = m_chosenEncodings[i];
     FileLoad load(std::move(reader), m_encodings[static_cast<size_t>(encodingRow)], escapePresses);
     if (!waitForLoad(load) || !title)
-        return;
+        return notLoaded;
     FileLoad::Result &result = load.result();
     fillPane(index, load);
     QByteArray &bytes = result.bytes;
@@ -90,10 +112,20 @@ void DiffWin::loadFile(const QString &file, int index)
     // Another encoding chosen during the load: the text in that one.
     if (m_chosenEncodings[i] != encodingRow)
         showInChosenEncoding(index);
-    titleArea->setText(
-        cutShort ? QStringLiteral("%1 (first %2)").arg(name, sizeText(m_fileBytes[i].size()))
-                 : name);
-    titleArea->setCursorPosition(0);
+    // A read that failed keeps what came before it, and says so.
+    const QString kept = sizeText(m_fileBytes[i].size());
+    QString note;
+    QString problem;
+    if (result.readFailed) {
+        note = QStringLiteral("(reading failed after %1)").arg(kept);
+        problem = QStringLiteral("%1: reading failed after %2").arg(file, kept);
+    } else if (cutShort) {
+        note = QStringLiteral("(first %1)").arg(kept);
+        problem = QStringLiteral("%1: only the first %2 shown").arg(name, kept);
+    }
+    m_titleSources[i] = {path, name, note, QString()};
+    showTitles(index);
+    return problem;
 }
 
 // The event loop runs at least once during a load, however quick (the thread wakes it when done,
@@ -119,16 +151,38 @@ qsizetype DiffWin::fillPane(int index, FileLoad &load)
     return units;
 }
 
-void DiffWin::showRefusal(int index, const QString &message)
+// The message stays: the pane's text is no longer that of the file its title last named.
+void DiffWin::showLoadProblem(int index, const QString &message)
 {
-    QLineEdit *titleArea = m_titles[static_cast<size_t>(index)];
-    const QString before = titleArea->text();
+    const size_t i = static_cast<size_t>(index);
+    QLineEdit *titleArea = m_titles[i];
     titleArea->setText(message);
+    titleArea->setToolTip(message);
     titleArea->setCursorPosition(0);
-    QTimer::singleShot(refusalShownMs, titleArea, [titleArea, message, before] {
-        if (titleArea->text() == message)
-            titleArea->setText(before);
-    });
+    m_titleSources[i].shown.clear();
+}
+
+// Pane `loaded`'s title for its new file, and the other's again: the new file may have the name
+// of the other pane's file. A title that shows something else than its file's name (a loading
+// message, a problem) is left alone.
+void DiffWin::showTitles(int loaded)
+{
+    std::array<QString, 2> names{m_titleSources[0].name, m_titleSources[1].name};
+    const bool bothFiles = !m_titleSources[0].path.isEmpty() && !m_titleSources[1].path.isEmpty();
+    if (bothFiles && names[0] == names[1])
+        names = distinguishingEnds(m_titleSources[0].path, m_titleSources[1].path);
+    for (size_t i = 0; i < 2; ++i) {
+        TitleSource &source = m_titleSources[i];
+        QLineEdit *titleArea = m_titles[i];
+        const bool showsName = !source.shown.isEmpty() && titleArea->text() == source.shown;
+        if (static_cast<int>(i) != loaded && !showsName)
+            continue;
+        source.shown =
+            source.note.isEmpty() ? names[i] : QStringLiteral("%1 %2").arg(names[i], source.note);
+        titleArea->setText(source.shown);
+        titleArea->setToolTip(source.path.isEmpty() ? source.name : source.path);
+        titleArea->setCursorPosition(0);
+    }
 }
 
 } // namespace Tandor

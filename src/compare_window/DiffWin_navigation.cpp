@@ -78,6 +78,9 @@ void DiffWin::moveToDifference(int index)
 // the context, so that one the panes already stand at is passed over.
 void DiffWin::nextDifference()
 {
+    // The differences known are those of other texts.
+    if (m_resultOutOfDate)
+        return;
     if (m_blockStartsA.empty()) {
         const int end = m_panes[0]->textLength();
         m_panes[0]->setTopLine(end);
@@ -103,6 +106,8 @@ void DiffWin::nextDifference()
 // the context.
 void DiffWin::previousDifference()
 {
+    if (m_resultOutOfDate)
+        return;
     if (m_blockStartsA.empty()) {
         m_panes[0]->setTopLine(0);
         m_panes[1]->setTopLine(0);

@@ -2,8 +2,10 @@
 
 #include "compare_window/ComparisonRun.h"
 #include "compare_window/ConnectorStrip.h"
+#include "compare_window/PaneMarks.h"
 #include "widgets/FilledRect.h"
 
+#include <QPointer>
 #include <QProgressBar>
 #include <QShortcut>
 #include <QTimer>
@@ -42,21 +44,50 @@ void DiffWin::createProgressControls()
     connect(m_stopShortcut, &QShortcut::activated, this, &DiffWin::stopComparison);
 }
 
-// Called as a comparison goes to the background and then every progress step while it runs.
+std::shared_ptr<void> DiffWin::holdComparison()
+{
+    if (m_holds++ == 0)
+        m_runClock.start();
+    textsChanging();
+    const QPointer<DiffWin> self(this);
+    return std::shared_ptr<void>(nullptr, [self](void *) {
+        if (self)
+            self->releaseHold();
+    });
+}
+
+// The poll compares the texts once the quiet period after their last change is over.
+void DiffWin::releaseHold()
+{
+    if (--m_holds == 0)
+        showProgress();
+}
+
+// Called as a comparison goes to the background or texts start coming, and then every progress
+// step while either goes on: the comparison shows the engine's rows done out of rows to do, the
+// coming texts a bar that only says work goes on.
 void DiffWin::showProgress()
 {
-    if (!m_run)
+    if (!m_run && m_holds == 0) {
+        hideProgress();
         return;
-    m_stopShortcut->setEnabled(true);
+    }
+    m_stopShortcut->setEnabled(m_run != nullptr);
     if (!m_progressTimer->isActive())
         m_progressTimer->start();
     if (m_runClock.elapsed() < quietRunMs)
         return;
-    const int64_t done = m_run->rowsDone();
-    const int64_t toDo = m_run->rowsToDo();
-    m_progressBar->setValue(toDo > 0 ? static_cast<int>(done * progressRange / toDo) : 0);
-    m_progressBar->setToolTip(
-        QStringLiteral("Comparing: %L1 of %L2 rows. Escape stops.").arg(done).arg(toDo));
+    if (m_run) {
+        const int64_t done = m_run->rowsDone();
+        const int64_t toDo = m_run->rowsToDo();
+        m_progressBar->setRange(0, progressRange);
+        m_progressBar->setValue(toDo > 0 ? static_cast<int>(done * progressRange / toDo) : 0);
+        m_progressBar->setToolTip(
+            QStringLiteral("Comparing: %L1 of %L2 rows. Escape stops.").arg(done).arg(toDo));
+    } else {
+        m_progressBar->setRange(0, 0);
+        m_progressBar->setToolTip(QStringLiteral("Loading the texts."));
+    }
     if (m_progressBar->isHidden()) {
         m_progressBar->setGeometry(1, 1, m_navigationFrame->width() - 2, 5);
         m_progressBar->show();
@@ -73,17 +104,26 @@ void DiffWin::hideProgress()
     m_progressBar->hide();
 }
 
-// Out-of-date differences are drawn in muted colours until the next comparison; the caller
-// redraws the strip.
+// An out-of-date result is not drawn: the panes lose its marks and the strip its shapes (it is
+// painted grey) until the comparison of the texts as they stand is applied. The caller redraws
+// the strip.
 void DiffWin::setResultOutOfDate(bool outOfDate)
 {
     if (outOfDate == m_resultOutOfDate)
         return;
     m_resultOutOfDate = outOfDate;
     m_strip->setOutOfDate(outOfDate);
-    m_strip->setToolTip(outOfDate ? QStringLiteral("The comparison was stopped: these differences "
-                                                   "are out of date until the texts change.")
-                                  : QString());
+    m_strip->setToolTip(outOfDate ? QStringLiteral("The texts are not compared yet.") : QString());
+    if (!outOfDate)
+        return;
+    m_paneMarks->setDifferences(nullptr);
+    // The current difference is one of the old result; the place Top or Btm left is kept for the
+    // new one.
+    if (m_currentDifference >= 0) {
+        m_currentDifference = -1;
+        Q_EMIT currentDifferenceChanged(-1);
+    }
+    updateStrip();
 }
 
 } // namespace Tandor

@@ -7,15 +7,22 @@ namespace Tandor {
 
 // Every change of a pane's text holds the poll off and arms m_quietPeriodTimer, which lets the poll
 // run again half a second later; a burst of typing thus leads to one comparison once it pauses.
-// A change also stops the comparison of the texts as they were.
+// A change also stops the comparison of the texts as they were, and the result is out of date
+// from then on.
 void DiffWin::noteTextChange()
+{
+    textsChanging();
+    m_pollTimer->setMode(ModeTimer::Off);
+    m_quietPeriodTimer->setMode(ModeTimer::Single);
+}
+
+void DiffWin::textsChanging()
 {
     ++m_textGeneration;
     retireRun();
-    hideProgress();
+    showProgress();
     m_textsChanged = true;
-    m_pollTimer->setMode(ModeTimer::Off);
-    m_quietPeriodTimer->setMode(ModeTimer::Single);
+    setResultOutOfDate(true);
 }
 
 void DiffWin::endQuietPeriod()
@@ -24,20 +31,22 @@ void DiffWin::endQuietPeriod()
 }
 
 // The poll: redraws the strip when a pane has scrolled since the last look, and compares first
-// when a text has changed. Does nothing while neither happened.
+// when a text has changed, unless texts are still coming (holdComparison). Does nothing while
+// neither happened.
 void DiffWin::poll()
 {
     const int top0 = m_panes[0]->topLine();
     const int top1 = m_panes[1]->topLine();
     const bool moved = top0 != m_lastTopLines[0] || top1 != m_lastTopLines[1];
-    if (!moved && !m_textsChanged)
+    const bool compareNow = m_textsChanged && m_holds == 0;
+    if (!moved && !compareNow)
         return;
     if (top0 != m_lastTopLines[0])
         m_lastTopLines[0] = top0;
     if (top1 != m_lastTopLines[1])
         m_lastTopLines[1] = top1;
     // A comparison that goes on in the background draws when it ends.
-    if (m_textsChanged) {
+    if (compareNow) {
         m_textsChanged = false;
         if (!startComparison() && !moved)
             return;

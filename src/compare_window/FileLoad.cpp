@@ -97,6 +97,7 @@ void FileLoad::read(std::stop_token stop)
             return;
         }
     }
+    m_result.readFailed = m_reader->failed();
 }
 
 void FileLoad::decode(std::stop_token stop)

@@ -52,6 +52,8 @@ public:
         // Escape stopped the reading, or the decoding, before the end of the file: the bytes are
         // those the text is made of.
         bool cutShort = false;
+        // A read failed before the end of the file: the bytes are those read before it.
+        bool readFailed = false;
     };
 
     // Starts reading `reader` (open) on a thread of its own; `escapePresses` is

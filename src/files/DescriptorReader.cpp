@@ -43,6 +43,12 @@ void DescriptorReader::cancel()
     m_fd = -1;
 }
 
+void DescriptorReader::stop()
+{
+    if (m_fd >= 0)
+        end(true);
+}
+
 void DescriptorReader::readAvailable()
 {
     qsizetype slice = 0;

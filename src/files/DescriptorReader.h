@@ -20,6 +20,8 @@ public:
 
     // Stops reading and closes the descriptor; finished() is not emitted.
     void cancel();
+    // Ends the reading now, as if the end had come: finished() with what was read, cut short.
+    void stop();
 
 Q_SIGNALS:
     // The end was reached (or a read failed); cutShort when the limit stopped the reading first.

@@ -142,6 +142,7 @@ bool FileReader::readAhead(qsizetype wanted)
             continue;
         if (got <= 0) {
             m_streamEnded = true;
+            m_failed = got < 0;
             break;
         }
         filled += got;

@@ -33,6 +33,9 @@ public:
     bool isOpen() const { return m_fd >= 0; }
     // True once a read found the end of the stream (or failed), and for a stream that did not open.
     bool atEnd() const { return m_atEnd; }
+    // True when the stream ended because a read failed (an input/output error), not at the end of
+    // the file.
+    bool failed() const { return m_failed; }
 
     // Reads up to maxBytes, fewer only at the end of the stream; the bytes are returned unchanged.
     QByteArray read(qsizetype maxBytes);
@@ -58,6 +61,7 @@ private:
 
     int m_fd = -1;
     bool m_streamEnded = false;
+    bool m_failed = false;
     QByteArray m_ahead;
     qsizetype m_aheadPos = 0;
     qsizetype m_nextRead = 1024;

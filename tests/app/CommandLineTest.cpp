@@ -46,6 +46,9 @@ TEST(CommandLineTest, Cases)
     EXPECT_EQ(CommandLine::parse({"a", "--open"}).badOption(), QStringLiteral("--open"));
     EXPECT_TRUE(CommandLine::parse({"a", "--wait"}).waits());
     EXPECT_FALSE(CommandLine::parse({"a", "--", "--wait"}).waits());
+    EXPECT_EQ(CommandLine::parse({"-platform", "xcb", "a"}).platform(), QStringLiteral("xcb"));
+    EXPECT_EQ(CommandLine::parse({"--platform=offscreen"}).platform(), QStringLiteral("offscreen"));
+    EXPECT_EQ(CommandLine::parse({"a", "--", "-platform", "x"}).platform(), QString());
 }
 
 } // namespace

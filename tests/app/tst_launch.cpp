@@ -236,6 +236,55 @@ private Q_SLOTS:
                                       {1, "/d.txt", "d text\n"}});
     }
 
+    // A launcher interrupted while its second file loads: its turn ends once that load is over,
+    // and the next launch's files then reach the panes it named, with a true answer.
+    void anInterruptedLaunchEndsItsTurnOnce()
+    {
+        QByteArray big(40 * 1024 * 1024, 'm');
+        for (qsizetype i = 99; i < big.size(); i += 100)
+            big[i] = '\n';
+        QVERIFY(writeFile(file(QStringLiteral("mid.txt")), big));
+        QProcess first;
+        startLaunch(first, {}, QStringLiteral(R"(exec "$1" <(printf 'piped\n') mid.txt)"));
+        // The pipe is shown; mid.txt is loading.
+        QTRY_COMPARE_WITH_TIMEOUT(instanceLoads().size(), 1, 30000);
+        QProcess second;
+        startLaunch(second, {QStringLiteral("a.txt"), QStringLiteral("b.txt")});
+        QTest::qWait(500);
+        first.terminate();
+        QVERIFY(waitForEnd(first, 10000));
+        QVERIFY(waitForEnd(second, 60000));
+        QCOMPARE(second.exitCode(), 0);
+        // Four loads: the pipe, mid.txt (its load is not stopped), a.txt and b.txt.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            instance.state() != QProcess::Running || instanceLoads().size() >= 4, 60000);
+        QTest::qWait(500);
+        const QList<Load> got = instanceLoads();
+        QVERIFY2(!instanceErr.contains("AddressSanitizer"), instanceErr.constData());
+        QCOMPARE(instance.state(), QProcess::Running);
+        QCOMPARE(got.size(), 4);
+        QCOMPARE(got.first().head, QByteArray("piped\n"));
+        expectLoads(got.mid(got.size() - 2),
+                    {{0, "/a.txt", "a text\n"}, {1, "/b.txt", "b text\n"}});
+    }
+
+    // A file too big to show is refused, and the launch that named it is told so.
+    void aFileTooBigIsRefusedToTheLaunch()
+    {
+        QFile huge(file(QStringLiteral("huge.bin")));
+        QVERIFY(huge.open(QIODevice::WriteOnly));
+        if (!huge.resize(qint64(100) << 30))
+            QSKIP("the file system holds no sparse file of 100 GB");
+        huge.close();
+        QProcess launch;
+        startLaunch(launch, {QStringLiteral("huge.bin"), QStringLiteral("b.txt")});
+        QVERIFY(waitForEnd(launch, 30000));
+        QCOMPARE(launch.exitCode(), 1);
+        const QByteArray err = launch.readAllStandardError();
+        QVERIFY2(err.contains("huge.bin is too big to load"), err.constData());
+        huge.remove();
+    }
+
     // Paths that only the launching process can read: pipes of process substitution, and
     // /dev/fd/N of files it has open.
     void pathsOfTheLaunchingProcess()
@@ -274,8 +323,11 @@ private Q_SLOTS:
         startLaunch(waiting,
                     {QStringLiteral("--wait"), QStringLiteral("a.txt"), QStringLiteral("b.txt")});
         QTRY_COMPARE_WITH_TIMEOUT(instanceLoads().size(), 2, 30000);
-        QTest::qWait(500);
+        // Past the second and a half after which a launch says it waits for its files to be
+        // taken: these were taken, so it says nothing.
+        QTest::qWait(2000);
         QCOMPARE(waiting.state(), QProcess::Running);
+        QCOMPARE(waiting.readAllStandardError(), QByteArray());
         QCOMPARE(runLaunch({QStringLiteral("c.txt")}), 0);
         QVERIFY(waitForEnd(waiting, 10000));
         QCOMPARE(waiting.exitCode(), 0);
@@ -334,6 +386,112 @@ private Q_SLOTS:
         // git waits (its files are still there) until the panes get other files.
         QTest::qWait(500);
         QCOMPARE(difftool.state(), QProcess::Running);
+        QCOMPARE(runLaunch({QStringLiteral("a.txt"), QStringLiteral("b.txt")}), 0);
+        QVERIFY(waitForEnd(difftool, 30000));
+        QCOMPARE(difftool.exitCode(), 0);
+    }
+
+    // Without a graphical display the launch says that it needs one and exits 2, as for a bad
+    // option, rather than letting Qt abort: with no platform named and no display set, with a
+    // platform that needs a display, and with a display that cannot be reached.
+    void noDisplay_data()
+    {
+        QTest::addColumn<QString>("platform"); // null: QT_QPA_PLATFORM unset
+        QTest::addColumn<QString>("display");  // null: DISPLAY unset
+        QTest::addColumn<QString>("where");
+        const QString unset = QStringLiteral("(DISPLAY and WAYLAND_DISPLAY are not set)");
+        QTest::newRow("nothing set") << QString() << QString() << unset;
+        QTest::newRow("QT_QPA_PLATFORM empty") << QStringLiteral("") << QString() << unset;
+        QTest::newRow("xcb without a display") << QStringLiteral("xcb") << QString() << unset;
+        QTest::newRow("a display nobody serves")
+            << QStringLiteral("xcb") << QStringLiteral(":93") << QStringLiteral("(DISPLAY=:93)");
+    }
+    void noDisplay()
+    {
+        QFETCH(QString, platform);
+        QFETCH(QString, display);
+        QFETCH(QString, where);
+        QProcessEnvironment env = environment();
+        // No channel, so that the launch cannot hand its files to the running instance.
+        env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        if (!platform.isNull())
+            env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
+        if (!display.isNull())
+            env.insert(QStringLiteral("DISPLAY"), display);
+        QProcess launch;
+        launch.setProcessEnvironment(env);
+        launch.setWorkingDirectory(work.path());
+        launch.start(tandorBinary(), {QStringLiteral("a.txt"), QStringLiteral("b.txt")});
+        QVERIFY(launch.waitForFinished(30000));
+        const QByteArray err = launch.readAllStandardError();
+        QCOMPARE(launch.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(launch.exitCode(), 2);
+        QVERIFY2(err.contains("tandor: Tandor needs a graphical display, and none could be "
+                              "opened " +
+                              where.toUtf8()),
+                 err.constData());
+        QVERIFY2(!err.contains("Reinstalling"), err.constData());
+    }
+
+    // /dev/null, a character device, is read in the launching process as a pipe is: the empty
+    // file, in either pane.
+    void devicesAreReadLikePipes()
+    {
+        QCOMPARE(runLaunch({QStringLiteral("/dev/null"), QStringLiteral("a.txt")}), 0);
+        QCOMPARE(runLaunch({QStringLiteral("b.txt"), QStringLiteral("/dev/null")}), 0);
+        expectLoads(instanceLoads(), {{0, "/dev/null", ""},
+                                      {1, "/a.txt", "a text\n"},
+                                      {0, "/b.txt", "b text\n"},
+                                      {1, "/dev/null", ""}});
+    }
+
+    // git difftool on an added file: git passes /dev/null for the side that has no file, and
+    // pane A shows it empty.
+    void gitDifftoolOnAnAddedFile()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("git")).isEmpty())
+            QSKIP("git is not installed");
+        QTemporaryDir home;
+        QTemporaryDir repo;
+        QProcessEnvironment env = environment();
+        env.insert(QStringLiteral("HOME"), home.path());
+        env.insert(QStringLiteral("GIT_CONFIG_NOSYSTEM"), QStringLiteral("1"));
+        for (const char *who : {"AUTHOR", "COMMITTER"}) {
+            env.insert(QStringLiteral("GIT_%1_NAME").arg(QLatin1String(who)), QStringLiteral("T"));
+            env.insert(QStringLiteral("GIT_%1_EMAIL").arg(QLatin1String(who)),
+                       QStringLiteral("t@example.org"));
+        }
+        const auto git = [&](const QStringList &args) {
+            QProcess p;
+            p.setProcessEnvironment(env);
+            p.setWorkingDirectory(repo.path());
+            p.start(QStringLiteral("git"), args);
+            return p.waitForFinished(30000) && p.exitCode() == 0;
+        };
+        QVERIFY(git({"init", "-q"}));
+        QVERIFY(git({"config", "difftool.tandor.cmd",
+                     QStringLiteral(R"("%1" --wait "$LOCAL" "$REMOTE")").arg(tandorBinary())}));
+        QVERIFY(writeFile(QDir(repo.path()).filePath("notes.txt"), "notes\n"));
+        QVERIFY(git({"add", "notes.txt"}));
+        QVERIFY(git({"commit", "-q", "-m", "one"}));
+        QVERIFY(writeFile(QDir(repo.path()).filePath("added.txt"), "added line\n"));
+        QVERIFY(git({"add", "added.txt"}));
+        QVERIFY(git({"commit", "-q", "-m", "two"}));
+
+        QProcess difftool;
+        difftool.setProcessEnvironment(env);
+        difftool.setWorkingDirectory(repo.path());
+        difftool.start(QStringLiteral("git"),
+                       {"difftool", "-y", "-t", "tandor", "--no-prompt", "HEAD~1", "HEAD"});
+        QVERIFY(difftool.waitForStarted(5000));
+        QTRY_COMPARE_WITH_TIMEOUT(instanceLoads().size(), 2, 30000);
+        const QList<Load> got = instanceLoads();
+        QCOMPARE(got[0].pane, 0);
+        QCOMPARE(got[0].name, QStringLiteral("/dev/null"));
+        QCOMPARE(got[0].head, QByteArray());
+        QCOMPARE(got[1].pane, 1);
+        QCOMPARE(got[1].head, QByteArray("added line\n"));
         QCOMPARE(runLaunch({QStringLiteral("a.txt"), QStringLiteral("b.txt")}), 0);
         QVERIFY(waitForEnd(difftool, 30000));
         QCOMPARE(difftool.exitCode(), 0);

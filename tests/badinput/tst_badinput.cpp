@@ -23,6 +23,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -360,13 +361,17 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, entry);
         QVERIFY(writeBytes(path("file"), "file\n"));
-        ::symlink(path("loop b").constData(), path("loop a").constData());
-        ::symlink(path("loop a").constData(), path("loop b").constData());
-        ::symlink(path("self").constData(), path("self").constData());
+        // Made for the first row, there already for the next ones.
+        const auto link = [](const QByteArray &target, const QByteArray &at) {
+            return ::symlink(target.constData(), at.constData()) == 0 || errno == EEXIST;
+        };
+        QVERIFY(link(path("loop b"), path("loop a")));
+        QVERIFY(link(path("loop a"), path("loop b")));
+        QVERIFY(link(path("self"), path("self")));
         ::mkfifo(path("fifo").constData(), 0600);
         ::mkfifo(path("fifo written").constData(), 0600);
         ::mkdir(path("folder").constData(), 0700);
-        ::symlink("/dev/zero", path("zero alias").constData());
+        QVERIFY(link("/dev/zero", path("zero alias")));
         // Holding the FIFO open for reading and writing gives it a writer that never writes.
         const int writer = ::open(path("fifo written").constData(), O_RDWR | O_NONBLOCK);
         before = stateOf(folder);

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # kestdiff's options against GNU diff: the ignore options on a table of lines, -q, -s, --label,
 # --color, -N, standard input, binary files, -a, the exit statuses, and trouble: missing
-# files, folders, bad options, and input too large to hold.
+# files, folders, bad options; endless and huge inputs, and input too large to hold.
 # Usage: options_test.sh KESTDIFF WORKDIR SOURCE_ROOT VERSION
 set -uo pipefail
 source "$(dirname "$0")/common.sh" "$1" "$2"
@@ -131,25 +131,80 @@ check_trouble "unknown option" "unrecognized option '--bogus'" --bogus one two
 check_trouble "unknown short option" "invalid option -- 'Z'" -Z one two
 check_trouble "bad context" "invalid context length 'x'" -U x one two
 check_trouble "bad colour" "--color" --color=sometimes one two
-# Input larger than the memory kestdiff may take: a message, not a crash. The address space
-# is limited so that this takes a moment and little memory. AddressSanitizer reserves more
-# address space at start than any such limit allows, so a sanitizer build skips these cases.
-# (ldd's output is read whole first: with pipefail, grep -q leaving early could fail the pipe.)
+# Binary is decided from the first buffer, as diff does: a NUL byte further on leaves a text.
+{ head -c 5000 /dev/zero | tr '\0' 'a'; printf '\0b\n'; } > late-nul
+same_as_diff "NUL after the first buffer" late-nul one
+same_as_diff "NUL after the first buffer, -q" -q late-nul one
+
+# Endless and huge inputs: binary from the first buffer, compared as they are read, so the answer
+# comes at once and in little memory. Each case runs under `timeout 5` with its peak memory
+# measured; outside a sanitizer build the address space is also limited, so that a kestdiff that
+# read them whole would stop at the limit rather than fill the machine's memory. AddressSanitizer
+# reserves more address space at start than any such limit allows, so a sanitizer build skips the
+# cases that need the limit. (ldd's output is read whole first: with pipefail, grep -q leaving
+# early could fail the pipe.)
 linked=$(ldd "$kestdiff" 2>/dev/null || true)
-if grep -q libasan <<<"$linked"; then
+sanitized=false
+grep -q libasan <<<"$linked" && sanitized=true
+limit_kb=2000000
+$sanitized && limit_kb=unlimited
+# Runs kestdiff with standard input from $input; sets status and peak_kb.
+bounded_run() {
+    local input="$1"
+    shift
+    (ulimit -v "$limit_kb" && exec timeout 5 /usr/bin/time -f %M -o peak.txt "$kestdiff" "$@") \
+        < "$input" > out.txt 2> err.txt
+    status=$?
+    peak_kb=$(tail -1 peak.txt 2>/dev/null)
+    [[ "$peak_kb" =~ ^[0-9]+$ ]] || peak_kb=0
+}
+truncate -s 4G sparse-4g
+for row in "/dev/zero one|Binary files /dev/zero and one differ" \
+    "one /dev/zero|Binary files one and /dev/zero differ" \
+    "/dev/urandom one|Binary files /dev/urandom and one differ" \
+    "- one|Binary files - and one differ" \
+    "-q /dev/zero one|Files /dev/zero and one differ" \
+    "sparse-4g one|Binary files sparse-4g and one differ" \
+    "-q sparse-4g one|Files sparse-4g and one differ" \
+    "-u sparse-4g sparse-4g|"; do
+    IFS='|' read -r args expected <<< "$row"
+    # shellcheck disable=SC2086
+    bounded_run /dev/zero $args
+    want=1
+    [ -z "$expected" ] && want=0
+    [ "$status" -eq "$want" ] && [ "$(cat out.txt)" = "$expected" ] && [ ! -s err.txt ] ||
+        fail "$args: exit status $status, output '$(head -c 200 out.txt)$(head -c 200 err.txt)'"
+    [ "$peak_kb" -lt 200000 ] || fail "$args: took $peak_kb KB"
+done
+# Standard input twice is one file, equal to itself, and not read.
+bounded_run /dev/zero - -
+[ "$status" -eq 0 ] && [ ! -s out.txt ] || fail "- - from /dev/zero: exit status $status"
+
+# Compared as text, an endless input cannot be held: it stops at the memory budget with a
+# message (the budget follows the address-space limit here, so this takes a moment).
+if $sanitized; then
     echo "skipped: the memory-limit cases (kestdiff is built with AddressSanitizer)"
 else
-    for endless in /dev/zero /dev/urandom; do
-        (ulimit -v 100000 && exec "$kestdiff" "$endless" one) > out.txt 2> err.txt
-        status=$?
-        [ "$status" -eq 2 ] && grep -Eq '^kestdiff: (memory exhausted|.*File too large)$' err.txt ||
-            fail "$endless: exit status $status, message '$(head -c 200 err.txt)'"
+    limit_kb=300000
+    for row in "/dev/zero|-a /dev/zero one|/dev/zero" "/dev/zero|-a --records /dev/zero one|/dev/zero" \
+        "/dev/zero|-a one /dev/zero|/dev/zero" "sparse-4g|-a - one|-"; do
+        IFS='|' read -r input args name <<< "$row"
+        # shellcheck disable=SC2086
+        bounded_run "$input" $args
+        [ "$status" -eq 2 ] && [ ! -s out.txt ] &&
+            grep -Eq "^kestdiff: $name: too large to compare: it would take more than [0-9]+ MiB of memory\$" \
+                err.txt || fail "$args < $input: exit status $status, message '$(head -c 200 err.txt)'"
     done
-    # Many lines: the line table runs out of memory, not the file buffer.
+    # An endless pipe of short lines: the lines count, not only the bytes.
+    yes | (ulimit -v 300000 && exec timeout 5 "$kestdiff" - one) > out.txt 2> err.txt
+    status=$?
+    [ "$status" -eq 2 ] && grep -q '^kestdiff: -: too large to compare' err.txt ||
+        fail "yes | kestdiff - one: exit status $status, message '$(head -c 200 err.txt)'"
+    # Many lines in a file that fits: refused before the line table runs out of memory.
     head -c 30000000 /dev/zero | tr '\0' '\n' > many-lines
     (ulimit -v 200000 && exec "$kestdiff" many-lines one) > out.txt 2> err.txt
     status=$?
-    [ "$status" -eq 2 ] && grep -q '^kestdiff: memory exhausted$' err.txt ||
+    [ "$status" -eq 2 ] && grep -q '^kestdiff: many-lines: too large to compare' err.txt ||
         fail "many lines: exit status $status, message '$(head -c 200 err.txt)'"
 fi
 

@@ -1,6 +1,6 @@
 // The comparison on a worker thread: a change of the texts stops it and its result is never
-// applied, a result for texts that changed meanwhile is never drawn, Escape stops it and keeps the
-// old differences marked out of date, and a load during a comparison.
+// applied, a result for texts that changed meanwhile is never drawn, Escape stops it and leaves the
+// result out of date, and a load during a comparison.
 
 #include "AppTestMain.h"
 #include "ComparisonWindow.h"
@@ -140,18 +140,18 @@ private Q_SLOTS:
         QVERIFY(win.differences().empty());
     }
 
-    // Escape stops the comparison and leaves the panes; the old differences stay, drawn muted,
-    // until the next comparison.
-    void escapeKeepsTheOldDifferences()
+    // Escape stops the comparison and leaves the panes; the old differences are kept but not
+    // drawn (the strip is grey, the panes unmarked) until the texts change and are compared.
+    void escapeLeavesTheResultOutOfDate()
     {
         BackgroundWindow win;
         QVERIFY(win.open());
         QVERIFY(QTest::qWaitForWindowActive(&win));
         const QString a = numberedLines(slowLines);
         const QString b = reversedLines(slowLines);
+        const QImage upToDate = win.canvas()->backdrop();
         win.startComparing(a, b);
         QVERIFY(win.isComparing());
-        const QImage upToDate = win.canvas()->backdrop();
 
         QTest::keyClick(win.pane(0), Qt::Key_Escape);
         QVERIFY(!win.isComparing());
@@ -159,7 +159,11 @@ private Q_SLOTS:
         QCOMPARE(win.differences(), firstDifferences);
         QCOMPARE(win.pane(0)->text(), a);
         QCOMPARE(win.pane(1)->text(), b);
-        QVERIFY(win.canvas()->backdrop() != upToDate); // the muted picture
+        const QImage stopped = win.canvas()->backdrop();
+        QVERIFY(stopped != upToDate);
+        QCOMPARE(stopped.pixelColor(stopped.width() / 2, 5),
+                 stopped.pixelColor(stopped.width() / 2, stopped.height() - 5)); // all grey
+        QVERIFY(win.pane(0)->tints().empty() && win.pane(1)->tints().empty());
         win.poll();
         QTest::qWait(200);
         QVERIFY(win.isResultOutOfDate());

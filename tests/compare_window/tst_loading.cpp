@@ -100,7 +100,7 @@ private Q_SLOTS:
 
         QCOMPARE(win->fileBytes(1), bytes);
         QCOMPARE(win->title(1)->text(), QStringLiteral("file B.txt"));
-        QVERIFY(win->title(1)->toolTip().isEmpty());
+        QCOMPARE(win->title(1)->toolTip(), dir.filePath(QStringLiteral("file B.txt")));
         QCOMPARE(win->pane(0)->text(), textA);
         QCOMPARE(win->fileBytes(0), keptA);
     }
@@ -119,28 +119,72 @@ private Q_SLOTS:
         QCOMPARE(win->title(0)->text(), QStringLiteral("real name.txt"));
     }
 
-    void changesNothingForWhatCannotBeRead_data()
+    // What a drop or a desktop's open request cannot load leaves the pane's text and bytes, and
+    // the title says why until the pane's next load (a launch reads devices and pipes itself).
+    void whatCannotBeReadKeepsTheTextAndSaysWhy_data()
     {
         QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("why");
         QDir(dir).mkdir(QStringLiteral("folder"));
-        QTest::newRow("missing") << dir.filePath(QStringLiteral("missing.txt"));
+        QTest::newRow("missing") << dir.filePath(QStringLiteral("missing.txt"))
+                                 << QStringLiteral("no such file");
         QTest::newRow("dangling alias")
-            << makeLink(dir, QStringLiteral("dangling"), dir.filePath(QStringLiteral("gone")));
-        QTest::newRow("folder") << dir.filePath(QStringLiteral("folder"));
-        QTest::newRow("named pipe") << makeFifo(dir, QStringLiteral("fifo"));
-        QTest::newRow("device") << QStringLiteral("/dev/zero");
-        QTest::newRow("empty path") << QString();
+            << makeLink(dir, QStringLiteral("dangling"), dir.filePath(QStringLiteral("gone")))
+            << QStringLiteral("no such file");
+        QTest::newRow("folder") << dir.filePath(QStringLiteral("folder"))
+                                << QStringLiteral("is a folder");
+        QTest::newRow("named pipe")
+            << makeFifo(dir, QStringLiteral("fifo")) << QStringLiteral("not a regular file");
+        QTest::newRow("device") << QStringLiteral("/dev/zero")
+                                << QStringLiteral("not a regular file");
+        QTest::newRow("empty path") << QString() << QString();
     }
-    void changesNothingForWhatCannotBeRead()
+    void whatCannotBeReadKeepsTheTextAndSaysWhy()
     {
         QFETCH(QString, path);
+        QFETCH(QString, why);
         const QString text = win->pane(1)->text();
         const QByteArray kept = win->fileBytes(1);
         const QString title = win->title(1)->text();
-        load(1, path);
+        const QString problem = win->loadFile(path, 1);
         QCOMPARE(win->pane(1)->text(), text);
         QCOMPARE(win->fileBytes(1), kept);
-        QCOMPARE(win->title(1)->text(), title);
+        if (why.isEmpty()) {
+            QCOMPARE(win->title(1)->text(), title);
+            return;
+        }
+        QCOMPARE(problem, QStringLiteral("%1: %2").arg(path, why));
+        QCOMPARE(win->title(1)->text(), problem);
+        QTest::qWait(100);
+        QVERIFY(!win->isResultOutOfDate()); // the texts did not change
+    }
+
+    // A read that fails keeps what came before it; the title and the answer say so.
+    void aFailedReadSaysSo()
+    {
+        const QString problem = win->loadFile(QStringLiteral("/proc/self/mem"), 0);
+        QCOMPARE(problem, QStringLiteral("/proc/self/mem: reading failed after 0 KB"));
+        QCOMPARE(win->title(0)->text(), QStringLiteral("mem (reading failed after 0 KB)"));
+        QCOMPARE(win->fileBytes(0), QByteArray());
+    }
+
+    // Two files of the same name: each title adds the folders that tell them apart; the
+    // tooltips give the full paths.
+    void equalNamesGetTheirFolders()
+    {
+        QVERIFY(dir.mkpath(QStringLiteral("3.12")) && dir.mkpath(QStringLiteral("3.13")));
+        const QString a = writeFile(dir, QStringLiteral("3.12/argparse.py"), "a\n");
+        const QString b = writeFile(dir, QStringLiteral("3.13/argparse.py"), "b\n");
+        load(0, a);
+        QCOMPARE(win->title(0)->text(), QStringLiteral("argparse.py"));
+        load(1, b);
+        QCOMPARE(win->title(0)->text(), QStringLiteral("3.12/argparse.py"));
+        QCOMPARE(win->title(1)->text(), QStringLiteral("3.13/argparse.py"));
+        QCOMPARE(win->title(0)->toolTip(), a);
+        QCOMPARE(win->title(1)->toolTip(), b);
+        load(1, writeFile(dir, QStringLiteral("other.py"), "c\n"));
+        QCOMPARE(win->title(0)->text(), QStringLiteral("argparse.py"));
+        QCOMPARE(win->title(1)->text(), QStringLiteral("other.py"));
     }
 
     void changesNothingForAnUnreadableFile()
@@ -241,6 +285,26 @@ private Q_SLOTS:
         QCOMPARE(win->fileBytes(0), kept);
         QVERIFY2(win->title(0)->text().startsWith(QStringLiteral("huge.txt is too big to load")),
                  qPrintable(win->title(0)->text()));
+    }
+
+    // A refusal over an earlier one (another file, or the same with other memory available)
+    // gives back the title from before both, not the earlier refusal.
+    void aRefusalOverARefusalGivesBackTheTitle()
+    {
+        QStringList paths;
+        for (const QString &name : {QStringLiteral("huge1.txt"), QStringLiteral("huge2.txt")}) {
+            QFile file(dir.filePath(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            if (!file.resize(qint64(1) << 40))
+                QSKIP("the file system holds no sparse file of 1 TB");
+            paths.append(file.fileName());
+        }
+        const QString before = win->title(0)->text();
+        load(0, paths[0]);
+        QTest::qWait(1000);
+        load(0, paths[1]);
+        QVERIFY(win->title(0)->text().startsWith(QStringLiteral("huge2.txt is too big")));
+        QTRY_COMPARE_WITH_TIMEOUT(win->title(0)->text(), before, 12000);
     }
 
     // A text long enough to be decoded and handed to the pane in many slices is the decoding of

@@ -67,7 +67,8 @@ private Q_SLOTS:
         QCOMPARE(win.quietPeriodTimer()->period(), 500);
     }
 
-    // Typing faster than the poll runs no comparison; once the typing pauses, one runs.
+    // Typing faster than the poll runs no comparison; once the typing pauses, one runs. The strip
+    // is drawn once (grey) at the first change, and once more for the new result.
     void aBurstOfTypingGivesOneComparison()
     {
         ComparisonWindow win;
@@ -85,16 +86,17 @@ private Q_SLOTS:
             QCOMPARE(win.quietPeriodTimer()->mode(), ModeTimer::Single);
             drawings.run(60);
         }
-        QCOMPARE(drawings.count(), 0);
-        QVERIFY(win.differences().empty()); // the old result stands until the poll compares
+        QCOMPARE(drawings.count(), 1);
+        QVERIFY(win.isResultOutOfDate());
+        QVERIFY(win.differences().empty()); // the old result is kept until the poll compares
 
         drawings.run(400);
-        QCOMPARE(drawings.count(), 0);
-        for (int waited = 0; drawings.count() == 0 && waited < 3000; waited += 50)
+        QCOMPARE(drawings.count(), 1);
+        for (int waited = 0; drawings.count() == 1 && waited < 3000; waited += 50)
             drawings.run(50);
         QCOMPARE(win.differences(), (std::vector<Tandor::KestDiff::Difference>{{1, 1, 1, 1}}));
         drawings.run(300);
-        QCOMPARE(drawings.count(), 1);
+        QCOMPARE(drawings.count(), 2);
     }
 
     // The poll redraws after a scroll, and does nothing while nothing changed.
@@ -125,9 +127,10 @@ private Q_SLOTS:
         QCOMPARE(drawings.count(), 1);
     }
 
-    // During the quiet period after a change the canvas does not follow a scroll; after
-    // m_quietPeriodTimer the poll compares, stores the new top lines and draws once, then draws
-    // once more because the comparison reset its record of the top lines.
+    // The change draws the strip grey at once; during the quiet period after it the canvas does
+    // not follow a scroll; after m_quietPeriodTimer the poll compares, stores the new top lines
+    // and draws once, then draws once more because the comparison reset its record of the top
+    // lines.
     void changesAreFollowedOnlyAfterTheQuietPeriod()
     {
         ComparisonWindow win;
@@ -140,16 +143,16 @@ private Q_SLOTS:
         QCOMPARE(win.pollTimer()->mode(), ModeTimer::Off);
         win.pane(0)->setTopLine(30);
         drawings.run(300);
-        QCOMPARE(drawings.count(), 0);
+        QCOMPARE(drawings.count(), 1);
         QVERIFY(win.differences().empty());
 
-        for (int waited = 0; drawings.count() == 0 && waited < 3000; waited += 20)
+        for (int waited = 0; drawings.count() == 1 && waited < 3000; waited += 20)
             drawings.run(20);
         QCOMPARE(win.differences().size(), size_t(1));
         QCOMPARE(win.pollTimer()->mode(), ModeTimer::Multiple);
         QCOMPARE(win.quietPeriodTimer()->mode(), ModeTimer::Off);
         drawings.run(400);
-        QCOMPARE(drawings.count(), 2);
+        QCOMPARE(drawings.count(), 3);
     }
 };
 

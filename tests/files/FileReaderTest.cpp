@@ -121,13 +121,19 @@ TEST_F(FileReaderTest, ReadsFilesThatReportSizeZero)
     EXPECT_TRUE(readAll(reader).contains("Name:"));
 }
 
-// Reading /proc/self/mem at offset 0 fails (nothing is mapped there): the failure ends the stream.
+// Reading /proc/self/mem at offset 0 fails (nothing is mapped there): the failure ends the stream,
+// and the stream tells it from an end of file.
 TEST_F(FileReaderTest, ReadErrorEndsTheStream)
 {
     FileReader reader(QStringLiteral("/proc/self/mem"));
     ASSERT_TRUE(reader.isOpen());
     EXPECT_TRUE(reader.read(1024).isEmpty());
     EXPECT_TRUE(reader.atEnd());
+    EXPECT_TRUE(reader.failed());
+
+    FileReader whole(writeFile(dir, QStringLiteral("whole.txt"), patterned(3000)));
+    readAll(whole);
+    EXPECT_FALSE(whole.failed());
 }
 
 } // namespace
