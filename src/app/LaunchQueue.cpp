@@ -137,9 +137,11 @@ void LaunchQueue::loadFrom(int index)
                 break;
             }
             const QPointer<LaunchQueue> self(this);
-            m_app.comparisonWindow()->loadFile(entry.text, i);
+            const QString problem = m_app.comparisonWindow()->loadFile(entry.text, i);
             if (!self || m_app.isQuitting())
                 return;
+            if (!problem.isEmpty())
+                m_problems.append(QStringLiteral("%1: %2").arg(entry.text, problem));
             trace(i, entry.text);
             break;
         }
@@ -154,14 +156,11 @@ void LaunchQueue::loadFrom(int index)
                         reader->deleteLater();
                         if (m_app.isQuitting())
                             return;
-                        const QString title = cutShort ? QStringLiteral("%1 (first %2 MB)")
-                                                             .arg(name)
-                                                             .arg(pipeLimit / (1024 * 1024))
-                                                       : name;
+                        const QString title =
+                            cutShort ? DiffWin::cutShortTitle(name, bytes.size()) : name;
                         if (cutShort)
-                            m_problems.append(QStringLiteral("%1: only the first %2 MB shown")
-                                                  .arg(name)
-                                                  .arg(pipeLimit / (1024 * 1024)));
+                            m_problems.append(QStringLiteral("%1: %2").arg(
+                                name, DiffWin::cutShortNote(bytes.size())));
                         m_app.comparisonWindow()->showBytes(i, bytes, title);
                         trace(i, name);
                         loadFrom(i + 1);

@@ -58,7 +58,17 @@ public:
     ~DiffWin() override;
 
     // Reads a file into pane `index` (Escape stops the reading), then decodes it for the pane.
-    void loadFile(const QString &file, int index);
+    // Returns what the one who asked for the file should be told: empty when the file was shown
+    // (whole, or as far as Escape let it load), else why it was refused or that the memory bound
+    // let only its first part be shown.
+    QString loadFile(const QString &file, int index);
+    // The memory a load may take (LoadBound); negative, the default: the memory the system says
+    // is available when the load starts.
+    void setLoadMemory(qint64 bytes) { m_loadMemory = bytes; }
+    // The title of a text cut short after `bytes` bytes, "name (first 12 MB)", and what the launch
+    // that asked for it is told.
+    static QString cutShortTitle(const QString &name, qint64 bytes);
+    static QString cutShortNote(qint64 bytes);
     // Shows bytes read elsewhere (a pipe a launch passed on) in pane `index`, decoded for the
     // pane, with `name` as its title.
     void showBytes(int index, const QByteArray &bytes, const QString &name);
@@ -215,6 +225,7 @@ private:
     // A quarter of a million characters take the engine at most tens of milliseconds, even
     // when every line of one text is in the other in another order.
     qsizetype m_foregroundLimit = 256 * 1024;
+    qint64 m_loadMemory = -1;
     // Time since the running comparison started.
     QElapsedTimer m_runClock;
 

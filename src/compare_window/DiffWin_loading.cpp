@@ -4,7 +4,7 @@
 #include "compare_window/TextPane.h"
 #include "files/EscapeKeyState.h"
 #include "files/FileReader.h"
-#include "files/SystemMemory.h"
+#include "files/LoadBound.h"
 #include "widgets/WindowHost.h"
 
 #include <QCoreApplication>
@@ -22,10 +22,6 @@ namespace {
 
 const QString loadingMessage = QStringLiteral("読込み中（Escキーで中断可）");
 
-// What a load holds for each byte of the file at its peak: the bytes, their decoding (two bytes
-// for each character), the text as the pane shows it, and the pane's document with a block for
-// each line.
-constexpr qint64 memoryPerFileByte = 8;
 // The pane's document counts its characters in an int.
 constexpr qint64 mostFileBytes = INT_MAX;
 // How long the pane's fill goes on before the event loop runs again, and the most handed to the
@@ -66,30 +62,45 @@ qsizetype sliceEnd(const QString &shown, qsizetype from, qsizetype end)
 
 } // namespace
 
+QString DiffWin::cutShortTitle(const QString &name, qint64 bytes)
+{
+    return QStringLiteral("%1 (first %2)").arg(name, sizeText(bytes));
+}
+
+QString DiffWin::cutShortNote(qint64 bytes)
+{
+    return QStringLiteral("only the first %1 shown").arg(sizeText(bytes));
+}
+
 // Only a regular file is read (FileReader): anything else, or an alias that leads nowhere, changes
 // nothing; nor does a file too big for the memory the system has available, which is refused with
 // a message in the title area. The file is read and decoded on a thread of its own (FileLoad), up
-// to the size it had when it was opened, and the pane then takes the text a slice at a time; the
+// to the size it had when it was opened or as far as the memory bound lets a text of its lines go
+// (LoadBound), and the pane then takes the text a slice at a time; the
 // event loop runs meanwhile, so the window goes on answering. Should another load into the same
 // pane start meanwhile, each keeps its own bytes and the one that finishes last decides; should the
 // application quit, or the window or the title go away, the load is dropped.
-void DiffWin::loadFile(const QString &file, int index)
+QString DiffWin::loadFile(const QString &file, int index)
 {
     if (file.isEmpty() || index < 0 || index > 1)
-        return;
+        return {};
     const size_t i = static_cast<size_t>(index);
     QLineEdit *titleArea = m_titles[i];
     auto reader = std::make_unique<FileReader>(file);
     if (!reader->isOpen())
-        return;
+        return {};
     const QString name = reader->displayName();
     const qint64 size = reader->sizeHint();
-    const qint64 available = SystemMemory::available();
-    if (size > mostFileBytes || (available >= 0 && size > available / memoryPerFileByte)) {
-        showRefusal(index,
-                    QStringLiteral("%1 is too big to load (%2; %3 of memory available)")
-                        .arg(name, sizeText(size), sizeText(std::max<qint64>(available, 0))));
-        return;
+    const LoadBound bound =
+        m_loadMemory >= 0 ? LoadBound(m_loadMemory) : LoadBound::ofAvailableMemory();
+    // Refused before any reading when its bytes alone do not fit; a text of short lines that
+    // does not fit is cut at the bound as it is read.
+    if (size > mostFileBytes || !bound.fits(size, 1)) {
+        const QString refusal =
+            QStringLiteral("%1 is too big to load (%2; %3 of memory available)")
+                .arg(name, sizeText(size), sizeText(std::max<qint64>(bound.memory(), 0)));
+        showRefusal(index, refusal);
+        return refusal;
     }
     EscapeKeyState::install();
     const std::uint64_t escapePresses = EscapeKeyState::pressCount();
@@ -100,15 +111,16 @@ void DiffWin::loadFile(const QString &file, int index)
     const QPointer<DiffWin> self(this);
     const QPointer<QLineEdit> title(titleArea);
     const int encodingRow = m_chosenEncodings[i];
-    FileLoad load(std::move(reader), m_encodings[static_cast<size_t>(encodingRow)], escapePresses);
+    FileLoad load(std::move(reader), m_encodings[static_cast<size_t>(encodingRow)], escapePresses,
+                  bound);
     if (!waitForLoad(load) || !title)
-        return;
+        return {};
     FileLoad::Result &result = load.result();
     const qsizetype whole = result.marked.shown.size();
     // The pane takes the text over at the end of the fill.
     const qsizetype units = fillPane(index, load, escapePresses);
     if (units < 0)
-        return;
+        return {};
 
     QByteArray &bytes = result.bytes;
     bool cutShort = result.cutShort;
@@ -124,10 +136,10 @@ void DiffWin::loadFile(const QString &file, int index)
     // Another encoding chosen during the load: the text in that one.
     if (m_chosenEncodings[i] != encodingRow)
         showInChosenEncoding(index);
-    titleArea->setText(
-        cutShort ? QStringLiteral("%1 (first %2)").arg(name, sizeText(m_fileBytes[i].size()))
-                 : name);
+    titleArea->setText(cutShort ? cutShortTitle(name, m_fileBytes[i].size()) : name);
     titleArea->setCursorPosition(0);
+    // Escape is the user's own choice; the bound is not.
+    return result.bounded ? cutShortNote(m_fileBytes[i].size()) : QString();
 }
 
 // The event loop runs at least once during a load, however quick (the thread wakes it when done,
