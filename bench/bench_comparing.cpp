@@ -9,6 +9,11 @@
 //
 // Usage: bench_comparing A B      (run offscreen; every figure is wall time in milliseconds on the
 //                                  user-interface thread unless noted)
+//        bench_comparing --quit A B MS       loads the pair, compares it once, then requests a quit
+//                                  MS into a second comparison; prints when it was due and when
+//                                  the event loop ended, and ends as tandor's main does, so that
+//                                  the process's end can be timed from it (bench/README.md);
+//                                  --quit-freeing frees the window first, as the program did
 
 #include "Floor.h"
 #include "Measures.h"
@@ -18,6 +23,7 @@
 #include "widgets/BevelMenuButton.h"
 #include "widgets/ModeTimer.h"
 
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -31,6 +37,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 
 using namespace Tandor;
 
@@ -122,6 +129,44 @@ void redecode(DiffWin &win)
     win.encodingChosen(1);
 }
 
+// The pair loaded into a fresh window the way a launch loads it, and its first comparison
+// finished.
+DiffWin *loadedPair(const QString &a, const QString &b)
+{
+    auto *win = new DiffWin(*App::instance());
+    win->setAttribute(Qt::WA_DeleteOnClose, false);
+    win->show();
+    QCoreApplication::processEvents();
+    const auto *before = win->differences().data();
+    win->loadFile(a, 0);
+    win->loadFile(b, 1);
+    spinUntil([&] { return !win->isComparing() && win->differences().data() != before; });
+    return win;
+}
+
+void quitDuringComparison(const QString &a, const QString &b, double after, bool freeing)
+{
+    DiffWin *win = loadedPair(a, b);
+    redecode(*win);
+    spinUntil([&] { return win->isComparing(); });
+    QTimer::singleShot(int(after), Qt::PreciseTimer, win, [] { App::instance()->requestQuit(); });
+    const qint64 due = QDateTime::currentMSecsSinceEpoch() + qint64(after);
+    std::printf("quit due at %lld\n", static_cast<long long>(due));
+    std::fflush(stdout);
+    QCoreApplication::exec();
+    std::printf("event loop ended %lld ms after\n",
+                static_cast<long long>(QDateTime::currentMSecsSinceEpoch() - due));
+    // As tandor's main ends, without freeing the window (--quit-freeing frees it first, as
+    // before).
+    if (freeing) {
+        delete win;
+        std::printf("window gone %lld ms after\n",
+                    static_cast<long long>(QDateTime::currentMSecsSinceEpoch() - due));
+    }
+    std::fflush(stdout);
+    std::_Exit(0);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -131,6 +176,12 @@ int main(int argc, char **argv)
     if (args.size() == 4 && args[1] == QLatin1String("--floor")) {
         printFloor(args[2], args[3]);
         std::fflush(stdout);
+        return 0;
+    }
+    if (args.size() == 5 &&
+        (args[1] == QLatin1String("--quit") || args[1] == QLatin1String("--quit-freeing"))) {
+        quitDuringComparison(args[2], args[3], args[4].toDouble(),
+                             args[1] == QLatin1String("--quit-freeing"));
         return 0;
     }
     if (args.size() != 3) {

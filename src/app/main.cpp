@@ -161,5 +161,10 @@ int main(int argc, char **argv)
         app.runSelfTestGate();
         launches.start();
     });
-    return app.exec();
+    const int status = app.exec();
+    // The windows are closed and every comparison stopped; nothing is left to save. Freeing the
+    // panes' documents would take most of a second for big texts, the process ends without it.
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(status);
 }

@@ -61,6 +61,11 @@ public:
     // Returns why the file is not shown whole, starting with its name, empty when it is; the
     // reason also stays in the pane's title until the pane's next load.
     QString loadFile(const QString &file, int index);
+    // The memory a load may take (LoadBound); negative, the default: the memory the system says
+    // is available when the load starts.
+    void setLoadMemory(qint64 bytes) { m_loadMemory = bytes; }
+    // The note after the name of a text cut short after `bytes` bytes, "(first 12 MB)".
+    static QString cutShortNote(qint64 bytes);
     // Shows bytes read elsewhere (a pipe a launch passed on) in pane `index`, decoded for the
     // pane, with `name` as its title, followed by `note` ("(first 16 MB)") when there is one.
     void showBytes(int index, const QByteArray &bytes, const QString &name,
@@ -231,6 +236,7 @@ private:
     // A quarter of a million characters take the engine at most tens of milliseconds, even
     // when every line of one text is in the other in another order.
     qsizetype m_foregroundLimit = 256 * 1024;
+    qint64 m_loadMemory = -1;
     // Time since the running comparison, or the first of the running holds, started.
     QElapsedTimer m_runClock;
     // Holds of holdComparison not yet released.

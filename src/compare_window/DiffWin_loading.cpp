@@ -5,7 +5,7 @@
 #include "compare_window/TextPane.h"
 #include "files/EscapeKeyState.h"
 #include "files/FileReader.h"
-#include "files/SystemMemory.h"
+#include "files/LoadBound.h"
 #include "widgets/WindowHost.h"
 
 #include <QCoreApplication>
@@ -22,10 +22,6 @@ namespace {
 
 const QString loadingMessage = QStringLiteral("読込み中（Escキーで中断可）");
 
-// What a load holds for each byte of the file at its peak: the bytes, their decoding (two bytes
-// for each character, in the pane's text store) and the comparison's views of the lines, with room
-// to spare.
-constexpr qint64 memoryPerFileByte = 8;
 // The pane's offsets are ints.
 constexpr qint64 mostFileBytes = INT_MAX;
 
@@ -57,14 +53,20 @@ QString whyNotOpened(const QString &file)
 
 } // namespace
 
+QString DiffWin::cutShortNote(qint64 bytes)
+{
+    return QStringLiteral("(first %1)").arg(sizeText(bytes));
+}
+
 // Only a regular file is read (FileReader): anything else, or an alias that leads nowhere, changes
 // nothing but the pane's title, which says why; nor does a file too big for the memory the system
 // has available. From the start of the reading until the text is in, the comparison is held back
 // and the old result is out of date. The file is read and decoded on a thread of its own
-// (FileLoad), up to the size it had when it was opened, and the pane then takes the text whole; the
-// event loop runs meanwhile, so the window goes on answering. Should another load into
-// the same pane start meanwhile, each keeps its own bytes and the one that finishes last decides;
-// should the application quit, or the window or the title go away, the load is dropped.
+// (FileLoad), up to the size it had when it was opened or as far as the memory bound lets a text
+// of its lines go (LoadBound), and the pane then takes the text whole; the event loop runs
+// meanwhile, so the window goes on answering. Should another load into the same pane start
+// meanwhile, each keeps its own bytes and the one that finishes last decides; should the
+// application quit, or the window or the title go away, the load is dropped.
 QString DiffWin::loadFile(const QString &file, int index)
 {
     if (file.isEmpty() || index < 0 || index > 1)
@@ -81,11 +83,14 @@ QString DiffWin::loadFile(const QString &file, int index)
     const QString notLoaded = QStringLiteral("%1: not loaded").arg(name);
     const QString path = reader->resolvedPath();
     const qint64 size = reader->sizeHint();
-    const qint64 available = SystemMemory::available();
-    if (size > mostFileBytes || (available >= 0 && size > available / memoryPerFileByte)) {
+    const LoadBound bound =
+        m_loadMemory >= 0 ? LoadBound(m_loadMemory) : LoadBound::ofAvailableMemory();
+    // Refused before any reading when its bytes alone do not fit; a text of short lines that
+    // does not fit is cut at the bound as it is read.
+    if (size > mostFileBytes || !bound.fits(size, 1)) {
         const QString problem =
             QStringLiteral("%1 is too big to load (%2; %3 of memory available)")
-                .arg(name, sizeText(size), sizeText(std::max<qint64>(available, 0)));
+                .arg(name, sizeText(size), sizeText(std::max<qint64>(bound.memory(), 0)));
         showLoadProblem(index, problem);
         return problem;
     }
@@ -99,7 +104,8 @@ QString DiffWin::loadFile(const QString &file, int index)
     const QPointer<DiffWin> self(this);
     const QPointer<QLineEdit> title(titleArea);
     const int encodingRow = m_chosenEncodings[i];
-    FileLoad load(std::move(reader), m_encodings[static_cast<size_t>(encodingRow)], escapePresses);
+    FileLoad load(std::move(reader), m_encodings[static_cast<size_t>(encodingRow)], escapePresses,
+                  bound);
     if (!waitForLoad(load) || !title)
         return notLoaded;
     FileLoad::Result &result = load.result();
@@ -120,7 +126,7 @@ QString DiffWin::loadFile(const QString &file, int index)
         note = QStringLiteral("(reading failed after %1)").arg(kept);
         problem = QStringLiteral("%1: reading failed after %2").arg(file, kept);
     } else if (cutShort) {
-        note = QStringLiteral("(first %1)").arg(kept);
+        note = cutShortNote(m_fileBytes[i].size());
         problem = QStringLiteral("%1: only the first %2 shown").arg(name, kept);
     }
     m_titleSources[i] = {path, name, note, QString()};

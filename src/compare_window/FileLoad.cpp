@@ -40,11 +40,12 @@ private:
 } // namespace
 
 FileLoad::FileLoad(std::unique_ptr<FileReader> reader, TextEncoding encoding,
-                   std::uint64_t escapePresses)
+                   std::uint64_t escapePresses, LoadBound bound)
     : m_reader(std::move(reader))
     , m_encoding(encoding)
     , m_escapePresses(escapePresses)
     , m_escapable(true)
+    , m_bound(bound)
     , m_thread([this](std::stop_token stop) { run(stop); })
 {
 }
@@ -53,7 +54,7 @@ FileLoad::FileLoad(QByteArray bytes, TextEncoding encoding)
     : m_encoding(encoding)
     , m_escapePresses(0)
     , m_escapable(false)
-    , m_result{std::move(bytes), TextStore(), {}, false}
+    , m_result{std::move(bytes), TextStore(), {}, false, false, false}
     , m_thread([this](std::stop_token stop) { run(stop); })
 {
 }
@@ -86,12 +87,22 @@ void FileLoad::read(std::stop_token stop)
     // Room for the whole file as it was at the open, where the reading ends, so that no chunk
     // moves the bytes (the room is only touched as it is filled).
     bytes.reserve(m_reader->sizeHint() > 0 ? m_reader->sizeHint() : chunkBytes);
+    LineEndCount lineEnds;
     while (!m_reader->atEnd()) {
         if (bytes.size() + chunkBytes > bytes.capacity())
             bytes.reserve(std::max(bytes.capacity() * 2, bytes.size() + chunkBytes));
+        const qsizetype before = bytes.size();
         m_reader->appendTo(bytes, chunkBytes);
         if (stop.stop_requested())
             return;
+        const qint64 linesBefore = lineEnds.lines();
+        lineEnds.add(bytes.constData() + before, bytes.size() - before);
+        if (!m_bound.fits(bytes.size(), lineEnds.lines() + 1)) {
+            bytes.truncate(m_bound.fittingEnd(bytes, before, linesBefore));
+            m_result.cutShort = true;
+            m_result.bounded = true;
+            return;
+        }
         if (EscapeKeyState::pressedSince(m_escapePresses)) {
             m_result.cutShort = !m_reader->atEnd();
             return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "encoding/TextEncoding.h"
+#include "files/LoadBound.h"
 #include "text_view/TextStore.h"
 
 #include <QByteArray>
@@ -22,7 +23,7 @@ class FileReader;
 // The bytes are then decoded in the given encoding a slice at a time, straight into the pane's text
 // store, which the pane takes whole. The decoding, too, stops at Escape (after its first slice),
 // keeping the slices decoded so far and the bytes they are made of: Escape means the window back
-// at once.
+// at once. The reading also stops at the memory bound it is given, counting the lines as it reads.
 //
 // The bytes are decoded in slices that end after a line feed, where no character of the eight
 // encodings can be cut (a line feed is never part of a multi-byte character, and a half
@@ -52,14 +53,18 @@ public:
         // Escape stopped the reading, or the decoding, before the end of the file: the bytes are
         // those the text is made of.
         bool cutShort = false;
+        // The memory bound stopped the reading (after a line end) before the end of the file; then
+        // cutShort too.
+        bool bounded = false;
         // A read failed before the end of the file: the bytes are those read before it.
         bool readFailed = false;
     };
 
     // Starts reading `reader` (open) on a thread of its own; `escapePresses` is
-    // EscapeKeyState::pressCount() when the load started.
-    FileLoad(std::unique_ptr<FileReader> reader, TextEncoding encoding,
-             std::uint64_t escapePresses);
+    // EscapeKeyState::pressCount() when the load started. The reading stops after the last line
+    // end that keeps the text within `bound` (a text of short lines costs many times its size).
+    FileLoad(std::unique_ptr<FileReader> reader, TextEncoding encoding, std::uint64_t escapePresses,
+             LoadBound bound = {});
     // Starts decoding bytes already read (another encoding chosen for them) on a thread of its
     // own; Escape does not stop it, as the text must stay the decoding of all the bytes.
     FileLoad(QByteArray bytes, TextEncoding encoding);
@@ -84,6 +89,7 @@ private:
     TextEncoding m_encoding;
     std::uint64_t m_escapePresses;
     bool m_escapable;
+    LoadBound m_bound;
     Result m_result;
     std::atomic<bool> m_finished{false};
     // Last, so that the thread starts after everything it uses is made.

@@ -33,6 +33,11 @@ constexpr int32_t kMostLevels = 4;
 // a few words more than it has, for its fixed cost.
 constexpr int64_t kWordsPerPoll = 1 << 18;
 constexpr int64_t kWordsPerRowStart = 8;
+// Rows (of the walk back, or of the passes over every row's window) between two looks at the
+// control, and the most words of kept rows made ready at a time (2 MB, whose first touch costs a
+// few milliseconds of page faults).
+constexpr int32_t kRowsPerPoll = 1 << 14;
+constexpr std::size_t kWordsPerGrowth = std::size_t{1} << 18;
 
 // A thread that has caught up with the one on its left waits until that one is this many rows
 // ahead (some tens of microseconds of work on wide rows), looking at its progress this often
@@ -89,8 +94,10 @@ BitRowMatcher::BitRowMatcher(std::span<const int32_t> idsA, std::span<const int3
         m_start[k] += m_start[k - 1];
     m_positions.resize(idsB.size());
     std::vector<int32_t> fill(m_start.begin(), m_start.end() - 1);
-    for (std::size_t j = 0; j < idsB.size(); ++j)
+    for (std::size_t j = 0; j < idsB.size(); ++j) {
         m_positions[fill[idsB[j]]++] = static_cast<int32_t>(j);
+        pollEvery(static_cast<int32_t>(j));
+    }
 
     // An id with at least half a row's words of B indices would cost more to scatter than to
     // keep; there are at most 2 * m / m_words <= 128 such ids.
@@ -130,23 +137,36 @@ std::vector<MatchedPair> BitRowMatcher::run()
         if (band > whole / 2)
             band = whole;
     }
-    // The walk back recomputes the rows once for each level past the first.
+    // The walk back goes up every row once, and recomputes the rows once for each level past the
+    // first.
     if (m_control)
-        m_control->addRowsToDo(static_cast<int64_t>(m_levels.size() - 1) * m_countA);
+        m_control->addRowsToDo(static_cast<int64_t>(m_levels.size()) * m_countA);
 
     chain.reserve(static_cast<std::size_t>(m_length));
     int32_t r = m_countA - 1;
     int32_t jb = m_countB;
+    int32_t countedUpTo = m_countA;
     for (int32_t left = m_length; left > 0; --left) {
         m_walkUpTo = (jb - 1) >> 6;
         const int32_t j = highestThresholdBelow(r, jb);
         int32_t i = r;
-        while (i > 0 && isThreshold(i - 1, j))
+        while (i > 0 && isThreshold(i - 1, j)) {
             --i;
+            if (m_control && countedUpTo - i >= kRowsPerPoll) {
+                m_control->addRowsDone(countedUpTo - i);
+                countedUpTo = i;
+            }
+        }
         chain.push_back({i, j});
         r = i - 1;
         jb = j;
+        if (m_control && countedUpTo - i >= kRowsPerPoll) {
+            m_control->addRowsDone(countedUpTo - i);
+            countedUpTo = i;
+        }
     }
+    if (m_control)
+        m_control->addRowsDone(countedUpTo);
     return chain;
 }
 
@@ -202,6 +222,7 @@ bool BitRowMatcher::forwardPass(int64_t band)
         const Window w = windowOf(i);
         total += static_cast<std::size_t>(w.hi - w.lo + 1);
         widest = std::max(widest, static_cast<std::size_t>(w.hi - w.lo + 1));
+        pollEvery(i);
     }
     chooseLevels(total, widest);
     Level &kept = m_levels.front();
@@ -214,6 +235,7 @@ bool BitRowMatcher::forwardPass(int64_t band)
     for (int32_t i = 0; i < m_countA; ++i) {
         const Window w = windowOf(i);
         m_forwardWords += std::max(0, w.hi - w.lo + 1);
+        pollEvery(i);
     }
 
     int64_t length = 0;
@@ -304,9 +326,16 @@ void BitRowMatcher::sweep(uint64_t *row, int32_t first, int32_t last, int32_t up
             level.at.push_back(size);
             size += static_cast<std::size_t>(width);
         }
+        pollEvery(i - first);
     }
-    if (level.words.size() < size)
-        level.words.resize(size);
+    // The first level may hold the whole row budget: its words are touched a part at a time.
+    if (level.words.capacity() < size)
+        level.words.reserve(size);
+    while (level.words.size() < size) {
+        level.words.resize(std::min(size, level.words.size() + kWordsPerGrowth));
+        if (m_control)
+            m_control->poll();
+    }
 
     const int32_t rows = last - first + 1;
     const Sweep job{row,
@@ -342,6 +371,9 @@ void BitRowMatcher::sweep(uint64_t *row, int32_t first, int32_t last, int32_t up
             throw;
         }
     });
+    // A part that gave up on a stop request left its words undone.
+    if (m_control)
+        m_control->poll();
 }
 
 // Threads for a run over rows with the given words in all: one for each part of the average
@@ -392,7 +424,7 @@ void BitRowMatcher::sweepPart(const Sweep &sweep, int32_t part)
         if (split && r % sweep.segmentRows == 0) {
             for (int32_t other = 0; r > 0 && other < sweep.parts; ++other) {
                 if (other != part && !waitFor(other, r, r))
-                    return;
+                    return stopWaiting(part);
             }
             // All of the row before is done: the left part narrows the band from it while the
             // others wait, then all cut the rows of the group in the narrowed band.
@@ -400,7 +432,7 @@ void BitRowMatcher::sweepPart(const Sweep &sweep, int32_t part)
                 narrowBand(sweep.row, i);
                 m_narrowed.store(i / m_groupRows, std::memory_order_release);
             } else if (narrowHere && !waitForNarrowing(i / m_groupRows)) {
-                return;
+                return stopWaiting(part);
             }
             from = cutAt(sweep, r, part);
             to = cutAt(sweep, r, part + 1);
@@ -410,7 +442,7 @@ void BitRowMatcher::sweepPart(const Sweep &sweep, int32_t part)
         // The part on the left can always get to the next cut without this one.
         const int32_t nextCut = std::min(rows, (r / sweep.segmentRows + 1) * sweep.segmentRows);
         if (part > 0 && !waitFor(part - 1, r + 1, std::min(nextCut, r + kLead)))
-            return;
+            return stopWaiting(part);
 
         const Window window = windowOf(i, sweep.upTo);
         const int32_t lo = std::max(window.lo, from);
@@ -528,11 +560,12 @@ bool BitRowMatcher::waitFor(int32_t part, int32_t rows, int32_t enough) const
     return waitUntil(done, enough);
 }
 
-// Spins a while, then naps, until the count reaches `least`; false when the run was stopped.
+// Spins a while, then naps, until the count reaches `least`; false when the run was stopped or
+// asked to stop (a part waiting for a thread the system has not scheduled still sees the stop).
 bool BitRowMatcher::waitUntil(const std::atomic<int32_t> &count, int32_t least) const
 {
     for (int32_t spin = 0;; ++spin) {
-        if (m_aborted.load())
+        if (m_aborted.load() || (m_control && m_control->stopRequested()))
             return false;
         if (count.load(std::memory_order_acquire) >= least)
             return true;
@@ -541,6 +574,20 @@ bool BitRowMatcher::waitUntil(const std::atomic<int32_t> &count, int32_t least) 
         else
             std::this_thread::sleep_for(kNap);
     }
+}
+
+// A part's wait ended without the rows it waited for: the left part, which owns the count and the
+// stop, throws RunStopped when asked to stop; the others just end.
+void BitRowMatcher::stopWaiting(int32_t part) const
+{
+    if (part == 0 && m_control)
+        m_control->poll();
+}
+
+void BitRowMatcher::pollEvery(int32_t row) const
+{
+    if (m_control && row % kRowsPerPoll == kRowsPerPoll - 1)
+        m_control->poll();
 }
 
 // The run is stopped: lets every part waiting for another one go, to return at once.

@@ -128,6 +128,9 @@ private:
     int64_t highColumnOf(int32_t i) const;
     bool waitFor(int32_t part, int32_t rows, int32_t enough) const;
     void abortSweep(int32_t parts);
+    void stopWaiting(int32_t part) const;
+    // Looks at the control once every so many rows of a pass over the rows' windows.
+    void pollEvery(int32_t row) const;
     uint64_t rowWord(int32_t i, int32_t w);
     int32_t blockRows(std::size_t k) const;
     const uint64_t *keptRow(std::size_t k, int32_t i);

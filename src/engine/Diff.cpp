@@ -22,6 +22,15 @@ int32_t lastIndex(std::size_t size)
     return static_cast<int32_t>(size) - 1;
 }
 
+// Lines between two looks at the run's control in the passes over every line.
+constexpr int32_t kLinesPerPoll = 1 << 16;
+
+void pollEvery(const RunControl *control, int32_t line)
+{
+    if (control && line % kLinesPerPoll == kLinesPerPoll - 1)
+        control->poll();
+}
+
 bool equalsIgnoringCase(std::string_view x, std::string_view y)
 {
     const auto lower = [](char c) {
@@ -54,12 +63,12 @@ int64_t firstBand(const MiddleSection &middle)
 // The band of the bit rows' first pass. The lines a greedy chain leaves unpaired make a band
 // sure to hold every longest chain, so that one pass is enough; it is taken unless it is more
 // than twice the guess, when the guess's pass and, if that fails, a wider one cost less.
-int64_t bitRowBand(const MiddleSection &middle)
+int64_t bitRowBand(const MiddleSection &middle, const RunControl *control)
 {
     const int64_t guess = firstBand(middle);
     const auto whole = static_cast<int64_t>(middle.idsA().size() + middle.idsB().size());
     const int64_t sure =
-        whole - 2 * greedyChainLength(middle.idsA(), middle.idsB(), middle.idCount());
+        whole - 2 * greedyChainLength(middle.idsA(), middle.idsB(), middle.idCount(), control);
     return sure <= 2 * guess ? sure : guess;
 }
 
@@ -111,8 +120,9 @@ std::vector<int32_t> Diff::getLongestCommonSubsequences()
     const int32_t aLast = aEnd;
 
     while (start <= aEnd && start <= bEnd && equals(a[start], b[start]))
-        ++start;
+        pollEvery(m_control, start++);
     while (start <= aEnd && start <= bEnd && equals(a[aEnd], b[bEnd])) {
+        pollEvery(m_control, aLast - aEnd);
         --aEnd;
         --bEnd;
     }
@@ -134,8 +144,8 @@ std::vector<int32_t> Diff::getLongestCommonSubsequences()
                 ThresholdMatcher(middle.idsA(), middle.idsB(), middle.idCount(), m_control).run();
         } else {
             BitRowMatcher matcher(middle.idsA(), middle.idsB(), middle.idCount(),
-                                  bitRowBand(middle), m_rowBudget ? *m_rowBudget : rowBudget(a, b),
-                                  m_control);
+                                  bitRowBand(middle, m_control),
+                                  m_rowBudget ? *m_rowBudget : rowBudget(a, b), m_control);
             chain = matcher.run();
             m_stats.passes = matcher.passes();
             m_stats.band = matcher.band();
@@ -150,12 +160,18 @@ std::vector<int32_t> Diff::getLongestCommonSubsequences()
     else if (!chain.empty())
         lastPairedA = middle.linesA()[chain.front().a];
     std::vector<int32_t> matches(static_cast<std::size_t>(lastPairedA + 1), kNone);
-    for (int32_t i = 0; i < start; ++i)
+    for (int32_t i = 0; i < start; ++i) {
         matches[i] = i;
-    for (int32_t i = aEnd + 1, j = bEnd + 1; i <= aLast; ++i, ++j)
+        pollEvery(m_control, i);
+    }
+    for (int32_t i = aEnd + 1, j = bEnd + 1; i <= aLast; ++i, ++j) {
         matches[i] = j;
-    for (const MatchedPair &pair : chain)
-        matches[middle.linesA()[pair.a]] = middle.linesB()[pair.b];
+        pollEvery(m_control, i);
+    }
+    for (std::size_t k = 0; k < chain.size(); ++k) {
+        matches[middle.linesA()[chain[k].a]] = middle.linesB()[chain[k].b];
+        pollEvery(m_control, static_cast<int32_t>(k));
+    }
     if (m_control)
         m_control->finish();
     return matches;
@@ -178,6 +194,7 @@ void Diff::traverseSequences()
     int32_t ai = 0;
     int32_t bi = 0;
     for (; ai <= lastMatch; ++ai) {
+        pollEvery(m_control, ai);
         const int32_t m = matches[ai];
         if (m == kNone) {
             onANotB(ai, bi);

@@ -1,11 +1,22 @@
 #include "engine/GreedyChain.h"
 
+#include "engine/RunControl.h"
+
 #include <algorithm>
 #include <vector>
 
 namespace Tandor::KestDiff {
 
 namespace {
+
+// Lines between two looks at the run's control.
+constexpr std::size_t kLinesPerPoll = std::size_t{1} << 16;
+
+void pollEvery(const RunControl *control, std::size_t line)
+{
+    if (control && line % kLinesPerPoll == kLinesPerPoll - 1)
+        control->poll();
+}
 
 // Equal ids matched from both ends of a[aFrom..aTo) and b[bFrom..bTo), without crossing.
 int64_t endsMatched(std::span<const int32_t> a, std::span<const int32_t> b, int32_t aFrom,
@@ -28,7 +39,7 @@ int64_t endsMatched(std::span<const int32_t> a, std::span<const int32_t> b, int3
 } // namespace
 
 int64_t greedyChainLength(std::span<const int32_t> idsA, std::span<const int32_t> idsB,
-                          int32_t idCount)
+                          int32_t idCount, const RunControl *control)
 {
     // For each id: how often it occurs in A and in B, and where it occurs last in B.
     std::vector<int32_t> countA(static_cast<std::size_t>(idCount), 0);
@@ -39,6 +50,7 @@ int64_t greedyChainLength(std::span<const int32_t> idsA, std::span<const int32_t
     for (std::size_t j = 0; j < idsB.size(); ++j) {
         ++countB[idsB[j]];
         atB[idsB[j]] = static_cast<int32_t>(j);
+        pollEvery(control, j);
     }
 
     // Patience sorting over the pairs of ids found once on each side, in A order: tails[k] is
@@ -53,6 +65,7 @@ int64_t greedyChainLength(std::span<const int32_t> idsA, std::span<const int32_t
     std::vector<Pair> pairs;
     std::vector<int32_t> tails;
     for (std::size_t i = 0; i < idsA.size(); ++i) {
+        pollEvery(control, i);
         const int32_t id = idsA[i];
         if (countA[id] != 1 || countB[id] != 1)
             continue;
@@ -72,7 +85,9 @@ int64_t greedyChainLength(std::span<const int32_t> idsA, std::span<const int32_t
     int64_t length = static_cast<int64_t>(tails.size());
     auto aTo = static_cast<int32_t>(idsA.size());
     auto bTo = static_cast<int32_t>(idsB.size());
+    std::size_t walked = 0;
     for (int32_t k = tails.empty() ? -1 : tails.back(); k >= 0; k = pairs[k].before) {
+        pollEvery(control, walked++);
         length += endsMatched(idsA, idsB, pairs[k].a + 1, aTo, pairs[k].b + 1, bTo);
         aTo = pairs[k].a;
         bTo = pairs[k].b;

@@ -1,5 +1,8 @@
 #include "engine/LineTable.h"
 
+#include "engine/RunControl.h"
+
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -36,12 +39,19 @@ char lowerAscii(char c)
 
 } // namespace
 
-LineTable::LineTable(std::size_t expectedLines, bool foldCase)
+LineTable::LineTable(std::size_t expectedLines, bool foldCase, const RunControl *control)
     : m_foldCase(foldCase)
 {
     // Half the lines may be distinct before the table, kept at most half full, has to grow.
     const std::size_t want = std::bit_ceil(expectedLines + 16);
-    m_slots.resize(want);
+    // Filled 2 MB at a time, a few milliseconds of first touch between two looks at the control.
+    constexpr std::size_t slotsPerStep = std::size_t{1} << 18;
+    m_slots.reserve(want);
+    while (m_slots.size() < want) {
+        m_slots.resize(std::min(want, m_slots.size() + slotsPerStep));
+        if (control)
+            control->poll();
+    }
     m_mask = want - 1;
 }
 

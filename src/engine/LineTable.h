@@ -6,6 +6,8 @@
 
 namespace Tandor::KestDiff {
 
+class RunControl;
+
 // Gives every distinct line a small integer id, so the matcher compares integers.
 // Open addressing over 64-bit hashes of the line bytes; a hash hit is confirmed by comparing
 // the bytes. With foldCase set, lines that differ only in ASCII letter case share an id.
@@ -13,7 +15,9 @@ namespace Tandor::KestDiff {
 class LineTable
 {
 public:
-    LineTable(std::size_t expectedLines, bool foldCase);
+    // Looks at `control`, when given, while it fills its first slots (RunStopped): on a big
+    // text that is tens of megabytes touched for the first time.
+    LineTable(std::size_t expectedLines, bool foldCase, const RunControl *control = nullptr);
 
     // The id of the line, adding it when it is new. Ids count up from 0.
     int32_t intern(std::string_view line) { return intern(line, hashOf(line)); }

@@ -9,13 +9,22 @@ namespace Tandor::KestDiff {
 
 namespace {
 
-// Lines hashed between two looks at the run's control.
-constexpr int32_t kLinesPerPoll = 1 << 16;
+// Lines hashed between two looks at the run's control: the first lines touch the table's pages
+// for the first time, which on some machines costs more than the hashing.
+constexpr int32_t kLinesPerPoll = 1 << 13;
+// Entries of the passes over the ids between two looks.
+constexpr std::size_t kIdsPerPoll = std::size_t{1} << 16;
 
 void countLines(RunControl *control, int32_t lines)
 {
     if (control)
         control->addRowsDone(lines);
+}
+
+void pollEvery(RunControl *control, std::size_t entry)
+{
+    if (control && entry % kIdsPerPoll == kIdsPerPoll - 1)
+        control->poll();
 }
 
 // Hashes the lines first..last in turn, a few lines ahead of the one handed out, and prefetches
@@ -74,19 +83,23 @@ MiddleSection::MiddleSection(std::span<const std::string_view> a,
         return;
 
     // Ids come from the lines of B; a line of A whose text B's middle lacks gets none.
-    LineTable table(static_cast<std::size_t>(m_middleB), foldCase);
-    std::vector<int32_t> idOfB(static_cast<std::size_t>(m_middleB));
+    LineTable table(static_cast<std::size_t>(m_middleB), foldCase, control);
+    // Touched as the lines are hashed, not all at once beforehand.
+    std::vector<int32_t> idOfB;
+    idOfB.reserve(static_cast<std::size_t>(m_middleB));
     HashesAhead aheadB(table, b, start, bEnd);
     for (int32_t j = start; j <= bEnd; ++j) {
-        idOfB[j - start] = table.intern(b[j], aheadB.next());
+        idOfB.push_back(table.intern(b[j], aheadB.next()));
         if ((j - start + 1) % kLinesPerPoll == 0)
             countLines(control, kLinesPerPoll);
     }
     countLines(control, m_middleB % kLinesPerPoll);
     const auto ids = static_cast<std::size_t>(table.size());
     std::vector<int32_t> countB(ids, 0);
-    for (const int32_t id : idOfB)
-        ++countB[id];
+    for (std::size_t j = 0; j < idOfB.size(); ++j) {
+        ++countB[idOfB[j]];
+        pollEvery(control, j);
+    }
 
     std::vector<int32_t> countA(ids, 0);
     m_idsA.reserve(static_cast<std::size_t>(m_middleA));
@@ -107,15 +120,19 @@ MiddleSection::MiddleSection(std::span<const std::string_view> a,
     // Renumber the ids that occur on both sides densely, so per-id tables stay small.
     std::vector<int32_t> shared(ids, -1);
     for (std::size_t id = 0; id < ids; ++id) {
+        pollEvery(control, id);
         if (countA[id] == 0)
             continue;
         shared[id] = m_idCount++;
         m_pairs += static_cast<int64_t>(countA[id]) * countB[id];
         m_unpairedLowerBound += std::abs(countA[id] - countB[id]);
     }
-    for (int32_t &id : m_idsA)
-        id = shared[id];
+    for (std::size_t k = 0; k < m_idsA.size(); ++k) {
+        m_idsA[k] = shared[m_idsA[k]];
+        pollEvery(control, k);
+    }
     for (int32_t j = start; j <= bEnd; ++j) {
+        pollEvery(control, static_cast<std::size_t>(j - start));
         const int32_t id = shared[idOfB[j - start]];
         if (id < 0)
             continue;

@@ -19,6 +19,8 @@ void RunControl::addRowsToDo(int64_t rows)
 void RunControl::addRowsDone(int64_t rows)
 {
     m_rowsDone.fetch_add(rows, std::memory_order_relaxed);
+    if (m_counted)
+        m_counted(*this);
     poll();
 }
 

@@ -2,18 +2,21 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <stop_token>
 
 namespace Tandor::KestDiff {
 
 // Lets another thread stop a comparison and follow how far it got. The caller makes one per
-// run and hands it to FindDifferences (or Diff); the engine polls the stop token every block
-// of rows, a millisecond or so of work, and counts its progress there.
+// run and hands it to FindDifferences (or Diff); the engine looks at the stop token in every
+// phase of the run (the stripping of the common ends, the hashing, the greedy chain, the
+// matcher's passes and its walk back, the list of differences), about every millisecond of
+// work, and counts its progress as it goes.
 //
 // Progress is counted in rows: lines hashed, rows of the matcher computed (again for each
-// widened band, and for the rows recomputed during the walk back). The number to do can grow
-// while the run goes on, when a pass turns out to need another; when the run ends both counts
-// are equal. Both are atomic, so a user-interface thread may read them at any time.
+// widened band), the rows the walk back goes up and those it recomputes. The number to do can
+// grow while the run goes on, when a pass turns out to need another; when the run ends both
+// counts are equal. Both are atomic, so a user-interface thread may read them at any time.
 class RunControl
 {
 public:
@@ -25,6 +28,12 @@ public:
 
     RunControl(const RunControl &) = delete;
     RunControl &operator=(const RunControl &) = delete;
+
+    // Called on the engine's thread each time it counts rows, before it looks at the stop token:
+    // lets a caller act at a chosen point of the run (a stop in a given phase). Set before the
+    // run starts.
+    using Counted = std::function<void(const RunControl &)>;
+    void setCounted(Counted counted) { m_counted = std::move(counted); }
 
     bool stopRequested() const { return m_stop.stop_requested(); }
     int64_t rowsDone() const { return m_rowsDone.load(std::memory_order_relaxed); }
@@ -42,6 +51,7 @@ public:
 
 private:
     std::stop_token m_stop;
+    Counted m_counted;
     std::atomic<int64_t> m_rowsDone{0};
     std::atomic<int64_t> m_rowsToDo{0};
 };

@@ -11,6 +11,9 @@ namespace {
 constexpr std::size_t kFirstCollection = std::size_t{1} << 20;
 // Bisections between two looks at the run's control: about a millisecond.
 constexpr int64_t kStepsPerPoll = 1 << 16;
+// Links of a pass over them (the collection of unreachable ones, the chain read back) between two
+// looks.
+constexpr std::size_t kLinksPerPoll = std::size_t{1} << 18;
 
 } // namespace
 
@@ -77,9 +80,18 @@ std::vector<MatchedPair> ThresholdMatcher::run()
     if (m_linkAt.empty())
         return chain;
     chain.reserve(m_linkAt.size());
-    for (int32_t r = m_linkAt.back(); r >= 0; r = m_links[r].prev)
+    for (int32_t r = m_linkAt.back(); r >= 0; r = m_links[r].prev) {
         chain.push_back({m_links[r].aIndex, m_links[r].bIndex});
+        pollEvery(chain.size());
+    }
     return chain;
+}
+
+// Looks at the run's control once every so many links of a pass over them.
+void ThresholdMatcher::pollEvery(std::size_t link) const
+{
+    if (m_control && link % kLinksPerPoll == kLinksPerPoll - 1)
+        m_control->poll();
 }
 
 void ThresholdMatcher::addLink(int32_t key, int32_t a, int32_t b)
@@ -102,12 +114,16 @@ void ThresholdMatcher::addLink(int32_t key, int32_t a, int32_t b)
 void ThresholdMatcher::dropUnreachableLinks()
 {
     std::vector<int32_t> newAt(m_links.size(), -1);
+    std::size_t steps = 0;
     for (const int32_t root : m_linkAt) {
-        for (int32_t r = root; r >= 0 && newAt[r] < 0; r = m_links[r].prev)
+        for (int32_t r = root; r >= 0 && newAt[r] < 0; r = m_links[r].prev) {
             newAt[r] = 0;
+            pollEvery(++steps);
+        }
     }
     int32_t kept = 0;
     for (std::size_t r = 0; r < m_links.size(); ++r) {
+        pollEvery(r);
         if (newAt[r] < 0)
             continue;
         ChainLink link = m_links[r];

@@ -34,6 +34,7 @@ public:
 
 private:
     void addLink(int32_t key, int32_t a, int32_t b);
+    void pollEvery(std::size_t link) const;
     void dropUnreachableLinks();
 
     std::span<const int32_t> m_idsA;

@@ -17,10 +17,12 @@ constexpr qsizetype readBytes = 64 * 1024;
 
 } // namespace
 
-DescriptorReader::DescriptorReader(int descriptor, qsizetype limit, QObject *parent)
+DescriptorReader::DescriptorReader(int descriptor, qsizetype limit, QObject *parent,
+                                   LoadBound bound)
     : QObject(parent)
     , m_fd(descriptor)
     , m_limit(limit)
+    , m_bound(bound)
 {
     const int flags = ::fcntl(m_fd, F_GETFL);
     if (flags != -1)
@@ -68,6 +70,13 @@ void DescriptorReader::readAvailable()
             return;
         if (got <= 0) {
             end(false);
+            return;
+        }
+        const qint64 linesBefore = m_lineEnds.lines();
+        m_lineEnds.add(m_bytes.constData() + before, got);
+        if (!m_bound.fits(m_bytes.size(), m_lineEnds.lines() + 1)) {
+            m_bytes.truncate(m_bound.fittingEnd(m_bytes, before, linesBefore));
+            end(true);
             return;
         }
         slice += got;

@@ -5,11 +5,13 @@
 #include "compare_window/FileLoad.h"
 #include "compare_window/TextPane.h"
 #include "encoding/TextEncoding.h"
+#include "files/LoadBound.h"
 #include "widgets/BevelMenuButton.h"
 
 #include "FileFixtures.h"
 
 #include <QClipboard>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPointer>
@@ -266,6 +268,81 @@ private Q_SLOTS:
         QVERIFY2(kept.size() < whole.size(), "the load went on past the size at the open");
         QCOMPARE(kept, whole.left(kept.size()));
         QCOMPARE(win->title(0)->text(), QStringLiteral("growing.txt"));
+    }
+
+    // The memory bound counts a text's lines as well as its bytes: a text of short lines stops
+    // after the last line that fits, says so in its title and tells the one who asked; a text of
+    // long lines of the same size fits. The bound is made small: what 20,000 lines of "y" cost.
+    void theBoundCountsLines_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<bool>("whole");
+        QTest::newRow("short lines") << QByteArray("y\n") << false;
+        QTest::newRow("80-character lines") << QByteArray(79, 'x') + '\n' << true;
+    }
+    void theBoundCountsLines()
+    {
+        QFETCH(QByteArray, line);
+        QFETCH(bool, whole);
+        const int size = 400000;
+        const QByteArray bytes = line.repeated(size / line.size());
+        const QString path = writeFile(dir, QStringLiteral("lines.txt"), bytes);
+        const qint64 memory = LoadBound::cost(40000, 20000);
+        QVERIFY(LoadBound(memory).fits(bytes.size(), 1));
+        win->setLoadMemory(memory);
+        const QString told = win->loadFile(path, 0);
+        const QByteArray kept = win->fileBytes(0);
+        if (whole) {
+            QCOMPARE(kept, bytes);
+            QCOMPARE(win->title(0)->text(), QStringLiteral("lines.txt"));
+            QVERIFY2(told.isEmpty(), qPrintable(told));
+            return;
+        }
+        QVERIFY2(kept.size() < bytes.size(), "the bound did not stop the load");
+        QCOMPARE(kept, bytes.left(kept.size()));
+        QVERIFY(kept.endsWith('\n'));
+        QVERIFY(LoadBound(memory).fits(kept.size(), kept.count('\n') + 1));
+        QVERIFY(kept.size() > 30000);
+        QCOMPARE(win->pane(0)->document()->blockCount(), int(kept.count('\n')) + 1);
+        const QString shown = QStringLiteral("first %1 KB").arg(kept.size() / 1024);
+        QCOMPARE(win->title(0)->text(), QStringLiteral("lines.txt (%1)").arg(shown));
+        QCOMPARE(told, QStringLiteral("only the %1 shown").arg(shown));
+    }
+
+    // A file of short lines that keeps growing while it loads ("yes > file") stops at the bound.
+    // The writing starts once the load has opened the file (its first turn of the event loop), as
+    // fast as it goes.
+    void aGrowingFileOfShortLinesStopsAtTheBound()
+    {
+        const QString path =
+            writeFile(dir, QStringLiteral("growing.txt"), QByteArray("y\n").repeated(100000));
+        std::atomic<bool> stop = false;
+        std::thread writer;
+        QTimer::singleShot(0, this, [&] {
+            writer = std::thread([&] {
+                QFile file(path);
+                if (!file.open(QIODevice::Append))
+                    return;
+                const QByteArray block = QByteArray("y\n").repeated(32 * 1024);
+                while (!stop) {
+                    file.write(block);
+                    file.flush();
+                }
+            });
+        });
+        const qint64 memory = LoadBound::cost(20000, 10000);
+        win->setLoadMemory(memory);
+        const QString told = win->loadFile(path, 0);
+        stop = true;
+        if (writer.joinable())
+            writer.join();
+        QVERIFY2(QFileInfo(path).size() > 200000, "the file did not grow during the load");
+        const QByteArray kept = win->fileBytes(0);
+        QVERIFY2(kept.size() > 10000, qPrintable(win->title(0)->text()));
+        QVERIFY(LoadBound(memory).fits(kept.size(), kept.count('\n') + 1));
+        QVERIFY2(win->title(0)->text().startsWith(QStringLiteral("growing.txt (first ")),
+                 qPrintable(win->title(0)->text()));
+        QVERIFY2(told.startsWith(QStringLiteral("only the first ")), qPrintable(told));
     }
 
     // A file too big for the memory available is refused before any reading, with a message in

@@ -35,7 +35,8 @@ QByteArray linesWith(int count, const QList<int> &changed = {}, const QByteArray
 
 std::vector<Difference> differencesOf(const QString &a, const QString &b)
 {
-    return KestDiff::FindDifferences(*paneLines(a), *paneLines(b));
+    return KestDiff::FindDifferences(paneLines(TextStore(a))->lines,
+                                     paneLines(TextStore(b))->lines);
 }
 
 // A pixel of the strip in a warm colour (the "Different" colours and their current one).
@@ -89,8 +90,8 @@ public:
                            !m_win.pane(1)->lineFrames().empty() || stripShowsShapes(m_win.canvas());
         if (drawn && (m_win.isComparisonHeld() || m_win.differences() != truth()))
             m_faults << QStringLiteral("drawn while not compared (%1 lines, %2 lines)")
-                            .arg(m_win.pane(0)->document()->blockCount())
-                            .arg(m_win.pane(1)->document()->blockCount());
+                            .arg(m_win.pane(0)->lineCount())
+                            .arg(m_win.pane(1)->lineCount());
     }
 
     // The texts are compared and the result applied.
@@ -180,7 +181,7 @@ private Q_SLOTS:
             win.quietPeriodTimer()->setMode(ModeTimer::Off);
             win.poll();
             QVERIFY(win.isComparing());
-            win.pane(0)->moveCursor(QTextCursor::Start);
+            win.pane(0)->setCaret(0);
             QTest::keyClicks(win.pane(0), QStringLiteral("edit "));
             break;
         case Change::EncodingDuringComparison: {

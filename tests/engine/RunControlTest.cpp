@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <random>
 #include <string>
 #include <thread>
@@ -95,6 +96,75 @@ TEST(RunControl, StopFromAnotherThreadEndsTheRunWithoutResult)
         worker.join();
         EXPECT_FALSE(result.has_value());
         EXPECT_LT(control.rowsDone(), control.rowsToDo());
+    }
+    Tandor::KestDiff::setRowThreading(machine);
+}
+
+// A stop that comes during the walk back (the chain read off the kept rows) ends the run without
+// a result, whether the walk only reads the rows (all kept: one level) or recomputes them between
+// checkpoints (several levels, on one thread or two). The texts are edited copies, numbered lines
+// with every 40th replaced: a narrow band, and a walk that goes up all 400,000 rows. The stop
+// is requested at the first count of the walk, when it has most of its rows still to go.
+TEST(RunControl, StopDuringTheWalkBackEndsTheRun)
+{
+    const int count = 400000;
+    Lines a;
+    Lines b;
+    for (int i = 0; i < count; ++i) {
+        a.push_back("line " + std::to_string(i));
+        b.push_back(i % 40 == 7 ? "changed " + std::to_string(i) : a.back());
+    }
+    struct Case
+    {
+        const char *name;
+        std::size_t rowBudget;
+        int32_t threads;
+    };
+    const Case cases[] = {{"every row kept", std::size_t{1} << 40, 1},
+                          {"rows recomputed", 0, 1},
+                          {"rows recomputed on two threads", 0, 2}};
+    const Tandor::KestDiff::RowThreading machine = Tandor::KestDiff::rowThreading();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Tandor::KestDiff::setRowThreading({c.threads, 1, 0, 2048});
+        std::stop_source source;
+        RunControl control(source.get_token());
+        // The rows to do grow twice: by the matcher's rows when the forward pass starts (after
+        // the hashing), and by the walk's when the walk starts.
+        int64_t hashingToDo = -1;
+        int64_t forwardToDo = -1;
+        int64_t stoppedAt = -1;
+        int64_t leftAtStop = 0;
+        std::chrono::steady_clock::time_point stopTime;
+        control.setCounted([&](const RunControl &counted) {
+            if (hashingToDo < 0)
+                hashingToDo = counted.rowsToDo();
+            if (forwardToDo < 0 && counted.rowsToDo() > hashingToDo)
+                forwardToDo = counted.rowsToDo();
+            if (stoppedAt >= 0 || forwardToDo < 0 || counted.rowsToDo() <= forwardToDo)
+                return;
+            stoppedAt = counted.rowsDone();
+            leftAtStop = counted.rowsToDo() - counted.rowsDone();
+            stopTime = std::chrono::steady_clock::now();
+            source.request_stop();
+        });
+        Tandor::KestDiff::Diff diff(a, b, true, &control);
+        diff.setMatchPath(MatchPath::BitRows);
+        diff.setRowBudget(c.rowBudget);
+        bool stopped = false;
+        try {
+            diff.Calculate();
+        } catch (const Tandor::KestDiff::RunStopped &) {
+            stopped = true;
+        }
+        const auto stopToEnd = std::chrono::steady_clock::now() - stopTime;
+        EXPECT_TRUE(stopped);
+        if (stoppedAt < 0) {
+            ADD_FAILURE() << "no stop during the walk back: it counted no rows";
+            continue;
+        }
+        EXPECT_GE(leftAtStop, count / 2);
+        EXPECT_LT(stopToEnd, std::chrono::milliseconds(500));
     }
     Tandor::KestDiff::setRowThreading(machine);
 }
