@@ -195,6 +195,17 @@ private:
         return {win->pane(index)->text(), win->fileBytes(index), win->title(index)->text()};
     }
 
+    // A file that could not be shown changes nothing but the pane's title, which says why.
+    void expectRefused(int index, const PaneState &was)
+    {
+        const PaneState now = paneState(index);
+        QCOMPARE(now.text, was.text);
+        QCOMPARE(now.kept, was.kept);
+        QVERIFY2(now.title.contains(QLatin1Char(':')) ||
+                     now.title.contains(QStringLiteral("too big")),
+                 qPrintable(now.title));
+    }
+
     // The pane shows exactly the bytes, decoded in its encoding, and the comparison runs on them.
     void verifyShows(int index, const QByteArray &bytes)
     {
@@ -380,16 +391,16 @@ private Q_SLOTS:
         for (int index = 0; index < 2; ++index) {
             const PaneState was = paneState(index);
             load(index, file);
-            QCOMPARE(paneState(index), was);
+            expectRefused(index, was);
             // The same through a drop and an open-document request.
             DragItem item(QList<QUrl>{QUrl::fromLocalFile(file)});
             win->dropFiles(item, index);
-            QCOMPARE(paneState(index), was);
+            expectRefused(index, was);
         }
         const PaneState was = paneState(0);
         App::instance()->openDocument(file);
         QCOMPARE(App::instance()->openBatchFilled(), 1);
-        QCOMPARE(paneState(0), was);
+        expectRefused(0, was);
         if (writer >= 0)
             ::close(writer);
         QCOMPARE(stateOf(folder), before);
@@ -404,7 +415,7 @@ private Q_SLOTS:
         before = stateOf(folder);
         const PaneState was = paneState(1);
         load(1, pathString("secret"));
-        QCOMPARE(paneState(1), was);
+        expectRefused(1, was);
         QCOMPARE(stateOf(folder), before);
     }
 

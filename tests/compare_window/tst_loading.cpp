@@ -303,10 +303,10 @@ private Q_SLOTS:
         QVERIFY(kept.endsWith('\n'));
         QVERIFY(LoadBound(memory).fits(kept.size(), kept.count('\n') + 1));
         QVERIFY(kept.size() > 30000);
-        QCOMPARE(win->pane(0)->document()->blockCount(), int(kept.count('\n')) + 1);
+        QCOMPARE(win->pane(0)->lineCount(), int(kept.count('\n')) + 1);
         const QString shown = QStringLiteral("first %1 KB").arg(kept.size() / 1024);
         QCOMPARE(win->title(0)->text(), QStringLiteral("lines.txt (%1)").arg(shown));
-        QCOMPARE(told, QStringLiteral("only the %1 shown").arg(shown));
+        QCOMPARE(told, QStringLiteral("lines.txt: only the %1 shown").arg(shown));
     }
 
     // A file of short lines that keeps growing while it loads ("yes > file") stops at the bound.
@@ -342,7 +342,7 @@ private Q_SLOTS:
         QVERIFY(LoadBound(memory).fits(kept.size(), kept.count('\n') + 1));
         QVERIFY2(win->title(0)->text().startsWith(QStringLiteral("growing.txt (first ")),
                  qPrintable(win->title(0)->text()));
-        QVERIFY2(told.startsWith(QStringLiteral("only the first ")), qPrintable(told));
+        QVERIFY2(told.startsWith(QStringLiteral("growing.txt: only the first ")), qPrintable(told));
     }
 
     // A file too big for the memory available is refused before any reading, with a message in
@@ -364,9 +364,9 @@ private Q_SLOTS:
                  qPrintable(win->title(0)->text()));
     }
 
-    // A refusal over an earlier one (another file, or the same with other memory available)
-    // gives back the title from before both, not the earlier refusal.
-    void aRefusalOverARefusalGivesBackTheTitle()
+    // A refusal over an earlier one shows the later one; the next file loaded takes the title
+    // back, with its own name.
+    void aRefusalOverARefusalShowsTheLaterOne()
     {
         QStringList paths;
         for (const QString &name : {QStringLiteral("huge1.txt"), QStringLiteral("huge2.txt")}) {
@@ -376,18 +376,15 @@ private Q_SLOTS:
                 QSKIP("the file system holds no sparse file of 1 TB");
             paths.append(file.fileName());
         }
-        const QString before = win->title(0)->text();
         load(0, paths[0]);
-        QTest::qWait(1000);
         load(0, paths[1]);
         QVERIFY(win->title(0)->text().startsWith(QStringLiteral("huge2.txt is too big")));
-        QTRY_COMPARE_WITH_TIMEOUT(win->title(0)->text(), before, 12000);
+        load(0, writeFile(dir, QStringLiteral("small.txt"), "small\n"));
+        QCOMPARE(win->title(0)->text(), QStringLiteral("small.txt"));
     }
 
-    // A text long enough to be decoded and handed to the pane in many slices is the decoding of
-    // the whole file: no character cut at a slice's end, no CR LF taken for two line ends, marks
-    // in every slice, lines too long for the document whole (with marks in the part it does not
-    // hold).
+    // A text long enough to be decoded in many slices is the decoding of the whole file: no
+    // character cut at a slice's end, no CR LF taken for two line ends, long lines whole.
     void aLongTextIsTheDecodingOfTheWhole_data()
     {
         QTest::addColumn<int>("row");
