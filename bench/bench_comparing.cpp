@@ -28,7 +28,6 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QProgressBar>
-#include <QTextDocument>
 #include <QTimer>
 
 #include <sys/resource.h>
@@ -43,7 +42,8 @@ using namespace Tandor;
 
 namespace {
 
-// Notes when each pane first draws some of its text.
+// Notes when each pane first draws some of the text it is given after the launch (not the
+// demonstration text it shows before).
 class FirstText : public QObject
 {
 public:
@@ -53,6 +53,8 @@ public:
         for (int i = 0; i < 2; ++i) {
             m_panes[i] = win.pane(i);
             m_panes[i]->viewport()->installEventFilter(this);
+            QObject::connect(m_panes[i], &TextView::textReplaced, this,
+                             [this, i] { m_given[i] = true; });
         }
     }
     // Milliseconds from the launch to the first picture of pane `index` with text; -1 if none.
@@ -63,7 +65,7 @@ protected:
     {
         for (int i = 0; i < 2; ++i) {
             if (event->type() == QEvent::Paint && watched == m_panes[i]->viewport() &&
-                m_at[i] < 0 && m_panes[i]->textLength() > 0)
+                m_at[i] < 0 && m_given[i] && m_panes[i]->textLength() > 0)
                 m_at[i] = ms(m_launch);
         }
         return false;
@@ -73,6 +75,7 @@ private:
     const QElapsedTimer &m_launch;
     std::array<TextPane *, 2> m_panes{};
     std::array<double, 2> m_at{-1, -1};
+    std::array<bool, 2> m_given{false, false};
 };
 
 // The "never frozen" probe: every 1.5 s the window's width changes, and the time until pane A

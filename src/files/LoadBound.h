@@ -5,21 +5,22 @@
 
 namespace Tandor {
 
-// What a text loaded into a pane costs in memory, per byte of the file and per line, at the peak
-// of its load: the bytes kept, their decoding, the text the pane takes and the pane's document,
-// whose blocks (one for each line) cost far more than their characters.
+// What a text loaded into a pane costs in memory, per byte of the file and per line: the bytes
+// kept, their decoding in the pane's text store (two bytes a character, and two for each line's
+// start), and what the comparison adds for each line (its view, 16 bytes, and the engine's tables).
 //
-// Measured with `/usr/bin/time -f %M` and the peak the load reports, on `bench_window --load` of
-// four files (offscreen, RelWithDebInfo): `y` lines of 2 and 4 MB (1 and 2 million lines) peaked at
-// 175 and 317 MB, lines of 80 characters of 10 and 20 MB (125,000 and 250,000 lines) at 98 and
-// 162 MB. The differences give about 5 bytes per byte and 139 per line; the figures below round
-// them up. They belong to the pane's text view: measure again when it changes.
+// The load's part was measured with `/usr/bin/time -f %M` and the peak the load reports, on
+// `bench_window --load` of four files (offscreen, RelWithDebInfo): `y` lines of 4 and 8 MB (2 and 4
+// million lines) peaked at 49 and 65 MB, lines of 80 characters of 21 and 42 MB (262,000 and
+// 524,000 lines) at 94 and 155 MB. The differences give about 2.9 bytes per byte and 2.3 per line;
+// the figures below round them up and add the comparison's 16 bytes of view and about 20 of the
+// engine for each line. They belong to the pane's text view: measure again when it changes.
 //
 // A load may take a share of the memory available when it starts: the other pane's text and the
-// comparison (about twice the two texts' size, and the lines' views) need room too.
+// comparison need room too.
 namespace LoadCost {
-constexpr qint64 bytesPerFileByte = 6;
-constexpr qint64 bytesPerLine = 150;
+constexpr qint64 bytesPerFileByte = 4;
+constexpr qint64 bytesPerLine = 40;
 constexpr qint64 availableMemoryShare = 2;
 } // namespace LoadCost
 

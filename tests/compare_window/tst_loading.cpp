@@ -272,7 +272,8 @@ private Q_SLOTS:
 
     // The memory bound counts a text's lines as well as its bytes: a text of short lines stops
     // after the last line that fits, says so in its title and tells the one who asked; a text of
-    // long lines of the same size fits. The bound is made small: what 20,000 lines of "y" cost.
+    // long lines of the same size fits. The bound is made small: what the text of long lines
+    // costs.
     void theBoundCountsLines_data()
     {
         QTest::addColumn<QByteArray>("line");
@@ -287,7 +288,7 @@ private Q_SLOTS:
         const int size = 400000;
         const QByteArray bytes = line.repeated(size / line.size());
         const QString path = writeFile(dir, QStringLiteral("lines.txt"), bytes);
-        const qint64 memory = LoadBound::cost(40000, 20000);
+        const qint64 memory = LoadBound::cost(size, size / 80 + 1);
         QVERIFY(LoadBound(memory).fits(bytes.size(), 1));
         win->setLoadMemory(memory);
         const QString told = win->loadFile(path, 0);
@@ -330,7 +331,7 @@ private Q_SLOTS:
                 }
             });
         });
-        const qint64 memory = LoadBound::cost(20000, 10000);
+        const qint64 memory = LoadBound::cost(200000, 25000);
         win->setLoadMemory(memory);
         const QString told = win->loadFile(path, 0);
         stop = true;
