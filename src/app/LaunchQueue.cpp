@@ -6,6 +6,7 @@
 #include "files/DescriptorReader.h"
 #include "files/EscapeKeyState.h"
 #include "files/LocalPath.h"
+#include "files/SizeText.h"
 
 #include <QTimer>
 
@@ -43,17 +44,6 @@ QString whyUnreadable(const QString &path)
 
 // How often a pipe's reading looks at the Escape key and the launches waiting behind it.
 constexpr int readingWatchMs = 50;
-
-// "12 KB", "289 MB", "1.5 GB", as a cut load's title says it.
-QString sizeText(qint64 bytes)
-{
-    constexpr qint64 kilo = 1024;
-    if (bytes < kilo * kilo)
-        return QStringLiteral("%1 KB").arg(std::max<qint64>(bytes / kilo, bytes > 0 ? 1 : 0));
-    if (bytes < kilo * kilo * kilo)
-        return QStringLiteral("%1 MB").arg(bytes / (kilo * kilo));
-    return QStringLiteral("%1 GB").arg(double(bytes) / double(kilo * kilo * kilo), 0, 'f', 1);
-}
 
 QString pipeWaitNotice(const QString &name)
 {

@@ -6,6 +6,7 @@
 #include "files/EscapeKeyState.h"
 #include "files/FileReader.h"
 #include "files/LoadBound.h"
+#include "files/SizeText.h"
 #include "widgets/WindowHost.h"
 
 #include <QCoreApplication>
@@ -24,17 +25,6 @@ const QString loadingMessage = QStringLiteral("読込み中（Escキーで中断
 
 // The pane's offsets are ints.
 constexpr qint64 mostFileBytes = INT_MAX;
-
-// "12 KB", "289 MB", "1.5 GB".
-QString sizeText(qint64 bytes)
-{
-    constexpr qint64 kilo = 1024;
-    if (bytes < kilo * kilo)
-        return QStringLiteral("%1 KB").arg(std::max<qint64>(bytes / kilo, bytes > 0 ? 1 : 0));
-    if (bytes < kilo * kilo * kilo)
-        return QStringLiteral("%1 MB").arg(bytes / (kilo * kilo));
-    return QStringLiteral("%1 GB").arg(double(bytes) / double(kilo * kilo * kilo), 0, 'f', 1);
-}
 
 // Why FileReader could not open `file`.
 QString whyNotOpened(const QString &file)

@@ -50,6 +50,40 @@ struct Load
     QByteArray head; // the first bytes taken
 };
 
+// A git repository in a temporary folder, with a home of its own and `tandor --wait` set up as
+// the difftool "tandor".
+struct ScratchRepository
+{
+    ScratchRepository(QProcessEnvironment base, const QString &tandor)
+        : env(std::move(base))
+    {
+        env.insert(QStringLiteral("HOME"), home.path());
+        env.insert(QStringLiteral("GIT_CONFIG_NOSYSTEM"), QStringLiteral("1"));
+        for (const char *who : {"AUTHOR", "COMMITTER"}) {
+            env.insert(QStringLiteral("GIT_%1_NAME").arg(QLatin1String(who)), QStringLiteral("T"));
+            env.insert(QStringLiteral("GIT_%1_EMAIL").arg(QLatin1String(who)),
+                       QStringLiteral("t@example.org"));
+        }
+        ready = git({QStringLiteral("init"), QStringLiteral("-q")}) &&
+                git({QStringLiteral("config"), QStringLiteral("difftool.tandor.cmd"),
+                     QStringLiteral(R"("%1" --wait "$LOCAL" "$REMOTE")").arg(tandor)});
+    }
+    bool isReady() const { return ready; }
+    bool git(const QStringList &args) const
+    {
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.setWorkingDirectory(folder.path());
+        p.start(QStringLiteral("git"), args);
+        return p.waitForFinished(30000) && p.exitCode() == 0;
+    }
+
+    QTemporaryDir home;
+    QTemporaryDir folder;
+    QProcessEnvironment env;
+    bool ready = false;
+};
+
 } // namespace
 
 class LaunchTest : public QObject
@@ -346,26 +380,11 @@ private Q_SLOTS:
     {
         if (QStandardPaths::findExecutable(QStringLiteral("git")).isEmpty())
             QSKIP("git is not installed");
-        QTemporaryDir home;
-        QTemporaryDir repo;
-        QProcessEnvironment env = environment();
-        env.insert(QStringLiteral("HOME"), home.path());
-        env.insert(QStringLiteral("GIT_CONFIG_NOSYSTEM"), QStringLiteral("1"));
-        for (const char *who : {"AUTHOR", "COMMITTER"}) {
-            env.insert(QStringLiteral("GIT_%1_NAME").arg(QLatin1String(who)), QStringLiteral("T"));
-            env.insert(QStringLiteral("GIT_%1_EMAIL").arg(QLatin1String(who)),
-                       QStringLiteral("t@example.org"));
-        }
-        const auto git = [&](const QStringList &args) {
-            QProcess p;
-            p.setProcessEnvironment(env);
-            p.setWorkingDirectory(repo.path());
-            p.start(QStringLiteral("git"), args);
-            return p.waitForFinished(30000) && p.exitCode() == 0;
-        };
-        QVERIFY(git({"init", "-q"}));
-        QVERIFY(git({"config", "difftool.tandor.cmd",
-                     QStringLiteral(R"("%1" --wait "$LOCAL" "$REMOTE")").arg(tandorBinary())}));
+        ScratchRepository repository(environment(), tandorBinary());
+        QVERIFY(repository.isReady());
+        const QProcessEnvironment &env = repository.env;
+        const QTemporaryDir &repo = repository.folder;
+        const auto git = [&](const QStringList &args) { return repository.git(args); };
         QVERIFY(writeFile(QDir(repo.path()).filePath("notes.txt"), "old line\n"));
         QVERIFY(git({"add", "notes.txt"}));
         QVERIFY(git({"commit", "-q", "-m", "one"}));
@@ -452,26 +471,11 @@ private Q_SLOTS:
     {
         if (QStandardPaths::findExecutable(QStringLiteral("git")).isEmpty())
             QSKIP("git is not installed");
-        QTemporaryDir home;
-        QTemporaryDir repo;
-        QProcessEnvironment env = environment();
-        env.insert(QStringLiteral("HOME"), home.path());
-        env.insert(QStringLiteral("GIT_CONFIG_NOSYSTEM"), QStringLiteral("1"));
-        for (const char *who : {"AUTHOR", "COMMITTER"}) {
-            env.insert(QStringLiteral("GIT_%1_NAME").arg(QLatin1String(who)), QStringLiteral("T"));
-            env.insert(QStringLiteral("GIT_%1_EMAIL").arg(QLatin1String(who)),
-                       QStringLiteral("t@example.org"));
-        }
-        const auto git = [&](const QStringList &args) {
-            QProcess p;
-            p.setProcessEnvironment(env);
-            p.setWorkingDirectory(repo.path());
-            p.start(QStringLiteral("git"), args);
-            return p.waitForFinished(30000) && p.exitCode() == 0;
-        };
-        QVERIFY(git({"init", "-q"}));
-        QVERIFY(git({"config", "difftool.tandor.cmd",
-                     QStringLiteral(R"("%1" --wait "$LOCAL" "$REMOTE")").arg(tandorBinary())}));
+        ScratchRepository repository(environment(), tandorBinary());
+        QVERIFY(repository.isReady());
+        const QProcessEnvironment &env = repository.env;
+        const QTemporaryDir &repo = repository.folder;
+        const auto git = [&](const QStringList &args) { return repository.git(args); };
         QVERIFY(writeFile(QDir(repo.path()).filePath("notes.txt"), "notes\n"));
         QVERIFY(git({"add", "notes.txt"}));
         QVERIFY(git({"commit", "-q", "-m", "one"}));
