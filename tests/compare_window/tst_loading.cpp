@@ -310,36 +310,25 @@ private Q_SLOTS:
         QCOMPARE(told, QStringLiteral("lines.txt: only the %1 shown").arg(shown));
     }
 
-    // A file of short lines that keeps growing while it loads ("yes > file") stops at the bound.
-    // The writing starts once the load has opened the file (its first turn of the event loop), as
-    // fast as it goes.
+    // A file of short lines that grows while it loads ("yes > file") stops at the bound, and never
+    // goes past the size it had when it was opened. A megabyte of lines is appended on the load's
+    // first turn of the event loop, while its thread reads.
     void aGrowingFileOfShortLinesStopsAtTheBound()
     {
-        const QString path =
-            writeFile(dir, QStringLiteral("growing.txt"), QByteArray("y\n").repeated(100000));
-        std::atomic<bool> stop = false;
-        std::thread writer;
+        const QByteArray start = QByteArray("y\n").repeated(100000);
+        const QString path = writeFile(dir, QStringLiteral("growing.txt"), start);
         QTimer::singleShot(0, this, [&] {
-            writer = std::thread([&] {
-                QFile file(path);
-                if (!file.open(QIODevice::Append))
-                    return;
-                const QByteArray block = QByteArray("y\n").repeated(32 * 1024);
-                while (!stop) {
-                    file.write(block);
-                    file.flush();
-                }
-            });
+            QFile file(path);
+            if (file.open(QIODevice::Append))
+                file.write(QByteArray("y\n").repeated(512 * 1024));
         });
         const qint64 memory = LoadBound::cost(200000, 25000);
         win->setLoadMemory(memory);
         const QString told = win->loadFile(path, 0);
-        stop = true;
-        if (writer.joinable())
-            writer.join();
-        QVERIFY2(QFileInfo(path).size() > 200000, "the file did not grow during the load");
+        QCOMPARE(QFileInfo(path).size(), start.size() + 1024 * 1024);
         const QByteArray kept = win->fileBytes(0);
-        QVERIFY2(kept.size() > 10000, qPrintable(win->title(0)->text()));
+        QVERIFY2(kept.size() > 10000 && kept.size() < start.size(),
+                 qPrintable(win->title(0)->text()));
         QVERIFY(LoadBound(memory).fits(kept.size(), kept.count('\n') + 1));
         QVERIFY2(win->title(0)->text().startsWith(QStringLiteral("growing.txt (first ")),
                  qPrintable(win->title(0)->text()));
