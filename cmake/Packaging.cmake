@@ -83,8 +83,11 @@ set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-ipafont-gothic | fonts-noto-cjk")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)
 
-# Builds the package from this build and checks its contents, an unpacked install and the man
-# pages (tests/package/check-package).
-add_test(NAME package_deb
-  COMMAND bash ${PROJECT_SOURCE_DIR}/tests/package/check-package ${PROJECT_BINARY_DIR})
-set_tests_properties(package_deb PROPERTIES LABELS package TIMEOUT 600)
+# Builds the package from this build and checks its contents, an unpacked install, the man pages
+# and the hardening of its programs (tests/package/check-package). A sanitizer build is never
+# packaged: its programs carry the sanitizers' runtime instead of the release hardening.
+if(NOT TANDOR_SANITIZE)
+  add_test(NAME package_deb
+    COMMAND bash ${PROJECT_SOURCE_DIR}/tests/package/check-package ${PROJECT_BINARY_DIR})
+  set_tests_properties(package_deb PROPERTIES LABELS package TIMEOUT 600)
+endif()
