@@ -203,7 +203,8 @@ int main(int argc, char **argv)
     auto *progress = win->findChild<QProgressBar *>(QStringLiteral("comparisonProgress"));
 
     // The launch, as a launch with two files makes it (LaunchQueue): the first file's load into
-    // pane 0, then the second's into pane 1; then the poll compares once the panes are quiet.
+    // pane 0, the second file read meanwhile, then taken into pane 1; then the poll compares once
+    // the panes are quiet.
     QElapsedTimer launch;
     launch.start();
     const FirstText firstText(*win, launch);
@@ -232,6 +233,7 @@ int main(int argc, char **argv)
     const double residentBefore = residentMegabytes();
     ResizeProbe probe(*win, win->pane(0));
     resetPeakMemory();
+    win->readAhead(args[2], 1, args[1]);
     win->loadFile(args[1], 0);
     const double loadedA = ms(launch);
     const double residentA = residentMegabytes();
@@ -256,8 +258,8 @@ int main(int argc, char **argv)
     comparingCpu = threadCpuMs() - comparingCpu;
     comparingProcessCpu = processCpuMs() - comparingProcessCpu;
 
-    row("load of A (read, decode, set text)", loadedA);
-    row("load of B", loaded - loadedA);
+    row("load of A (read, decode, set text; B read meanwhile)", loadedA);
+    row("load of B, after A's", loaded - loadedA);
     row("launch to the first picture of text A", firstText.at(0));
     row("launch to the first picture of text B", firstText.at(1));
     row("launch to finished strip", strip);
@@ -274,7 +276,7 @@ int main(int argc, char **argv)
     textRow("  progress bar shown", progressShown ? "yes" : "no");
     textRow("  differences", QByteArray::number(qulonglong(win->differences().size())).constData());
     row("memory in use before the loads", residentBefore, "MB");
-    row("peak memory during the load of A", peakA, "MB");
+    row("peak memory during the load of A (and B's reading)", peakA, "MB");
     row("memory in use after the load of A", residentA, "MB");
     row("peak memory during the load of B", peakB, "MB");
     row("memory in use after the load of B", residentB, "MB");

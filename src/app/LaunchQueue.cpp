@@ -136,6 +136,12 @@ void LaunchQueue::advance()
     const Launch &launch = turn.pending.launch;
     const QPointer<LaunchQueue> self(this);
     const int count = std::min(int(launch.entries.size()), 2);
+    // The second file of a pair is read while the first loads.
+    if (turn.next == 0 && count == 2 && launch.entries[0].kind == Entry::Kind::Path &&
+        launch.entries[1].kind == Entry::Kind::Path) {
+        turn.readingAhead = m_app.comparisonWindow();
+        turn.readingAhead->readAhead(launch.entries[1].text, 1, launch.entries[0].text);
+    }
     while (turn.next < count && !turn.senderGone) {
         if (m_app.isQuitting())
             return;
@@ -289,6 +295,8 @@ void LaunchQueue::endTurn()
     if (!turn)
         return;
     Q_ASSERT(!turn->loading);
+    if (turn->readingAhead)
+        turn->readingAhead->dropReadAheads();
     m_readingWatch->stop();
     m_laterLaunchWaiting.invalidate();
     if (turn->reader) {

@@ -15,6 +15,8 @@ class QTimer;
 
 namespace Tandor {
 
+class DiffWin;
+
 class App;
 class DescriptorReader;
 class InstanceConnection;
@@ -77,6 +79,8 @@ private:
         QString readName;
         QString readStop; // why the reading was ended early, if it was
         std::uint64_t escapePresses = 0;
+        // The window reading the second file while the first loads.
+        QPointer<DiffWin> readingAhead;
     };
 
     void startNext();

@@ -2,6 +2,7 @@
 
 #include "compare_window/ComparisonRun.h"
 #include "compare_window/ConnectorStrip.h"
+#include "compare_window/FileLoad.h"
 #include "compare_window/PaneMarks.h"
 #include "compare_window/TextPane.h"
 #include "widgets/BevelMenuButton.h"

@@ -2,6 +2,7 @@
 
 #include "encoding/TextEncoding.h"
 #include "engine/Difference.h"
+#include "text_view/TextStore.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>
@@ -61,6 +62,15 @@ public:
     // Returns why the file is not shown whole, starting with its name, empty when it is; the
     // reason also stays in the pane's title until the pane's next load.
     QString loadFile(const QString &file, int index);
+    // Starts reading `file` for pane `index` before its turn, while the other pane's file loads,
+    // so that the two files of a pair load at once; the next loadFile of that file into that pane
+    // takes the reading over, any other load into the pane drops it. Only done when the two files
+    // cannot reach the memory bound together, so that the texts are those of loading them one
+    // after the other. `other` is the file the other pane is about to load.
+    void readAhead(const QString &file, int index, const QString &other);
+    // Drops the readings ahead no load took over; a pane showing the first lines of one gets its
+    // text and title back.
+    void dropReadAheads();
     // The memory a load may take (LoadBound); negative, the default: the memory the system says
     // is available when the load starts.
     void setLoadMemory(qint64 bytes) { m_loadMemory = bytes; }
@@ -160,8 +170,11 @@ private:
     // many units the text has.
     qsizetype fillPane(int index, FileLoad &load);
     // Waits, the event loop running, until the load is done; false when the window went away or
-    // the application is quitting.
-    bool waitForLoad(const FileLoad &load);
+    // the application is quitting. With a pane given, the load's preview is shown in it meanwhile.
+    bool waitForLoad(FileLoad &load, int previewPane = -1);
+    // Shows the first lines of a file that is still loading in pane `index`, which cannot be
+    // edited until the whole text is in.
+    void showPreview(int index, TextStore preview);
     void recordBlockStarts();
     // Marks (DiffWin_marks.cpp): the differences of a new result reach the panes' marks, and
     // the current difference is drawn stronger in the panes and on the strip.
@@ -250,6 +263,23 @@ private:
     std::array<int, 2> m_chosenEncodings{0, 0};
     std::array<TextEncoding, 8> m_encodings{};
     std::array<QByteArray, 2> m_fileBytes;
+    // A file being read for a pane before its turn (readAhead).
+    struct ReadAhead
+    {
+        QString file;
+        int encodingRow = 0;
+        QString name;
+        QString path;
+        std::unique_ptr<FileLoad> load;
+        std::shared_ptr<void> hold;
+        // Once the pane shows the file's first lines: what it showed before.
+        std::optional<TextStore> textBefore;
+        QString titleBefore;
+    };
+    void dropReadAhead(int index);
+    std::array<ReadAhead, 2> m_readAheads;
+    // Whether each pane shows the preview of a file still loading.
+    std::array<bool, 2> m_previewShown{false, false};
     // Each pane's file: its path (empty for bytes read elsewhere), its name, what follows the
     // name in the title ("(first 6 MB)"), and the title last shown for it (a title showing
     // anything else, a loading message or a problem, is left alone when the other pane's file

@@ -51,6 +51,8 @@ void DiffWin::encodingChosen(int index)
     const int row = button->menuValue();
     button->setCaption(button->rowText(row));
     m_chosenEncodings[i] = row;
+    // A file read ahead in the other encoding is read again by its load.
+    dropReadAhead(index);
     showInChosenEncoding(index);
 }
 

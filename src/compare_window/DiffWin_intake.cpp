@@ -42,7 +42,8 @@ void DiffWin::setUpIntake()
 }
 
 // The first file goes to pane `index`, the second to the other pane; further items are ignored.
-// The first file is read completely before the second.
+// The second file is read while the first loads (readAhead), and goes into its pane after the
+// first.
 void DiffWin::dropFiles(DragItem &item, int index)
 {
     if (!item.carriesFile())
@@ -53,6 +54,9 @@ void DiffWin::dropFiles(DragItem &item, int index)
     const QPointer<DiffWin> self(this);
     // The first text is not compared with the other pane's old one while the second loads.
     const std::shared_ptr<void> hold = holdComparison();
+    DragItem second = item;
+    if (second.next() && second.carriesFile())
+        readAhead(second.file(), q, item.file());
     const QString problem = loadFile(item.file(), p);
     if (!problem.isEmpty())
         qWarning().noquote() << QStringLiteral("tandor: %1").arg(problem);

@@ -13,9 +13,12 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPointer>
+#include <QScrollBar>
 
 #include <algorithm>
 #include <climits>
+#include <optional>
+#include <utility>
 
 namespace Tandor {
 
@@ -41,7 +44,68 @@ QString whyNotOpened(const QString &file)
     return QStringLiteral("cannot be read");
 }
 
+// Why `file`, opened as `reader`, cannot be loaded within `bound`; empty when it can. A file is
+// refused before any reading when its bytes alone do not fit; a text of short lines that does not
+// fit is cut at the bound as it is read.
+QString whyNotLoadable(const QString &file, const FileReader &reader, const LoadBound &bound)
+{
+    if (!reader.isOpen())
+        return QStringLiteral("%1: %2").arg(file, whyNotOpened(file));
+    const qint64 size = reader.sizeHint();
+    if (size > mostFileBytes || !bound.fits(size, 1))
+        return QStringLiteral("%1 is too big to load (%2; %3 of memory available)")
+            .arg(reader.displayName(), sizeText(size),
+                 sizeText(std::max<qint64>(bound.memory(), 0)));
+    return QString();
+}
+
 } // namespace
+
+void DiffWin::readAhead(const QString &file, int index, const QString &other)
+{
+    if (file.isEmpty() || index < 0 || index > 1)
+        return;
+    const size_t i = static_cast<size_t>(index);
+    m_readAheads[i] = ReadAhead();
+    auto reader = std::make_unique<FileReader>(file);
+    const FileReader first(other);
+    const LoadBound bound =
+        m_loadMemory >= 0 ? LoadBound(m_loadMemory) : LoadBound::ofAvailableMemory();
+    if (!whyNotLoadable(file, *reader, bound).isEmpty() || !first.isOpen())
+        return;
+    // Every byte a line: the most the two texts can cost.
+    const qint64 bytes = reader->sizeHint() + first.sizeHint();
+    if (!bound.fits(bytes, bytes + 2))
+        return;
+    const int encodingRow = m_chosenEncodings[i];
+    ReadAhead &ahead = m_readAheads[i];
+    ahead.file = file;
+    ahead.encodingRow = encodingRow;
+    ahead.name = reader->displayName();
+    ahead.path = reader->resolvedPath();
+    ahead.load = std::make_unique<FileLoad>(std::move(reader),
+                                            m_encodings[static_cast<size_t>(encodingRow)], bound);
+    ahead.hold = holdComparison();
+}
+
+void DiffWin::dropReadAhead(int index)
+{
+    const size_t i = static_cast<size_t>(index);
+    ReadAhead ahead = std::exchange(m_readAheads[i], ReadAhead());
+    if (!ahead.textBefore)
+        return;
+    TextPane *pane = m_panes[i];
+    pane->setStore(std::move(*ahead.textBefore));
+    pane->setReadOnly(false);
+    m_previewShown[i] = false;
+    m_titles[i]->setText(ahead.titleBefore);
+}
+
+void DiffWin::dropReadAheads()
+{
+    dropReadAhead(0);
+    dropReadAhead(1);
+}
 
 QString DiffWin::cutShortNote(qint64 bytes)
 {
@@ -63,43 +127,44 @@ QString DiffWin::loadFile(const QString &file, int index)
         return QString();
     const size_t i = static_cast<size_t>(index);
     QLineEdit *titleArea = m_titles[i];
-    auto reader = std::make_unique<FileReader>(file);
-    if (!reader->isOpen()) {
-        const QString problem = QStringLiteral("%1: %2").arg(file, whyNotOpened(file));
-        showLoadProblem(index, problem);
-        return problem;
+    const int encodingRow = m_chosenEncodings[i];
+    ReadAhead ahead = std::exchange(m_readAheads[i], ReadAhead());
+    std::unique_ptr<FileLoad> load;
+    QString name;
+    QString path;
+    if (ahead.load && ahead.file == file && ahead.encodingRow == encodingRow) {
+        load = std::move(ahead.load);
+        name = ahead.name;
+        path = ahead.path;
+    } else {
+        m_readAheads[i] = std::move(ahead);
+        dropReadAhead(index);
+        auto reader = std::make_unique<FileReader>(file);
+        const LoadBound bound =
+            m_loadMemory >= 0 ? LoadBound(m_loadMemory) : LoadBound::ofAvailableMemory();
+        const QString problem = whyNotLoadable(file, *reader, bound);
+        if (!problem.isEmpty()) {
+            showLoadProblem(index, problem);
+            return problem;
+        }
+        name = reader->displayName();
+        path = reader->resolvedPath();
+        load = std::make_unique<FileLoad>(std::move(reader),
+                                          m_encodings[static_cast<size_t>(encodingRow)], bound);
     }
-    const QString name = reader->displayName();
     const QString notLoaded = QStringLiteral("%1: not loaded").arg(name);
-    const QString path = reader->resolvedPath();
-    const qint64 size = reader->sizeHint();
-    const LoadBound bound =
-        m_loadMemory >= 0 ? LoadBound(m_loadMemory) : LoadBound::ofAvailableMemory();
-    // Refused before any reading when its bytes alone do not fit; a text of short lines that
-    // does not fit is cut at the bound as it is read.
-    if (size > mostFileBytes || !bound.fits(size, 1)) {
-        const QString problem =
-            QStringLiteral("%1 is too big to load (%2; %3 of memory available)")
-                .arg(name, sizeText(size), sizeText(std::max<qint64>(bound.memory(), 0)));
-        showLoadProblem(index, problem);
-        return problem;
-    }
     const std::shared_ptr<void> hold = holdComparison();
     EscapeKeyState::install();
-    const std::uint64_t escapePresses = EscapeKeyState::pressCount();
+    load->watchEscape(EscapeKeyState::pressCount());
 
     titleArea->setText(loadingMessage);
     titleArea->repaint();
 
-    const QPointer<DiffWin> self(this);
     const QPointer<QLineEdit> title(titleArea);
-    const int encodingRow = m_chosenEncodings[i];
-    FileLoad load(std::move(reader), m_encodings[static_cast<size_t>(encodingRow)], escapePresses,
-                  bound);
-    if (!waitForLoad(load) || !title)
+    if (!waitForLoad(*load, index) || !title)
         return notLoaded;
-    FileLoad::Result &result = load.result();
-    fillPane(index, load);
+    FileLoad::Result &result = load->result();
+    fillPane(index, *load);
     QByteArray &bytes = result.bytes;
     const bool cutShort = result.cutShort;
     if (bytes.size() < bytes.capacity() / 2)
@@ -126,24 +191,60 @@ QString DiffWin::loadFile(const QString &file, int index)
 
 // The event loop runs at least once during a load, however quick (the thread wakes it when done,
 // so the wait ends then).
-bool DiffWin::waitForLoad(const FileLoad &load)
+bool DiffWin::waitForLoad(FileLoad &load, int previewPane)
 {
     const QPointer<DiffWin> self(this);
     do {
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         if (!self || m_host.isQuitting())
             return false;
+        if (previewPane >= 0) {
+            if (std::optional<TextStore> preview = load.takePreview())
+                showPreview(previewPane, std::move(*preview));
+        }
+        // The first lines of a file read ahead, under the loading message too.
+        for (size_t i = 0; i < 2; ++i) {
+            ReadAhead &ahead = m_readAheads[i];
+            if (!ahead.load || ahead.textBefore)
+                continue;
+            if (std::optional<TextStore> preview = ahead.load->takePreview()) {
+                ahead.textBefore = m_panes[i]->store();
+                ahead.titleBefore = m_titles[i]->text();
+                m_titles[i]->setText(loadingMessage);
+                showPreview(int(i), std::move(*preview));
+            }
+        }
     } while (!load.isFinished());
     return true;
 }
 
-// The pane takes the text whole, as the load made it.
+void DiffWin::showPreview(int index, TextStore preview)
+{
+    TextPane *pane = m_panes[static_cast<size_t>(index)];
+    setPaneFont(index);
+    pane->setStore(std::move(preview));
+    pane->setReadOnly(true);
+    m_previewShown[static_cast<size_t>(index)] = true;
+}
+
+// The pane takes the text whole, as the load made it. Where its preview was shown, the pane
+// stays where it was scrolled to.
 qsizetype DiffWin::fillPane(int index, FileLoad &load)
 {
+    const size_t i = static_cast<size_t>(index);
+    TextPane *pane = m_panes[i];
+    const bool previewShown = std::exchange(m_previewShown[i], false);
+    const int topLine = pane->topLine();
+    const int across = pane->horizontalScrollBar()->value();
     setPaneFont(index);
     TextStore &text = load.result().text;
     const qsizetype units = text.length();
-    m_panes[static_cast<size_t>(index)]->setStore(std::move(text));
+    pane->setStore(std::move(text));
+    if (previewShown) {
+        pane->setReadOnly(false);
+        pane->setTopLine(topLine);
+        pane->horizontalScrollBar()->setValue(across);
+    }
     return units;
 }
 

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace Tandor {
 
@@ -18,6 +19,15 @@ namespace {
 constexpr qsizetype chunkBytes = 1024;
 // Bytes decoded at a time: the stop request and the Escape key are looked at between slices.
 constexpr qsizetype sliceBytes = 64 * 1024;
+// Files this big give a preview of their first lines; smaller ones load in a moment anyway.
+constexpr qint64 previewFileBytes = 1024 * 1024;
+constexpr qsizetype previewBytes = 64 * 1024;
+
+void wakeUserInterface()
+{
+    if (QAbstractEventDispatcher *ui = QAbstractEventDispatcher::instance(qApp->thread()))
+        ui->wakeUp();
+}
 
 // Decoding into a QString that is used again for every slice.
 class SliceBuffer final : public Utf16Buffer
@@ -44,8 +54,22 @@ FileLoad::FileLoad(std::unique_ptr<FileReader> reader, TextEncoding encoding,
     : m_reader(std::move(reader))
     , m_encoding(encoding)
     , m_escapePresses(escapePresses)
+    , m_escapeWatched(true)
     , m_escapable(true)
     , m_bound(bound)
+    , m_previewWanted(m_reader->sizeHint() > previewFileBytes)
+    , m_thread([this](std::stop_token stop) { run(stop); })
+{
+}
+
+FileLoad::FileLoad(std::unique_ptr<FileReader> reader, TextEncoding encoding, LoadBound bound)
+    : m_reader(std::move(reader))
+    , m_encoding(encoding)
+    , m_escapePresses(0)
+    , m_escapeWatched(false)
+    , m_escapable(true)
+    , m_bound(bound)
+    , m_previewWanted(m_reader->sizeHint() > previewFileBytes)
     , m_thread([this](std::stop_token stop) { run(stop); })
 {
 }
@@ -53,6 +77,7 @@ FileLoad::FileLoad(std::unique_ptr<FileReader> reader, TextEncoding encoding,
 FileLoad::FileLoad(QByteArray bytes, TextEncoding encoding)
     : m_encoding(encoding)
     , m_escapePresses(0)
+    , m_escapeWatched(false)
     , m_escapable(false)
     , m_result{std::move(bytes), TextStore(), {}, false, false, false}
     , m_thread([this](std::stop_token stop) { run(stop); })
@@ -77,8 +102,45 @@ void FileLoad::run(std::stop_token stop)
     if (!stop.stop_requested())
         m_result.text = m_text.take();
     m_finished.store(true, std::memory_order_release);
-    if (QAbstractEventDispatcher *ui = QAbstractEventDispatcher::instance(qApp->thread()))
-        ui->wakeUp();
+    wakeUserInterface();
+}
+
+void FileLoad::watchEscape(std::uint64_t escapePresses)
+{
+    m_escapePresses.store(escapePresses, std::memory_order_relaxed);
+    m_escapeWatched.store(true, std::memory_order_release);
+}
+
+bool FileLoad::escapePressed() const
+{
+    return m_escapable && m_escapeWatched.load(std::memory_order_acquire) &&
+           EscapeKeyState::pressedSince(m_escapePresses.load(std::memory_order_relaxed));
+}
+
+std::optional<TextStore> FileLoad::takePreview()
+{
+    const std::lock_guard lock(m_previewMutex);
+    return std::exchange(m_preview, std::nullopt);
+}
+
+// The lines of the first bytes read, up to their last line feed.
+void FileLoad::makePreview()
+{
+    m_previewWanted = false;
+    const QByteArray &bytes = m_result.bytes;
+    const qsizetype lastLineFeed = bytes.lastIndexOf('\n');
+    if (lastLineFeed < 0)
+        return;
+    QString text;
+    SliceBuffer buffer(text);
+    m_encoding.decode(std::string_view(bytes.constData(), size_t(lastLineFeed + 1)), buffer);
+    TextStore::Builder preview;
+    preview.append(text);
+    {
+        const std::lock_guard lock(m_previewMutex);
+        m_preview = preview.take();
+    }
+    wakeUserInterface();
 }
 
 void FileLoad::read(std::stop_token stop)
@@ -103,10 +165,12 @@ void FileLoad::read(std::stop_token stop)
             m_result.bounded = true;
             return;
         }
-        if (EscapeKeyState::pressedSince(m_escapePresses)) {
+        if (escapePressed()) {
             m_result.cutShort = !m_reader->atEnd();
             return;
         }
+        if (m_previewWanted && bytes.size() >= previewBytes)
+            makePreview();
     }
     m_result.readFailed = m_reader->failed();
 }
@@ -133,7 +197,7 @@ void FileLoad::decode(std::stop_token stop)
         units += slice.size();
         m_result.sliceEnds.push_back({units, to});
         from = to;
-        if (m_escapable && from < bytes.size() && EscapeKeyState::pressedSince(m_escapePresses)) {
+        if (from < bytes.size() && escapePressed()) {
             m_result.bytes.truncate(from);
             m_result.cutShort = true;
         }

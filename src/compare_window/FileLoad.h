@@ -10,6 +10,8 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -30,6 +32,9 @@ class FileReader;
 // character before it is invalid on its own either way), so the text is the decoding of the
 // whole; ISO-2022-JP, whose shifts carry over line ends, is decoded whole. The slices give the
 // places where the text can be cut short with the bytes that make it (sliceEnds).
+//
+// A file of more than a megabyte also gives a preview: its first lines (about 64 KB of them),
+// decoded as soon as they are read, so that the pane can show them while the rest loads.
 //
 // When the work is done, the user-interface thread's event dispatcher is woken, so a loop that
 // waits for events there sees isFinished(). Destroying the load stops the work within a chunk or
@@ -65,6 +70,9 @@ public:
     // end that keeps the text within `bound` (a text of short lines costs many times its size).
     FileLoad(std::unique_ptr<FileReader> reader, TextEncoding encoding, std::uint64_t escapePresses,
              LoadBound bound = {});
+    // The same, for a load started ahead of its turn (the second file of a pair, while the first
+    // loads): Escape does not stop it until watchEscape.
+    FileLoad(std::unique_ptr<FileReader> reader, TextEncoding encoding, LoadBound bound);
     // Starts decoding bytes already read (another encoding chosen for them) on a thread of its
     // own; Escape does not stop it, as the text must stay the decoding of all the bytes.
     FileLoad(QByteArray bytes, TextEncoding encoding);
@@ -73,7 +81,13 @@ public:
     FileLoad(const FileLoad &) = delete;
     FileLoad &operator=(const FileLoad &) = delete;
 
+    // From now on, a press of Escape since `escapePresses` stops the load.
+    void watchEscape(std::uint64_t escapePresses);
+
     bool isFinished() const { return m_finished.load(std::memory_order_acquire); }
+    // The preview, once, when it is ready (the event dispatcher is woken then); the text's first
+    // lines, decoded as the whole text will be.
+    std::optional<TextStore> takePreview();
     // The result, once finished.
     Result &result() { return m_result; }
 
@@ -81,17 +95,23 @@ private:
     void run(std::stop_token stop);
     void read(std::stop_token stop);
     void decode(std::stop_token stop);
+    void makePreview();
+    bool escapePressed() const;
 
     // The text as it is decoded, slice by slice, until it makes the result.
     TextStore::Builder m_text;
 
     std::unique_ptr<FileReader> m_reader;
     TextEncoding m_encoding;
-    std::uint64_t m_escapePresses;
+    std::atomic<std::uint64_t> m_escapePresses;
+    std::atomic<bool> m_escapeWatched;
     bool m_escapable;
     LoadBound m_bound;
     Result m_result;
     std::atomic<bool> m_finished{false};
+    bool m_previewWanted = false;
+    std::mutex m_previewMutex;
+    std::optional<TextStore> m_preview;
     // Last, so that the thread starts after everything it uses is made.
     std::jthread m_thread;
 };

@@ -5,6 +5,8 @@
 #include "compare_window/FileLoad.h"
 #include "compare_window/TextPane.h"
 #include "encoding/TextEncoding.h"
+#include "files/EscapeKeyState.h"
+#include "files/FileReader.h"
 #include "files/LoadBound.h"
 #include "widgets/BevelMenuButton.h"
 
@@ -14,6 +16,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QMap>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QScrollBar>
@@ -25,6 +28,7 @@
 #include <atomic>
 #include <chrono>
 #include <climits>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -537,6 +541,98 @@ private Q_SLOTS:
         QVERIFY(innerRan);
         QCOMPARE(win->fileBytes(1), longBytes);
         QCOMPARE(win->title(1)->text(), QStringLiteral("long.txt"));
+    }
+
+    // A file of megabytes gives its first lines before the rest is read: a whole number of lines,
+    // as the whole text begins. A small file gives none.
+    void aBigFileGivesAPreviewOfItsFirstLines()
+    {
+        releaseEscape();
+        const QByteArray bytes = numberedLines(150 * 1000);
+        const QString big = writeFile(dir, QStringLiteral("big.txt"), bytes);
+        FileLoad load(std::make_unique<FileReader>(big), TextEncoding(),
+                      EscapeKeyState::pressCount());
+        QTRY_VERIFY(load.isFinished());
+        const std::optional<TextStore> preview = load.takePreview();
+        QVERIFY(preview);
+        const QString whole = load.result().text.toString();
+        const QString first = preview->toString();
+        QVERIFY(first.size() >= 32 * 1024);
+        QVERIFY(first.size() < whole.size());
+        QVERIFY(first.endsWith(QLatin1Char('\n')));
+        QVERIFY(whole.startsWith(first));
+        QVERIFY(!load.takePreview());
+
+        FileLoad small(std::make_unique<FileReader>(
+                           writeFile(dir, QStringLiteral("small.txt"), numberedLines(5000))),
+                       TextEncoding(), EscapeKeyState::pressCount());
+        QTRY_VERIFY(small.isFinished());
+        QVERIFY(!small.takePreview());
+    }
+
+    // The second file of a pair read while the first loads: taken over by its load, or dropped
+    // when the pane gets another encoding or another file first, or when no load comes for it;
+    // a dropped reading leaves the pane as it was (its text, title and editing).
+    void aFileReadAheadIsTakenOverOrDropped_data()
+    {
+        QTest::addColumn<QString>("then");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("taken over") << "load"
+                                    << "b";
+        QTest::newRow("another encoding first") << "encoding"
+                                                << "b in EUC-JP";
+        QTest::newRow("another file first") << "other"
+                                            << "c";
+        QTest::newRow("no load comes") << "drop"
+                                       << "before";
+    }
+    void aFileReadAheadIsTakenOverOrDropped()
+    {
+        QFETCH(QString, then);
+        QFETCH(QString, expected);
+        releaseEscape();
+        // Megabytes each, so that the first lines of B may show while A loads.
+        const QByteArray a = numberedLines(100 * 1000);
+        const QByteArray b = "\xC6\xFC" + numberedLines(100 * 1000);
+        const QString fileA = writeFile(dir, QStringLiteral("a.txt"), a);
+        const QString fileB = writeFile(dir, QStringLiteral("b.txt"), b);
+        const QString fileC = writeFile(dir, QStringLiteral("c.txt"), "c\n");
+        win->pane(1)->setText(QStringLiteral("before\n"));
+        win->title(1)->setText(QStringLiteral("before"));
+        const QByteArray bytesBefore = win->fileBytes(1);
+
+        win->readAhead(fileB, 1, fileA);
+        load(0, fileA);
+        QCOMPARE(win->fileBytes(0), a);
+        if (then == QLatin1String("encoding")) {
+            auto *button = win->findChild<BevelMenuButton *>(QStringLiteral("encodingButton1"));
+            button->setMenuValue(3); // "Japanese EUC"
+            win->encodingChosen(1);
+            load(1, fileB);
+        } else if (then == QLatin1String("other")) {
+            load(1, fileC);
+        } else if (then == QLatin1String("drop")) {
+            win->dropReadAheads();
+        } else {
+            load(1, fileB);
+        }
+
+        const TextEncoding euc = TextEncoding::predefined(TextEncoding::Kind::EUCJP);
+        const QMap<QString, std::pair<QString, QByteArray>> shown{
+            {QStringLiteral("b"), {QString::fromUtf8(b), b}},
+            {QStringLiteral("b in EUC-JP"),
+             {QString::fromStdU16String(
+                  euc.decode(std::string_view(b.constData(), size_t(b.size())))),
+              b}},
+            {QStringLiteral("c"), {QStringLiteral("c\n"), QByteArray("c\n")}},
+            {QStringLiteral("before"), {QStringLiteral("before\n"), bytesBefore}}};
+        QCOMPARE(win->pane(1)->text(), shown[expected].first);
+        QCOMPARE(win->fileBytes(1), shown[expected].second);
+        QVERIFY(!win->pane(1)->isReadOnly());
+        QCOMPARE(win->title(1)->text(), expected == QLatin1String("before")
+                                            ? QStringLiteral("before")
+                                        : expected == QLatin1String("c") ? QStringLiteral("c.txt")
+                                                                         : QStringLiteral("b.txt"));
     }
 
     // Runs last: the application stays in its quitting state afterwards.
