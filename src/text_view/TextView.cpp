@@ -1,5 +1,7 @@
 #include "text_view/TextView.h"
 
+#include "text_view/TextViewAccessible.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
@@ -26,6 +28,7 @@ TextView::TextView(QWidget *parent)
     m_layouts.setFont(font());
     verticalScrollBar()->setSingleStep(1);
     updateScrollRanges();
+    makeAccessible(this);
 }
 
 TextView::~TextView() = default;

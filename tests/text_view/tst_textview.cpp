@@ -2,6 +2,7 @@
 // geometry: fixed rows, the top line, very long lines.
 #include "text_view/TextView.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QInputMethodEvent>
@@ -257,6 +258,60 @@ private Q_SLOTS:
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
                           QPoint(int(view->unitX(1, longLine.size() - 5)) + 1, y));
         QCOMPARE(view->caret(), view->store().lineStart(1) + longLine.size() - 5);
+    }
+
+    // Assistive technology reads the view as an editable multi-line text: lines, words and
+    // characters around an offset, the caret and the selection, where a character is, and edits.
+    void assistiveTechnologyReadsAndEditsTheText()
+    {
+        view->setText("one two\r\nthree\n");
+        QAccessibleInterface *access = QAccessible::queryAccessibleInterface(view);
+        QVERIFY(access);
+        QCOMPARE(access->role(), QAccessible::EditableText);
+        QVERIFY(access->state().multiLine && access->state().editable);
+        QAccessibleTextInterface *text = access->textInterface();
+        QVERIFY(text);
+        QCOMPARE(text->characterCount(), 15);
+
+        struct Case
+        {
+            int offset;
+            QAccessible::TextBoundaryType type;
+            QString at, before, after;
+        };
+        const QList<Case> cases{
+            {5, QAccessible::LineBoundary, "one two\r\n", "", "three\n"},
+            {10, QAccessible::LineBoundary, "three\n", "one two\r\n", ""},
+            {5, QAccessible::WordBoundary, "two", " ", "\r\n"},
+            {0, QAccessible::WordBoundary, "one", "", " "},
+            {4, QAccessible::CharBoundary, "t", " ", "w"},
+            {15, QAccessible::LineBoundary, "", "three\n", ""},
+        };
+        for (const Case &c : cases) {
+            int start = 0;
+            int end = 0;
+            QCOMPARE(text->textAtOffset(c.offset, c.type, &start, &end), c.at);
+            QCOMPARE(text->text(start, end), c.at);
+            QCOMPARE(text->textBeforeOffset(c.offset, c.type, &start, &end), c.before);
+            QCOMPARE(text->textAfterOffset(c.offset, c.type, &start, &end), c.after);
+        }
+
+        text->setCursorPosition(9);
+        QCOMPARE(view->caret(), 9);
+        text->setSelection(0, 4, 7);
+        QCOMPARE(view->selectedText(), QString("two"));
+        QCOMPARE(text->selectionCount(), 1);
+        // Where the "h" of "three" is drawn, and back.
+        const QRect h = text->characterRect(10);
+        QVERIFY(h.width() > 0);
+        QCOMPARE(text->offsetAtPoint(h.center()), 10);
+
+        access->editableTextInterface()->replaceText(4, 7, "2");
+        QCOMPARE(view->text(), QString("one 2\r\nthree\n"));
+        view->setReadOnly(true);
+        QVERIFY(access->state().readOnly);
+        access->editableTextInterface()->insertText(0, "x");
+        QCOMPARE(view->text(), QString("one 2\r\nthree\n"));
     }
 
 private:
