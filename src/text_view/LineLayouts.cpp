@@ -64,6 +64,76 @@ void LineLayouts::trim(qsizetype firstLine, qsizetype lastLine)
         else
             ++it;
     }
+    std::erase_if(m_slotWidths, [&](const auto &entry) {
+        return entry.first < firstLine || entry.first > lastLine;
+    });
+}
+
+qreal LineLayouts::advanceOf(QStringView text, qsizetype i) const
+{
+    const char16_t unit = text[i].unicode();
+    const QFontMetricsF metrics(m_font);
+    if (QChar::isHighSurrogate(unit) && i + 1 < text.size())
+        return metrics.horizontalAdvance(shown(text.sliced(i, 2))) / 2;
+    if (unit == u'\t' || QChar::isSurrogate(unit))
+        return 0;
+    return metrics.horizontalAdvance(shown(text.sliced(i, 1)));
+}
+
+qreal LineLayouts::slotWidth(const TextStore &store, qsizetype line)
+{
+    auto known = m_slotWidths.find(line);
+    if (known == m_slotWidths.end()) {
+        // Which units the line holds, each measured once (the pairs of one high half are
+        // characters of one block, measured by one), and the tabs of each piece.
+        std::vector<bool> seen(0x10000, false);
+        const qsizetype start = store.lineStart(line);
+        const qsizetype end = start + store.lineLength(line);
+        qreal widest = m_averageWidth;
+        std::vector<qsizetype> tabs(std::size_t((end - start) / piece + 1), 0);
+        for (qsizetype c = store.chunkAt(start);
+             c < store.chunkCount() && store.chunkStart(c) < end; ++c) {
+            const qsizetype chunkStart = store.chunkStart(c);
+            const QStringView text(store.chunk(c).text);
+            const qsizetype to = std::min(end, chunkStart + text.size());
+            for (qsizetype i = std::max(start, chunkStart); i < to; ++i) {
+                const char16_t unit = text[i - chunkStart].unicode();
+                if (unit == u'\t')
+                    ++tabs[std::size_t((i - start) / piece)];
+                if (!seen[unit]) {
+                    seen[unit] = true;
+                    widest =
+                        std::max(widest, advanceOf(text.first(to - chunkStart), i - chunkStart));
+                }
+            }
+        }
+        // A piece may start a unit late (not inside a surrogate pair), so it may hold a tab of
+        // the next count.
+        qsizetype mostTabs = 0;
+        for (std::size_t k = 0; k < tabs.size(); ++k)
+            mostTabs = std::max(mostTabs, tabs[k] + (k + 1 < tabs.size() ? tabs[k + 1] : 0));
+        known = m_slotWidths.emplace(line, Slots{widest, mostTabs}).first;
+    }
+    return qreal(piece + 1) * known->second.widest + qreal(known->second.mostTabs) * m_tabStop;
+}
+
+void LineLayouts::lineEdited(qsizetype line, QStringView inserted)
+{
+    m_pieces.clear();
+    const auto known = m_slotWidths.find(line);
+    const bool measured = known != m_slotWidths.end();
+    Slots kept = measured ? known->second : Slots();
+    m_slotWidths.clear();
+    // Much typed or pasted at once: measured again when next drawn.
+    if (!measured || inserted.size() > piece)
+        return;
+    for (qsizetype i = 0; i < inserted.size(); ++i) {
+        if (inserted[i] == u'\t')
+            ++kept.mostTabs;
+        else
+            kept.widest = std::max(kept.widest, advanceOf(inserted, i));
+    }
+    m_slotWidths.emplace(line, kept);
 }
 
 qsizetype LineLayouts::pieceStart(const TextStore &store, qsizetype lineStart, qsizetype lineLength,
@@ -90,7 +160,7 @@ LineLayouts::Piece &LineLayouts::layoutPiece(const TextStore &store, qsizetype l
     if (length > longLine) {
         from = pieceStart(store, start, length, k);
         to = pieceStart(store, start, length, k + 1);
-        made.x = qreal(k) * qreal(piece) * m_averageWidth;
+        made.x = qreal(k) * slotWidth(store, line);
     }
     made.from = from;
     QList<QTextLayout::FormatRange> formats;
@@ -162,9 +232,9 @@ std::vector<LineLayouts::Piece *> LineLayouts::pieces(const TextStore &store, qs
         out.push_back(&layoutPiece(store, line, 0));
         return out;
     }
-    const qreal slot = qreal(piece) * m_averageWidth;
+    const qreal slot = slotWidth(store, line);
     const qsizetype last = (length - 1) / piece;
-    // One piece more on either side: a piece's glyphs may run past its slot.
+    // One piece more on either side, for glyphs that reach past their advance.
     const qsizetype firstK = std::clamp<qsizetype>(qsizetype(std::floor(left / slot)) - 1, 0, last);
     const qsizetype lastK = std::clamp<qsizetype>(qsizetype(std::floor(right / slot)) + 1, 0, last);
     for (qsizetype k = firstK; k <= lastK; ++k)
@@ -198,7 +268,7 @@ qsizetype LineLayouts::columnAt(const TextStore &store, qsizetype line, qreal x)
     const qsizetype length = store.lineLength(line);
     qsizetype column = 0;
     if (length > longLine) {
-        const qreal slot = qreal(piece) * m_averageWidth;
+        const qreal slot = slotWidth(store, line);
         column = std::clamp<qsizetype>(qsizetype(x / slot) * piece, 0, length);
     }
     Piece &at = pieceAt(store, line, column);
@@ -212,7 +282,7 @@ qreal LineLayouts::lineWidth(const TextStore &store, qsizetype line)
 {
     const qsizetype length = store.lineLength(line);
     if (length > longLine)
-        return qreal(length) * m_averageWidth;
+        return qreal((length - 1) / piece + 1) * slotWidth(store, line);
     const QTextLine textLine = layoutPiece(store, line, 0).layout.lineAt(0);
     return textLine.isValid() ? textLine.naturalTextWidth() : 0;
 }

@@ -19,9 +19,10 @@ namespace Tandor {
 // at the line's start, before any margin or scrolling).
 //
 // A line of up to longLine units is laid out whole. A longer one is laid out in pieces of
-// `piece` units, each placed at its slot (piece k at k * piece * the font's average width), so
-// that any part of it is laid out alone and the rest costs nothing: exact for fixed-width text,
-// an estimate of the line's width for other text.
+// `piece` units, each placed at its slot (piece k at k times the room the widest piece could
+// need: its units all as wide as the line's widest, its tabs whole tab stops), so that any part of
+// it is laid out alone and the rest costs nothing, and no piece runs into the next; narrow
+// characters leave room at a piece's end.
 class LineLayouts
 {
 public:
@@ -57,7 +58,15 @@ public:
     qreal averageWidth() const { return m_averageWidth; }
 
     // Forget every layout (the text changed).
-    void clear() { m_pieces.clear(); }
+    void clear()
+    {
+        m_pieces.clear();
+        m_slotWidths.clear();
+    }
+    // Forget every layout after an edit of one line that leaves the lines where they are
+    // (`inserted` holds no line ending, nor did what it replaced): the line's slots stay, widened
+    // for what came in, so that typing into a very long line does not measure it again.
+    void lineEdited(qsizetype line, QStringView inserted);
     // Forget the layouts of the lines the caller no longer shows, when many are kept.
     void trim(qsizetype firstLine, qsizetype lastLine);
 
@@ -77,6 +86,15 @@ private:
     static qsizetype pieceStart(const TextStore &store, qsizetype lineStart, qsizetype lineLength,
                                 qsizetype k);
     Piece &layoutPiece(const TextStore &store, qsizetype line, qsizetype k);
+    // The width of each slot of a long line.
+    qreal slotWidth(const TextStore &store, qsizetype line);
+    // Widest advance of one unit as drawn (half a surrogate pair's); 0 for a tab.
+    qreal advanceOf(QStringView text, qsizetype i) const;
+    struct Slots
+    {
+        qreal widest = 0;
+        qsizetype mostTabs = 0;
+    };
 
     QFont m_font;
     int m_rowHeight = 0;
@@ -92,6 +110,8 @@ private:
     QList<QTextLayout::FormatRange> m_preeditFormats;
     // By (line, piece number).
     std::map<std::pair<qsizetype, qsizetype>, std::unique_ptr<Piece>> m_pieces;
+    // slotWidth of the long lines on screen, by line.
+    std::map<qsizetype, Slots> m_slotWidths;
 };
 
 } // namespace Tandor

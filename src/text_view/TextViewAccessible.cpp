@@ -27,9 +27,8 @@ Range pieceAt(const TextStore &store, qsizetype offset, QAccessible::TextBoundar
 {
     switch (type) {
     case QAccessible::CharBoundary: {
-        const bool pair =
-            QChar::isHighSurrogate(store.at(offset)) && offset + 1 < store.length() &&
-            QChar::isLowSurrogate(store.at(offset + 1));
+        const bool pair = QChar::isHighSurrogate(store.at(offset)) && offset + 1 < store.length() &&
+                          QChar::isLowSurrogate(store.at(offset + 1));
         return {offset, offset + (pair ? 2 : 1)};
     }
     case QAccessible::WordBoundary: {
@@ -45,12 +44,10 @@ Range pieceAt(const TextStore &store, qsizetype offset, QAccessible::TextBoundar
         const qsizetype before = finder.toPreviousBoundary();
         return {start + std::max<qsizetype>(before, 0), start + (after < 0 ? length : after)};
     }
-    case QAccessible::NoBoundary:
-        return {0, store.length()};
+    case QAccessible::NoBoundary: return {0, store.length()};
     case QAccessible::SentenceBoundary:
     case QAccessible::ParagraphBoundary:
-    case QAccessible::LineBoundary:
-        break;
+    case QAccessible::LineBoundary: break;
     }
     return lineRange(store, store.lineAt(offset));
 }
@@ -156,8 +153,8 @@ QString TextViewAccessible::text(int startOffset, int endOffset) const
 {
     const TextStore &store = view()->store();
     const qsizetype start = std::clamp<qsizetype>(startOffset, 0, store.length());
-    const qsizetype end = endOffset < 0 ? store.length()
-                                        : std::clamp<qsizetype>(endOffset, start, store.length());
+    const qsizetype end =
+        endOffset < 0 ? store.length() : std::clamp<qsizetype>(endOffset, start, store.length());
     return store.mid(start, end - start);
 }
 
@@ -181,8 +178,7 @@ QString TextViewAccessible::textAtOffset(int offset, QAccessible::TextBoundaryTy
     return textOf(store, pieceAt(store, offset, boundaryType), startOffset, endOffset);
 }
 
-QString TextViewAccessible::textBeforeOffset(int offset,
-                                             QAccessible::TextBoundaryType boundaryType,
+QString TextViewAccessible::textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType,
                                              int *startOffset, int *endOffset) const
 {
     const TextStore &store = view()->store();

@@ -14,8 +14,15 @@ namespace Tandor {
 
 void TextView::apply(qsizetype position, qsizetype removed, const QString &inserted)
 {
+    const qsizetype line = m_store.lineAt(position);
+    const bool oneLine = m_store.lineAt(position + removed) == line && !inserted.contains(u'\n') &&
+                         !inserted.contains(u'\r');
     m_store.replace(position, removed, inserted);
-    m_layouts.clear();
+    // A CR typed before an LF, or an LF after a CR, joins a line ending with them.
+    if (oneLine && m_store.lineAt(position + inserted.size()) == line)
+        m_layouts.lineEdited(line, inserted);
+    else
+        m_layouts.clear();
     updateScrollRanges();
     viewport()->update();
     Q_EMIT contentsChanged(position, removed, inserted.size());

@@ -5,6 +5,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QFontMetricsF>
 #include <QInputMethodEvent>
 #include <QMimeData>
 #include <QScrollBar>
@@ -258,6 +259,26 @@ private Q_SLOTS:
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
                           QPoint(int(view->unitX(1, longLine.size() - 5)) + 1, y));
         QCOMPARE(view->caret(), view->store().lineStart(1) + longLine.size() - 5);
+    }
+
+    // A long line in a proportional font: every piece it is laid out in ends before the next
+    // begins, wide and narrow characters alike, so no glyphs are drawn over others.
+    void piecesOfALongLineDoNotOverlap()
+    {
+        QFont font(QStringLiteral("DejaVu Sans"));
+        font.setPixelSize(14);
+        view->setFont(font);
+        const QString unit = QStringLiteral("iW漢\t");
+        view->setText(unit.repeated(20000 / unit.size()));
+        const QFontMetricsF metrics(font);
+        for (qsizetype boundary = 1024; boundary < 20000; boundary += 1024) {
+            const QString last = view->store().mid(boundary - 1, 1);
+            const qreal lastEnd =
+                view->unitX(0, boundary - 1) +
+                (last == QStringLiteral("\t") ? 0 : metrics.horizontalAdvance(last));
+            QVERIFY2(lastEnd <= view->unitX(0, boundary) + 0.5,
+                     qPrintable(QString::number(boundary)));
+        }
     }
 
     // Assistive technology reads the view as an editable multi-line text: lines, words and
