@@ -103,7 +103,7 @@ DiffWin::DiffWin(WindowHost &host, QWidget *parent)
     };
     m_menuBar = host.menuBarFor(
         this,
-        {
+        withFileHandlers({
             {QStringLiteral("HelpLicense"), handled([&host] { host.showCopyright(); })},
             {QStringLiteral("HelpAbout"), handled([&host] { host.showAbout(); })},
             {QStringLiteral("HelpHelp"), handled([&host] { host.showManual(); })},
@@ -112,7 +112,7 @@ DiffWin::DiffWin(WindowHost &host, QWidget *parent)
             {QStringLiteral("ViewCharacterMarks"),
              handled([this] { toggleMark(Mark::Characters); })},
             {QStringLiteral("ViewLineNumbers"), handled([this] { toggleMark(Mark::LineNumbers); })},
-        });
+        }));
     setMenuBar(m_menuBar);
 
     setWindowTitle(QStringLiteral("Text Differences"));
@@ -127,6 +127,8 @@ DiffWin::DiffWin(WindowHost &host, QWidget *parent)
     resizeContent(designSize);
 
     setUpIntake();
+    setUpDiskWatch();
+    setFixedWidthFont(false);
     fillEncodingMenu(0);
     fillEncodingMenu(1);
     showDemoTexts();

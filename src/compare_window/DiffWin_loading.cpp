@@ -72,6 +72,8 @@ QString DiffWin::loadFile(const QString &file, int index)
     const QString name = reader->displayName();
     const QString notLoaded = QStringLiteral("%1: not loaded").arg(name);
     const QString path = reader->resolvedPath();
+    // Taken before the reading, so that a change while it lasts is told as well.
+    const DiskWatch::Stamp stamp = DiskWatch::stampOf(path);
     const qint64 size = reader->sizeHint();
     const LoadBound bound =
         m_loadMemory >= 0 ? LoadBound(m_loadMemory) : LoadBound::ofAvailableMemory();
@@ -119,7 +121,8 @@ QString DiffWin::loadFile(const QString &file, int index)
         note = cutShortNote(m_fileBytes[i].size());
         problem = QStringLiteral("%1: only the first %2 shown").arg(name, kept);
     }
-    m_titleSources[i] = {path, name, note, QString()};
+    m_titleSources[i] = {path, name, note, QString(), QString()};
+    m_diskWatch->watch(index, path, stamp);
     showTitles(index);
     return problem;
 }
@@ -173,8 +176,11 @@ void DiffWin::showTitles(int loaded)
         const bool showsName = !source.shown.isEmpty() && titleArea->text() == source.shown;
         if (static_cast<int>(i) != loaded && !showsName)
             continue;
-        source.shown =
-            source.note.isEmpty() ? names[i] : QStringLiteral("%1 %2").arg(names[i], source.note);
+        source.shown = names[i];
+        for (const QString &after : {source.note, source.diskNotice}) {
+            if (!after.isEmpty())
+                source.shown += QLatin1Char(' ') + after;
+        }
         titleArea->setText(source.shown);
         titleArea->setToolTip(source.path.isEmpty() ? source.name : source.path);
         titleArea->setCursorPosition(0);
