@@ -113,11 +113,18 @@ const std::map<QString, EditOp> &editItems()
 
 } // namespace
 
-const std::array<MenuBar::Row, 21> &MenuBar::rows()
+const std::array<MenuBar::Row, 30> &MenuBar::rows()
 {
     using K = Kind;
-    static const std::array<Row, 21> table{{
+    static const std::array<Row, 30> table{{
         {"FileMenu", "FileMenu", K::Menu, "File", ""},
+        {"FileMenu", "FileOpen", K::Item, "&Open Texts…", "Cmd+O"},
+        {"FileMenu", "FileOpenA", K::Item, "Open Text &A…", ""},
+        {"FileMenu", "FileOpenB", K::Item, "Open Text &B…", ""},
+        {"FileMenu", "FileOpenSeparator", K::Separator, "-", ""},
+        {"FileMenu", "FileSwapPanes", K::Item, "&Swap Panes", ""},
+        {"FileMenu", "FileReload", K::Item, "&Reload", "F5"},
+        {"FileMenu", "FileReloadSeparator", K::Separator, "-", ""},
         {"FileMenu", "FileClose", K::Item, "Close", "Cmd+W"},
         {"FileMenu", "FileQuit", K::QuitItem, "&Quit", "Cmd+Q"},
         {"EditMenu", "EditMenu", K::Menu, "Edit", ""},
@@ -134,6 +141,8 @@ const std::array<MenuBar::Row, 21> &MenuBar::rows()
         {"ViewMenu", "ViewLineMarks", K::CheckItem, "Marked &Lines", "Cmd+Shift+M"},
         {"ViewMenu", "ViewCharacterMarks", K::CheckItem, "Changed &Characters", "Cmd+Shift+C"},
         {"ViewMenu", "ViewLineNumbers", K::CheckItem, "Line &Numbers", "Cmd+Shift+L"},
+        {"ViewMenu", "ViewFontSeparator", K::Separator, "-", ""},
+        {"ViewMenu", "ViewFixedWidthFont", K::CheckItem, "&Fixed-Width Font", ""},
         {"HelpMenu", "HelpMenu", K::Menu, "Help", ""},
         {"HelpMenu", "HelpAbout", K::ApplicationItem, "About Tandor", ""},
         {"HelpMenu", "HelpHelp", K::Item, "Manual", ""},

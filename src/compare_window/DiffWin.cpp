@@ -104,7 +104,7 @@ DiffWin::DiffWin(WindowHost &host, QWidget *parent)
     };
     m_menuBar = host.menuBarFor(
         this,
-        {
+        withFileHandlers({
             {QStringLiteral("HelpLicense"), handled([&host] { host.showCopyright(); })},
             {QStringLiteral("HelpAbout"), handled([&host] { host.showAbout(); })},
             {QStringLiteral("HelpHelp"), handled([&host] { host.showManual(); })},
@@ -113,7 +113,7 @@ DiffWin::DiffWin(WindowHost &host, QWidget *parent)
             {QStringLiteral("ViewCharacterMarks"),
              handled([this] { toggleMark(Mark::Characters); })},
             {QStringLiteral("ViewLineNumbers"), handled([this] { toggleMark(Mark::LineNumbers); })},
-        });
+        }));
     setMenuBar(m_menuBar);
 
     setWindowTitle(QStringLiteral("Text Differences"));
@@ -128,6 +128,8 @@ DiffWin::DiffWin(WindowHost &host, QWidget *parent)
     resizeContent(designSize);
 
     setUpIntake();
+    setUpDiskWatch();
+    setFixedWidthFont(false);
     fillEncodingMenu(0);
     fillEncodingMenu(1);
     showDemoTexts();

@@ -2,19 +2,23 @@
 
 #include "encoding/TextEncoding.h"
 #include "engine/Difference.h"
+#include "files/DiskWatch.h"
 #include "text_view/TextStore.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QMainWindow>
+#include <QStringList>
 
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
 
+class QAction;
 class QLabel;
 class QLineEdit;
 class QMenuBar;
@@ -49,6 +53,8 @@ class WindowHost;
 //   DiffWin_loading.cpp     loadFile
 //   DiffWin_marks.cpp       the marks in the panes (View menu) and the current difference
 //   DiffWin_intake.cpp      drops on the panes and the window, bytes read elsewhere
+//   DiffWin_open.cpp        the File menu's open dialogs, Swap Panes and Reload
+//   DiffWin_disk.cpp        a shown file changed on disk: the notice in the pane's title
 // What it needs of the application (the menu bar, the quit request, the Help windows, the
 // open-document batch) comes through the WindowHost it is given.
 class DiffWin : public QMainWindow
@@ -124,6 +130,28 @@ public:
     // Prev do not move the panes.
     bool isResultOutOfDate() const { return m_resultOutOfDate; }
 
+    // The File menu (DiffWin_open.cpp). Asks for a file for pane `index` in a file dialog, or for
+    // both when `index` is -1 (the first file chosen goes to pane A, the second to B); what is
+    // chosen is loaded as a drop is.
+    void askForFiles(int index);
+    // Loads files as a drop does: the first into pane `index`, the second into the other pane.
+    void openFiles(const QStringList &files, int index);
+    // Exchanges the panes' texts, kept bytes, encodings and titles; the texts are compared again.
+    // Nothing happens while a text is coming in (a load or a decoding).
+    void swapPanes();
+    // Reads pane `index`'s file again, in the pane's encoding, keeping the pane's top line; a
+    // pane that shows no file of its own (the demonstration text, bytes from a pipe) stays.
+    void reloadFile(int index);
+    // Both panes' files, read again.
+    void reloadFiles();
+    // Whether pane `index`'s file changed on disk, or went away, since it was read.
+    DiskWatch::State diskState(int index) const;
+
+    // Both panes in the system's fixed-width font (the View menu), off when the window opens and
+    // kept for the window's life; off, a pane in ASCII still takes that font.
+    void setFixedWidthFont(bool on);
+    bool fixedWidthFont() const { return m_fixedWidthFont; }
+
     // What the panes show besides the text (the View menu); all on when the window opens, kept
     // for the window's life only. Lines: the differences' lines tinted, rules for one-sided
     // blocks, and the current difference drawn stronger in the panes and on the strip.
@@ -166,6 +194,14 @@ private:
     // the poll's record of the top lines and "All lines same !!".
     void applyComparison(std::shared_ptr<const std::vector<KestDiff::Difference>> differences);
     void setPaneFont(int index);
+    // The File menu's handlers (DiffWin_open.cpp).
+    std::map<QString, std::function<bool()>>
+    withFileHandlers(std::map<QString, std::function<bool()>> handlers);
+    // Follows the disk watch: pane `index`'s title tells of a change and offers Reload.
+    void setUpDiskWatch();
+    void showDiskState(int index);
+    // The folder an open dialog for pane `index` starts in.
+    QString dialogFolder(int index) const;
     // Hands a finished load's text to pane `index` in one step, in the pane's font; returns how
     // many units the text has.
     qsizetype fillPane(int index, FileLoad &load);
@@ -270,6 +306,7 @@ private:
         int encodingRow = 0;
         QString name;
         QString path;
+        DiskWatch::Stamp stamp;
         std::unique_ptr<FileLoad> load;
         std::shared_ptr<void> hold;
         // Once the pane shows the file's first lines: what it showed before.
@@ -290,8 +327,14 @@ private:
         QString name;
         QString note;
         QString shown;
+        // "(changed on disk)" or "(deleted on disk)" after the note.
+        QString diskNotice;
     };
     std::array<TitleSource, 2> m_titleSources;
+    DiskWatch *m_diskWatch = nullptr;
+    // In each title, shown while the pane's file differs from the one on disk.
+    std::array<QAction *, 2> m_reloadOffers{};
+    bool m_fixedWidthFont = false;
 
     // Controls, in creation order.
     QMenuBar *m_menuBar = nullptr;

@@ -4,7 +4,9 @@
 #include "compare_window/TextPane.h"
 #include "widgets/BevelMenuButton.h"
 
+#include <QAction>
 #include <QFontDatabase>
+#include <QMenuBar>
 
 namespace Tandor {
 
@@ -57,7 +59,8 @@ void DiffWin::encodingChosen(int index)
 }
 
 // Shows pane `index`'s kept bytes decoded in the pane's chosen encoding, in the font that goes with
-// it: the fixed-width font for ASCII, the system font otherwise. The bytes themselves never change.
+// it: the fixed-width font for ASCII (and for any encoding while View > Fixed-Width Font is on),
+// the system font otherwise. The bytes themselves never change.
 void DiffWin::showInChosenEncoding(int index)
 {
     const size_t i = static_cast<size_t>(index);
@@ -90,8 +93,20 @@ void DiffWin::showInChosenEncoding(int index)
 void DiffWin::setPaneFont(int index)
 {
     const size_t i = static_cast<size_t>(index);
-    m_panes[i]->setFont(QFontDatabase::systemFont(
-        m_chosenEncodings[i] == asciiRow ? QFontDatabase::FixedFont : QFontDatabase::GeneralFont));
+    const bool fixed = m_fixedWidthFont || m_chosenEncodings[i] == asciiRow;
+    m_panes[i]->setFont(
+        QFontDatabase::systemFont(fixed ? QFontDatabase::FixedFont : QFontDatabase::GeneralFont));
+}
+
+// The panes' rows take the new font's height at once; the strip is drawn again for them.
+void DiffWin::setFixedWidthFont(bool on)
+{
+    m_fixedWidthFont = on;
+    if (QAction *item = m_menuBar->findChild<QAction *>(QStringLiteral("ViewFixedWidthFont")))
+        item->setChecked(on);
+    setPaneFont(0);
+    setPaneFont(1);
+    updateStrip();
 }
 
 } // namespace Tandor

@@ -80,7 +80,8 @@ void DiffWin::showBytes(int index, const QByteArray &bytes, const QString &name,
     showInChosenEncoding(index);
     if (!self)
         return;
-    m_titleSources[i] = {QString(), name, note, QString()};
+    m_titleSources[i] = {QString(), name, note, QString(), QString()};
+    m_diskWatch->forget(index);
     showTitles(index);
 }
 

@@ -83,6 +83,7 @@ void DiffWin::readAhead(const QString &file, int index, const QString &other)
     ahead.encodingRow = encodingRow;
     ahead.name = reader->displayName();
     ahead.path = reader->resolvedPath();
+    ahead.stamp = DiskWatch::stampOf(ahead.path);
     ahead.load = std::make_unique<FileLoad>(std::move(reader),
                                             m_encodings[static_cast<size_t>(encodingRow)], bound);
     ahead.hold = holdComparison();
@@ -132,10 +133,13 @@ QString DiffWin::loadFile(const QString &file, int index)
     std::unique_ptr<FileLoad> load;
     QString name;
     QString path;
+    // Taken before the reading, so that a change while it lasts is told as well.
+    DiskWatch::Stamp stamp;
     if (ahead.load && ahead.file == file && ahead.encodingRow == encodingRow) {
         load = std::move(ahead.load);
         name = ahead.name;
         path = ahead.path;
+        stamp = ahead.stamp;
     } else {
         m_readAheads[i] = std::move(ahead);
         dropReadAhead(index);
@@ -149,6 +153,7 @@ QString DiffWin::loadFile(const QString &file, int index)
         }
         name = reader->displayName();
         path = reader->resolvedPath();
+        stamp = DiskWatch::stampOf(path);
         load = std::make_unique<FileLoad>(std::move(reader),
                                           m_encodings[static_cast<size_t>(encodingRow)], bound);
     }
@@ -184,7 +189,8 @@ QString DiffWin::loadFile(const QString &file, int index)
         note = cutShortNote(m_fileBytes[i].size());
         problem = QStringLiteral("%1: only the first %2 shown").arg(name, kept);
     }
-    m_titleSources[i] = {path, name, note, QString()};
+    m_titleSources[i] = {path, name, note, QString(), QString()};
+    m_diskWatch->watch(index, path, stamp);
     showTitles(index);
     return problem;
 }
@@ -274,8 +280,11 @@ void DiffWin::showTitles(int loaded)
         const bool showsName = !source.shown.isEmpty() && titleArea->text() == source.shown;
         if (static_cast<int>(i) != loaded && !showsName)
             continue;
-        source.shown =
-            source.note.isEmpty() ? names[i] : QStringLiteral("%1 %2").arg(names[i], source.note);
+        source.shown = names[i];
+        for (const QString &after : {source.note, source.diskNotice}) {
+            if (!after.isEmpty())
+                source.shown += QLatin1Char(' ') + after;
+        }
         titleArea->setText(source.shown);
         titleArea->setToolTip(source.path.isEmpty() ? source.name : source.path);
         titleArea->setCursorPosition(0);

@@ -173,6 +173,8 @@ void TextView::changeEvent(QEvent *event)
         m_layouts.setFont(font());
         updateScrollRanges();
         viewport()->update();
+        // Rows of another height show other lines.
+        Q_EMIT shownLinesChanged();
     }
 }
 

@@ -25,7 +25,14 @@ const QList<QPair<QString, QList<Expected>>> &menuTable()
 {
     static const QList<QPair<QString, QList<Expected>>> table{
         {"File",
-         {{"FileClose", "Close", QKeySequence(Qt::CTRL | Qt::Key_W)},
+         {{"FileOpen", "&Open Texts…", QKeySequence(Qt::CTRL | Qt::Key_O)},
+          {"FileOpenA", "Open Text &A…", {}},
+          {"FileOpenB", "Open Text &B…", {}},
+          {"FileOpenSeparator", "-", {}},
+          {"FileSwapPanes", "&Swap Panes", {}},
+          {"FileReload", "&Reload", QKeySequence(Qt::Key_F5)},
+          {"FileReloadSeparator", "-", {}},
+          {"FileClose", "Close", QKeySequence(Qt::CTRL | Qt::Key_W)},
           {"FileQuit", "&Quit", QKeySequence(Qt::CTRL | Qt::Key_Q)}}},
         {"Edit",
          {{"EditUndo", "&Undo", QKeySequence(Qt::CTRL | Qt::Key_Z)},
@@ -41,7 +48,9 @@ const QList<QPair<QString, QList<Expected>>> &menuTable()
          {{"ViewLineMarks", "Marked &Lines", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_M)},
           {"ViewCharacterMarks", "Changed &Characters",
            QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C)},
-          {"ViewLineNumbers", "Line &Numbers", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L)}}},
+          {"ViewLineNumbers", "Line &Numbers", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L)},
+          {"ViewFontSeparator", "-", {}},
+          {"ViewFixedWidthFont", "&Fixed-Width Font", {}}}},
         {"Help",
          {{"HelpAbout", "About Tandor", {}},
           {"HelpHelp", "Manual", {}},
@@ -75,7 +84,7 @@ private Q_SLOTS:
                 const bool separator = QByteArray(row.text) == "-";
                 QCOMPARE(item->isSeparator(), separator);
                 if (!separator) {
-                    QCOMPARE(item->text(), QString::fromLatin1(row.text));
+                    QCOMPARE(item->text(), QString::fromUtf8(row.text));
                     QCOMPARE(item->shortcut(), row.shortcut);
                 }
             }
@@ -86,8 +95,10 @@ private Q_SLOTS:
 
     void windowHandlersAreBoundToItsOwnBar()
     {
-        for (const char *name : {"FileClose", "HelpAbout", "HelpHelp", "HelpLicense",
-                                 "ViewLineMarks", "ViewCharacterMarks", "ViewLineNumbers"})
+        for (const char *name :
+             {"FileOpen", "FileOpenA", "FileOpenB", "FileSwapPanes", "FileReload", "FileClose",
+              "HelpAbout", "HelpHelp", "HelpLicense", "ViewLineMarks", "ViewCharacterMarks",
+              "ViewLineNumbers", "ViewFixedWidthFont"})
             QVERIFY2(MenuBar::item(win->menuBar(), name)->isEnabled(), name);
 
         // A window with no handlers gets the same bar with those items disabled.

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+
+class QFileSystemWatcher;
+class QTimer;
+
+namespace Tandor {
+
+// Keeps an eye on the files shown in the two panes: whether each is still on disk as it was when
+// it was read. A file counts as changed when its identity (device and inode), size or modification
+// time differ from those taken before it was read, and as deleted when nothing is at its path. An
+// editor that saves by writing a new file and renaming it over the old one leaves a new file at
+// the path: that counts as changed, and the watch goes on with the file at the path. The signals of
+// the file system are gathered for a moment before the files are looked at, so a save that briefly
+// removes the file is seen as the change it is. Nothing is read, only looked at.
+class DiskWatch : public QObject
+{
+    Q_OBJECT
+public:
+    enum class State { Unchanged, Changed, Deleted };
+
+    // What a file on disk is, as far as telling a change goes.
+    struct Stamp
+    {
+        bool exists = false;
+        std::uint64_t device = 0;
+        std::uint64_t inode = 0;
+        std::int64_t size = 0;
+        std::int64_t modifiedNs = 0;
+        bool operator==(const Stamp &) const = default;
+    };
+    // The stamp of the file at `path` now (an alias is followed).
+    static Stamp stampOf(const QString &path);
+
+    explicit DiskWatch(QObject *parent = nullptr);
+
+    // Watches `path` for pane `index`, as the file was when `stamp` was taken.
+    void watch(int index, const QString &path, const Stamp &stamp);
+    // Pane `index` shows no file (any more).
+    void forget(int index);
+    // The panes exchanged their texts.
+    void swapPanes();
+    State state(int index) const { return m_watched[static_cast<size_t>(index)].state; }
+    // Looks at the files now, as the file system's signals lead to after a moment.
+    void check();
+
+Q_SIGNALS:
+    // Pane `index`'s state changed (also when a new watch or forget resets it).
+    void stateChanged(int index);
+
+private:
+    void setState(int index, State state);
+    // The watcher follows the watched files and their folders (a file that is replaced or comes
+    // back is seen through its folder).
+    void updatePaths();
+
+    struct Watched
+    {
+        QString path;
+        Stamp stamp;
+        State state = State::Unchanged;
+    };
+    std::array<Watched, 2> m_watched;
+    QFileSystemWatcher *m_watcher = nullptr;
+    QTimer *m_settle = nullptr;
+};
+
+} // namespace Tandor
