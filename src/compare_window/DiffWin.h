@@ -27,12 +27,16 @@ namespace Tandor {
 class BevelMenuButton;
 class ComparisonRun;
 class ConnectorStrip;
+class DifferenceCounter;
 class DragItem;
 class EdgeLocks;
 class FileLoad;
 class FilledRect;
+class GoToLineDialog;
 class ModeTimer;
+class OverviewMap;
 class PaneMarks;
+class ScrollTogether;
 class TextPane;
 class WindowHost;
 
@@ -48,6 +52,8 @@ class WindowHost;
 //   DiffWin_loading.cpp     loadFile
 //   DiffWin_marks.cpp       the marks in the panes (View menu) and the current difference
 //   DiffWin_intake.cpp      drops on the panes and the window, bytes read elsewhere
+//   DiffWin_goto.cpp        the Go menu's keys and Go to Line
+//   DiffWin_overview.cpp    the counter in the status line, the overview maps, scrolling together
 // What it needs of the application (the menu bar, the quit request, the Help windows, the
 // open-document batch) comes through the WindowHost it is given.
 class DiffWin : public QMainWindow
@@ -93,6 +99,13 @@ public:
     int currentDifference() const { return m_currentDifference; }
     // Both panes move by `lines` (positive towards the end of the texts).
     void scrollBothPanes(int lines);
+    // Go to Line asks for a line of the pane that has the focus, or last had it; goToLine scrolls
+    // pane `index` to line `line` (0-based) with the caret at its start, and gives it the focus.
+    void askForLine();
+    void goToLine(int index, int line);
+    // "Scroll panes together" (View menu): off when the window opens, kept for its life only.
+    void setScrollTogether(bool on);
+    bool scrollsTogether() const;
     // Shows pane `index` in the row its encoding button now has chosen.
     void encodingChosen(int index);
     // The poll: compares when a text has changed, redraws the strip when a pane has scrolled.
@@ -134,6 +147,8 @@ public:
 
 Q_SIGNALS:
     void currentDifferenceChanged(int index);
+    // A result was applied, or the one shown went out of date, or its comparison was stopped.
+    void comparisonStateChanged();
     // A drop is about to give the panes other files.
     void filesDropped();
 
@@ -168,6 +183,11 @@ private:
     void differencesReplaced();
     void showCurrentDifference(int index);
     void toggleMark(Mark mark);
+    // The counter, the overview maps, scrolling together (DiffWin_overview.cpp).
+    void createWayfinding();
+    void followComparisonState();
+    void showCount();
+    void mapLineChosen(int index, int line);
     // Navigation: where Next and Prev step from (DiffWin_navigation.cpp).
     void followScrolling();
     void moveToDifference(int index);
@@ -245,6 +265,15 @@ private:
     // Marks in the panes (session only).
     std::array<bool, 3> m_marksShown{true, true, true};
     PaneMarks *m_paneMarks = nullptr;
+
+    // Finding the way: the count in the status line, a map beside each pane, the panes scrolled
+    // together, Go to Line for the pane with the focus or the last pane that had it.
+    DifferenceCounter *m_counter = nullptr;
+    std::array<OverviewMap *, 2> m_maps{};
+    ScrollTogether *m_scrollTogether = nullptr;
+    GoToLineDialog *m_goToLine = nullptr;
+    int m_goToLinePane = 0;
+    int m_lastFocusedPane = 0;
 
     // Pane content.
     std::array<int, 2> m_chosenEncodings{0, 0};

@@ -41,7 +41,15 @@ const QList<QPair<QString, QList<Expected>>> &menuTable()
          {{"ViewLineMarks", "Marked &Lines", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_M)},
           {"ViewCharacterMarks", "Changed &Characters",
            QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C)},
-          {"ViewLineNumbers", "Line &Numbers", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L)}}},
+          {"ViewLineNumbers", "Line &Numbers", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L)},
+          {"ViewScrollTogether", "&Scroll Panes Together", {}}}},
+        {"Go",
+         {{"GoNextDifference", "&Next Difference", QKeySequence(Qt::ALT | Qt::Key_Down)},
+          {"GoPreviousDifference", "&Previous Difference", QKeySequence(Qt::ALT | Qt::Key_Up)},
+          {"GoTop", "&Top", QKeySequence(Qt::ALT | Qt::Key_Home)},
+          {"GoBottom", "&Bottom", QKeySequence(Qt::ALT | Qt::Key_End)},
+          {"GoSeparator", "-", {}},
+          {"GoLine", "Go to &Line\u2026", QKeySequence(Qt::CTRL | Qt::Key_L)}}},
         {"Help",
          {{"HelpAbout", "About Tandor", {}},
           {"HelpHelp", "Manual", {}},
@@ -75,7 +83,7 @@ private Q_SLOTS:
                 const bool separator = QByteArray(row.text) == "-";
                 QCOMPARE(item->isSeparator(), separator);
                 if (!separator) {
-                    QCOMPARE(item->text(), QString::fromLatin1(row.text));
+                    QCOMPARE(item->text(), QString::fromUtf8(row.text));
                     QCOMPARE(item->shortcut(), row.shortcut);
                 }
             }
@@ -86,8 +94,10 @@ private Q_SLOTS:
 
     void windowHandlersAreBoundToItsOwnBar()
     {
-        for (const char *name : {"FileClose", "HelpAbout", "HelpHelp", "HelpLicense",
-                                 "ViewLineMarks", "ViewCharacterMarks", "ViewLineNumbers"})
+        for (const char *name :
+             {"FileClose", "HelpAbout", "HelpHelp", "HelpLicense", "ViewLineMarks",
+              "ViewCharacterMarks", "ViewLineNumbers", "ViewScrollTogether", "GoNextDifference",
+              "GoPreviousDifference", "GoTop", "GoBottom", "GoLine"})
             QVERIFY2(MenuBar::item(win->menuBar(), name)->isEnabled(), name);
 
         // A window with no handlers gets the same bar with those items disabled.
