@@ -59,37 +59,56 @@ void measure(DiffWin &win)
     textRow("lines A / B", QStringLiteral("%1 / %2").arg(lines).arg(right->lineCount()));
     textRow("differences", QString::number(win.differences().size()));
 
-    // The picture made anew from the whole list of differences, as after a comparison.
+    // The picture made anew from the whole list of differences, as after a comparison, and the
+    // repaint that shows it.
     const auto differences =
         std::make_shared<const std::vector<KestDiff::Difference>>(win.differences());
-    const Spread picture = timeEach(20, [&](int) {
+    const Spread picture = timeEach(50, [&](int) {
         map->setDifferences(nullptr, false);
         map->setDifferences(differences, false);
-        map->repaint();
+        map->picture();
     });
-    rows("map picture from the differences, with its repaint", picture);
-    // The repaint as the view moves: the picture kept, the outline moved.
-    const Spread repaint = timeEach(200, [&](int i) {
-        left->setTopLine(int(qint64(lines) * i / 200));
-        map->repaint();
-    });
+    rows("map picture made from the differences", picture);
+    // The repaint as the view moves over the texts: the picture kept, the outline moved.
+    Spread repaint{};
+    const int positions = 200;
+    for (int i = 0; i < positions; ++i) {
+        left->setTopLine(int(qint64(lines) * i / positions));
+        // The panes' own drawing first: a repaint draws everything due in the window.
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        const Spread one = timeEach(1, [&](int) { map->repaint(); });
+        repaint.mean += one.mean / positions;
+        repaint.max = std::max(repaint.max, one.max);
+    }
     rows("map repaint at 200 positions", repaint);
 
     // Scroll steps of three lines in the left pane with the right one following, both panes,
-    // the strip and both maps drawn.
-    win.setScrollTogether(true);
-    left->setTopLine(lines / 3);
-    win.poll();
-    const Spread follow = timeEach(200, [&](int) { left->setTopLine(left->topLine() + 3); });
-    rows("scroll step together, the panes' tops only", follow);
-    const Spread together = timeEach(60, [&](int) {
-        left->setTopLine(left->topLine() + 3);
+    // the strip and both maps drawn; first, for comparison, both panes moved by the window (as
+    // the wheel over the strip moves them) with scrolling together off.
+    auto drawAll = [&] {
         left->viewport()->repaint();
         right->viewport()->repaint();
         win.poll();
         strip->repaint();
         for (int i = 0; i < 2; ++i)
             win.findChild<OverviewMap *>(QStringLiteral("overviewMap%1").arg(i))->repaint();
+    };
+    left->setTopLine(lines / 3);
+    right->setTopLine(lines / 3);
+    drawAll();
+    const Spread apart = timeEach(60, [&](int) {
+        win.scrollBothPanes(3);
+        drawAll();
+    });
+    rows("scroll step of both panes, all drawn (together off)", apart);
+    win.setScrollTogether(true);
+    left->setTopLine(lines / 3);
+    drawAll();
+    const Spread follow = timeEach(200, [&](int) { left->setTopLine(left->topLine() + 3); });
+    rows("scroll step together, the panes' tops only", follow);
+    const Spread together = timeEach(60, [&](int) {
+        left->setTopLine(left->topLine() + 3);
+        drawAll();
     });
     rows("scroll step together, all drawn", together);
     win.setScrollTogether(false);
@@ -101,12 +120,8 @@ void measure(DiffWin &win)
     textRow("  counter after", counter->text());
     const Spread nextDrawn = timeEach(100, [&](int) {
         win.nextDifference();
-        left->viewport()->repaint();
-        right->viewport()->repaint();
-        win.poll();
-        strip->repaint();
+        drawAll();
         counter->repaint();
-        map->repaint();
     });
     rows("Next with the counter, all drawn", nextDrawn);
     textRow("  counter after", counter->text());

@@ -43,15 +43,15 @@ void DiffWin::createWayfinding()
     for (int i = 0; i < 2; ++i) {
         auto *map = new OverviewMap(i, *m_panes[size_t(i)], m_background);
         m_maps[size_t(i)] = map;
-        map->setGeometry(
-            QRect(i == 0 ? mapLeftOfA : mapLeftOfB, mapTop, mapWidth, mapHeight).translated(-origin));
+        map->setGeometry(QRect(i == 0 ? mapLeftOfA : mapLeftOfB, mapTop, mapWidth, mapHeight)
+                             .translated(-origin));
         m_locks->add(map, i == 0 ? L::Left | L::Top | L::Bottom : L::Right | L::Top | L::Bottom);
         connect(map, &OverviewMap::lineChosen, this, &DiffWin::mapLineChosen);
     }
 
     // The buttons move both panes where they want them; neither follows the other meanwhile.
-    m_scrollTogether =
-        new ScrollTogether(m_panes[0], m_panes[1], [this] { return m_navigating; }, this);
+    m_scrollTogether = new ScrollTogether(
+        m_panes[0], m_panes[1], [this] { return m_navigating; }, this);
     setScrollTogether(false);
 
     m_goToLine = new GoToLineDialog(this);
@@ -108,9 +108,9 @@ void DiffWin::mapLineChosen(int index, int line)
 void DiffWin::setScrollTogether(bool on)
 {
     m_scrollTogether->setOn(on);
-    if (QAction *item =
-            m_menuBar ? m_menuBar->findChild<QAction *>(QStringLiteral("ViewScrollTogether"))
-                      : nullptr)
+    if (QAction *item = m_menuBar
+                            ? m_menuBar->findChild<QAction *>(QStringLiteral("ViewScrollTogether"))
+                            : nullptr)
         item->setChecked(on);
 }
 

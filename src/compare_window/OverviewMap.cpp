@@ -154,20 +154,19 @@ void OverviewMap::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.drawImage(0, 0, picture());
-    if (!m_outOfDate && m_differences && m_current >= 0 &&
-        m_current < int(m_differences->size())) {
+    if (!m_outOfDate && m_differences && m_current >= 0 && m_current < int(m_differences->size())) {
         const auto [first, last] = blockRows((*m_differences)[size_t(m_current)]);
         painter.fillRect(kFrame, first, width() - 2 * kFrame, last - first + 1, kCurrentColour);
     }
-    // The lines on screen, the frame rows above and below their buckets, at least three rows
-    // tall so that the outline shows its inside.
+    // The lines on screen, the frame rows above and below their buckets, at least five rows
+    // tall so that the outline stands out however long the text.
     const int topLine = m_pane.topLine();
     const int shownEnd = std::min(topLine + m_pane.rowsShown(), lineCount());
     int top = rowOf(topLine) - kFrame;
-    int bottom = std::max(std::min(kFrame + trackEdge(shownEnd), height() - 1), top + 2);
+    int bottom = std::max(std::min(kFrame + trackEdge(shownEnd), height() - 1), top + 4);
     if (bottom > height() - 1) {
         bottom = height() - 1;
-        top = std::max(0, bottom - 2);
+        top = std::max(0, bottom - 4);
     }
     painter.setPen(kOutlineColour);
     painter.setBrush(Qt::NoBrush);

@@ -78,22 +78,31 @@ private Q_SLOTS:
         using Mods = Qt::KeyboardModifiers;
         const auto alt = Qt::AltModifier;
         const auto ctrl = Qt::ControlModifier;
-        QTest::newRow("Alt+Down after Top") << "T" << "pane0" << Mods(alt) << Qt::Key_Down
-                                            << Tops{0, 0} << 0;
+        QTest::newRow("Alt+Down after Top")
+            << "T"
+            << "pane0" << Mods(alt) << Qt::Key_Down << Tops{0, 0} << 0;
         QTest::newRow("Ctrl+Down from the first, pane B focused")
-            << "TN" << "pane1" << Mods(ctrl) << Qt::Key_Down << Tops{30, 34} << 1;
-        QTest::newRow("Alt+Down at the last stays") << "TNNN" << "pane0" << Mods(alt)
-                                                    << Qt::Key_Down << Tops{80, 87} << 2;
-        QTest::newRow("Alt+Up from the third") << "TNNN" << "pane1" << Mods(alt) << Qt::Key_Up
-                                               << Tops{30, 34} << 1;
+            << "TN"
+            << "pane1" << Mods(ctrl) << Qt::Key_Down << Tops{30, 34} << 1;
+        QTest::newRow("Alt+Down at the last stays")
+            << "TNNN"
+            << "pane0" << Mods(alt) << Qt::Key_Down << Tops{80, 87} << 2;
+        QTest::newRow("Alt+Up from the third")
+            << "TNNN"
+            << "pane1" << Mods(alt) << Qt::Key_Up << Tops{30, 34} << 1;
         QTest::newRow("Ctrl+Up from the second, title focused")
-            << "TNN" << "title0" << Mods(ctrl) << Qt::Key_Up << Tops{0, 0} << 0;
-        QTest::newRow("Alt+Up after Btm") << "B" << "pane0" << Mods(alt) << Qt::Key_Up << Tops{80, 87}
-                                          << 2;
-        QTest::newRow("Alt+Down after scrolling to 50") << "50" << "pane0" << Mods(alt) << Qt::Key_Down
-                                                        << Tops{80, 87} << 2;
-        QTest::newRow("Alt+End") << "TN" << "pane1" << Mods(alt) << Qt::Key_End << Tops{-1, -1} << -1;
-        QTest::newRow("Alt+Home") << "B" << "pane0" << Mods(alt) << Qt::Key_Home << Tops{0, 0} << -1;
+            << "TNN"
+            << "title0" << Mods(ctrl) << Qt::Key_Up << Tops{0, 0} << 0;
+        QTest::newRow("Alt+Up after Btm")
+            << "B"
+            << "pane0" << Mods(alt) << Qt::Key_Up << Tops{80, 87} << 2;
+        QTest::newRow("Alt+Down after scrolling to 50")
+            << "50"
+            << "pane0" << Mods(alt) << Qt::Key_Down << Tops{80, 87} << 2;
+        QTest::newRow("Alt+End") << "TN"
+                                 << "pane1" << Mods(alt) << Qt::Key_End << Tops{-1, -1} << -1;
+        QTest::newRow("Alt+Home") << "B"
+                                  << "pane0" << Mods(alt) << Qt::Key_Home << Tops{0, 0} << -1;
     }
     void keysStepAsTheButtons()
     {
@@ -141,8 +150,8 @@ private Q_SLOTS:
     {
         ComparisonWindow win;
         const std::pair<const char *, QList<QKeySequence>> items[] = {
-            {"GoNextDifference", {QKeySequence(Qt::ALT | Qt::Key_Down),
-                                  QKeySequence(Qt::CTRL | Qt::Key_Down)}},
+            {"GoNextDifference",
+             {QKeySequence(Qt::ALT | Qt::Key_Down), QKeySequence(Qt::CTRL | Qt::Key_Down)}},
             {"GoPreviousDifference",
              {QKeySequence(Qt::ALT | Qt::Key_Up), QKeySequence(Qt::CTRL | Qt::Key_Up)}},
             {"GoTop", {QKeySequence(Qt::ALT | Qt::Key_Home)}},

@@ -104,12 +104,11 @@ private Q_SLOTS:
         win.compareTexts(numberedLines(200), textB());
         QCOMPARE(count->text(), QStringLiteral("3 differences"));
         const std::pair<const char *, const char *> steps[] = {
-            {"topButton", "3 differences"},        {"nextButton", "difference 1 of 3"},
-            {"nextButton", "difference 2 of 3"},
-            {"nextButton", "difference 3 of 3"},   {"nextButton", "difference 3 of 3"},
-            {"prevButton", "difference 2 of 3"},   {"topButton", "3 differences"},
-            {"nextButton", "difference 1 of 3"},   {"bottomButton", "3 differences"},
-            {"prevButton", "difference 3 of 3"},
+            {"topButton", "3 differences"},      {"nextButton", "difference 1 of 3"},
+            {"nextButton", "difference 2 of 3"}, {"nextButton", "difference 3 of 3"},
+            {"nextButton", "difference 3 of 3"}, {"prevButton", "difference 2 of 3"},
+            {"topButton", "3 differences"},      {"nextButton", "difference 1 of 3"},
+            {"bottomButton", "3 differences"},   {"prevButton", "difference 3 of 3"},
         };
         for (const auto &[button, text] : steps) {
             win.button(button)->click();
@@ -287,13 +286,14 @@ private Q_SLOTS:
         ComparisonWindow win;
         QVERIFY(win.open());
         win.pollTimer()->setMode(ModeTimer::Off);
-        win.compareTexts(numberedLines(4000), numberedLines(4000));
+        win.compareTexts(numberedLines(1000), numberedLines(1000));
         TextPane *pane = win.pane(0);
-        pane->setTopLine(2000);
+        pane->setTopLine(500);
         OverviewMap *m = map(win, 0);
         const QImage shown = m->grab().toImage();
-        const int top = m->rowOf(2000) - 1;
-        const int bottom = m->rowOf(2000 + pane->rowsShown());
+        const int top = m->rowOf(500) - 1;
+        const int bottom = m->rowOf(500 + pane->rowsShown());
+        QVERIFY(bottom - top > 8);
         QCOMPARE(shown.pixelColor(0, top), QColor(Qt::black));
         QCOMPARE(shown.pixelColor(m->width() / 2, top), QColor(Qt::black));
         QCOMPARE(shown.pixelColor(m->width() / 2, bottom), QColor(Qt::black));
