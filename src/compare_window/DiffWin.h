@@ -97,7 +97,8 @@ public:
     // Btm, after a new comparison result, and once a pane has scrolled away from where the
     // buttons put it.
     int currentDifference() const { return m_currentDifference; }
-    // Both panes move by `lines` (positive towards the end of the texts).
+    // Both panes move by `lines` (positive towards the end of the texts); scrolled together, the
+    // left pane moves and the right one follows it.
     void scrollBothPanes(int lines);
     // Go to Line asks for a line of the pane that has the focus, or last had it; goToLine scrolls
     // pane `index` to line `line` (0-based) with the caret at its start, and gives it the focus.
