@@ -2,8 +2,10 @@
 
 #include "compare_window/TextPane.h"
 
+#include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
 
 #include <algorithm>
 #include <cstdint>
@@ -185,6 +187,11 @@ void OverviewMap::mouseMoveEvent(QMouseEvent *event)
     if (!(event->buttons() & Qt::LeftButton))
         return QWidget::mouseMoveEvent(event);
     Q_EMIT lineChosen(m_side, lineAt(int(event->position().y())));
+}
+
+void OverviewMap::wheelEvent(QWheelEvent *event)
+{
+    QCoreApplication::sendEvent(m_pane.verticalScrollBar(), event);
 }
 
 void OverviewMap::resizeEvent(QResizeEvent *event)

@@ -20,7 +20,7 @@ class TextPane;
 // with no lines here marks the row where the other side's lines stand). The picture is made from
 // the list of differences, never from the lines, and kept until the differences, the text's line
 // count or the size change; scrolling only moves the outline. A press or drag on the column
-// reports the line under the pointer.
+// reports the line under the pointer; the wheel over it scrolls the pane as over the pane.
 class OverviewMap : public QWidget
 {
     Q_OBJECT
@@ -55,6 +55,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:

@@ -5,11 +5,13 @@
 #include "compare_window/OverviewMap.h"
 #include "widgets/ModeTimer.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <set>
 
@@ -278,6 +280,14 @@ private Q_SLOTS:
         QCOMPARE(win.pane(0)->topLine(), m->lineAt(300) - win.pane(0)->rowsShown() / 2);
         QVERIFY(win.pane(0)->topLine() > firstTop);
         QCOMPARE(win.pane(1)->topLine(), win.pane(0)->topLine());
+
+        // The wheel over the map scrolls its pane alone, as over the pane.
+        const int before = win.pane(1)->topLine();
+        QWheelEvent wheel(QPointF(6, 100), m->mapToGlobal(QPointF(6, 100)), QPoint(),
+                          QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(map(win, 1), &wheel);
+        QCOMPARE(win.pane(1)->topLine(), before + QApplication::wheelScrollLines());
+        QCOMPARE(win.pane(0)->topLine(), before);
     }
 
     // The outline frames the rows of the lines on screen.
