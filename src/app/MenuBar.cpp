@@ -16,14 +16,16 @@ namespace Tandor {
 
 namespace {
 
-QKeySequence shortcutFor(const char *text)
+// An item's keys, separated by ";": the menu shows the first.
+QList<QKeySequence> shortcutsFor(const char *text)
 {
-    QString s = QString::fromLatin1(text);
-    if (s.isEmpty())
-        return {};
-    // "Cmd+X" is the command key of the Mac; on Linux the same role belongs to Ctrl.
-    s.replace(QLatin1String("Cmd+"), QLatin1String("Ctrl+"));
-    return QKeySequence::fromString(s, QKeySequence::PortableText);
+    QList<QKeySequence> keys;
+    for (QString s : QString::fromLatin1(text).split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        // "Cmd+X" is the command key of the Mac; on Linux the same role belongs to Ctrl.
+        s.replace(QLatin1String("Cmd+"), QLatin1String("Ctrl+"));
+        keys << QKeySequence::fromString(s, QKeySequence::PortableText);
+    }
+    return keys;
 }
 
 enum class EditOp { Undo, Cut, Copy, Paste, Delete, SelectAll };
@@ -113,10 +115,10 @@ const std::map<QString, EditOp> &editItems()
 
 } // namespace
 
-const std::array<MenuBar::Row, 30> &MenuBar::rows()
+const std::array<MenuBar::Row, 38> &MenuBar::rows()
 {
     using K = Kind;
-    static const std::array<Row, 30> table{{
+    static const std::array<Row, 38> table{{
         {"FileMenu", "FileMenu", K::Menu, "File", ""},
         {"FileMenu", "FileOpen", K::Item, "&Open Texts…", "Cmd+O"},
         {"FileMenu", "FileOpenA", K::Item, "Open Text &A…", ""},
@@ -141,8 +143,16 @@ const std::array<MenuBar::Row, 30> &MenuBar::rows()
         {"ViewMenu", "ViewLineMarks", K::CheckItem, "Marked &Lines", "Cmd+Shift+M"},
         {"ViewMenu", "ViewCharacterMarks", K::CheckItem, "Changed &Characters", "Cmd+Shift+C"},
         {"ViewMenu", "ViewLineNumbers", K::CheckItem, "Line &Numbers", "Cmd+Shift+L"},
+        {"ViewMenu", "ViewScrollTogether", K::CheckItem, "&Scroll Panes Together", ""},
         {"ViewMenu", "ViewFontSeparator", K::Separator, "-", ""},
         {"ViewMenu", "ViewFixedWidthFont", K::CheckItem, "&Fixed-Width Font", ""},
+        {"GoMenu", "GoMenu", K::Menu, "Go", ""},
+        {"GoMenu", "GoNextDifference", K::Item, "&Next Difference", "Alt+Down;Cmd+Down"},
+        {"GoMenu", "GoPreviousDifference", K::Item, "&Previous Difference", "Alt+Up;Cmd+Up"},
+        {"GoMenu", "GoTop", K::Item, "&Top", "Alt+Home"},
+        {"GoMenu", "GoBottom", K::Item, "&Bottom", "Alt+End"},
+        {"GoMenu", "GoSeparator", K::Separator, "-", ""},
+        {"GoMenu", "GoLine", K::Item, "Go to &Line…", "Cmd+L"},
         {"HelpMenu", "HelpMenu", K::Menu, "Help", ""},
         {"HelpMenu", "HelpAbout", K::ApplicationItem, "About Tandor", ""},
         {"HelpMenu", "HelpHelp", K::Item, "Manual", ""},
@@ -177,7 +187,7 @@ QMenuBar *MenuBar::buildFor(QWidget *window, const Handlers &handlers,
         }
         auto *action = new QAction(QString::fromUtf8(row.text), menu);
         action->setObjectName(name);
-        action->setShortcut(shortcutFor(row.shortcut));
+        action->setShortcuts(shortcutsFor(row.shortcut));
         if (row.kind == Kind::QuitItem)
             action->setMenuRole(QAction::QuitRole);
         else if (row.kind == Kind::ApplicationItem)

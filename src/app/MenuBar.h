@@ -14,9 +14,9 @@ class QAction;
 
 namespace Tandor {
 
-// The program's one menu bar definition: File, Edit, View and Help menus. Qt on Linux has no menu
-// bar shared between windows, so every window that shows the bar gets its own QMenuBar built from
-// this one table, and binds its own handlers to it; the items of the frontmost window act.
+// The program's one menu bar definition: File, Edit, View, Go and Help menus. Qt on Linux has no
+// menu bar shared between windows, so every window that shows the bar gets its own QMenuBar built
+// from this one table, and binds its own handlers to it; the items of the frontmost window act.
 class MenuBar
 {
 public:
@@ -27,13 +27,15 @@ public:
         const char *menu; // name of the menu the row belongs to
         const char *name; // item name, e.g. "FileClose"
         Kind kind;
-        const char *text;     // "&" marks the mnemonic
-        const char *shortcut; // "Cmd+W" means the platform's command key (Ctrl here); "" for none
+        const char *text; // "&" marks the mnemonic
+        // "Cmd+W" means the platform's command key (Ctrl here); "" for none; keys separated by
+        // ";" all act, the menu shows the first.
+        const char *shortcut;
     };
 
     using Handlers = WindowHost::MenuHandlers;
 
-    static const std::array<Row, 30> &rows();
+    static const std::array<Row, 38> &rows();
 
     // Builds the bar for one window from the table and binds that window's handlers; items with no
     // handler in the window are disabled there. A check item starts checked and its check mark

@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTimer>
 
 // The demonstration texts are built into the window's static library, which needs its resources
@@ -109,6 +110,13 @@ DiffWin::DiffWin(WindowHost &host, QWidget *parent)
             {QStringLiteral("HelpAbout"), handled([&host] { host.showAbout(); })},
             {QStringLiteral("HelpHelp"), handled([&host] { host.showManual(); })},
             {QStringLiteral("FileClose"), handled([this] { close(); })},
+            {QStringLiteral("GoNextDifference"), handled([this] { nextDifference(); })},
+            {QStringLiteral("GoPreviousDifference"), handled([this] { previousDifference(); })},
+            {QStringLiteral("GoTop"), handled([this] { toTop(); })},
+            {QStringLiteral("GoBottom"), handled([this] { toBottom(); })},
+            {QStringLiteral("GoLine"), handled([this] { askForLine(); })},
+            {QStringLiteral("ViewScrollTogether"),
+             handled([this] { setScrollTogether(!scrollsTogether()); })},
             {QStringLiteral("ViewLineMarks"), handled([this] { toggleMark(Mark::Lines); })},
             {QStringLiteral("ViewCharacterMarks"),
              handled([this] { toggleMark(Mark::Characters); })},
@@ -125,6 +133,7 @@ DiffWin::DiffWin(WindowHost &host, QWidget *parent)
     m_locks = new EdgeLocks(content, designSize);
 
     createControls();
+    createWayfinding();
     resizeContent(designSize);
 
     setUpIntake();
@@ -147,7 +156,8 @@ void DiffWin::resizeContent(QSize size)
     const int barHeight = m_menuBar->heightForWidth(size.width()) > 0
                               ? m_menuBar->heightForWidth(size.width())
                               : m_menuBar->sizeHint().height();
-    resize(size.width(), size.height() + barHeight);
+    // The status line stands below it.
+    resize(size.width(), size.height() + barHeight + statusBar()->sizeHint().height());
 }
 
 // Creates the controls in their design order, each in the control that holds it, at its design

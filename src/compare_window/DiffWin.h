@@ -32,12 +32,16 @@ namespace Tandor {
 class BevelMenuButton;
 class ComparisonRun;
 class ConnectorStrip;
+class DifferenceCounter;
 class DragItem;
 class EdgeLocks;
 class FileLoad;
 class FilledRect;
+class GoToLineDialog;
 class ModeTimer;
+class OverviewMap;
 class PaneMarks;
+class ScrollTogether;
 class TextPane;
 class WindowHost;
 
@@ -55,6 +59,8 @@ class WindowHost;
 //   DiffWin_intake.cpp      drops on the panes and the window, bytes read elsewhere
 //   DiffWin_open.cpp        the File menu's open dialogs, Swap Panes and Reload
 //   DiffWin_disk.cpp        a shown file changed on disk: the notice in the pane's title
+//   DiffWin_goto.cpp        the Go menu's keys and Go to Line
+//   DiffWin_overview.cpp    the counter in the status line, the overview maps, scrolling together
 // What it needs of the application (the menu bar, the quit request, the Help windows, the
 // open-document batch) comes through the WindowHost it is given.
 class DiffWin : public QMainWindow
@@ -107,8 +113,16 @@ public:
     // Btm, after a new comparison result, and once a pane has scrolled away from where the
     // buttons put it.
     int currentDifference() const { return m_currentDifference; }
-    // Both panes move by `lines` (positive towards the end of the texts).
+    // Both panes move by `lines` (positive towards the end of the texts); scrolled together, the
+    // left pane moves and the right one follows it.
     void scrollBothPanes(int lines);
+    // Go to Line asks for a line of the pane that has the focus, or last had it; goToLine scrolls
+    // pane `index` to line `line` (0-based) with the caret at its start, and gives it the focus.
+    void askForLine();
+    void goToLine(int index, int line);
+    // "Scroll panes together" (View menu): off when the window opens, kept for its life only.
+    void setScrollTogether(bool on);
+    bool scrollsTogether() const;
     // Shows pane `index` in the row its encoding button now has chosen.
     void encodingChosen(int index);
     // The poll: compares when a text has changed, redraws the strip when a pane has scrolled.
@@ -172,6 +186,8 @@ public:
 
 Q_SIGNALS:
     void currentDifferenceChanged(int index);
+    // A result was applied, or the one shown went out of date, or its comparison was stopped.
+    void comparisonStateChanged();
     // A drop is about to give the panes other files.
     void filesDropped();
 
@@ -217,6 +233,11 @@ private:
     void differencesReplaced();
     void showCurrentDifference(int index);
     void toggleMark(Mark mark);
+    // The counter, the overview maps, scrolling together (DiffWin_overview.cpp).
+    void createWayfinding();
+    void followComparisonState();
+    void showCount();
+    void mapLineChosen(int index, int line);
     // Navigation: where Next and Prev step from (DiffWin_navigation.cpp).
     void followScrolling();
     void moveToDifference(int index);
@@ -294,6 +315,15 @@ private:
     // Marks in the panes (session only).
     std::array<bool, 3> m_marksShown{true, true, true};
     PaneMarks *m_paneMarks = nullptr;
+
+    // Finding the way: the count in the status line, a map beside each pane, the panes scrolled
+    // together, Go to Line for the pane with the focus or the last pane that had it.
+    DifferenceCounter *m_counter = nullptr;
+    std::array<OverviewMap *, 2> m_maps{};
+    ScrollTogether *m_scrollTogether = nullptr;
+    GoToLineDialog *m_goToLine = nullptr;
+    int m_goToLinePane = 0;
+    int m_lastFocusedPane = 0;
 
     // Pane content.
     std::array<int, 2> m_chosenEncodings{0, 0};

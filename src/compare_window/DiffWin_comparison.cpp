@@ -96,6 +96,7 @@ void DiffWin::stopComparison()
     m_strip->setToolTip(QStringLiteral("The comparison was stopped: the differences show once the "
                                        "texts change and are compared."));
     updateStrip();
+    Q_EMIT comparisonStateChanged();
 }
 
 void DiffWin::retireRun()
@@ -137,6 +138,7 @@ void DiffWin::applyComparison(std::shared_ptr<const std::vector<KestDiff::Differ
     m_sameTextsBanner->setVisible(m_differences->empty());
     setNavigationPlace(place);
     setResultOutOfDate(false);
+    Q_EMIT comparisonStateChanged();
 }
 
 void DiffWin::recordBlockStarts()

@@ -147,10 +147,14 @@ void DiffWin::toBottom()
     setNavigationPlace(static_cast<int>(m_blockStartsA.size()));
 }
 
+// Scrolled together, the right pane follows the left one to its corresponding line.
 void DiffWin::scrollBothPanes(int lines)
 {
-    for (TextPane *pane : m_panes)
+    for (TextPane *pane : m_panes) {
         pane->setTopLine(pane->topLine() + lines);
+        if (scrollsTogether())
+            break;
+    }
 }
 
 } // namespace Tandor

@@ -113,6 +113,7 @@ void DiffWin::setResultOutOfDate(bool outOfDate)
         return;
     m_resultOutOfDate = outOfDate;
     m_strip->setOutOfDate(outOfDate);
+    Q_EMIT comparisonStateChanged();
     m_strip->setToolTip(outOfDate ? QStringLiteral("The texts are not compared yet.") : QString());
     if (!outOfDate)
         return;

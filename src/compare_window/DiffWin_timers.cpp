@@ -23,6 +23,7 @@ void DiffWin::textsChanging()
     showProgress();
     m_textsChanged = true;
     setResultOutOfDate(true);
+    Q_EMIT comparisonStateChanged();
 }
 
 void DiffWin::endQuietPeriod()

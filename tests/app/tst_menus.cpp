@@ -49,8 +49,16 @@ const QList<QPair<QString, QList<Expected>>> &menuTable()
           {"ViewCharacterMarks", "Changed &Characters",
            QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C)},
           {"ViewLineNumbers", "Line &Numbers", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L)},
+          {"ViewScrollTogether", "&Scroll Panes Together", {}},
           {"ViewFontSeparator", "-", {}},
           {"ViewFixedWidthFont", "&Fixed-Width Font", {}}}},
+        {"Go",
+         {{"GoNextDifference", "&Next Difference", QKeySequence(Qt::ALT | Qt::Key_Down)},
+          {"GoPreviousDifference", "&Previous Difference", QKeySequence(Qt::ALT | Qt::Key_Up)},
+          {"GoTop", "&Top", QKeySequence(Qt::ALT | Qt::Key_Home)},
+          {"GoBottom", "&Bottom", QKeySequence(Qt::ALT | Qt::Key_End)},
+          {"GoSeparator", "-", {}},
+          {"GoLine", "Go to &Line\u2026", QKeySequence(Qt::CTRL | Qt::Key_L)}}},
         {"Help",
          {{"HelpAbout", "About Tandor", {}},
           {"HelpHelp", "Manual", {}},
@@ -98,7 +106,8 @@ private Q_SLOTS:
         for (const char *name :
              {"FileOpen", "FileOpenA", "FileOpenB", "FileSwapPanes", "FileReload", "FileClose",
               "HelpAbout", "HelpHelp", "HelpLicense", "ViewLineMarks", "ViewCharacterMarks",
-              "ViewLineNumbers", "ViewFixedWidthFont"})
+              "ViewLineNumbers", "ViewFixedWidthFont", "ViewScrollTogether", "GoNextDifference",
+              "GoPreviousDifference", "GoTop", "GoBottom", "GoLine"})
             QVERIFY2(MenuBar::item(win->menuBar(), name)->isEnabled(), name);
 
         // A window with no handlers gets the same bar with those items disabled.

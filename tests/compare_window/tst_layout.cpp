@@ -57,6 +57,8 @@ std::vector<std::pair<QString, Box>> expectedLayout(int W, int H)
         {"sameCaption", {25, H - 25, 50, 16}},
         {"differentSample", {W - 80, H - 31, 60, 22}},
         {"differentCaption", {W - 75, H - 25, 50, 16}},
+        {"overviewMap0", {6, 59, 12, H - 98}},
+        {"overviewMap1", {W - 18, 59, 12, H - 98}},
     };
 }
 

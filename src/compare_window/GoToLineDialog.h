@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QDialog>
+
+#include <optional>
+
+class QLabel;
+class QLineEdit;
+
+namespace Tandor {
+
+// The small dialog of Go to Line: asks for a line number of one text, 1-based as the line numbers
+// in the gutter. A number past the last line means the last line; anything that is not a whole
+// number of at least 1 is refused, with a word of why, and the dialog stays open.
+class GoToLineDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit GoToLineDialog(QWidget *parent = nullptr);
+
+    // The line (0-based) that `text` asks for in a text of `lineCount` lines; empty for input that
+    // is not a line number.
+    static std::optional<int> lineFor(const QString &text, int lineCount);
+
+    // Opens the dialog (window-modal, without blocking) for a text named `textName` of
+    // `lineCount` lines, the number field holding `current` (1-based) selected.
+    void ask(const QString &textName, int lineCount, int current);
+
+    QLineEdit *input() const { return m_input; }
+    QLabel *problem() const { return m_problem; }
+
+Q_SIGNALS:
+    // The user asked for line `line` (0-based, within the text).
+    void lineChosen(int line);
+
+public Q_SLOTS:
+    void accept() override;
+
+private:
+    QLabel *m_prompt = nullptr;
+    QLineEdit *m_input = nullptr;
+    QLabel *m_problem = nullptr;
+    int m_lineCount = 1;
+};
+
+} // namespace Tandor
