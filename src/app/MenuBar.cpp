@@ -113,10 +113,10 @@ const std::map<QString, EditOp> &editItems()
 
 } // namespace
 
-const std::array<MenuBar::Row, 21> &MenuBar::rows()
+const std::array<MenuBar::Row, 25> &MenuBar::rows()
 {
     using K = Kind;
-    static const std::array<Row, 21> table{{
+    static const std::array<Row, 25> table{{
         {"FileMenu", "FileMenu", K::Menu, "File", ""},
         {"FileMenu", "FileClose", K::Item, "Close", "Cmd+W"},
         {"FileMenu", "FileQuit", K::QuitItem, "&Quit", "Cmd+Q"},
@@ -129,6 +129,10 @@ const std::array<MenuBar::Row, 21> &MenuBar::rows()
         {"EditMenu", "EditClear", K::Item, "&Delete", ""},
         {"EditMenu", "UntitledMenu0", K::Separator, "-", ""},
         {"EditMenu", "EditSelectAll", K::Item, "Select &All", "Cmd+A"},
+        {"EditMenu", "EditFindSeparator", K::Separator, "-", ""},
+        {"EditMenu", "EditFind", K::Item, "&Find…", "Cmd+F"},
+        {"EditMenu", "EditFindNext", K::Item, "Find &Next", "F3"},
+        {"EditMenu", "EditFindPrevious", K::Item, "Find Pre&vious", "Shift+F3"},
         {"EditMenu", "UntitledSeparator", K::Separator, "-", ""},
         {"ViewMenu", "ViewMenu", K::Menu, "View", ""},
         {"ViewMenu", "ViewLineMarks", K::CheckItem, "Marked &Lines", "Cmd+Shift+M"},

@@ -31,6 +31,7 @@ class DragItem;
 class EdgeLocks;
 class FileLoad;
 class FilledRect;
+class FindBar;
 class ModeTimer;
 class PaneMarks;
 class TextPane;
@@ -48,6 +49,7 @@ class WindowHost;
 //   DiffWin_loading.cpp     loadFile
 //   DiffWin_marks.cpp       the marks in the panes (View menu) and the current difference
 //   DiffWin_intake.cpp      drops on the panes and the window, bytes read elsewhere
+//   DiffWin_find.cpp        the find bars and the pane they act on
 // What it needs of the application (the menu bar, the quit request, the Help windows, the
 // open-document batch) comes through the WindowHost it is given.
 class DiffWin : public QMainWindow
@@ -131,6 +133,13 @@ public:
     const std::vector<int32_t> &blockStartsB() const { return m_blockStartsB; }
     const QByteArray &fileBytes(int index) const { return m_fileBytes[static_cast<size_t>(index)]; }
     int chosenEncoding(int index) const { return m_chosenEncodings[static_cast<size_t>(index)]; }
+    FindBar *findBar(int index) const { return m_findBars[static_cast<size_t>(index)]; }
+
+    // Find (DiffWin_find.cpp): the find bar of the pane that has the focus, or last had it, opens;
+    // next and previous step through its matches.
+    void openFind();
+    void findNext();
+    void findPrevious();
 
 Q_SIGNALS:
     void currentDifferenceChanged(int index);
@@ -198,6 +207,7 @@ private:
     void endQuietPeriod();
     // Routes files dropped on the panes and anywhere else in the window to dropFiles.
     void setUpIntake();
+    void setUpFind();
     // Resizes the window so that its content area (below the menu bar) has the given size.
     void resizeContent(QSize size);
 
@@ -289,6 +299,10 @@ private:
     QProgressBar *m_progressBar = nullptr;
     QTimer *m_progressTimer = nullptr;
     QShortcut *m_stopShortcut = nullptr;
+
+    // A find bar over each pane, and the pane Find acts on.
+    std::array<FindBar *, 2> m_findBars{};
+    int m_findPane = 0;
 
     EdgeLocks *m_locks = nullptr;
     // Single-shot: shares the width once more when the size has stopped changing.

@@ -36,6 +36,10 @@ const QList<QPair<QString, QList<Expected>>> &menuTable()
           {"EditClear", "&Delete", {}},
           {"UntitledMenu0", "-", {}},
           {"EditSelectAll", "Select &All", QKeySequence(Qt::CTRL | Qt::Key_A)},
+          {"EditFindSeparator", "-", {}},
+          {"EditFind", "&Find\u2026", QKeySequence(Qt::CTRL | Qt::Key_F)},
+          {"EditFindNext", "Find &Next", QKeySequence(Qt::Key_F3)},
+          {"EditFindPrevious", "Find Pre&vious", QKeySequence(Qt::SHIFT | Qt::Key_F3)},
           {"UntitledSeparator", "-", {}}}},
         {"View",
          {{"ViewLineMarks", "Marked &Lines", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_M)},
@@ -75,7 +79,7 @@ private Q_SLOTS:
                 const bool separator = QByteArray(row.text) == "-";
                 QCOMPARE(item->isSeparator(), separator);
                 if (!separator) {
-                    QCOMPARE(item->text(), QString::fromLatin1(row.text));
+                    QCOMPARE(item->text(), QString::fromUtf8(row.text));
                     QCOMPARE(item->shortcut(), row.shortcut);
                 }
             }
@@ -87,7 +91,8 @@ private Q_SLOTS:
     void windowHandlersAreBoundToItsOwnBar()
     {
         for (const char *name : {"FileClose", "HelpAbout", "HelpHelp", "HelpLicense",
-                                 "ViewLineMarks", "ViewCharacterMarks", "ViewLineNumbers"})
+                                 "ViewLineMarks", "ViewCharacterMarks", "ViewLineNumbers",
+                                 "EditFind", "EditFindNext", "EditFindPrevious"})
             QVERIFY2(MenuBar::item(win->menuBar(), name)->isEnabled(), name);
 
         // A window with no handlers gets the same bar with those items disabled.
