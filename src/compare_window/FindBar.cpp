@@ -88,8 +88,8 @@ FindBar::FindBar(TextPane &pane)
     auto *controls = new QHBoxLayout;
     controls->setSpacing(1);
     controls->addWidget(m_field, 1);
-    for (QToolButton *button : {m_previousButton, m_nextButton, m_matchCaseButton,
-                                m_wholeWordButton, m_closeButton})
+    for (QToolButton *button :
+         {m_previousButton, m_nextButton, m_matchCaseButton, m_wholeWordButton, m_closeButton})
         controls->addWidget(button);
     auto *rows = new QVBoxLayout(this);
     rows->setContentsMargins(3, 2, 3, 2);
@@ -200,7 +200,8 @@ void FindBar::search(SearchRun::Way way, qsizetype from)
 {
     m_run.reset();
     m_runPoll->stop();
-    m_search = TextSearch(pattern(), {m_matchCaseButton->isChecked(), m_wholeWordButton->isChecked()});
+    m_search =
+        TextSearch(pattern(), {m_matchCaseButton->isChecked(), m_wholeWordButton->isChecked()});
     if (m_search.isEmpty()) {
         m_match = -1;
         m_field->setPalette(QPalette());
@@ -240,8 +241,8 @@ void FindBar::pollRun()
         return;
     }
     if (m_runClock.elapsed() >= quietSearchMs) {
-        setStatus(QStringLiteral("Searching\u2026 %1% (Escape stops)")
-                      .arg(int(m_run->progress() * 100)));
+        setStatus(
+            QStringLiteral("Searching\u2026 %1% (Escape stops)").arg(int(m_run->progress() * 100)));
     }
 }
 

@@ -141,8 +141,7 @@ private Q_SLOTS:
                            key(Qt::Key_F3, shift)}
             << 8 << "Line 2.";
         QTest::newRow("buttons step too")
-            << QList<Step>{type("bar"), click("findNext"), click("findNext"),
-                           click("findPrevious")}
+            << QList<Step>{type("bar"), click("findNext"), click("findNext"), click("findPrevious")}
             << 8 << "Line 2.";
         QTest::newRow("match case")
             << QList<Step>{click("findMatchCase"), type("Bar"), key(Qt::Key_Return)} << 8

@@ -59,8 +59,7 @@ std::vector<Case> cases()
         {"any case finds other cases", sample, big, "BAR", anyCase, Way::Next, 13, 17, false},
         {"match case passes other cases", sample, big, "Bar", exactCase, Way::Next, 0, 17, false},
         {"match case finds nothing", sample, big, "BAR", exactCase, Way::Next, 0, -1, false},
-        {"whole word passes a longer word", sample, big, "bar", wholeWord, Way::Next, 5, 17,
-         false},
+        {"whole word passes a longer word", sample, big, "bar", wholeWord, Way::Next, 5, 17, false},
         {"whole word backwards", sample, big, "bar", wholeWord, Way::Previous, 17, 4, false},
         {"whole word at the text's ends", QStringLiteral("ab ab"), big, "ab", wholeWord,
          Way::Previous, 5, 3, false},
@@ -84,12 +83,12 @@ std::vector<Case> cases()
          Way::Next, 0, -1, false},
         {"whole word after a chunk edge", QStringLiteral("abc efgh"), 4, "efgh", wholeWord,
          Way::Next, 0, 4, false},
-        {"very long line", longLine(200000, "needle", 150000), big, "needle", anyCase, Way::Next,
-         0, 150000, false},
+        {"very long line", longLine(200000, "needle", 150000), big, "needle", anyCase, Way::Next, 0,
+         150000, false},
         {"very long line, match over a chunk edge", longLine(100000, "needle", big - 3), big,
          "NEEDLE", anyCase, Way::Previous, 100000, big - 3, false},
-        {"very long line, wrap", longLine(100000, "needle", 10), big, "needle", anyCase,
-         Way::Next, 20, 10, true},
+        {"very long line, wrap", longLine(100000, "needle", 10), big, "needle", anyCase, Way::Next,
+         20, 10, true},
     };
 }
 
