@@ -31,8 +31,8 @@ namespace {
 // A line near the end of the text, of at least 16 units, that occurs nowhere else.
 QString uniqueLineNearTheEnd(const TextStore &store, qsizetype &at)
 {
-    for (qsizetype line = store.lineCount() - 1; line >= std::max<qsizetype>(0, store.lineCount() - 5000);
-         --line) {
+    for (qsizetype line = store.lineCount() - 1;
+         line >= std::max<qsizetype>(0, store.lineCount() - 5000); --line) {
         const QString text = store.line(line).trimmed();
         if (text.size() < 16)
             continue;
@@ -55,7 +55,8 @@ struct Figure
 
 Figure median(std::vector<Figure> runs)
 {
-    std::sort(runs.begin(), runs.end(), [](const Figure &a, const Figure &b) { return a.ms < b.ms; });
+    std::sort(runs.begin(), runs.end(),
+              [](const Figure &a, const Figure &b) { return a.ms < b.ms; });
     double gap = 0;
     double gapCpu = 0;
     for (const Figure &f : runs) {
@@ -127,7 +128,8 @@ int main(int argc, char **argv)
         const char *name;
         bool matchCase;
         bool wholeWord;
-    } options[] = {{"match case", true, false}, {"any case", false, false},
+    } options[] = {{"match case", true, false},
+                   {"any case", false, false},
                    {"any case, whole word", false, true}};
     for (const auto &o : options) {
         matchCase->setChecked(o.matchCase);
@@ -141,8 +143,7 @@ int main(int argc, char **argv)
         row(QStringLiteral("  longest gap of the event loop (of five)"), typed.gap);
         row(QStringLiteral("  the same in the thread's CPU time"), typed.gapCpu);
         const Figure wrapped = timeFind(bar, at, [&] { bar->findNext(); });
-        row(QStringLiteral("Next, round the end to it, %1").arg(QLatin1String(o.name)),
-            wrapped.ms);
+        row(QStringLiteral("Next, round the end to it, %1").arg(QLatin1String(o.name)), wrapped.ms);
         row(QStringLiteral("  longest gap of the event loop (of five)"), wrapped.gap);
         row(QStringLiteral("  the same in the thread's CPU time"), wrapped.gapCpu);
     }

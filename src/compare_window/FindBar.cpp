@@ -59,7 +59,6 @@ FindBar::FindBar(TextPane &pane)
     m_field = new QLineEdit(this);
     m_field->setObjectName(QStringLiteral("findField"));
     m_field->setPlaceholderText(QStringLiteral("Find"));
-    m_field->setClearButtonEnabled(true);
     m_field->installEventFilter(this);
     connect(m_field, &QLineEdit::textEdited, this, &FindBar::searchAsTyped);
 
@@ -284,13 +283,13 @@ void FindBar::showFound(SearchRun::Way way, const TextSearch::Found &found)
     moveCaret(found.start, false);
     m_pane.viewport()->update();
 
-    const QString where = QStringLiteral("Line %L1").arg(line + 1);
+    // Short enough for a narrow pane.
     if (!found.wrapped)
-        setStatus(where + QLatin1Char('.'));
+        setStatus(QStringLiteral("Line %L1.").arg(line + 1));
     else if (way == SearchRun::Way::Next)
-        setStatus(where + QStringLiteral(": passed the end, continued from the top."));
+        setStatus(QStringLiteral("Past the end, back to the top: line %L1.").arg(line + 1));
     else
-        setStatus(where + QStringLiteral(": passed the start, continued from the bottom."));
+        setStatus(QStringLiteral("Past the start, back to the bottom: line %L1.").arg(line + 1));
 }
 
 // An edit or a new text: the match found may be gone; a running search starts again on the text
@@ -326,6 +325,7 @@ void FindBar::moveCaret(qsizetype offset, bool keepAnchor)
 void FindBar::setStatus(const QString &text, bool problem)
 {
     m_status->setText(text);
+    m_status->setToolTip(text);
     QPalette pal = m_status->palette();
     pal.setColor(QPalette::WindowText, problem ? QColor(0xB0, 0x00, 0x00) : QColor(Qt::black));
     m_status->setPalette(pal);

@@ -132,10 +132,10 @@ private Q_SLOTS:
         QTest::newRow("Enter past the last wraps to the top")
             << QList<Step>{type("bar"), key(Qt::Key_Return), key(Qt::Key_Return),
                            key(Qt::Key_Return), key(Qt::Key_Return)}
-            << 4 << "Line 1: passed the end, continued from the top.";
+            << 4 << "Past the end, back to the top: line 1.";
         QTest::newRow("Shift+Enter wraps to the bottom")
             << QList<Step>{type("bar"), key(Qt::Key_Return, shift)} << 21
-            << "Line 3: passed the start, continued from the bottom.";
+            << "Past the start, back to the bottom: line 3.";
         QTest::newRow("Shift+F3 steps back")
             << QList<Step>{type("bar"), key(Qt::Key_Return), key(Qt::Key_Return),
                            key(Qt::Key_F3, shift)}
@@ -145,7 +145,7 @@ private Q_SLOTS:
             << 8 << "Line 2.";
         QTest::newRow("match case")
             << QList<Step>{click("findMatchCase"), type("Bar"), key(Qt::Key_Return)} << 8
-            << "Line 2: passed the end, continued from the top.";
+            << "Past the end, back to the top: line 2.";
         QTest::newRow("match case turned on finds again")
             << QList<Step>{type("Bar"), click("findMatchCase")} << 8 << "Line 2.";
         QTest::newRow("whole word passes barn")
