@@ -1,6 +1,7 @@
 #include "compare_window/FindBar.h"
 
 #include "compare_window/TextPane.h"
+#include "files/EscapeKeyState.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -60,6 +61,7 @@ FindBar::FindBar(TextPane &pane)
     m_field->setObjectName(QStringLiteral("findField"));
     m_field->setPlaceholderText(QStringLiteral("Find"));
     m_field->installEventFilter(this);
+    m_field->setProperty(EscapeKeyState::ownEscapeProperty, true);
     connect(m_field, &QLineEdit::textEdited, this, &FindBar::searchAsTyped);
 
     m_previousButton = barButton(QStringLiteral("findPrevious"), QStringLiteral("\u25B2"),

@@ -6,6 +6,7 @@
 #include "ComparisonWindow.h"
 #include "app/MenuBar.h"
 #include "compare_window/FindBar.h"
+#include "files/EscapeKeyState.h"
 #include "widgets/ModeTimer.h"
 
 #include <QLineEdit>
@@ -283,6 +284,21 @@ private Q_SLOTS:
         QVERIFY(win.isComparing());
         QTest::keyClick(win.pane(1), Qt::Key_Escape);
         QVERIFY(!win.isComparing());
+    }
+
+    // Escape in the bar is not taken for the Escape that stops a load.
+    void escapeInTheBarStopsNoLoad()
+    {
+        ComparisonWindow win;
+        openWith(win, barText);
+        EscapeKeyState::install();
+        const std::uint64_t before = EscapeKeyState::pressCount();
+        FindBar *bar = pressCtrlF(win.pane(1));
+        QTest::keyClick(field(bar), Qt::Key_Escape);
+        QVERIFY(bar->isHidden());
+        QCOMPARE(EscapeKeyState::pressCount(), before);
+        QTest::keyClick(win.pane(1), Qt::Key_Escape);
+        QCOMPARE(EscapeKeyState::pressCount(), before + 1);
     }
 
     // An edit drops the match found; the next search starts from the caret the edit left.
