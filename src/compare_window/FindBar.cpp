@@ -283,6 +283,14 @@ void FindBar::showFound(SearchRun::Way way, const TextSearch::Found &found)
         m_pane.TextView::setTopLine(line - rowsAbove / 2);
     moveCaret(end, false);
     moveCaret(found.start, false);
+    // A match among the last lines, which cannot scroll above the bar, moves the bar to the top.
+    const QRect area = m_pane.viewport()->geometry();
+    const qreal lineBottom = area.top() + m_pane.lineTop(line) + m_pane.rowHeight();
+    const bool atTop = lineBottom > area.bottom() + 1 - height();
+    if (atTop != m_atTop) {
+        m_atTop = atTop;
+        placeOverPane();
+    }
     m_pane.viewport()->update();
 
     // Short enough for a narrow pane.
@@ -337,7 +345,8 @@ void FindBar::placeOverPane()
 {
     const QRect area = m_pane.viewport()->geometry();
     const int barHeight = std::min(sizeHint().height(), area.height());
-    setGeometry(area.left(), area.bottom() + 1 - barHeight, area.width(), barHeight);
+    setGeometry(area.left(), m_atTop ? area.top() : area.bottom() + 1 - barHeight, area.width(),
+                barHeight);
 }
 
 void FindBar::paintMatches(QPainter &painter, qsizetype firstLine, qsizetype lastLine)

@@ -17,7 +17,8 @@ namespace Tandor {
 
 class TextPane;
 
-// The find bar of one pane: a strip over the bottom of the pane's text with the text to find,
+// The find bar of one pane: a strip over the bottom of the pane's text (the top, while the match
+// found is among the last lines, under it) with the text to find,
 // previous and next, match case and whole word, and a line that says what the last step found.
 // It searches as the user types, from where the last match (or the caret) stood; Enter and F3 go
 // to the next match, Shift with them to the previous one; Escape stops a running search, or else
@@ -95,6 +96,9 @@ private:
     // Where a search as the user types begins: the match last found, else the caret.
     qsizetype m_origin = 0;
     qsizetype m_match = -1;
+    // Whether the bar lies over the top of the pane's text (for a match it would hide at the
+    // bottom) rather than over the bottom.
+    bool m_atTop = false;
     // Set while the bar moves the pane's caret, so that the move is not taken for the user's.
     bool m_selecting = false;
 

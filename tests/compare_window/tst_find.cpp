@@ -244,15 +244,22 @@ private Q_SLOTS:
         QVERIFY(bar->isSearching());
         QVERIFY(QTest::qWaitFor([bar] { return !bar->isSearching(); }, 10000));
         QCOMPARE(bar->currentMatch(), text.size() - 7);
-        QCOMPARE(win.pane(1)->TextView::topLine() <= 40000, true);
-        QCOMPARE(win.pane(1)->lineAtY(win.pane(1)->lineTop(40000)), 40000);
+        // The last line is on screen, and the bar, moved to the top, leaves it in view.
+        TextPane *pane = win.pane(1);
+        const QRect area = pane->viewport()->geometry();
+        const QRect lastRow(area.left(), area.top() + int(pane->lineTop(40000)), area.width(),
+                            pane->rowHeight());
+        QVERIFY(area.contains(lastRow));
+        QVERIFY(!bar->geometry().intersects(lastRow));
+        QCOMPARE(bar->y(), area.top());
 
         // Near the start of a search, a match is found at once.
-        QTest::keyClick(field(bar), Qt::Key_Home, Qt::ControlModifier);
-        win.pane(1)->setCaret(0);
-        QTest::keyClick(win.pane(1), Qt::Key_F, Qt::ControlModifier);
+        pane->setCaret(0);
+        QTest::keyClick(pane, Qt::Key_F, Qt::ControlModifier);
         QTest::keyClicks(field(bar), QStringLiteral("line 3"));
         QVERIFY(!bar->isSearching());
+        QCOMPARE(bar->currentMatch(), pane->store().lineStart(3));
+        QCOMPARE(bar->geometry().bottom(), area.bottom());
 
         QTest::keyClicks(field(bar), QStringLiteral("x"));
         QVERIFY(bar->isSearching());
