@@ -115,10 +115,10 @@ const std::map<QString, EditOp> &editItems()
 
 } // namespace
 
-const std::array<MenuBar::Row, 38> &MenuBar::rows()
+const std::array<MenuBar::Row, 42> &MenuBar::rows()
 {
     using K = Kind;
-    static const std::array<Row, 38> table{{
+    static const std::array<Row, 42> table{{
         {"FileMenu", "FileMenu", K::Menu, "File", ""},
         {"FileMenu", "FileOpen", K::Item, "&Open Texts…", "Cmd+O"},
         {"FileMenu", "FileOpenA", K::Item, "Open Text &A…", ""},
@@ -138,6 +138,10 @@ const std::array<MenuBar::Row, 38> &MenuBar::rows()
         {"EditMenu", "EditClear", K::Item, "&Delete", ""},
         {"EditMenu", "UntitledMenu0", K::Separator, "-", ""},
         {"EditMenu", "EditSelectAll", K::Item, "Select &All", "Cmd+A"},
+        {"EditMenu", "EditFindSeparator", K::Separator, "-", ""},
+        {"EditMenu", "EditFind", K::Item, "&Find…", "Cmd+F"},
+        {"EditMenu", "EditFindNext", K::Item, "Find &Next", "F3"},
+        {"EditMenu", "EditFindPrevious", K::Item, "Find Pre&vious", "Shift+F3"},
         {"EditMenu", "UntitledSeparator", K::Separator, "-", ""},
         {"ViewMenu", "ViewMenu", K::Menu, "View", ""},
         {"ViewMenu", "ViewLineMarks", K::CheckItem, "Marked &Lines", "Cmd+Shift+M"},

@@ -121,6 +121,9 @@ DiffWin::DiffWin(WindowHost &host, QWidget *parent)
             {QStringLiteral("ViewCharacterMarks"),
              handled([this] { toggleMark(Mark::Characters); })},
             {QStringLiteral("ViewLineNumbers"), handled([this] { toggleMark(Mark::LineNumbers); })},
+            {QStringLiteral("EditFind"), handled([this] { openFind(); })},
+            {QStringLiteral("EditFindNext"), handled([this] { findNext(); })},
+            {QStringLiteral("EditFindPrevious"), handled([this] { findPrevious(); })},
         }));
     setMenuBar(m_menuBar);
 
@@ -139,6 +142,7 @@ DiffWin::DiffWin(WindowHost &host, QWidget *parent)
     setUpIntake();
     setUpDiskWatch();
     setFixedWidthFont(false);
+    setUpFind();
     fillEncodingMenu(0);
     fillEncodingMenu(1);
     showDemoTexts();

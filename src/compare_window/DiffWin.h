@@ -38,6 +38,7 @@ class EdgeLocks;
 class FileLoad;
 class FilledRect;
 class GoToLineDialog;
+class FindBar;
 class ModeTimer;
 class OverviewMap;
 class PaneMarks;
@@ -61,6 +62,7 @@ class WindowHost;
 //   DiffWin_disk.cpp        a shown file changed on disk: the notice in the pane's title
 //   DiffWin_goto.cpp        the Go menu's keys and Go to Line
 //   DiffWin_overview.cpp    the counter in the status line, the overview maps, scrolling together
+//   DiffWin_find.cpp        the find bars and the pane they act on
 // What it needs of the application (the menu bar, the quit request, the Help windows, the
 // open-document batch) comes through the WindowHost it is given.
 class DiffWin : public QMainWindow
@@ -183,6 +185,13 @@ public:
     const std::vector<int32_t> &blockStartsB() const { return m_blockStartsB; }
     const QByteArray &fileBytes(int index) const { return m_fileBytes[static_cast<size_t>(index)]; }
     int chosenEncoding(int index) const { return m_chosenEncodings[static_cast<size_t>(index)]; }
+    FindBar *findBar(int index) const { return m_findBars[static_cast<size_t>(index)]; }
+
+    // Find (DiffWin_find.cpp): the find bar of the pane that has the focus, or last had it, opens;
+    // next and previous step through its matches.
+    void openFind();
+    void findNext();
+    void findPrevious();
 
 Q_SIGNALS:
     void currentDifferenceChanged(int index);
@@ -268,6 +277,7 @@ private:
     void endQuietPeriod();
     // Routes files dropped on the panes and anywhere else in the window to dropFiles.
     void setUpIntake();
+    void setUpFind();
     // Resizes the window so that its content area (below the menu bar) has the given size.
     void resizeContent(QSize size);
 
@@ -392,6 +402,10 @@ private:
     QProgressBar *m_progressBar = nullptr;
     QTimer *m_progressTimer = nullptr;
     QShortcut *m_stopShortcut = nullptr;
+
+    // A find bar over each pane, and the pane Find acts on.
+    std::array<FindBar *, 2> m_findBars{};
+    int m_findPane = 0;
 
     EdgeLocks *m_locks = nullptr;
     // Single-shot: shares the width once more when the size has stopped changing.

@@ -4,6 +4,7 @@
 
 #include <QColor>
 
+#include <functional>
 #include <vector>
 
 class QMimeData;
@@ -117,6 +118,12 @@ public:
     void setTints(std::vector<LineTint> tints);
     const std::vector<LineTint> &tints() const { return m_tints; }
 
+    // Marks of another part of the window (the find bar's matches), drawn under the text of lines
+    // [firstLine, lastLine] after the tints; an empty function draws none.
+    using Underlay =
+        std::function<void(QPainter &painter, qsizetype firstLine, qsizetype lastLine)>;
+    void setUnderlay(Underlay underlay);
+
 Q_SIGNALS:
     // Files were dropped on the pane (a drag that carries only text is the pane's own business).
     void filesDropped(TextPane *pane, const QMimeData *mime);
@@ -150,6 +157,7 @@ private:
     std::vector<LineFrame> m_lineFrames;
     // Sorted by line, whole lines first (setTints).
     std::vector<LineTint> m_tints;
+    Underlay m_underlay;
 };
 
 } // namespace Tandor

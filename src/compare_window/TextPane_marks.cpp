@@ -134,6 +134,12 @@ void TextPane::setTints(std::vector<LineTint> tints)
     viewport()->update();
 }
 
+void TextPane::setUnderlay(Underlay underlay)
+{
+    m_underlay = std::move(underlay);
+    viewport()->update();
+}
+
 void TextPane::paintUnderText(QPainter &painter, qsizetype firstLine, qsizetype lastLine)
 {
     const int width = viewport()->width();
@@ -154,6 +160,8 @@ void TextPane::paintUnderText(QPainter &painter, qsizetype firstLine, qsizetype 
         const qreal x2 = unitX(it->line, to);
         painter.fillRect(QRectF(std::min(x1, x2), top, std::abs(x2 - x1), rowHeight()), it->colour);
     }
+    if (m_underlay)
+        m_underlay(painter, firstLine, lastLine);
 }
 
 // Rules are two rows high, on either side of the boundary between two lines; frames are one row

@@ -1,6 +1,7 @@
 #include "files/EscapeKeyState.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QKeyEvent>
 
 namespace Tandor {
@@ -51,6 +52,9 @@ bool EscapeKeyState::eventFilter(QObject *watched, QEvent *event)
         // press comes as a shortcut override first: each sighting says the same, and only the
         // first one of a press, while the key is up, counts it.
         const auto *key = static_cast<QKeyEvent *>(event);
+        const QObject *focus = QGuiApplication::focusObject();
+        if (focus && focus->property(ownEscapeProperty).toBool())
+            break;
         if (key->key() == Qt::Key_Escape && !s_down.exchange(true))
             s_presses.fetch_add(1);
         break;

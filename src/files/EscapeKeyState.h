@@ -31,6 +31,10 @@ public:
     // True while the key is down or when it was pressed after pressCount() gave `count`.
     static bool pressedSince(std::uint64_t count);
 
+    // The property (a bool) of a control whose Escape is its own (a find bar's field): presses
+    // made while it has the focus are not recorded, so they stop no load.
+    static constexpr const char *ownEscapeProperty = "tandorOwnEscape";
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 

@@ -43,6 +43,10 @@ const QList<QPair<QString, QList<Expected>>> &menuTable()
           {"EditClear", "&Delete", {}},
           {"UntitledMenu0", "-", {}},
           {"EditSelectAll", "Select &All", QKeySequence(Qt::CTRL | Qt::Key_A)},
+          {"EditFindSeparator", "-", {}},
+          {"EditFind", "&Find\u2026", QKeySequence(Qt::CTRL | Qt::Key_F)},
+          {"EditFindNext", "Find &Next", QKeySequence(Qt::Key_F3)},
+          {"EditFindPrevious", "Find Pre&vious", QKeySequence(Qt::SHIFT | Qt::Key_F3)},
           {"UntitledSeparator", "-", {}}}},
         {"View",
          {{"ViewLineMarks", "Marked &Lines", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_M)},
@@ -107,7 +111,8 @@ private Q_SLOTS:
              {"FileOpen", "FileOpenA", "FileOpenB", "FileSwapPanes", "FileReload", "FileClose",
               "HelpAbout", "HelpHelp", "HelpLicense", "ViewLineMarks", "ViewCharacterMarks",
               "ViewLineNumbers", "ViewFixedWidthFont", "ViewScrollTogether", "GoNextDifference",
-              "GoPreviousDifference", "GoTop", "GoBottom", "GoLine"})
+              "GoPreviousDifference", "GoTop", "GoBottom", "GoLine", "EditFind", "EditFindNext",
+              "EditFindPrevious"})
             QVERIFY2(MenuBar::item(win->menuBar(), name)->isEnabled(), name);
 
         // A window with no handlers gets the same bar with those items disabled.

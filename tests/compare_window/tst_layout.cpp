@@ -212,8 +212,9 @@ private Q_SLOTS:
     void onlyTheTextAreasTakeFocusInTabOrder()
     {
         QList<QWidget *> focusable;
+        // A closed find bar's field takes no focus.
         for (QWidget *w : win->centralWidget()->findChildren<QWidget *>()) {
-            if (w->focusPolicy() & Qt::TabFocus)
+            if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(win->centralWidget()))
                 focusable << w;
         }
         for (QWidget *w : focusable) {
