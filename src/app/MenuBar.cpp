@@ -113,10 +113,10 @@ const std::map<QString, EditOp> &editItems()
 
 } // namespace
 
-const std::array<MenuBar::Row, 21> &MenuBar::rows()
+const std::array<MenuBar::Row, 26> &MenuBar::rows()
 {
     using K = Kind;
-    static const std::array<Row, 21> table{{
+    static const std::array<Row, 26> table{{
         {"FileMenu", "FileMenu", K::Menu, "File", ""},
         {"FileMenu", "FileClose", K::Item, "Close", "Cmd+W"},
         {"FileMenu", "FileQuit", K::QuitItem, "&Quit", "Cmd+Q"},
@@ -134,6 +134,12 @@ const std::array<MenuBar::Row, 21> &MenuBar::rows()
         {"ViewMenu", "ViewLineMarks", K::CheckItem, "Marked &Lines", "Cmd+Shift+M"},
         {"ViewMenu", "ViewCharacterMarks", K::CheckItem, "Changed &Characters", "Cmd+Shift+C"},
         {"ViewMenu", "ViewLineNumbers", K::CheckItem, "Line &Numbers", "Cmd+Shift+L"},
+        {"ViewMenu", "ViewIgnoreSeparator", K::Separator, "-", ""},
+        {"ViewMenu", "ViewIgnoreAllSpace", K::CheckItem, "Ignore All &Whitespace", ""},
+        {"ViewMenu", "ViewIgnoreSpaceChange", K::CheckItem,
+         "Ignore Changes in &Amount of Whitespace", ""},
+        {"ViewMenu", "ViewIgnoreCase", K::CheckItem, "Ignore Ca&se", ""},
+        {"ViewMenu", "ViewIgnoreBlankLines", K::CheckItem, "Ignore &Blank Lines", ""},
         {"HelpMenu", "HelpMenu", K::Menu, "Help", ""},
         {"HelpMenu", "HelpAbout", K::ApplicationItem, "About Tandor", ""},
         {"HelpMenu", "HelpHelp", K::Item, "Manual", ""},

@@ -112,6 +112,14 @@ DiffWin::DiffWin(WindowHost &host, QWidget *parent)
             {QStringLiteral("ViewCharacterMarks"),
              handled([this] { toggleMark(Mark::Characters); })},
             {QStringLiteral("ViewLineNumbers"), handled([this] { toggleMark(Mark::LineNumbers); })},
+            {QStringLiteral("ViewIgnoreAllSpace"),
+             handled([this] { toggleLineRule(&KestDiff::LineRules::ignoreAllSpace); })},
+            {QStringLiteral("ViewIgnoreSpaceChange"),
+             handled([this] { toggleLineRule(&KestDiff::LineRules::ignoreSpaceChange); })},
+            {QStringLiteral("ViewIgnoreCase"),
+             handled([this] { toggleLineRule(&KestDiff::LineRules::ignoreCase); })},
+            {QStringLiteral("ViewIgnoreBlankLines"),
+             handled([this] { toggleLineRule(&KestDiff::LineRules::ignoreBlankLines); })},
         });
     setMenuBar(m_menuBar);
 
@@ -124,6 +132,7 @@ DiffWin::DiffWin(WindowHost &host, QWidget *parent)
     m_locks = new EdgeLocks(content, designSize);
 
     createControls();
+    showLineRuleItems();
     resizeContent(designSize);
 
     setUpIntake();
@@ -277,6 +286,7 @@ void DiffWin::createControls()
     m_sameTextsBanner->setFocusPolicy(Qt::NoFocus);
     place(m_sameTextsBanner, 273, 468, 126, 24, L::Bottom);
     m_sameTextsBanner->hide();
+    createLineEndingsNote();
 
     m_pollTimer = new ModeTimer(100, ModeTimer::Multiple, this);
     m_pollTimer->setObjectName(QStringLiteral("pollTimer"));

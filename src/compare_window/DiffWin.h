@@ -2,6 +2,7 @@
 
 #include "encoding/TextEncoding.h"
 #include "engine/Difference.h"
+#include "engine/LineKeys.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>
@@ -48,6 +49,7 @@ class WindowHost;
 //   DiffWin_loading.cpp     loadFile
 //   DiffWin_marks.cpp       the marks in the panes (View menu) and the current difference
 //   DiffWin_intake.cpp      drops on the panes and the window, bytes read elsewhere
+//   DiffWin_ignore.cpp      the ignore rules (View menu) and the line endings note
 // What it needs of the application (the menu bar, the quit request, the Help windows, the
 // open-document batch) comes through the WindowHost it is given.
 class DiffWin : public QMainWindow
@@ -121,6 +123,11 @@ public:
     void setMarkShown(Mark mark, bool shown);
     bool markShown(Mark mark) const { return m_marksShown[static_cast<size_t>(mark)]; }
 
+    // How lines are compared (the View menu's ignore items, a launch's -w, -b, -i, -B): all off
+    // when the window opens, kept for the window's life only. Setting other rules compares again.
+    void setLineRules(const KestDiff::LineRules &rules);
+    const KestDiff::LineRules &lineRules() const { return m_lineRules; }
+
     // Read access for the program's other parts and for tests.
     TextPane *pane(int index) const { return m_panes[static_cast<size_t>(index)]; }
     QLineEdit *title(int index) const { return m_titles[static_cast<size_t>(index)]; }
@@ -168,6 +175,13 @@ private:
     void differencesReplaced();
     void showCurrentDifference(int index);
     void toggleMark(Mark mark);
+    // The ignore rules (DiffWin_ignore.cpp).
+    void toggleLineRule(bool KestDiff::LineRules::*rule);
+    void showLineRuleItems();
+    void createLineEndingsNote();
+    void placeLineEndingsNote();
+    // "All lines same !!" and, with it, whether the line endings differ.
+    void showSameTexts(bool same);
     // Navigation: where Next and Prev step from (DiffWin_navigation.cpp).
     void followScrolling();
     void moveToDifference(int index);
@@ -242,6 +256,8 @@ private:
     // Holds of holdComparison not yet released.
     int m_holds = 0;
 
+    KestDiff::LineRules m_lineRules;
+
     // Marks in the panes (session only).
     std::array<bool, 3> m_marksShown{true, true, true};
     PaneMarks *m_paneMarks = nullptr;
@@ -283,6 +299,7 @@ private:
     FilledRect *m_differentSample = nullptr;
     QLabel *m_differentCaption = nullptr;
     QPushButton *m_sameTextsBanner = nullptr;
+    QLabel *m_lineEndingsNote = nullptr;
     ModeTimer *m_pollTimer = nullptr;
     ModeTimer *m_quietPeriodTimer = nullptr;
     // Shown over the navigation buttons while a comparison has run for more than half a second.
