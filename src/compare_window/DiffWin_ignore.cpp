@@ -76,8 +76,8 @@ void DiffWin::createLineEndingsNote()
     palette.setColor(QPalette::WindowText, Qt::black);
     m_lineEndingsNote->setPalette(palette);
     const QRect banner = m_locks->contentRect(m_sameTextsBanner);
-    const QRect note(banner.right() + 1 + noteGap, banner.center().y() - noteHeight / 2,
-                     noteWidth, noteHeight);
+    const QRect note(banner.right() + 1 + noteGap, banner.center().y() - noteHeight / 2, noteWidth,
+                     noteHeight);
     m_lineEndingsNote->setGeometry(note.translated(-m_locks->contentRect(m_background).topLeft()));
     m_locks->add(m_lineEndingsNote, EdgeLocks::Bottom);
     m_lineEndingsNote->hide();

@@ -60,7 +60,8 @@ QString lineEndingsDifference(const TextStore &a, const TextStore &b)
     const std::vector<LineEnding> endingsB = lineEndings(b);
     const unsigned kindsA = kindsOf(endingsA);
     const unsigned kindsB = kindsOf(endingsB);
-    const bool differ = endingsA.size() == endingsB.size() ? endingsA != endingsB : kindsA != kindsB;
+    const bool differ =
+        endingsA.size() == endingsB.size() ? endingsA != endingsB : kindsA != kindsB;
     if (!differ)
         return {};
     if (kindsA == kindsB)

@@ -41,7 +41,12 @@ const QList<QPair<QString, QList<Expected>>> &menuTable()
          {{"ViewLineMarks", "Marked &Lines", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_M)},
           {"ViewCharacterMarks", "Changed &Characters",
            QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C)},
-          {"ViewLineNumbers", "Line &Numbers", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L)}}},
+          {"ViewLineNumbers", "Line &Numbers", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L)},
+          {"ViewIgnoreSeparator", "-", {}},
+          {"ViewIgnoreAllSpace", "Ignore All &Whitespace", {}},
+          {"ViewIgnoreSpaceChange", "Ignore Changes in &Amount of Whitespace", {}},
+          {"ViewIgnoreCase", "Ignore Ca&se", {}},
+          {"ViewIgnoreBlankLines", "Ignore &Blank Lines", {}}}},
         {"Help",
          {{"HelpAbout", "About Tandor", {}},
           {"HelpHelp", "Manual", {}},
@@ -86,8 +91,10 @@ private Q_SLOTS:
 
     void windowHandlersAreBoundToItsOwnBar()
     {
-        for (const char *name : {"FileClose", "HelpAbout", "HelpHelp", "HelpLicense",
-                                 "ViewLineMarks", "ViewCharacterMarks", "ViewLineNumbers"})
+        for (const char *name :
+             {"FileClose", "HelpAbout", "HelpHelp", "HelpLicense", "ViewLineMarks",
+              "ViewCharacterMarks", "ViewLineNumbers", "ViewIgnoreAllSpace",
+              "ViewIgnoreSpaceChange", "ViewIgnoreCase", "ViewIgnoreBlankLines"})
             QVERIFY2(MenuBar::item(win->menuBar(), name)->isEnabled(), name);
 
         // A window with no handlers gets the same bar with those items disabled.

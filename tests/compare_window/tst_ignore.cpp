@@ -96,28 +96,35 @@ private Q_SLOTS:
         const QString respaced = QStringLiteral("int  x=1;\n\tcall(x);  \nend");
         QTest::newRow("white space, no rule") << code << respaced << "" << D{{0, 1, 0, 1}};
         QTest::newRow("-w") << code << respaced << "w" << D{};
-        QTest::newRow("-b: the amount, not the presence") << code << respaced << "b"
-                                                          << D{{0, 0, 0, 0}};
+        QTest::newRow("-b: the amount, not the presence")
+            << code << respaced << "b" << D{{0, 0, 0, 0}};
         QTest::newRow("-b: runs and ends") << "a b\t c\n  x\nend"
-                                           << "a  b c  \n\tx \nend" << "b" << D{};
+                                           << "a  b c  \n\tx \nend"
+                                           << "b" << D{};
         QTest::newRow("-i") << "Hello\nWorld\nend"
-                            << "HELLO\nworld!\nend" << "i" << D{{1, 1, 1, 1}};
+                            << "HELLO\nworld!\nend"
+                            << "i" << D{{1, 1, 1, 1}};
         QTest::newRow("-i is ASCII only") << "ÄRGER\nend"
-                                          << "äRGER\nend" << "i" << D{{0, 0, 0, 0}};
-        QTest::newRow("-B: blank lines added and removed")
-            << "a\n\nb\nc\nend"
-            << "a\nb\n\n\nc\nend" << "B" << D{};
+                                          << "äRGER\nend"
+                                          << "i" << D{{0, 0, 0, 0}};
+        QTest::newRow("-B: blank lines added and removed") << "a\n\nb\nc\nend"
+                                                           << "a\nb\n\n\nc\nend"
+                                                           << "B" << D{};
         QTest::newRow("-B keeps a change with text") << "a\n\nb\nend"
-                                                     << "a\nb\nnew\nend" << "B"
-                                                     << D{{3, -1, 2, 2}};
+                                                     << "a\nb\nnew\nend"
+                                                     << "B" << D{{3, -1, 2, 2}};
         QTest::newRow("-B alone: white space is no blank") << "a\n \nb\nend"
-                                                           << "a\nb\nend" << "B" << D{{1, 1, 1, -1}};
+                                                           << "a\nb\nend"
+                                                           << "B" << D{{1, 1, 1, -1}};
         QTest::newRow("-wB: white space lines are blank") << "a\n \t\nb\nend"
-                                                          << "a\nb\nend" << "wB" << D{};
+                                                          << "a\nb\nend"
+                                                          << "wB" << D{};
         QTest::newRow("-wi") << "A = B;\nx\nend"
-                             << "a=b;\ny\nend" << "wi" << D{{1, 1, 1, 1}};
+                             << "a=b;\ny\nend"
+                             << "wi" << D{{1, 1, 1, 1}};
         QTest::newRow("-bi") << "One  Two\nend"
-                             << "one two \nend" << "bi" << D{};
+                             << "one two \nend"
+                             << "bi" << D{};
     }
 
     void rulesAgreeWithKestdiff()
@@ -167,7 +174,8 @@ private Q_SLOTS:
             QVERIFY(!item(win, name)->isChecked());
             QVERIFY(item(win, name)->isEnabled());
         }
-        win.compareTexts(QStringLiteral("Alpha\nbeta\n\ngamma"), QStringLiteral("alpha\nBETA\ngamma"));
+        win.compareTexts(QStringLiteral("Alpha\nbeta\n\ngamma"),
+                         QStringLiteral("alpha\nBETA\ngamma"));
         const std::vector<Difference> plain = win.differences();
         QCOMPARE(plain, (std::vector<Difference>{{0, 2, 0, 1}}));
 
@@ -215,12 +223,16 @@ private Q_SLOTS:
         QTest::addColumn<QList<QList<int>>>("runsA");
         QTest::addColumn<QList<QList<int>>>("runsB");
         using R = QList<QList<int>>;
-        QTest::newRow("-w marks the digit only")
-            << "w" << "int x = 1;" << "int  x=2;" << R{{0, 8, 1}} << R{{0, 7, 1}};
+        QTest::newRow("-w marks the digit only") << "w"
+                                                 << "int x = 1;"
+                                                 << "int  x=2;" << R{{0, 8, 1}} << R{{0, 7, 1}};
         QTest::newRow("-b leaves the amount of a run out")
-            << "b" << "a  b = c;" << "a b=d;" << R{{0, 4, 4}} << R{{0, 3, 2}};
-        QTest::newRow("-i leaves case out") << "i" << "Value = A;" << "VALUE = b;"
-                                            << R{{0, 8, 1}} << R{{0, 8, 1}};
+            << "b"
+            << "a  b = c;"
+            << "a b=d;" << R{{0, 4, 4}} << R{{0, 3, 2}};
+        QTest::newRow("-i leaves case out") << "i"
+                                            << "Value = A;"
+                                            << "VALUE = b;" << R{{0, 8, 1}} << R{{0, 8, 1}};
     }
 
     void changedCharactersLeaveOutWhatIsIgnored()
@@ -246,23 +258,32 @@ private Q_SLOTS:
         QTest::addColumn<QString>("b");
         QTest::addColumn<bool>("same");
         QTest::addColumn<QString>("tip");
-        QTest::newRow("CR LF against LF") << "" << "one\r\ntwo\r\n"
-                                          << "one\ntwo\n" << true
-                                          << "Text A ends its lines with CR LF, text B with LF.";
-        QTest::newRow("CR against LF") << "" << "one\rtwo"
-                                       << "one\ntwo" << true
-                                       << "Text A ends its lines with CR, text B with LF.";
-        QTest::newRow("the same endings") << "" << "one\r\ntwo"
+        QTest::newRow("CR LF against LF")
+            << ""
+            << "one\r\ntwo\r\n"
+            << "one\ntwo\n"
+            << true << "Text A ends its lines with CR LF, text B with LF.";
+        QTest::newRow("CR against LF")
+            << ""
+            << "one\rtwo"
+            << "one\ntwo" << true << "Text A ends its lines with CR, text B with LF.";
+        QTest::newRow("the same endings") << ""
+                                          << "one\r\ntwo"
                                           << "one\r\ntwo" << true << "";
         QTest::newRow("mixed, one line otherwise")
-            << "" << "a\r\nb\nc" << "a\nb\r\nc" << true
+            << ""
+            << "a\r\nb\nc"
+            << "a\nb\r\nc" << true
             << "Text A and text B end some of the same lines differently (LF and CR LF).";
-        QTest::newRow("different lines") << "" << "one\r\ntwo"
+        QTest::newRow("different lines") << ""
+                                         << "one\r\ntwo"
                                          << "one\nthree" << false << "";
-        QTest::newRow("blank lines ignored") << "B" << "one\r\n\r\ntwo"
-                                             << "one\ntwo" << true
-                                             << "Text A ends its lines with CR LF, text B with LF.";
-        QTest::newRow("blank lines ignored, the same endings") << "B" << "one\n\ntwo"
+        QTest::newRow("blank lines ignored")
+            << "B"
+            << "one\r\n\r\ntwo"
+            << "one\ntwo" << true << "Text A ends its lines with CR LF, text B with LF.";
+        QTest::newRow("blank lines ignored, the same endings") << "B"
+                                                               << "one\n\ntwo"
                                                                << "one\ntwo" << true << "";
     }
 

@@ -57,9 +57,8 @@ TEST(LineKeys, NormalisedLines)
                   std::string(c.key.begin(), c.key.end()));
     }
     // Bytes above ASCII are left alone, and are no white space.
-    EXPECT_EQ(normalisedLine("\xc3\x84 A\xa0", CodeUnit::Byte, {true, false, true}),
-              "\xc3\x84"
-              "a\xa0");
+    EXPECT_EQ(normalisedLine("\xc3\x84 A\xa0", CodeUnit::Byte, {true, false, true}), "\xc3\x84"
+                                                                                     "a\xa0");
 }
 
 TEST(LineKeys, BlankLines)
