@@ -3,6 +3,8 @@
 #include "engine/KestDiff.h"
 
 #include <cstddef>
+#include <exception>
+#include <thread>
 
 namespace Tandor {
 
@@ -24,11 +26,29 @@ findPaneDifferences(const PaneLines &a, const PaneLines &b, const KestDiff::Line
     using KestDiff::CodeUnit;
     std::optional<std::vector<KestDiff::Difference>> found;
     if (rules.changesKeys()) {
-        const KestDiff::LineKeys keysA(a.lines.size(), bodiesOf(a), CodeUnit::Utf16, rules);
+        // The keys of the two texts are made side by side, A's on a thread of its own.
+        std::optional<KestDiff::LineKeys> keysA;
+        std::exception_ptr failedA;
+        std::thread makeA([&] {
+            try {
+                keysA.emplace(a.lines.size(), bodiesOf(a), CodeUnit::Utf16, rules);
+            } catch (...) {
+                failedA = std::current_exception();
+            }
+        });
+        std::optional<KestDiff::LineKeys> keysB;
+        try {
+            keysB.emplace(b.lines.size(), bodiesOf(b), CodeUnit::Utf16, rules);
+        } catch (...) {
+            makeA.join();
+            throw;
+        }
+        makeA.join();
+        if (failedA)
+            std::rethrow_exception(failedA);
         if (control.stopRequested())
             return std::nullopt;
-        const KestDiff::LineKeys keysB(b.lines.size(), bodiesOf(b), CodeUnit::Utf16, rules);
-        found = KestDiff::FindDifferences(keysA.keys(), keysB.keys(), control);
+        found = KestDiff::FindDifferences(keysA->keys(), keysB->keys(), control);
     } else {
         found = KestDiff::FindDifferences(a.lines, b.lines, control);
     }

@@ -1,6 +1,8 @@
 #include "engine/LineKeys.h"
 
+#include <array>
 #include <cstring>
+#include <memory>
 #include <type_traits>
 
 namespace Tandor::KestDiff {
@@ -27,49 +29,77 @@ private:
     std::string_view m_bytes;
 };
 
-template<typename Unit> void put(std::string &key, Unit u)
+// What an ASCII unit is for the rules: white space (diff's isspace in the C locale) or an
+// upper-case letter.
+enum : unsigned char { Space = 1, Upper = 2 };
+
+constexpr std::array<unsigned char, 128> asciiClasses()
 {
-    char bytes[sizeof(Unit)];
-    std::memcpy(bytes, &u, sizeof(Unit));
-    key.append(bytes, sizeof(Unit));
+    std::array<unsigned char, 128> classes{};
+    for (const char c : {' ', '\t', '\n', '\v', '\f', '\r'})
+        classes[static_cast<unsigned char>(c)] = Space;
+    for (int c = 'A'; c <= 'Z'; ++c)
+        classes[static_cast<size_t>(c)] = Upper;
+    return classes;
 }
 
-template<typename Unit> Unit lower(Unit u)
+constexpr std::array<unsigned char, 128> classes = asciiClasses();
+
+template<typename Unit> unsigned char classOf(Unit u)
 {
-    return u >= Unit('A') && u <= Unit('Z') ? Unit(u - Unit('A') + Unit('a')) : u;
+    const auto code = static_cast<std::make_unsigned_t<Unit>>(u);
+    return code < 128 ? classes[code] : 0;
 }
 
 template<typename Unit> bool isSpaceUnit(Unit u)
 {
-    // A byte above 0x7F is not white space in the C locale (as char it may be negative).
-    return isWhiteSpace(char32_t(static_cast<std::make_unsigned_t<Unit>>(u)));
+    return classOf(u) & Space;
 }
 
+// Writes the key of a body to `out`, which has room for the body, and returns the end of what
+// it wrote. The key is never longer than the body.
 template<typename Unit>
-void appendUnits(std::string &key, std::string_view bytes, const LineRules &rules,
+char *writeUnits(char *out, std::string_view bytes, const LineRules &rules,
                  std::vector<KeySource> *sources)
 {
     const Units<Unit> body(bytes);
     const std::size_t n = body.size();
+    const bool space = rules.ignoresSpace();
+    const bool allSpace = rules.ignoreAllSpace;
+    const bool caseless = rules.ignoreCase;
     for (std::size_t i = 0; i < n; ++i) {
-        const Unit c = body[i];
-        if (rules.ignoresSpace() && isSpaceUnit(c)) {
-            std::size_t j = i;
+        Unit c = body[i];
+        const unsigned char kind = classOf(c);
+        if (space && (kind & Space)) {
+            std::size_t j = i + 1;
             while (j < n && isSpaceUnit(body[j]))
                 ++j;
             // -b keeps one space for a run with text after it.
-            if (!rules.ignoreAllSpace && j < n) {
-                put(key, Unit(' '));
+            if (!allSpace && j < n) {
+                const Unit blank = Unit(' ');
+                std::memcpy(out, &blank, sizeof(Unit));
+                out += sizeof(Unit);
                 if (sources)
                     sources->push_back({i, j});
             }
             i = j - 1;
             continue;
         }
-        put(key, rules.ignoreCase ? lower(c) : c);
+        if (caseless && (kind & Upper))
+            c = Unit(c - Unit('A') + Unit('a'));
+        std::memcpy(out, &c, sizeof(Unit));
+        out += sizeof(Unit);
         if (sources)
             sources->push_back({i, i + 1});
     }
+    return out;
+}
+
+char *writeKey(char *out, std::string_view body, CodeUnit unit, const LineRules &rules,
+               std::vector<KeySource> *sources)
+{
+    return unit == CodeUnit::Utf16 ? writeUnits<char16_t>(out, body, rules, sources)
+                                   : writeUnits<char>(out, body, rules, sources);
 }
 
 template<typename Unit> bool blankUnits(std::string_view bytes, const LineRules &rules)
@@ -88,7 +118,7 @@ template<typename Unit> bool blankUnits(std::string_view bytes, const LineRules 
 
 bool isWhiteSpace(char32_t c)
 {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+    return c < 128 && (classes[c] & Space);
 }
 
 void appendKey(std::string &key, std::string_view body, CodeUnit unit, const LineRules &rules,
@@ -98,10 +128,10 @@ void appendKey(std::string &key, std::string_view body, CodeUnit unit, const Lin
         key.append(body);
         return;
     }
-    if (unit == CodeUnit::Utf16)
-        appendUnits<char16_t>(key, body, rules, sources);
-    else
-        appendUnits<char>(key, body, rules, sources);
+    const std::size_t start = key.size();
+    key.resize(start + body.size());
+    char *end = writeKey(key.data() + start, body, unit, rules, sources);
+    key.resize(std::size_t(end - key.data()));
 }
 
 std::string normalisedLine(std::string_view body, CodeUnit unit, const LineRules &rules)
@@ -117,8 +147,8 @@ bool isBlankLine(std::string_view body, CodeUnit unit, const LineRules &rules)
                                    : blankUnits<char>(body, rules);
 }
 
-// Every key is at most as long as its body (and the mark), so the storage is reserved once and
-// the views made as the keys are written never move.
+// Every key is at most as long as its body (and the mark), so the storage is made once, without
+// being filled first, and the keys are written into it.
 LineKeys::LineKeys(std::size_t count, const LineBody &body, CodeUnit unit, const LineRules &rules,
                    bool markLast)
 {
@@ -127,21 +157,25 @@ LineKeys::LineKeys(std::size_t count, const LineBody &body, CodeUnit unit, const
         for (std::size_t i = 0; i < count; ++i)
             m_keys.push_back(body(i));
         if (markLast && count > 0) {
-            m_storage = std::string(m_keys.back()) + '\n';
-            m_keys.back() = m_storage;
+            const std::string_view last = m_keys.back();
+            m_storage = std::make_unique_for_overwrite<char[]>(last.size() + 1);
+            std::memcpy(m_storage.get(), last.data(), last.size());
+            m_storage[last.size()] = '\n';
+            m_keys.back() = std::string_view(m_storage.get(), last.size() + 1);
         }
         return;
     }
     std::size_t total = 1;
     for (std::size_t i = 0; i < count; ++i)
         total += body(i).size();
-    m_storage.reserve(total);
+    m_storage = std::make_unique_for_overwrite<char[]>(total);
+    char *out = m_storage.get();
     for (std::size_t i = 0; i < count; ++i) {
-        const std::size_t start = m_storage.size();
-        appendKey(m_storage, body(i), unit, rules);
+        char *start = out;
+        out = writeKey(out, body(i), unit, rules, nullptr);
         if (markLast && i + 1 == count)
-            m_storage.push_back('\n');
-        m_keys.emplace_back(m_storage.data() + start, m_storage.size() - start);
+            *out++ = '\n';
+        m_keys.emplace_back(start, std::size_t(out - start));
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -74,7 +75,8 @@ public:
     const std::vector<std::string_view> &keys() const { return m_keys; }
 
 private:
-    std::string m_storage;
+    // The keys made, one after another (the bodies' size: no key is longer than its body).
+    std::unique_ptr<char[]> m_storage;
     std::vector<std::string_view> m_keys;
 };
 
