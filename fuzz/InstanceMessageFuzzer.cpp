@@ -45,17 +45,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size)
     }
     for (const QString &path : decoded.paths)
         check(path.startsWith(u'/'), "a path that is not absolute");
-    const QByteArray again = InstanceMessage::encode(decoded.entries, decoded.wait);
+    const QByteArray again =
+        InstanceMessage::encode(decoded.entries, decoded.wait, decoded.options);
     check(!again.isNull(), "a received message cannot be sent again");
     const InstanceMessage::Decoded redecoded = InstanceMessage::decode(again);
     check(redecoded.state == InstanceMessage::State::Complete, "a sent message is not complete");
-    check(redecoded.entries == decoded.entries && redecoded.wait == decoded.wait,
+    check(redecoded.entries == decoded.entries && redecoded.wait == decoded.wait &&
+              redecoded.options == decoded.options,
           "entries changed on the way");
     // The message sent again holds exactly the entries of the one received that mean something.
     QByteArray body = received.mid(4);
     QByteArray expected = body.left(12);
     if (decoded.wait)
         expected += QByteArray("-wait", 6);
+    for (const QString &option : InstanceMessage::comparisonOptions()) {
+        if (body.mid(12).split('\0').contains('-' + option.toLatin1()))
+            expected += '-' + option.toLatin1() + '\0';
+    }
     for (const QByteArray &entry : body.mid(12).split('\0')) {
         if (entry.startsWith('/') || entry.startsWith('|') || entry.startsWith('?'))
             expected += entry + '\0';

@@ -56,10 +56,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size)
     options.text = true;
     options.format = mode & 1 ? OutputFormat::Unified : OutputFormat::Normal;
     options.context = int32_t((mode >> 1) & 7);
-    options.keyRules.ignoreCase = mode & 0x10;
-    options.keyRules.ignoreSpaceChange = mode & 0x20;
-    options.keyRules.ignoreAllSpace = mode & 0x40;
-    options.ignoreBlankLines = mode & 0x80;
+    options.lineRules.ignoreCase = mode & 0x10;
+    options.lineRules.ignoreSpaceChange = mode & 0x20;
+    options.lineRules.ignoreAllSpace = mode & 0x40;
+    options.lineRules.ignoreBlankLines = mode & 0x80;
     options.labels = {"A", "B"};
     const bool exact = (mode & 0xf0) == 0;
 
@@ -73,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size)
         failure("the exit status does not match the output", diff);
     if (exact && (status == kSame) != (a == b))
         failure("the exit status does not match the texts", diff);
-    if (options.keyRules.ignoresSpace() || options.ignoreBlankLines)
+    if (options.lineRules.ignoresSpace() || options.lineRules.ignoreBlankLines)
         return 0;
     const std::optional<std::string> patched =
         mode & 1 ? applyUnifiedDiff(a, diff) : applyNormalDiff(a, diff);

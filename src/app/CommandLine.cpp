@@ -45,6 +45,57 @@ int qtOptionLength(const QStringList &args, qsizetype i)
     return i + 1 < args.size() ? 2 : 0;
 }
 
+// The comparison option of the given long name, or of the given letter; null when there is none.
+bool KestDiff::LineRules::*lineRule(QStringView name)
+{
+    using R = KestDiff::LineRules;
+    if (name == u"ignore-all-space")
+        return &R::ignoreAllSpace;
+    if (name == u"ignore-space-change")
+        return &R::ignoreSpaceChange;
+    if (name == u"ignore-case")
+        return &R::ignoreCase;
+    if (name == u"ignore-blank-lines")
+        return &R::ignoreBlankLines;
+    return nullptr;
+}
+
+bool KestDiff::LineRules::*lineRule(QChar letter)
+{
+    using R = KestDiff::LineRules;
+    switch (letter.unicode()) {
+    case u'w': return &R::ignoreAllSpace;
+    case u'b': return &R::ignoreSpaceChange;
+    case u'i': return &R::ignoreCase;
+    case u'B': return &R::ignoreBlankLines;
+    default: return nullptr;
+    }
+}
+
+// Sets the rules the argument names: "--ignore-case", or one or more letters joined ("-wB").
+// False, changing nothing, when it names none.
+bool takeLineRules(const QString &arg, KestDiff::LineRules &rules)
+{
+    if (arg.startsWith(QLatin1String("--"))) {
+        bool KestDiff::LineRules::*rule = lineRule(QStringView(arg).mid(2));
+        if (!rule)
+            return false;
+        rules.*rule = true;
+        return true;
+    }
+    if (arg.size() < 2)
+        return false;
+    KestDiff::LineRules taken = rules;
+    for (const QChar letter : QStringView(arg).mid(1)) {
+        bool KestDiff::LineRules::*rule = lineRule(letter);
+        if (!rule)
+            return false;
+        taken.*rule = true;
+    }
+    rules = taken;
+    return true;
+}
+
 } // namespace
 
 CommandLine CommandLine::parse(const QStringList &args)
@@ -67,6 +118,7 @@ CommandLine CommandLine::parse(const QStringList &args)
             return line;
         } else if (arg == QLatin1String("--wait")) {
             line.m_wait = true;
+        } else if (takeLineRules(arg, line.m_lineRules)) {
         } else if (const int length = qtOptionLength(args, i); length > 0) {
             const QString name = arg.mid(arg.startsWith(QLatin1String("--")) ? 2 : 1);
             if (name == QLatin1String("platform"))
@@ -87,16 +139,24 @@ CommandLine CommandLine::parse(const QStringList &args)
 QString CommandLine::usage(const QString &programName)
 {
     return QStringLiteral(
-               "Usage: %1 [--wait] [--] [FILE_A [FILE_B]]\n"
+               "Usage: %1 [OPTION]... [--] [FILE_A [FILE_B]]\n"
                "Compares two text files side by side.\n"
                "\n"
-               "  --wait     return only when the window is closed or its panes get other files\n"
-               "  --help     show this help and exit\n"
-               "  --version  show the version and exit\n"
+               "  -w, --ignore-all-space     ignore all white space\n"
+               "  -b, --ignore-space-change  ignore changes in the amount of white space, and\n"
+               "                             white space at the end of a line\n"
+               "  -i, --ignore-case          letters A to Z match without regard to case\n"
+               "  -B, --ignore-blank-lines   ignore changes that only add or remove blank lines\n"
+               "      --wait                 return only when the window is closed or its panes\n"
+               "                             get other files\n"
+               "      --help                 show this help and exit\n"
+               "      --version              show the version and exit\n"
                "\n"
-               "FILE_A is shown in the left pane and FILE_B in the right pane. When Tandor is\n"
-               "already running, the files are shown in its window, and the command returns once\n"
-               "that window has read them.\n")
+               "FILE_A is shown in the left pane and FILE_B in the right pane. The options set "
+               "the\n"
+               "View menu's Ignore items for the comparison. When Tandor is already running, the\n"
+               "files are shown in its window with the options, and the command returns once that\n"
+               "window has read them.\n")
         .arg(programName);
 }
 

@@ -1,14 +1,17 @@
 #pragma once
 
+#include "engine/LineKeys.h"
+
 #include <QString>
 #include <QStringList>
 
 namespace Tandor {
 
-// The program's command line: files to open, --wait, --help or --version. "--" ends the options,
-// so that a file whose name starts with "-" can be named after it. The standard options of Qt
-// applications (-platform NAME, -style=NAME, ...) are known and skipped with their values, so the
-// whole command line is judged before the application object is made.
+// The program's command line: files to open, --wait, the comparison options of diff (-w, -b, -i,
+// -B and their long names; short ones may be joined, "-wB"), --help or --version. "--" ends the
+// options, so that a file whose name starts with "-" can be named after it. The standard options of
+// Qt applications (-platform NAME, -style=NAME, ...) are known and skipped with their values, so
+// the whole command line is judged before the application object is made.
 class CommandLine
 {
 public:
@@ -22,6 +25,8 @@ public:
     const QStringList &files() const { return m_files; }
     // --wait: return only when the window is done with the files.
     bool waits() const { return m_wait; }
+    // How the files' lines are compared.
+    const KestDiff::LineRules &lineRules() const { return m_lineRules; }
     // The platform plugin Qt's -platform option names; empty when it is not given.
     const QString &platform() const { return m_platform; }
     // The option that was not understood (Error).
@@ -36,6 +41,7 @@ private:
     QString m_badOption;
     QString m_platform;
     bool m_wait = false;
+    KestDiff::LineRules m_lineRules;
 };
 
 } // namespace Tandor

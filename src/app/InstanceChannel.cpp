@@ -156,7 +156,8 @@ InstanceChannel::HandOff InstanceChannel::handOff(const Launch &launch, const Sl
     HandOff result;
     if (m_path.isEmpty() || nameState(m_path) != NameState::OwnSocket)
         return result;
-    const QByteArray message = InstanceMessage::encode(launch.entries, launch.wait);
+    const QByteArray message =
+        InstanceMessage::encode(launch.entries, launch.wait, Launch::optionNames(launch.rules));
     const QByteArray name = QFile::encodeName(m_path);
     sockaddr_un address{};
     if (message.isNull() || size_t(name.size()) >= sizeof address.sun_path)

@@ -109,6 +109,7 @@ void InstanceConnection::readAvailable()
         m_receiveDeadline->stop();
         m_launch.entries = decoded.entries;
         m_launch.wait = decoded.wait;
+        m_launch.rules = Launch::rulesNamed(decoded.options);
         m_launch.descriptors = std::move(m_descriptors);
         m_descriptors.clear();
         Q_EMIT received(this);

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <iterator>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -55,6 +56,37 @@ SharedDescriptor adoptDescriptor(int descriptor)
             ::close(*fd);
         delete fd;
     });
+}
+
+namespace {
+
+// The options of InstanceMessage::comparisonOptions(), in order.
+constexpr bool KestDiff::LineRules::*optionRules[] = {
+    &KestDiff::LineRules::ignoreAllSpace,
+    &KestDiff::LineRules::ignoreSpaceChange,
+    &KestDiff::LineRules::ignoreCase,
+    &KestDiff::LineRules::ignoreBlankLines,
+};
+
+} // namespace
+
+QStringList Launch::optionNames(const KestDiff::LineRules &rules)
+{
+    QStringList names;
+    for (size_t i = 0; i < std::size(optionRules); ++i) {
+        if (rules.*optionRules[i])
+            names.append(InstanceMessage::comparisonOptions()[qsizetype(i)]);
+    }
+    return names;
+}
+
+KestDiff::LineRules Launch::rulesNamed(const QStringList &options)
+{
+    KestDiff::LineRules rules;
+    for (size_t i = 0; i < std::size(optionRules); ++i)
+        rules.*optionRules[i] =
+            options.contains(InstanceMessage::comparisonOptions()[qsizetype(i)]);
+    return rules;
 }
 
 Launch Launch::fromArguments(const QStringList &files, bool wait)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/LineKeys.h"
 #include "files/InstanceMessage.h"
 
 #include <QList>
@@ -27,11 +28,18 @@ struct Launch
     std::vector<SharedDescriptor> descriptors;
     // --wait.
     bool wait = false;
+    // The comparison options (-w, -b, -i, -B): the window compares the files under them.
+    KestDiff::LineRules rules;
     // What this process could not take: files it could not open, files beyond the second.
     QStringList problems;
 
     // Resolves the command line's files in this process.
     static Launch fromArguments(const QStringList &files, bool wait);
+
+    // The rules as the instance message names them (InstanceMessage::comparisonOptions), and
+    // back.
+    static QStringList optionNames(const KestDiff::LineRules &rules);
+    static KestDiff::LineRules rulesNamed(const QStringList &options);
 };
 
 } // namespace Tandor

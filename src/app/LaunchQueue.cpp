@@ -121,11 +121,16 @@ void LaunchQueue::startNext()
             win->raise();
             win->activateWindow();
         }
-        if (!m_turn->pending.launch.entries.isEmpty()) {
+        const Launch &launch = m_turn->pending.launch;
+        if (!launch.entries.isEmpty()) {
             releaseWaiting();
             m_app.endOpenBatch();
             m_comparisonHold = win->holdComparison();
         }
+        // A launch's options are those of its comparison; one without files or options leaves
+        // the window's as they are.
+        if (!launch.entries.isEmpty() || launch.rules.any())
+            win->setLineRules(launch.rules);
         advance();
     }
 }

@@ -115,10 +115,10 @@ const std::map<QString, EditOp> &editItems()
 
 } // namespace
 
-const std::array<MenuBar::Row, 42> &MenuBar::rows()
+const std::array<MenuBar::Row, 47> &MenuBar::rows()
 {
     using K = Kind;
-    static const std::array<Row, 42> table{{
+    static const std::array<Row, 47> table{{
         {"FileMenu", "FileMenu", K::Menu, "File", ""},
         {"FileMenu", "FileOpen", K::Item, "&Open Texts…", "Cmd+O"},
         {"FileMenu", "FileOpenA", K::Item, "Open Text &A…", ""},
@@ -150,6 +150,12 @@ const std::array<MenuBar::Row, 42> &MenuBar::rows()
         {"ViewMenu", "ViewScrollTogether", K::CheckItem, "&Scroll Panes Together", ""},
         {"ViewMenu", "ViewFontSeparator", K::Separator, "-", ""},
         {"ViewMenu", "ViewFixedWidthFont", K::CheckItem, "&Fixed-Width Font", ""},
+        {"ViewMenu", "ViewIgnoreSeparator", K::Separator, "-", ""},
+        {"ViewMenu", "ViewIgnoreAllSpace", K::CheckItem, "Ignore All &Whitespace", ""},
+        {"ViewMenu", "ViewIgnoreSpaceChange", K::CheckItem,
+         "Ignore Changes in &Amount of Whitespace", ""},
+        {"ViewMenu", "ViewIgnoreCase", K::CheckItem, "Ignore Ca&se", ""},
+        {"ViewMenu", "ViewIgnoreBlankLines", K::CheckItem, "Ignore &Blank Lines", ""},
         {"GoMenu", "GoMenu", K::Menu, "Go", ""},
         {"GoMenu", "GoNextDifference", K::Item, "&Next Difference", "Alt+Down;Cmd+Down"},
         {"GoMenu", "GoPreviousDifference", K::Item, "&Previous Difference", "Alt+Up;Cmd+Up"},

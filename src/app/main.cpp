@@ -126,6 +126,7 @@ int main(int argc, char **argv)
 
     // The files are resolved here, in the process they were named for.
     Launch launch = Launch::fromArguments(commandLine.files(), commandLine.waits());
+    launch.rules = commandLine.lineRules();
     printProblems(launch.problems);
 
     // One instance per user session: a running instance takes the files and this launch ends.

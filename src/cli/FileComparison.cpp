@@ -6,12 +6,13 @@
 #include "Hunks.h"
 #include "InputFile.h"
 #include "InputSource.h"
-#include "LineKeys.h"
 #include "LineWriter.h"
 #include "MemoryBudget.h"
 #include "NormalFormat.h"
+#include "TextKeys.h"
 #include "TextLines.h"
 #include "UnifiedFormat.h"
+#include "engine/LineKeys.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -42,27 +43,10 @@ int printRecords(const InputFile &a, const InputFile &b, bool stats, std::ostrea
     return changes.empty() ? kSame : kDifferent;
 }
 
-// For -B: whether each change has only blank lines on both sides.
-std::vector<bool> blankChanges(const std::vector<KestDiff::Difference> &changes, const TextLines &a,
-                               const TextLines &b, const KeyRules &rules)
-{
-    std::vector<bool> blank;
-    blank.reserve(changes.size());
-    for (const KestDiff::Difference &d : changes) {
-        bool all = true;
-        for (int32_t i = d.DeletedStart(); all && i <= d.DeletedEnd(); ++i)
-            all = isBlankLine(a.body(std::size_t(i)), rules);
-        for (int32_t j = d.AddedStart(); all && j <= d.AddedEnd(); ++j)
-            all = isBlankLine(b.body(std::size_t(j)), rules);
-        blank.push_back(all);
-    }
-    return blank;
-}
-
 // Whether the options can make files with different bytes compare equal.
 bool comparesLoosely(const Options &options)
 {
-    return options.keyRules.any() || options.ignoreBlankLines || options.stripTrailingCr ||
+    return options.lineRules.any() || options.stripTrailingCr ||
            options.lineModel == LineModel::AnyEnding;
 }
 
@@ -95,13 +79,17 @@ int compareLines(const Options &options, const InputFile &a, const InputFile &b,
             return kTrouble;
         }
     }
-    const LineKeys keysA(linesA, options.keyRules);
-    const LineKeys keysB(linesB, options.keyRules);
+    const TextKeys keysA(linesA, options.lineRules);
+    const TextKeys keysB(linesB, options.lineRules);
     const std::vector<KestDiff::Difference> changes =
         runEngine(keysA.keys(), keysB.keys(), options.stats, err);
     const std::vector<bool> ignorable =
-        options.ignoreBlankLines ? blankChanges(changes, linesA, linesB, options.keyRules)
-                                 : std::vector<bool>();
+        options.lineRules.ignoreBlankLines
+            ? KestDiff::blankChanges(
+                  changes, [&](std::size_t i) { return linesA.body(i); },
+                  [&](std::size_t i) { return linesB.body(i); }, KestDiff::CodeUnit::Byte,
+                  options.lineRules)
+            : std::vector<bool>();
     const bool withContext = !options.brief && (options.format == OutputFormat::Unified ||
                                                 options.format == OutputFormat::Context);
     const int32_t context = withContext ? options.context.value_or(3) : 0;

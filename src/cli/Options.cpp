@@ -89,8 +89,8 @@ ParsedCommandLine parseCommandLine(int argc, char **argv)
             break;
         switch (c) {
         case 'a': options.text = true; break;
-        case 'b': options.keyRules.ignoreSpaceChange = true; break;
-        case 'B': options.ignoreBlankLines = true; break;
+        case 'b': options.lineRules.ignoreSpaceChange = true; break;
+        case 'B': options.lineRules.ignoreBlankLines = true; break;
         case 'c': setFormat(OutputFormat::Context); break;
         case 'u': setFormat(OutputFormat::Unified); break;
         case 'C':
@@ -104,8 +104,8 @@ ParsedCommandLine parseCommandLine(int argc, char **argv)
             break;
         case kNormal: setFormat(OutputFormat::Normal); break;
         case kRecords: setFormat(OutputFormat::Records); break;
-        case 'i': options.keyRules.ignoreCase = true; break;
-        case 'w': options.keyRules.ignoreAllSpace = true; break;
+        case 'i': options.lineRules.ignoreCase = true; break;
+        case 'w': options.lineRules.ignoreAllSpace = true; break;
         case 'L':
         case kLabel:
             if (options.labels.size() == 2)

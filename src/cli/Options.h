@@ -1,7 +1,7 @@
 #pragma once
 
-#include "LineKeys.h"
 #include "TextLines.h"
+#include "engine/LineKeys.h"
 
 #include <cstdint>
 #include <optional>
@@ -22,8 +22,7 @@ struct Options
     bool brief = false;             // -q: only say whether the files differ
     bool reportIdentical = false;   // -s: also say when they do not
     bool stripTrailingCr = false;
-    KeyRules keyRules;             // -i, -b, -w
-    bool ignoreBlankLines = false; // -B
+    KestDiff::LineRules lineRules; // -i, -b, -w, -B
     ColorWhen color = ColorWhen::Never;
     bool newFile = false; // -N: a missing file is an empty one
     bool text = false;    // -a: files with NUL bytes are text too

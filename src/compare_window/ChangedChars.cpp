@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
+#include <string>
 
 namespace Tandor {
 
@@ -201,6 +203,51 @@ ChangedChars findChangedChars(std::u16string_view a, std::u16string_view b)
         }
     }
     return changed;
+}
+
+namespace {
+
+// A line's key under the rules as UTF-16 units, with where each unit comes from.
+std::u16string keyOf(std::u16string_view line, const KestDiff::LineRules &rules,
+                     std::vector<KestDiff::KeySource> &sources)
+{
+    std::string bytes;
+    KestDiff::appendKey(bytes,
+                        std::string_view(reinterpret_cast<const char *>(line.data()),
+                                         line.size() * sizeof(char16_t)),
+                        KestDiff::CodeUnit::Utf16, rules, &sources);
+    std::u16string key(bytes.size() / sizeof(char16_t), u'\0');
+    std::memcpy(key.data(), bytes.data(), key.size() * sizeof(char16_t));
+    return key;
+}
+
+std::vector<CharSpan> inLine(const std::vector<CharSpan> &inKey,
+                             const std::vector<KestDiff::KeySource> &sources)
+{
+    std::vector<CharSpan> spans;
+    spans.reserve(inKey.size());
+    for (const CharSpan &span : inKey) {
+        const size_t first = static_cast<size_t>(span.start);
+        const size_t last = first + static_cast<size_t>(span.length) - 1;
+        const int start = static_cast<int>(sources[first].start);
+        spans.push_back({start, static_cast<int>(sources[last].end) - start});
+    }
+    return spans;
+}
+
+} // namespace
+
+ChangedChars findChangedChars(std::u16string_view a, std::u16string_view b,
+                              const KestDiff::LineRules &rules)
+{
+    if (!rules.changesKeys())
+        return findChangedChars(a, b);
+    std::vector<KestDiff::KeySource> sourcesA;
+    std::vector<KestDiff::KeySource> sourcesB;
+    const std::u16string keyA = keyOf(a, rules, sourcesA);
+    const std::u16string keyB = keyOf(b, rules, sourcesB);
+    const ChangedChars inKeys = findChangedChars(keyA, keyB);
+    return {inLine(inKeys.a, sourcesA), inLine(inKeys.b, sourcesB)};
 }
 
 } // namespace Tandor

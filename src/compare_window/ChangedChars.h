@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/LineKeys.h"
+
 #include <string_view>
 #include <vector>
 
@@ -35,5 +37,13 @@ inline constexpr int changedCharsLineLimit = 4000;
 // the lines' length, the part between the common prefix and suffix is one changed run per line.
 // Example: "int x = 10;" and "int x = 12;" give a {9, 1} and b {9, 1}.
 ChangedChars findChangedChars(std::u16string_view a, std::u16string_view b);
+
+// The same under the ignore rules: the lines' keys (KestDiff::appendKey) are compared, and each
+// changed run of a key is the run of the line it comes from, so what a rule ignores (case, white
+// space, the amount of it) is not marked unless it lies within a changed run. A run that covers
+// the one space -b keeps for a run of white space covers that whole run.
+// Example: under -w, "a = b;" and "a=c;" give a {4, 1} and b {2, 1}.
+ChangedChars findChangedChars(std::u16string_view a, std::u16string_view b,
+                              const KestDiff::LineRules &rules);
 
 } // namespace Tandor

@@ -1,16 +1,18 @@
 #include "compare_window/ComparisonRun.h"
 
+#include "compare_window/PaneComparison.h"
 #include "compare_window/PaneLines.h"
-#include "engine/KestDiff.h"
 
 #include <new>
 
 namespace Tandor {
 
-ComparisonRun::ComparisonRun(TextStore textA, TextStore textB, Finished finished)
+ComparisonRun::ComparisonRun(TextStore textA, TextStore textB, Finished finished,
+                             KestDiff::LineRules rules)
     : m_textA(std::move(textA))
     , m_textB(std::move(textB))
     , m_finished(std::move(finished))
+    , m_rules(rules)
     , m_control(m_stop.get_token())
     , m_worker([this] { work(); })
 {
@@ -54,7 +56,7 @@ void ComparisonRun::work()
         const auto linesA = paneLines(m_textA, stop);
         const auto linesB = linesA ? paneLines(m_textB, stop) : std::nullopt;
         if (linesA && linesB) {
-            if (auto found = KestDiff::FindDifferences(linesA->lines, linesB->lines, m_control))
+            if (auto found = findPaneDifferences(*linesA, *linesB, m_rules, m_control))
                 differences =
                     std::make_shared<const std::vector<KestDiff::Difference>>(std::move(*found));
         }

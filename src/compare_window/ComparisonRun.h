@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Difference.h"
+#include "engine/LineKeys.h"
 #include "engine/RunControl.h"
 #include "text_view/TextStore.h"
 
@@ -29,7 +30,9 @@ public:
     using Differences = std::shared_ptr<const std::vector<KestDiff::Difference>>;
     using Finished = std::function<void(const Differences &)>;
 
-    ComparisonRun(TextStore textA, TextStore textB, Finished finished);
+    // The lines are compared under `rules` (findPaneDifferences).
+    ComparisonRun(TextStore textA, TextStore textB, Finished finished,
+                  KestDiff::LineRules rules = {});
     ~ComparisonRun();
 
     ComparisonRun(const ComparisonRun &) = delete;
@@ -54,6 +57,7 @@ private:
     const TextStore m_textA;
     const TextStore m_textB;
     const Finished m_finished;
+    const KestDiff::LineRules m_rules;
     std::stop_source m_stop;
     KestDiff::RunControl m_control;
 

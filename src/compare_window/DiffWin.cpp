@@ -124,6 +124,14 @@ DiffWin::DiffWin(WindowHost &host, QWidget *parent)
             {QStringLiteral("EditFind"), handled([this] { openFind(); })},
             {QStringLiteral("EditFindNext"), handled([this] { findNext(); })},
             {QStringLiteral("EditFindPrevious"), handled([this] { findPrevious(); })},
+            {QStringLiteral("ViewIgnoreAllSpace"),
+             handled([this] { toggleLineRule(&KestDiff::LineRules::ignoreAllSpace); })},
+            {QStringLiteral("ViewIgnoreSpaceChange"),
+             handled([this] { toggleLineRule(&KestDiff::LineRules::ignoreSpaceChange); })},
+            {QStringLiteral("ViewIgnoreCase"),
+             handled([this] { toggleLineRule(&KestDiff::LineRules::ignoreCase); })},
+            {QStringLiteral("ViewIgnoreBlankLines"),
+             handled([this] { toggleLineRule(&KestDiff::LineRules::ignoreBlankLines); })},
         }));
     setMenuBar(m_menuBar);
 
@@ -137,6 +145,7 @@ DiffWin::DiffWin(WindowHost &host, QWidget *parent)
 
     createControls();
     createWayfinding();
+    showLineRuleItems();
     resizeContent(designSize);
 
     setUpIntake();
@@ -294,6 +303,7 @@ void DiffWin::createControls()
     m_sameTextsBanner->setFocusPolicy(Qt::NoFocus);
     place(m_sameTextsBanner, 273, 468, 126, 24, L::Bottom);
     m_sameTextsBanner->hide();
+    createLineEndingsNote();
 
     m_pollTimer = new ModeTimer(100, ModeTimer::Multiple, this);
     m_pollTimer->setObjectName(QStringLiteral("pollTimer"));

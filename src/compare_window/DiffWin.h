@@ -2,6 +2,7 @@
 
 #include "encoding/TextEncoding.h"
 #include "engine/Difference.h"
+#include "engine/LineKeys.h"
 #include "files/DiskWatch.h"
 #include "text_view/TextStore.h"
 
@@ -63,6 +64,7 @@ class WindowHost;
 //   DiffWin_goto.cpp        the Go menu's keys and Go to Line
 //   DiffWin_overview.cpp    the counter in the status line, the overview maps, scrolling together
 //   DiffWin_find.cpp        the find bars and the pane they act on
+//   DiffWin_ignore.cpp      the ignore rules (View menu) and the line endings note
 // What it needs of the application (the menu bar, the quit request, the Help windows, the
 // open-document batch) comes through the WindowHost it is given.
 class DiffWin : public QMainWindow
@@ -175,6 +177,11 @@ public:
     void setMarkShown(Mark mark, bool shown);
     bool markShown(Mark mark) const { return m_marksShown[static_cast<size_t>(mark)]; }
 
+    // How lines are compared (the View menu's ignore items, a launch's -w, -b, -i, -B): all off
+    // when the window opens, kept for the window's life only. Setting other rules compares again.
+    void setLineRules(const KestDiff::LineRules &rules);
+    const KestDiff::LineRules &lineRules() const { return m_lineRules; }
+
     // Read access for the program's other parts and for tests.
     TextPane *pane(int index) const { return m_panes[static_cast<size_t>(index)]; }
     QLineEdit *title(int index) const { return m_titles[static_cast<size_t>(index)]; }
@@ -247,6 +254,13 @@ private:
     void followComparisonState();
     void showCount();
     void mapLineChosen(int index, int line);
+    // The ignore rules (DiffWin_ignore.cpp).
+    void toggleLineRule(bool KestDiff::LineRules::*rule);
+    void showLineRuleItems();
+    void createLineEndingsNote();
+    void placeLineEndingsNote();
+    // "All lines same !!" and, with it, whether the line endings differ.
+    void showSameTexts(bool same);
     // Navigation: where Next and Prev step from (DiffWin_navigation.cpp).
     void followScrolling();
     void moveToDifference(int index);
@@ -322,6 +336,8 @@ private:
     // Holds of holdComparison not yet released.
     int m_holds = 0;
 
+    KestDiff::LineRules m_lineRules;
+
     // Marks in the panes (session only).
     std::array<bool, 3> m_marksShown{true, true, true};
     PaneMarks *m_paneMarks = nullptr;
@@ -396,6 +412,7 @@ private:
     FilledRect *m_differentSample = nullptr;
     QLabel *m_differentCaption = nullptr;
     QPushButton *m_sameTextsBanner = nullptr;
+    QLabel *m_lineEndingsNote = nullptr;
     ModeTimer *m_pollTimer = nullptr;
     ModeTimer *m_quietPeriodTimer = nullptr;
     // Shown over the navigation buttons while a comparison has run for more than half a second.

@@ -2,9 +2,9 @@
 
 #include "compare_window/ComparisonRun.h"
 #include "compare_window/ConnectorStrip.h"
+#include "compare_window/PaneComparison.h"
 #include "compare_window/PaneLines.h"
 #include "compare_window/TextPane.h"
-#include "engine/KestDiff.h"
 
 #include <QPushButton>
 #include <QString>
@@ -21,8 +21,9 @@ void DiffWin::compare()
     showProgress();
     const auto linesA = paneLines(m_panes[0]->store());
     const auto linesB = paneLines(m_panes[1]->store());
+    KestDiff::RunControl control;
     applyComparison(std::make_shared<const std::vector<KestDiff::Difference>>(
-        KestDiff::FindDifferences(linesA->lines, linesB->lines)));
+        *findPaneDifferences(*linesA, *linesB, m_lineRules, control)));
 }
 
 // The worker takes copies of the panes' stores, which share their chunks. Small texts are
@@ -45,7 +46,7 @@ bool DiffWin::startComparison()
     const TextStore &textA = m_panes[0]->store();
     const TextStore &textB = m_panes[1]->store();
     const bool small = textA.length() + textB.length() <= m_foregroundLimit;
-    m_run = std::make_unique<ComparisonRun>(textA, textB, ended);
+    m_run = std::make_unique<ComparisonRun>(textA, textB, ended, m_lineRules);
     if (!small) {
         m_runClock.start();
         showProgress();
@@ -135,7 +136,7 @@ void DiffWin::applyComparison(std::shared_ptr<const std::vector<KestDiff::Differ
     recordBlockStarts();
     m_lastTopLines[0] = 0;
     m_lastTopLines[1] = 0;
-    m_sameTextsBanner->setVisible(m_differences->empty());
+    showSameTexts(m_differences->empty());
     setNavigationPlace(place);
     setResultOutOfDate(false);
     Q_EMIT comparisonStateChanged();

@@ -36,11 +36,10 @@ void DiffWin::showDiskState(int index)
 {
     const size_t i = static_cast<size_t>(index);
     const DiskWatch::State state = m_diskWatch->state(index);
-    m_titleSources[i].diskNotice = state == DiskWatch::State::Changed
-                                       ? QStringLiteral("(changed on disk)")
-                                   : state == DiskWatch::State::Deleted
-                                       ? QStringLiteral("(deleted on disk)")
-                                       : QString();
+    m_titleSources[i].diskNotice =
+        state == DiskWatch::State::Changed   ? QStringLiteral("(changed on disk)")
+        : state == DiskWatch::State::Deleted ? QStringLiteral("(deleted on disk)")
+                                             : QString();
     m_reloadOffers[i]->setVisible(state != DiskWatch::State::Unchanged);
     showTitles(-1);
 }

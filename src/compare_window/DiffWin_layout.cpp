@@ -43,6 +43,7 @@ void DiffWin::shareWidth()
 
     m_locks->setContentLeft(m_navigationFrame, canvasLeft - 32);
     m_locks->setContentLeft(m_sameTextsBanner, m_locks->contentRect(m_navigationFrame).left() - 1);
+    placeLineEndingsNote();
 
     updateStrip();
 }

@@ -77,6 +77,14 @@ void PaneMarks::setShown(bool lines, bool characters)
     refresh();
 }
 
+void PaneMarks::setLineRules(const KestDiff::LineRules &rules)
+{
+    if (rules == m_rules)
+        return;
+    m_rules = rules;
+    m_changedChars.clear();
+}
+
 void PaneMarks::refresh()
 {
     refreshPane(0);
@@ -105,7 +113,8 @@ const ChangedChars &PaneMarks::changedChars(const QString &a, const QString &b)
         key, findChangedChars(std::u16string_view(reinterpret_cast<const char16_t *>(a.utf16()),
                                                   static_cast<size_t>(a.size())),
                               std::u16string_view(reinterpret_cast<const char16_t *>(b.utf16()),
-                                                  static_cast<size_t>(b.size()))));
+                                                  static_cast<size_t>(b.size())),
+                              m_rules));
 }
 
 // The differences are in ascending order in both texts, so those that reach the marked lines are

@@ -2,6 +2,7 @@
 
 #include "compare_window/ChangedChars.h"
 #include "engine/Difference.h"
+#include "engine/LineKeys.h"
 
 #include <QHash>
 #include <QObject>
@@ -38,6 +39,8 @@ public:
     // Index into the differences of the one drawn stronger, -1 for none.
     void setCurrentDifference(int index);
     void setShown(bool lines, bool characters);
+    // The ignore rules the characters of a pair are compared under (the next marks on).
+    void setLineRules(const KestDiff::LineRules &rules);
 
     // Marks the lines around both views again.
     void refresh();
@@ -53,6 +56,7 @@ private:
     int m_current = -1;
     bool m_lines = true;
     bool m_characters = true;
+    KestDiff::LineRules m_rules;
     bool m_refreshing = false;
     // The lines [first, last] of each pane that carry marks now.
     std::array<QPair<int, int>, 2> m_marked{{{0, -1}, {0, -1}}};

@@ -22,7 +22,9 @@ constexpr int settleMs = 150;
 
 DiskWatch::Stamp DiskWatch::stampOf(const QString &path)
 {
-    struct stat st{};
+    struct stat st
+    {
+    };
     if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0)
         return {};
     Stamp stamp;
@@ -82,9 +84,9 @@ void DiskWatch::check()
         if (watched.path.isEmpty())
             continue;
         const Stamp now = stampOf(watched.path);
-        setState(i, !now.exists                ? State::Deleted
-                    : now == watched.stamp     ? State::Unchanged
-                                               : State::Changed);
+        setState(i, !now.exists            ? State::Deleted
+                    : now == watched.stamp ? State::Unchanged
+                                           : State::Changed);
     }
     updatePaths();
 }

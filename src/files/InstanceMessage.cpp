@@ -20,17 +20,33 @@ constexpr qsizetype lengthBytes = 4;
 
 } // namespace
 
+const QStringList &InstanceMessage::comparisonOptions()
+{
+    static const QStringList options{
+        QStringLiteral("ignore-all-space"),
+        QStringLiteral("ignore-space-change"),
+        QStringLiteral("ignore-case"),
+        QStringLiteral("ignore-blank-lines"),
+    };
+    return options;
+}
+
 int InstanceMessage::Decoded::descriptorCount() const
 {
     return int(std::count_if(entries.begin(), entries.end(),
                              [](const Entry &e) { return e.kind == Entry::Kind::Descriptor; }));
 }
 
-QByteArray InstanceMessage::encode(const QList<Entry> &entries, bool wait)
+QByteArray InstanceMessage::encode(const QList<Entry> &entries, bool wait,
+                                   const QStringList &options)
 {
     QByteArray body = tag();
     if (wait)
         body += waitEntry + '\0';
+    for (const QString &option : comparisonOptions()) {
+        if (options.contains(option))
+            body += '-' + option.toLatin1() + '\0';
+    }
     for (const Entry &entry : entries) {
         switch (entry.kind) {
         case Entry::Kind::Path: break;
@@ -103,8 +119,19 @@ InstanceMessage::Decoded InstanceMessage::decode(const QByteArray &received)
                 Entry{Entry::Kind::Unavailable, LocalPath::fromBytes(entry.mid(1))});
         } else if (entry == waitEntry) {
             result.wait = true;
+        } else if (entry.startsWith('-')) {
+            const QString option = QString::fromLatin1(entry.mid(1));
+            if (comparisonOptions().contains(option) && !result.options.contains(option))
+                result.options.append(option);
         }
     }
+    // The options in their own order, however they came.
+    QStringList ordered;
+    for (const QString &option : comparisonOptions()) {
+        if (result.options.contains(option))
+            ordered.append(option);
+    }
+    result.options = ordered;
     return result;
 }
 

@@ -14,13 +14,19 @@ namespace Tandor {
 //   "|NAME"  a file the launch opened itself and passes along as an open descriptor (SCM_RIGHTS,
 //            one descriptor per such entry, in order); NAME is what the pane's title shows;
 //   "?NAME"  a file the launch could not open: it takes its pane's turn and changes nothing;
-//   "-wait"  the launch waits until the window is done with its files.
-// Other entries are ignored. A path cannot contain a NUL, so every path arrives exactly.
+//   "-wait"  the launch waits until the window is done with its files;
+//   "-NAME"  a comparison option of the launch, NAME one of comparisonOptions() (the long name
+//            of its command-line option: "ignore-case", ...).
+// Other entries are ignored, so an instance that does not know an option compares without it. A
+// path cannot contain a NUL, so every path arrives exactly.
 class InstanceMessage
 {
 public:
     // The largest message accepted, length field included.
     static constexpr qsizetype maxBytes = 64 * 1024;
+
+    // The comparison options a message may carry, in the order a message lists them.
+    static const QStringList &comparisonOptions();
 
     struct Entry
     {
@@ -37,6 +43,8 @@ public:
         State state = State::Incomplete;
         QList<Entry> entries;
         bool wait = false;
+        // The comparison options given, each once, in the order of comparisonOptions().
+        QStringList options;
         // The Path entries' paths.
         QStringList paths;
         // How many descriptors must come with the message.
@@ -44,8 +52,9 @@ public:
     };
 
     // Null when the message would be too long. Paths should be absolute (the sender makes them
-    // so); names must not hold a NUL.
-    static QByteArray encode(const QList<Entry> &entries, bool wait = false);
+    // so); names must not hold a NUL. Options other than comparisonOptions() are left out.
+    static QByteArray encode(const QList<Entry> &entries, bool wait = false,
+                             const QStringList &options = {});
     static QByteArray encode(const QStringList &paths);
 
     // Reads what arrived so far. Incomplete: wait for more. Invalid: not such a message, too long,

@@ -1,4 +1,5 @@
-// The command line: files, --wait, --help, --version, Qt's own options, and nothing else.
+// The command line: files, --wait, the comparison options, --help, --version, Qt's own options,
+// and nothing else.
 #include "app/CommandLine.h"
 
 #include <gtest/gtest.h>
@@ -49,6 +50,40 @@ TEST(CommandLineTest, Cases)
     EXPECT_EQ(CommandLine::parse({"-platform", "xcb", "a"}).platform(), QStringLiteral("xcb"));
     EXPECT_EQ(CommandLine::parse({"--platform=offscreen"}).platform(), QStringLiteral("offscreen"));
     EXPECT_EQ(CommandLine::parse({"a", "--", "-platform", "x"}).platform(), QString());
+}
+
+// diff's names for the comparison options, short ones joined or not, and nothing like them.
+TEST(CommandLineTest, ComparisonOptions)
+{
+    using R = KestDiff::LineRules;
+    struct RuleCase
+    {
+        const char *name;
+        QStringList args;
+        R rules;
+    };
+    const std::vector<RuleCase> cases = {
+        {"none", {"a", "b"}, {}},
+        {"short", {"-w", "a", "-i", "b"}, {true, false, true, false}},
+        {"long",
+         {"--ignore-space-change", "--ignore-blank-lines", "a"},
+         {false, true, false, true}},
+        {"joined", {"-wbiB", "a"}, {true, true, true, true}},
+        {"after --", {"a", "--", "-w"}, {}},
+    };
+    for (const RuleCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        const CommandLine line = CommandLine::parse(c.args);
+        EXPECT_EQ(line.action(), Action::Open);
+        EXPECT_TRUE(line.lineRules() == c.rules);
+    }
+    for (const QStringList &bad : {QStringList{"-wx", "a"}, QStringList{"--ignore-space"},
+                                   QStringList{"-W"}, QStringList{"--w"}}) {
+        SCOPED_TRACE(bad.join(' ').toStdString());
+        const CommandLine line = CommandLine::parse(bad);
+        EXPECT_EQ(line.action(), Action::Error);
+        EXPECT_EQ(line.badOption(), bad.front());
+    }
 }
 
 } // namespace

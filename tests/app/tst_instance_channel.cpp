@@ -213,6 +213,31 @@ private Q_SLOTS:
         QCOMPARE(canonical(files[1]), canonical(QDir(work.path()).filePath("sub/b.txt")));
     }
 
+    // The launch's comparison options go with its files, whatever their order among them.
+    void secondLaunchCarriesItsComparisonOptions()
+    {
+        InstanceChannel first(socketPath);
+        QVERIFY(first.listen());
+        Receiver requested(first);
+        touch(QDir(work.path()).filePath(QStringLiteral("a.txt")));
+
+        QProcess second;
+        second.setProcessEnvironment(childEnvironment());
+        second.setWorkingDirectory(work.path());
+        second.start(QStringLiteral(TANDOR_BINARY),
+                     {QStringLiteral("-wB"), QStringLiteral("a.txt"),
+                      QStringLiteral("--ignore-case"), QStringLiteral("a.txt")});
+        QVERIFY(second.waitForStarted(5000));
+        QVERIFY(waitForEnd(second, 30000));
+        QCOMPARE(second.exitCode(), 0);
+
+        QCOMPARE(requested.launches.size(), 1);
+        QCOMPARE(requested.paths(0).size(), 2);
+        const KestDiff::LineRules rules = requested.launches[0].rules;
+        QVERIFY(rules.ignoreAllSpace && rules.ignoreBlankLines && rules.ignoreCase);
+        QVERIFY(!rules.ignoreSpaceChange);
+    }
+
     void noInstanceNoHandOff()
     {
         InstanceChannel launch(socketPath);

@@ -11,6 +11,7 @@
 #include "compare_window/TextPane.h"
 #include "files/EscapeKeyState.h"
 
+#include <QAction>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -128,6 +129,44 @@ private Q_SLOTS:
     {
         queue.reset();
         channel.reset();
+    }
+
+    // A launch's comparison options set the window's View items for its files, and the window
+    // compares under them; a launch without files or options leaves them, one with files and
+    // none turns them off.
+    void aLaunchsOptionsReachTheWindow()
+    {
+        QFile b(file(QStringLiteral("b.txt")));
+        QVERIFY(b.open(QIODevice::WriteOnly) && b.write("A  TEXT\n") == 8);
+        b.close();
+        const QList<Entry> files{Entry{Entry::Kind::Path, file(QStringLiteral("a.txt"))},
+                                 Entry{Entry::Kind::Path, file(QStringLiteral("b.txt"))}};
+        const auto sendAndWait = [&](const QList<Entry> &entries,
+                                     const KestDiff::LineRules &rules) {
+            Launch launch;
+            launch.entries = entries;
+            launch.rules = rules;
+            const std::shared_future<Answer> answer = send(launch);
+            QTRY_VERIFY_WITH_TIMEOUT(isReady(answer), 20000);
+            QCOMPARE(answer.get().handOff.outcome, InstanceChannel::HandOff::Outcome::Taken);
+            QTRY_VERIFY_WITH_TIMEOUT(!win()->isComparisonHeld() && !win()->isResultOutOfDate(),
+                                     5000);
+        };
+        const QAction *ignoreCase = win()->findChild<QAction *>(QStringLiteral("ViewIgnoreCase"));
+        QVERIFY(ignoreCase);
+
+        sendAndWait(files, {true, false, true, false});
+        QVERIFY(win()->lineRules() == (KestDiff::LineRules{true, false, true, false}));
+        QVERIFY(ignoreCase->isChecked());
+        QVERIFY(win()->differences().empty());
+
+        sendAndWait({}, {});
+        QVERIFY(win()->lineRules() == (KestDiff::LineRules{true, false, true, false}));
+
+        sendAndWait(files, {});
+        QVERIFY(win()->lineRules() == KestDiff::LineRules{});
+        QVERIFY(!ignoreCase->isChecked());
+        QCOMPARE(win()->differences().size(), size_t(1));
     }
 
     // Escape ends a pipe's reading as it ends a file's: what came so far is shown, and the launch

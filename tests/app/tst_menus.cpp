@@ -55,7 +55,12 @@ const QList<QPair<QString, QList<Expected>>> &menuTable()
           {"ViewLineNumbers", "Line &Numbers", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L)},
           {"ViewScrollTogether", "&Scroll Panes Together", {}},
           {"ViewFontSeparator", "-", {}},
-          {"ViewFixedWidthFont", "&Fixed-Width Font", {}}}},
+          {"ViewFixedWidthFont", "&Fixed-Width Font", {}},
+          {"ViewIgnoreSeparator", "-", {}},
+          {"ViewIgnoreAllSpace", "Ignore All &Whitespace", {}},
+          {"ViewIgnoreSpaceChange", "Ignore Changes in &Amount of Whitespace", {}},
+          {"ViewIgnoreCase", "Ignore Ca&se", {}},
+          {"ViewIgnoreBlankLines", "Ignore &Blank Lines", {}}}},
         {"Go",
          {{"GoNextDifference", "&Next Difference", QKeySequence(Qt::ALT | Qt::Key_Down)},
           {"GoPreviousDifference", "&Previous Difference", QKeySequence(Qt::ALT | Qt::Key_Up)},
@@ -107,12 +112,32 @@ private Q_SLOTS:
 
     void windowHandlersAreBoundToItsOwnBar()
     {
-        for (const char *name :
-             {"FileOpen", "FileOpenA", "FileOpenB", "FileSwapPanes", "FileReload", "FileClose",
-              "HelpAbout", "HelpHelp", "HelpLicense", "ViewLineMarks", "ViewCharacterMarks",
-              "ViewLineNumbers", "ViewFixedWidthFont", "ViewScrollTogether", "GoNextDifference",
-              "GoPreviousDifference", "GoTop", "GoBottom", "GoLine", "EditFind", "EditFindNext",
-              "EditFindPrevious"})
+        for (const char *name : {"FileOpen",
+                                 "FileOpenA",
+                                 "FileOpenB",
+                                 "FileSwapPanes",
+                                 "FileReload",
+                                 "FileClose",
+                                 "HelpAbout",
+                                 "HelpHelp",
+                                 "HelpLicense",
+                                 "ViewLineMarks",
+                                 "ViewCharacterMarks",
+                                 "ViewLineNumbers",
+                                 "ViewFixedWidthFont",
+                                 "ViewScrollTogether",
+                                 "GoNextDifference",
+                                 "GoPreviousDifference",
+                                 "GoTop",
+                                 "GoBottom",
+                                 "GoLine",
+                                 "EditFind",
+                                 "EditFindNext",
+                                 "EditFindPrevious",
+                                 "ViewIgnoreAllSpace",
+                                 "ViewIgnoreSpaceChange",
+                                 "ViewIgnoreCase",
+                                 "ViewIgnoreBlankLines"})
             QVERIFY2(MenuBar::item(win->menuBar(), name)->isEnabled(), name);
 
         // A window with no handlers gets the same bar with those items disabled.

@@ -8,6 +8,7 @@
 using Tandor::ChangedChars;
 using Tandor::CharSpan;
 using Tandor::findChangedChars;
+namespace KestDiff = Tandor::KestDiff;
 
 namespace {
 
@@ -94,6 +95,50 @@ TEST(ChangedCharsBounds, UnmarkedUnitsAreCommonToBoth)
     EXPECT_EQ(kept(a, changed.a), kept(b, changed.b));
     EXPECT_FALSE(changed.a.empty());
     EXPECT_FALSE(changed.b.empty());
+}
+
+// Under the ignore rules the runs are those of the lines' keys, mapped back to the lines: what a
+// rule ignores is not marked, and a pair equal under the rule has no runs. No rule: the plain runs.
+TEST(ChangedCharsRules, RunsOfTheKeys)
+{
+    struct Case
+    {
+        const char *name;
+        KestDiff::LineRules rules;
+        std::u16string a;
+        std::u16string b;
+        std::vector<CharSpan> runsA;
+        std::vector<CharSpan> runsB;
+    };
+    const KestDiff::LineRules all{false, false, true};
+    const KestDiff::LineRules change{false, true, false};
+    const KestDiff::LineRules caseless{true, false, false};
+    const Case cases[] = {
+        {"-w", all, u"a = b;", u"a=c;", {{4, 1}}, {{2, 1}}},
+        {"-w, equal", all, u"f( x )", u"f(x)", {}, {}},
+        {"-w, a run around ignored space", all, u"x + yy", u"x+zz", {{4, 2}}, {{2, 2}}},
+        {"-b, a space that went joins the change",
+         change,
+         u"a  b = c;",
+         u"a b=d;",
+         {{4, 4}},
+         {{3, 2}}},
+        {"-b, trailing space", change, u"ab  ", u"ab", {}, {}},
+        {"-i", caseless, u"Value = A;", u"VALUE = b;", {{8, 1}}, {{8, 1}}},
+        {"-i, a surrogate pair kept whole",
+         caseless,
+         u"X\U0001F600",
+         u"x\U0001F601",
+         {{1, 2}},
+         {{1, 2}}},
+    };
+    for (const Case &c : cases) {
+        const ChangedChars changed = findChangedChars(c.a, c.b, c.rules);
+        EXPECT_EQ(changed.a, c.runsA) << c.name;
+        EXPECT_EQ(changed.b, c.runsB) << c.name;
+    }
+    EXPECT_EQ(findChangedChars(u"int x = 10;", u"int x = 12;", {}),
+              findChangedChars(u"int x = 10;", u"int x = 12;"));
 }
 
 } // namespace

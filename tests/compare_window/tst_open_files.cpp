@@ -116,12 +116,26 @@ private Q_SLOTS:
         QTest::addColumn<QString>("textA");
         QTest::addColumn<QString>("textB");
 
-        QTest::newRow("pair in order") << "FileOpen" << "\"a.txt\" \"b.txt\"" << "A\n" << "B\n";
-        QTest::newRow("pair the other way") << "FileOpen" << "\"b.txt\" \"a.txt\"" << "B\n"
+        QTest::newRow("pair in order") << "FileOpen"
+                                       << "\"a.txt\" \"b.txt\""
+                                       << "A\n"
+                                       << "B\n";
+        QTest::newRow("pair the other way") << "FileOpen"
+                                            << "\"b.txt\" \"a.txt\""
+                                            << "B\n"
                                             << "A\n";
-        QTest::newRow("pair of one file") << "FileOpen" << "b.txt" << "B\n" << "demo";
-        QTest::newRow("text A") << "FileOpenA" << "b.txt" << "B\n" << "demo";
-        QTest::newRow("text B") << "FileOpenB" << "a.txt" << "demo" << "A\n";
+        QTest::newRow("pair of one file") << "FileOpen"
+                                          << "b.txt"
+                                          << "B\n"
+                                          << "demo";
+        QTest::newRow("text A") << "FileOpenA"
+                                << "b.txt"
+                                << "B\n"
+                                << "demo";
+        QTest::newRow("text B") << "FileOpenB"
+                                << "a.txt"
+                                << "demo"
+                                << "A\n";
     }
 
     // The dialog's choice goes through the load of a drop: texts, titles, comparison.
@@ -154,8 +168,8 @@ private Q_SLOTS:
         for (int i = 0; i < 2; ++i) {
             QTRY_COMPARE(win.pane(i)->text(), expected[size_t(i)]);
             if (expected[size_t(i)] != demo[size_t(i)]) {
-                QCOMPARE(titleOf(win, i)->text(),
-                         expected[size_t(i)] == "A\n" ? QStringLiteral("a.txt")
+                QCOMPARE(titleOf(win, i)->text(), expected[size_t(i)] == "A\n"
+                                                      ? QStringLiteral("a.txt")
                                                       : QStringLiteral("b.txt"));
             }
         }

@@ -1,0 +1,17 @@
+#include "TextKeys.h"
+
+namespace Tandor::Cli {
+
+TextKeys::TextKeys(const TextLines &text, const KestDiff::LineRules &rules)
+{
+    if (text.model() == LineModel::LfOnly && !text.stripsTrailingCr() && !rules.changesKeys()) {
+        m_keys = &text.lines();
+        return;
+    }
+    m_made.emplace(
+        text.size(), [&text](std::size_t i) { return text.body(i); }, KestDiff::CodeUnit::Byte,
+        rules, text.lastLineUnterminated() && !rules.ignoresSpace());
+    m_keys = &m_made->keys();
+}
+
+} // namespace Tandor::Cli

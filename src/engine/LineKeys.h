@@ -1,0 +1,87 @@
+#pragma once
+
+#include "engine/Difference.h"
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Tandor::KestDiff {
+
+// How lines are compared: diff's ignore options, for kestdiff and the comparison window alike.
+// All off, lines match only when they are identical.
+struct LineRules
+{
+    bool ignoreCase = false;        // -i: ASCII letters compare without case
+    bool ignoreSpaceChange = false; // -b: a run of white space is one space; none at the end
+    bool ignoreAllSpace = false;    // -w: white space is left out
+    bool ignoreBlankLines = false;  // -B: a change of blank lines only is no change
+
+    bool ignoresSpace() const { return ignoreSpaceChange || ignoreAllSpace; }
+    // Whether lines are compared by keys other than themselves.
+    bool changesKeys() const { return ignoreCase || ignoresSpace(); }
+    bool any() const { return changesKeys() || ignoreBlankLines; }
+
+    bool operator==(const LineRules &) const = default;
+};
+
+// How a line's bytes are read: one byte a character (kestdiff's files), or UTF-16 code units in
+// the machine's byte order (the window's texts). Only ASCII characters are white space or
+// letters with a case, so both read the same rules.
+enum class CodeUnit { Byte, Utf16 };
+
+// The characters diff's isspace finds in the C locale.
+bool isWhiteSpace(char32_t c);
+
+// Where a unit of a key comes from in its line: the units [start, end) (a run of white space
+// for the one space of -b).
+struct KeySource
+{
+    std::size_t start = 0;
+    std::size_t end = 0;
+};
+
+// Appends the key of a line's body under the rules to `key` (the body itself when no rule
+// changes keys); with `sources`, appends where each unit of it comes from, in units of the body.
+void appendKey(std::string &key, std::string_view body, CodeUnit unit, const LineRules &rules,
+               std::vector<KeySource> *sources = nullptr);
+
+// The key of one line. Example: " A\tB " under -i -w is "ab".
+std::string normalisedLine(std::string_view body, CodeUnit unit, const LineRules &rules);
+
+// True when a line counts as blank for -B: empty, or only white space when white space is
+// ignored.
+bool isBlankLine(std::string_view body, CodeUnit unit, const LineRules &rules);
+
+// The line `i` of a text without its line ending.
+using LineBody = std::function<std::string_view(std::size_t)>;
+
+// The strings the engine compares in place of a text's lines. With no rule that changes keys,
+// the keys are the bodies themselves (which must outlive the keys); else each key is the
+// body's normalised form. With markLast, the last key gets an LF after it: a line ending can
+// never be part of a key, so the last line then matches no line of a text that ends it.
+class LineKeys
+{
+public:
+    LineKeys(std::size_t count, const LineBody &body, CodeUnit unit, const LineRules &rules,
+             bool markLast = false);
+
+    LineKeys(const LineKeys &) = delete;
+    LineKeys &operator=(const LineKeys &) = delete;
+
+    const std::vector<std::string_view> &keys() const { return m_keys; }
+
+private:
+    // The keys made, one after another (the bodies' size: no key is longer than its body).
+    std::unique_ptr<char[]> m_storage;
+    std::vector<std::string_view> m_keys;
+};
+
+// For -B: whether each change has only blank lines on both sides.
+std::vector<bool> blankChanges(const std::vector<Difference> &changes, const LineBody &bodyA,
+                               const LineBody &bodyB, CodeUnit unit, const LineRules &rules);
+
+} // namespace Tandor::KestDiff
