@@ -175,6 +175,8 @@ void quitDuringComparison(const QString &a, const QString &b, double after, bool
 int main(int argc, char **argv)
 {
     App app(argc, argv);
+    // Each row as soon as it is measured, also into a file: a run stopped early keeps its rows.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     const QStringList args = app.arguments();
     if (args.size() == 4 && args[1] == QLatin1String("--floor")) {
         printFloor(args[2], args[3]);
