@@ -94,3 +94,15 @@ inline QString numberedLines(int count, const QString &prefix = QStringLiteral("
         lines << QStringLiteral("%1 %2").arg(prefix).arg(i);
     return lines.join(QLatin1Char('\n'));
 }
+
+// A text of 207 lines against numberedLines(200), with three differences starting at lines 5, 40
+// and 90 of A and 5, 44 and 97 of B: line 5 of A becomes five lines, line 40 four lines, line 90
+// one line.
+inline QString threeChangesOf200Lines()
+{
+    QString b = numberedLines(200);
+    b.replace(QStringLiteral("line 5\n"), QStringLiteral("b1\nb2\nb3\nb4\nb5\n"));
+    b.replace(QStringLiteral("line 40\n"), QStringLiteral("c1\nc2\nc3\nc4\n"));
+    b.replace(QStringLiteral("line 90\n"), QStringLiteral("d1\n"));
+    return b;
+}

@@ -17,17 +17,8 @@ using namespace Tandor;
 
 namespace {
 
-// Texts of 200 and 207 lines whose differences start at lines 5, 40, 90 of A and 5, 44, 97 of B
-// (as in tst_navigation): with the panes' 10 context lines the buttons put them at the tops
-// (0, 0), (30, 34) and (80, 87).
-QString textB()
-{
-    QString b = numberedLines(200);
-    b.replace(QStringLiteral("line 5\n"), QStringLiteral("b1\nb2\nb3\nb4\nb5\n"));
-    b.replace(QStringLiteral("line 40\n"), QStringLiteral("c1\nc2\nc3\nc4\n"));
-    b.replace(QStringLiteral("line 90\n"), QStringLiteral("d1\n"));
-    return b;
-}
+// threeChangesOf200Lines: with the panes' 10 context lines the buttons put its differences at the
+// tops (0, 0), (30, 34) and (80, 87).
 
 struct Tops
 {
@@ -114,7 +105,7 @@ private Q_SLOTS:
         QFETCH(int, current);
         ComparisonWindow win;
         openActive(win);
-        win.compareTexts(numberedLines(200), textB());
+        win.compareTexts(numberedLines(200), threeChangesOf200Lines());
         bool isNumber = false;
         const int top = start.toInt(&isNumber);
         if (isNumber) {

@@ -16,17 +16,6 @@ using namespace Tandor;
 
 namespace {
 
-// Texts of 200 and 207 lines whose differences start at lines 5, 40, 90 of A and 5, 44, 97 of B:
-// line 5 of A becomes five lines, line 40 four lines, line 90 one line.
-QString textB()
-{
-    QString b = numberedLines(200);
-    b.replace(QStringLiteral("line 5\n"), QStringLiteral("b1\nb2\nb3\nb4\nb5\n"));
-    b.replace(QStringLiteral("line 40\n"), QStringLiteral("c1\nc2\nc3\nc4\n"));
-    b.replace(QStringLiteral("line 90\n"), QStringLiteral("d1\n"));
-    return b;
-}
-
 // Lines "<prefix> from" to "<prefix> to - 1", each followed by LF.
 QString run(const QString &prefix, int from, int to)
 {
@@ -82,7 +71,7 @@ private Q_SLOTS:
     {
         ComparisonWindow win;
         openQuiet(win);
-        win.compareTexts(numberedLines(200), textB());
+        win.compareTexts(numberedLines(200), threeChangesOf200Lines());
         QCOMPARE(win.blockStartsA(), (std::vector<int32_t>{5, 40, 90}));
         QCOMPARE(win.blockStartsB(), (std::vector<int32_t>{5, 44, 97}));
 
@@ -179,7 +168,7 @@ private Q_SLOTS:
     {
         ComparisonWindow win;
         openQuiet(win);
-        win.compareTexts(numberedLines(200), textB());
+        win.compareTexts(numberedLines(200), threeChangesOf200Lines());
         QSignalSpy changes(&win, &DiffWin::currentDifferenceChanged);
         QCOMPARE(win.currentDifference(), -1);
 
@@ -208,7 +197,7 @@ private Q_SLOTS:
         QCOMPARE(win.currentDifference(), -1);
         press(win, "nextButton");
         QCOMPARE(win.currentDifference(), 0);
-        win.compareTexts(numberedLines(200), textB() + QStringLiteral("\nend"));
+        win.compareTexts(numberedLines(200), threeChangesOf200Lines() + QStringLiteral("\nend"));
         QCOMPARE(win.currentDifference(), -1);
         const QList<int> expected{1, 0, -1, 1, -1, 2, -1, 0, -1};
         QList<int> emitted;
@@ -222,7 +211,7 @@ private Q_SLOTS:
     {
         ComparisonWindow win;
         openQuiet(win);
-        win.compareTexts(numberedLines(200), textB());
+        win.compareTexts(numberedLines(200), threeChangesOf200Lines());
         win.pane(0)->setTopLine(31);
         win.pane(1)->setTopLine(150);
         press(win, "nextButton");

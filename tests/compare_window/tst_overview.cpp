@@ -19,16 +19,6 @@ using namespace Tandor;
 
 namespace {
 
-// Texts of 200 and 207 lines with three differences (as in tst_navigation).
-QString textB()
-{
-    QString b = numberedLines(200);
-    b.replace(QStringLiteral("line 5\n"), QStringLiteral("b1\nb2\nb3\nb4\nb5\n"));
-    b.replace(QStringLiteral("line 40\n"), QStringLiteral("c1\nc2\nc3\nc4\n"));
-    b.replace(QStringLiteral("line 90\n"), QStringLiteral("d1\n"));
-    return b;
-}
-
 const QColor kSame(153, 204, 255);
 const QColor kDifferent(255, 204, 0);
 const QColor kNotCompared(204, 204, 204);
@@ -103,7 +93,7 @@ private Q_SLOTS:
         QVERIFY(count->isVisible());
         QVERIFY(!win.centralWidget()->geometry().intersects(win.statusBar()->geometry()));
 
-        win.compareTexts(numberedLines(200), textB());
+        win.compareTexts(numberedLines(200), threeChangesOf200Lines());
         QCOMPARE(count->text(), QStringLiteral("3 differences"));
         const std::pair<const char *, const char *> steps[] = {
             {"topButton", "3 differences"},      {"nextButton", "difference 1 of 3"},
@@ -142,7 +132,7 @@ private Q_SLOTS:
         ComparisonWindow win;
         QVERIFY(win.open());
         win.pollTimer()->setMode(ModeTimer::Off);
-        win.compareTexts(numberedLines(200), textB());
+        win.compareTexts(numberedLines(200), threeChangesOf200Lines());
         win.button("topButton")->click();
         win.button("nextButton")->click();
         QLabel *count = counter(win);
@@ -202,7 +192,7 @@ private Q_SLOTS:
         ComparisonWindow win;
         QVERIFY(win.open());
         win.pollTimer()->setMode(ModeTimer::Off);
-        win.compareTexts(numberedLines(200), textB());
+        win.compareTexts(numberedLines(200), threeChangesOf200Lines());
         OverviewMap *m = map(win, 1);
         QVERIFY(!colouredRows(m, kDifferent).empty());
         win.button("topButton")->click();
