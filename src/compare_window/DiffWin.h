@@ -81,8 +81,8 @@ public:
     // Starts reading `file` for pane `index` before its turn, while the other pane's file loads,
     // so that the two files of a pair load at once; the next loadFile of that file into that pane
     // takes the reading over, any other load into the pane drops it. Only done when the two files
-    // cannot reach the memory bound together, so that the texts are those of loading them one
-    // after the other. `other` is the file the other pane is about to load.
+    // fit the memory bound together (lines of eight bytes on average); this reading is bounded by
+    // what the other file leaves. `other` is the file the other pane is about to load.
     void readAhead(const QString &file, int index, const QString &other);
     // Drops the readings ahead no load took over; a pane showing the first lines of one gets its
     // text and title back.

@@ -29,6 +29,9 @@ const QString loadingMessage = QStringLiteral("読込み中（Escキーで中断
 // The pane's offsets are ints.
 constexpr qint64 mostFileBytes = INT_MAX;
 
+// What two files read at once are taken to average per line.
+constexpr qint64 averageLineBytes = 8;
+
 // Why FileReader could not open `file`.
 QString whyNotOpened(const QString &file)
 {
@@ -73,10 +76,17 @@ void DiffWin::readAhead(const QString &file, int index, const QString &other)
         m_loadMemory >= 0 ? LoadBound(m_loadMemory) : LoadBound::ofAvailableMemory();
     if (!whyNotLoadable(file, *reader, bound).isEmpty() || !first.isOpen())
         return;
-    // Every byte a line: the most the two texts can cost.
+    // The two texts must fit together with lines of eight bytes on average; this one may take
+    // what the other one leaves at that estimate, and a text of shorter lines meets that bound as
+    // it is read, as any load meets its own.
     const qint64 bytes = reader->sizeHint() + first.sizeHint();
-    if (!bound.fits(bytes, bytes + 2))
+    if (!bound.fits(bytes, bytes / averageLineBytes + 2))
         return;
+    const LoadBound shared =
+        bound.isBounded()
+            ? LoadBound(bound.memory() -
+                        LoadBound::cost(first.sizeHint(), first.sizeHint() / averageLineBytes + 1))
+            : bound;
     const int encodingRow = m_chosenEncodings[i];
     ReadAhead &ahead = m_readAheads[i];
     ahead.file = file;
@@ -85,7 +95,7 @@ void DiffWin::readAhead(const QString &file, int index, const QString &other)
     ahead.path = reader->resolvedPath();
     ahead.stamp = DiskWatch::stampOf(ahead.path);
     ahead.load = std::make_unique<FileLoad>(std::move(reader),
-                                            m_encodings[static_cast<size_t>(encodingRow)], bound);
+                                            m_encodings[static_cast<size_t>(encodingRow)], shared);
     ahead.hold = holdComparison();
 }
 
