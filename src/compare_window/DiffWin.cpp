@@ -159,6 +159,8 @@ DiffWin::DiffWin(WindowHost &host, QWidget *parent)
 
 DiffWin::~DiffWin()
 {
+    // Readings ahead stop here, while the window they release their holds on is whole.
+    m_readAheads = {};
     endAllRuns();
     delete m_locks;
 }
