@@ -49,6 +49,7 @@ QToolButton *barButton(const QString &name, const QString &text, const QString &
 FindBar::FindBar(TextPane &pane)
     : QFrame(&pane)
     , m_pane(pane)
+    , m_paneViewport(pane.viewport())
 {
     setObjectName(QStringLiteral("findBar%1").arg(pane.index()));
     setFrameShape(QFrame::StyledPanel);
@@ -106,7 +107,7 @@ FindBar::FindBar(TextPane &pane)
     connect(&m_pane, &TextView::textReplaced, this, &FindBar::textChanged);
     connect(&m_pane, &TextView::caretMoved, this, &FindBar::caretMoved);
     m_pane.installEventFilter(this);
-    m_pane.viewport()->installEventFilter(this);
+    m_paneViewport->installEventFilter(this);
     hide();
 }
 
@@ -412,7 +413,7 @@ bool FindBar::eventFilter(QObject *watched, QEvent *event)
             }
             return true;
         }
-    } else if ((watched == &m_pane || watched == m_pane.viewport()) &&
+    } else if ((watched == &m_pane || watched == m_paneViewport) &&
                (event->type() == QEvent::Resize || event->type() == QEvent::Move)) {
         if (isVisible())
             placeOverPane();

@@ -84,6 +84,9 @@ private:
     static bool isBarKey(const QKeyEvent *key);
 
     TextPane &m_pane;
+    // Kept from the start: while the pane is being destroyed its events still come here, and it
+    // is no longer a scroll area to ask.
+    QWidget *m_paneViewport;
     QLineEdit *m_field = nullptr;
     QToolButton *m_previousButton = nullptr;
     QToolButton *m_nextButton = nullptr;
