@@ -69,7 +69,8 @@ void DiffWin::readAhead(const QString &file, int index, const QString &other)
     if (file.isEmpty() || index < 0 || index > 1)
         return;
     const size_t i = static_cast<size_t>(index);
-    m_readAheads[i] = ReadAhead();
+    // An earlier reading of this pane may have shown its first lines: the pane gets its own back.
+    dropReadAhead(index);
     auto reader = std::make_unique<FileReader>(file);
     const FileReader first(other);
     const LoadBound bound =

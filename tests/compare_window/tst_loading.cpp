@@ -571,8 +571,9 @@ private Q_SLOTS:
     }
 
     // The second file of a pair read while the first loads: taken over by its load, or dropped
-    // when the pane gets another encoding or another file first, or when no load comes for it;
-    // a dropped reading leaves the pane as it was (its text, title and editing).
+    // when the pane gets another encoding or another file first, or when no load comes for it
+    // (also after a second reading replaced the first); a dropped reading leaves the pane as it
+    // was (its text, title and editing).
     void aFileReadAheadIsTakenOverOrDropped_data()
     {
         QTest::addColumn<QString>("then");
@@ -585,6 +586,8 @@ private Q_SLOTS:
                                             << "c";
         QTest::newRow("no load comes") << "drop"
                                        << "before";
+        QTest::newRow("read ahead again, then no load") << "again"
+                                                        << "before";
     }
     void aFileReadAheadIsTakenOverOrDropped()
     {
@@ -612,6 +615,9 @@ private Q_SLOTS:
         } else if (then == QLatin1String("other")) {
             load(1, fileC);
         } else if (then == QLatin1String("drop")) {
+            win->dropReadAheads();
+        } else if (then == QLatin1String("again")) {
+            win->readAhead(fileC, 1, fileA);
             win->dropReadAheads();
         } else {
             load(1, fileB);
