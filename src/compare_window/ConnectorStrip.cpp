@@ -1,5 +1,6 @@
 #include "compare_window/ConnectorStrip.h"
 
+#include "compare_window/DifferenceColours.h"
 #include "compare_window/ProbeColumn.h"
 #include "compare_window/TextPane.h"
 
@@ -14,13 +15,6 @@
 namespace Tandor {
 
 namespace {
-
-const QColor kSameColour(153, 204, 255);
-const QColor kDifferentColour(255, 204, 0);
-const QColor kCurrentColour(240, 140, 0);
-// The strip while its differences are not those of the texts shown: neither "Same" nor
-// "Different".
-const QColor kNotComparedColour(204, 204, 204);
 
 using KestDiff::Difference;
 
@@ -73,9 +67,9 @@ void ConnectorStrip::redraw()
     QPainter surface(&picture);
     surface.setRenderHint(QPainter::Antialiasing, false);
     surface.fillRect(0, 0, picture.width(), picture.height(),
-                     m_outOfDate ? kNotComparedColour : kSameColour);
+                     m_outOfDate ? DifferenceColours::notCompared : DifferenceColours::same);
     surface.setPen(Qt::NoPen);
-    surface.setBrush(kDifferentColour);
+    surface.setBrush(DifferenceColours::different);
     if (m_left && m_right && m_differences && !m_outOfDate)
         paintDifferences(surface);
     surface.end();
@@ -170,7 +164,7 @@ void ConnectorStrip::paintDifferences(QPainter &surface) const
         const int yA2 = d.DeletedEnd() >= 0 ? left.edgeRow(d.DeletedEnd(), false) : yA1;
         const int yB1 = right.edgeRow(d.AddedStart(), true);
         const int yB2 = d.AddedEnd() >= 0 ? right.edgeRow(d.AddedEnd(), false) : yB1;
-        surface.setBrush(kCurrentColour);
+        surface.setBrush(DifferenceColours::current);
         paintOnScreen(yA1, yA2, yB1, yB2);
     }
 }

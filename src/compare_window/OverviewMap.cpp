@@ -1,5 +1,6 @@
 #include "compare_window/OverviewMap.h"
 
+#include "compare_window/DifferenceColours.h"
 #include "compare_window/TextPane.h"
 
 #include <QCoreApplication>
@@ -14,11 +15,6 @@ namespace Tandor {
 
 namespace {
 
-// The strip's colours.
-const QColor kSameColour(153, 204, 255);
-const QColor kDifferentColour(255, 204, 0);
-const QColor kCurrentColour(240, 140, 0);
-const QColor kNotComparedColour(204, 204, 204);
 const QColor kFrameColour(0x99, 0x99, 0x99);
 const QColor kOutlineColour(Qt::black);
 
@@ -129,7 +125,7 @@ void OverviewMap::makePicture()
     QPainter painter(&m_picture);
     painter.fillRect(rect(), kFrameColour);
     const QRect track(kFrame, kFrame, width() - 2 * kFrame, trackHeight());
-    painter.fillRect(track, m_outOfDate ? kNotComparedColour : kSameColour);
+    painter.fillRect(track, m_outOfDate ? DifferenceColours::notCompared : DifferenceColours::same);
     if (m_outOfDate || !m_differences || m_differences->empty())
         return;
 
@@ -147,7 +143,7 @@ void OverviewMap::makePicture()
         while (end < marked.size() && marked[end])
             ++end;
         painter.fillRect(track.left(), kFrame + int(row), track.width(), int(end - row),
-                         kDifferentColour);
+                         DifferenceColours::different);
         row = end;
     }
 }
@@ -158,7 +154,8 @@ void OverviewMap::paintEvent(QPaintEvent *)
     painter.drawImage(0, 0, picture());
     if (!m_outOfDate && m_differences && m_current >= 0 && m_current < int(m_differences->size())) {
         const auto [first, last] = blockRows((*m_differences)[size_t(m_current)]);
-        painter.fillRect(kFrame, first, width() - 2 * kFrame, last - first + 1, kCurrentColour);
+        painter.fillRect(kFrame, first, width() - 2 * kFrame, last - first + 1,
+                         DifferenceColours::current);
     }
     // The lines on screen, the frame rows above and below their buckets, at least five rows
     // tall so that the outline stands out however long the text.
