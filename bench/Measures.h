@@ -70,6 +70,28 @@ inline double threadCpuMs()
     return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
+// The mean and the longest of several timings, in milliseconds.
+struct Spread
+{
+    double mean = 0;
+    double max = 0;
+};
+
+// Times step(0), ..., step(count - 1), each on its own.
+template<typename F> Spread timeEach(int count, F &&step)
+{
+    Spread s;
+    for (int i = 0; i < count; ++i) {
+        QElapsedTimer t;
+        t.start();
+        step(i);
+        const double took = ms(t);
+        s.mean += took / count;
+        s.max = std::max(s.max, took);
+    }
+    return s;
+}
+
 // The CPU time of the whole process (every thread, user and system), in milliseconds.
 inline double processCpuMs()
 {

@@ -22,26 +22,6 @@ using namespace Tandor;
 
 namespace {
 
-struct Spread
-{
-    double mean = 0;
-    double max = 0;
-};
-
-template<typename F> Spread timeEach(int count, F &&step)
-{
-    Spread s;
-    for (int i = 0; i < count; ++i) {
-        QElapsedTimer t;
-        t.start();
-        step(i);
-        const double took = ms(t);
-        s.mean += took / count;
-        s.max = std::max(s.max, took);
-    }
-    return s;
-}
-
 void rows(const char *what, const Spread &s)
 {
     row(QStringLiteral("%1, mean").arg(QLatin1String(what)), s.mean);

@@ -66,26 +66,6 @@ public:
     }
 };
 
-struct Spread
-{
-    double mean = 0;
-    double max = 0;
-};
-
-template<typename F> Spread timeEach(int count, F &&step)
-{
-    Spread s;
-    for (int i = 0; i < count; ++i) {
-        QElapsedTimer t;
-        t.start();
-        step(i);
-        const double took = ms(t);
-        s.mean += took / count;
-        s.max = std::max(s.max, took);
-    }
-    return s;
-}
-
 void loadPair(BenchWindow &win, const QString &a, const QString &b, double bytes)
 {
     // The launch: two open-document requests, then the poll compares once the panes are quiet.
