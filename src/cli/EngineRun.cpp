@@ -29,7 +29,7 @@ std::vector<KestDiff::Difference> runEngine(const std::vector<std::string_view> 
         err << "kestdiff: lines=" << a.size() << '/' << b.size() << " middle=" << s.middleA << '/'
             << s.middleB << " shared=" << s.sharedA << '/' << s.sharedB << " pairs=" << s.pairs
             << " path=" << pathName(s.path) << " passes=" << s.passes << " band=" << s.band
-            << " levels=" << s.levels << '\n';
+            << " levels=" << s.levels << " blocks=" << s.blocks << '\n';
     }
     return changes;
 }

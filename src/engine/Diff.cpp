@@ -136,29 +136,46 @@ std::vector<int32_t> Diff::getLongestCommonSubsequences()
     m_stats.sharedA = static_cast<int32_t>(middle.idsA().size());
     m_stats.sharedB = static_cast<int32_t>(middle.idsB().size());
     m_stats.pairs = middle.pairs();
+    // The chain of the middle, last pair first, as line indices of the texts: each block's
+    // found on its own, the last block's first.
     std::vector<MatchedPair> chain;
     if (middle.pairs() > 0) {
-        m_stats.path = m_matchPath == MatchPath::Automatic ? cheaperPath(middle) : m_matchPath;
-        if (m_stats.path == MatchPath::Thresholds) {
-            chain =
-                ThresholdMatcher(middle.idsA(), middle.idsB(), middle.idCount(), m_control).run();
+        const std::vector<KeptBlock> blocks = independentBlocks(
+            middle.idsA(), middle.idsB(), middle.idCount(), m_blockLines, m_control);
+        m_stats.blocks = static_cast<int32_t>(blocks.size());
+        const std::size_t budget = m_rowBudget ? *m_rowBudget : rowBudget(a, b);
+        if (blocks.size() == 1) {
+            chain = matchChain(middle, budget, m_stats);
         } else {
-            BitRowMatcher matcher(middle.idsA(), middle.idsB(), middle.idCount(),
-                                  bitRowBand(middle, m_control),
-                                  m_rowBudget ? *m_rowBudget : rowBudget(a, b), m_control);
-            chain = matcher.run();
-            m_stats.passes = matcher.passes();
-            m_stats.band = matcher.band();
-            m_stats.levels = matcher.levels();
+            std::vector<int32_t> renumber(static_cast<std::size_t>(middle.idCount()), -1);
+            std::vector<std::vector<MatchedPair>> chains;
+            int64_t largest = -1;
+            for (const KeptBlock &block : blocks) {
+                const MiddleSection part = middle.part(block, renumber);
+                MatchStats stats;
+                chains.push_back(matchChain(part, budget, stats));
+                // The stats of the run say what the biggest block took.
+                if (block.lines() > largest) {
+                    largest = block.lines();
+                    m_stats.path = stats.path;
+                    m_stats.passes = stats.passes;
+                    m_stats.band = stats.band;
+                    m_stats.levels = stats.levels;
+                }
+            }
+            for (auto c = chains.rbegin(); c != chains.rend(); ++c) {
+                chain.insert(chain.end(), c->begin(), c->end());
+                *c = {};
+            }
         }
     }
 
-    // Matched pairs: the prefix, the suffix, and the chain under the last threshold key.
+    // Matched pairs: the prefix, the suffix, and the chain.
     int32_t lastPairedA = start - 1;
     if (aEnd < aLast)
         lastPairedA = aLast;
     else if (!chain.empty())
-        lastPairedA = middle.linesA()[chain.front().a];
+        lastPairedA = chain.front().a;
     std::vector<int32_t> matches(static_cast<std::size_t>(lastPairedA + 1), kNone);
     for (int32_t i = 0; i < start; ++i) {
         matches[i] = i;
@@ -169,12 +186,35 @@ std::vector<int32_t> Diff::getLongestCommonSubsequences()
         pollEvery(m_control, i);
     }
     for (std::size_t k = 0; k < chain.size(); ++k) {
-        matches[middle.linesA()[chain[k].a]] = middle.linesB()[chain[k].b];
+        matches[chain[k].a] = chain[k].b;
         pollEvery(m_control, static_cast<int32_t>(k));
     }
     if (m_control)
         m_control->finish();
     return matches;
+}
+
+std::vector<MatchedPair> Diff::matchChain(const MiddleSection &middle, std::size_t keptRowBytes,
+                                          MatchStats &stats) const
+{
+    std::vector<MatchedPair> chain;
+    if (middle.pairs() == 0)
+        return chain;
+    stats.path = m_matchPath == MatchPath::Automatic ? cheaperPath(middle) : m_matchPath;
+    if (stats.path == MatchPath::Thresholds) {
+        chain = ThresholdMatcher(middle.idsA(), middle.idsB(), middle.idCount(), m_control).run();
+    } else {
+        BitRowMatcher matcher(middle.idsA(), middle.idsB(), middle.idCount(),
+                              bitRowBand(middle, m_control), keptRowBytes, m_control);
+        chain = matcher.run();
+        stats.passes = matcher.passes();
+        stats.band = matcher.band();
+        stats.levels = matcher.levels();
+    }
+    // From indices of the kept lines to those of the texts.
+    for (MatchedPair &pair : chain)
+        pair = {middle.linesA()[pair.a], middle.linesB()[pair.b]};
+    return chain;
 }
 
 std::vector<Difference> Diff::Calculate()

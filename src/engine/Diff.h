@@ -12,6 +12,7 @@
 
 namespace Tandor::KestDiff {
 
+class MiddleSection;
 class RunControl;
 
 // Finds a longest common subsequence of two arrays of lines and turns it into the list of
@@ -53,6 +54,9 @@ public:
     // (tests and measurements: a tiny budget makes small inputs use several levels of kept
     // rows). Call before Calculate.
     void setRowBudget(std::size_t bytes) { m_rowBudget = bytes; }
+    // Kept lines of both texts a block of the middle must have before it is matched on its own
+    // (tests and measurements: 1 parts the middle wherever it can be). Call before Calculate.
+    void setBlockLines(int64_t lines) { m_blockLines = lines; }
     // What the last matching did.
     const MatchStats &matchStats() const { return m_stats; }
 
@@ -66,6 +70,10 @@ protected:
 
 private:
     bool equals(std::string_view x, std::string_view y) const;
+    // The chain of pairs in the middle, last pair first, as line indices of the texts; the
+    // matcher's figures go into stats. The bit rows may keep keptRowBytes bytes of rows.
+    std::vector<MatchedPair> matchChain(const MiddleSection &middle, std::size_t keptRowBytes,
+                                        MatchStats &stats) const;
     void traverseSequences();
     void onANotB(int32_t ai, int32_t bi);
     void onBNotA(int32_t ai, int32_t bi);
@@ -81,6 +89,9 @@ private:
     bool caseSense;
     MatchPath m_matchPath = MatchPath::Automatic;
     std::optional<std::size_t> m_rowBudget;
+    // Blocks of fewer lines than this are not worth a matcher of their own: the thread crew and
+    // per-id tables cost more than the narrower band saves.
+    int64_t m_blockLines = int64_t{1} << 16;
     MatchStats m_stats;
     RunControl *m_control;
 };

@@ -29,6 +29,9 @@ struct MatchStats
     int64_t pairs = 0;
     // The path that ran: Thresholds or BitRows (Automatic when the middle was empty).
     MatchPath path = MatchPath::Automatic;
+    // Blocks of the middle matched each on its own (they share no line text); the figures
+    // below are the biggest block's.
+    int32_t blocks = 0;
     // Bit rows only: forward passes over the rows, the band width (in diagonals) of the last,
     // and its levels of kept rows (1: every row kept; each further level is one more pass
     // during the walk back).

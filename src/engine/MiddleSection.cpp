@@ -141,4 +141,39 @@ MiddleSection::MiddleSection(std::span<const std::string_view> a,
     }
 }
 
+MiddleSection MiddleSection::part(const KeptBlock &block, std::vector<int32_t> &renumber) const
+{
+    MiddleSection part;
+    part.m_middleA = block.toA - block.fromA;
+    part.m_middleB = block.toB - block.fromB;
+    part.m_idsA.reserve(static_cast<std::size_t>(part.m_middleA));
+    std::vector<int32_t> countA;
+    for (int32_t k = block.fromA; k < block.toA; ++k) {
+        int32_t &id = renumber[static_cast<std::size_t>(m_idsA[k])];
+        if (id < 0) {
+            id = part.m_idCount++;
+            countA.push_back(0);
+        }
+        ++countA[static_cast<std::size_t>(id)];
+        part.m_idsA.push_back(id);
+    }
+    // Every id of B's part occurs in A's part too: the block shares no id with the others.
+    std::vector<int32_t> countB(countA.size(), 0);
+    part.m_idsB.reserve(static_cast<std::size_t>(part.m_middleB));
+    for (int32_t k = block.fromB; k < block.toB; ++k) {
+        const int32_t id = renumber[static_cast<std::size_t>(m_idsB[k])];
+        ++countB[static_cast<std::size_t>(id)];
+        part.m_idsB.push_back(id);
+    }
+    for (std::size_t id = 0; id < countA.size(); ++id) {
+        part.m_pairs += static_cast<int64_t>(countA[id]) * countB[id];
+        part.m_unpairedLowerBound += std::abs(countA[id] - countB[id]);
+    }
+    for (int32_t k = block.fromA; k < block.toA; ++k)
+        renumber[static_cast<std::size_t>(m_idsA[k])] = -1;
+    part.m_linesA.assign(m_linesA.begin() + block.fromA, m_linesA.begin() + block.toA);
+    part.m_linesB.assign(m_linesB.begin() + block.fromB, m_linesB.begin() + block.toB);
+    return part;
+}
+
 } // namespace Tandor::KestDiff

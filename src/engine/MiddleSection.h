@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/IndependentBlocks.h"
+
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -40,7 +42,15 @@ public:
     // least the difference of its two counts unpaired.
     int64_t unpairedLowerBound() const { return m_unpairedLowerBound; }
 
+    // The kept lines of a block (independentBlocks) as a middle of their own, their ids
+    // numbered anew from 0 so that per-id tables stay the size of the block; linesA and linesB
+    // still give indices in the whole texts. `renumber` must hold idCount() entries of -1, and
+    // is left so.
+    MiddleSection part(const KeptBlock &block, std::vector<int32_t> &renumber) const;
+
 private:
+    MiddleSection() = default;
+
     std::vector<int32_t> m_idsA;
     std::vector<int32_t> m_idsB;
     std::vector<int32_t> m_linesA;

@@ -92,6 +92,40 @@ Lines blockMoved(Rng &rng, const Lines &a)
     return b;
 }
 
+// Sections of lines of their own ("3.7"), in the same order on both sides, a few of them left
+// out or added on one side, and now and then a line that every section may hold: the texts
+// part into blocks that share no line where no such line crosses.
+std::pair<Lines, Lines> ownSections(Rng &rng)
+{
+    const int sections = pick(rng, 2, 8);
+    const int alphabet = pick(rng, 1, 4);
+    const bool sharedLines = pick(rng, 0, 1) == 1;
+    auto section = [&](int s) {
+        Lines lines;
+        for (int i = pick(rng, 0, 25); i > 0; --i) {
+            const int letter = pick(rng, 0, alphabet);
+            lines.push_back(sharedLines && letter == 0
+                                ? std::string("shared")
+                                : std::to_string(s) + "." + std::to_string(letter));
+        }
+        return lines;
+    };
+    Lines a;
+    Lines b;
+    for (int s = 0; s < sections; ++s) {
+        const int where = pick(rng, 0, 5);
+        if (where != 1) {
+            const Lines part = section(s);
+            a.insert(a.end(), part.begin(), part.end());
+        }
+        if (where != 2) {
+            const Lines part = section(s);
+            b.insert(b.end(), part.begin(), part.end());
+        }
+    }
+    return {a, b};
+}
+
 struct Shape
 {
     const char *name;
@@ -144,6 +178,7 @@ const Shape kShapes[] = {
          const Lines a = randomLines(rng, pick(rng, 100, 400), alphabet);
          return std::pair{a, edited(rng, blockMoved(rng, a), alphabet, pick(rng, 0, 5))};
      }},
+    {"sections of their own lines", 600, ownSections},
     {"unrelated texts of few lines", 60,
      [](Rng &rng) {
          const int alphabet = pick(rng, 2, 6);
@@ -176,6 +211,11 @@ void expectSameAsReference(const Lines &a, const Lines &b,
         Tandor::KestDiff::Diff diff(a, b, true);
         diff.setMatchPath(path);
         EXPECT_EQ(diff.Calculate(), records);
+        // The middle parted into blocks wherever it can be, each matched on its own.
+        Tandor::KestDiff::Diff parted(a, b, true);
+        parted.setMatchPath(path);
+        parted.setBlockLines(1);
+        EXPECT_EQ(parted.getLongestCommonSubsequences(), matches);
     }
     // Bit rows with tiny row budgets (few kept rows, recomputed over two or more levels), in
     // every width of the row step the processor runs, on one thread and with each row cut

@@ -151,6 +151,9 @@ TEST(RunControl, StopDuringTheWalkBackEndsTheRun)
         Tandor::KestDiff::Diff diff(a, b, true, &control);
         diff.setMatchPath(MatchPath::BitRows);
         diff.setRowBudget(c.rowBudget);
+        // Lines this distinct part into blocks: one matcher over the whole, so that one walk
+        // back has half the rows ahead of it.
+        diff.setBlockLines(int64_t{1} << 40);
         bool stopped = false;
         try {
             diff.Calculate();
