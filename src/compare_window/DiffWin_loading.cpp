@@ -298,7 +298,10 @@ void DiffWin::showTitles(int loaded)
         }
         titleArea->setText(source.shown);
         titleArea->setToolTip(source.path.isEmpty() ? source.name : source.path);
-        titleArea->setCursorPosition(0);
+        // A title too long for its field shows its end when that says something of the text (cut
+        // short, changed on disk), else its start.
+        const bool noted = !source.note.isEmpty() || !source.diskNotice.isEmpty();
+        titleArea->setCursorPosition(noted ? int(source.shown.size()) : 0);
     }
 }
 

@@ -366,6 +366,26 @@ private Q_SLOTS:
         QVERIFY(!reloadOffer(win, 0)->isVisible());
     }
 
+    // A name too long for the title still lets the notice show: the title's end is in view.
+    void aLongTitleShowsItsNotice()
+    {
+        QTemporaryDir dir;
+        const QString a = FileFixtures::writeFile(
+            dir.path(), QStringLiteral("a_name_much_too_long_for_the_title_of_a_pane.txt"),
+            "old\n");
+        ComparisonWindow win;
+        QVERIFY(win.open());
+        QVERIFY(win.loadFile(a, 0).isEmpty());
+        QLineEdit *title = titleOf(win, 0);
+        QCOMPARE(title->cursorPosition(), 0);
+        overwrite(a, "new\n");
+        QTRY_COMPARE(win.diskState(0), State::Changed);
+        QVERIFY(title->fontMetrics().horizontalAdvance(title->text()) > title->width());
+        QCOMPARE(title->cursorPosition(), title->text().size());
+        QVERIFY(title->rect().contains(
+            title->inputMethodQuery(Qt::ImCursorRectangle).toRect().center()));
+    }
+
     // Both panes in the system's fixed-width font, whatever their encodings, kept across loads
     // and decodings; the rows take the font's height and the strip is drawn for them at once.
     void fixedWidthFont()
