@@ -147,11 +147,20 @@ std::vector<int32_t> Diff::getLongestCommonSubsequences()
         if (blocks.size() == 1) {
             chain = matchChain(middle, budget, m_stats);
         } else {
+            // Every block's rows are counted to do from the start, so that the progress rises
+            // through the blocks instead of falling back at each: a block's matcher counts them
+            // again in its own way as it starts.
+            if (m_control) {
+                for (const KeptBlock &block : blocks)
+                    m_control->addRowsToDo(block.toA - block.fromA);
+            }
             std::vector<int32_t> renumber(static_cast<std::size_t>(middle.idCount()), -1);
             std::vector<std::vector<MatchedPair>> chains;
             int64_t largest = -1;
             for (const KeptBlock &block : blocks) {
                 const MiddleSection part = middle.part(block, renumber);
+                if (m_control)
+                    m_control->addRowsToDo(-(block.toA - block.fromA));
                 MatchStats stats;
                 chains.push_back(matchChain(part, budget, stats));
                 // The stats of the run say what the biggest block took.

@@ -50,6 +50,38 @@ TEST(RunControl, ProgressReachesTheTotalOnEveryPath)
     }
 }
 
+// A middle that parts into blocks counts every block's rows to do once the matching starts, so
+// that the share done rises through the blocks instead of falling back at each: with the
+// threshold method, which counts a row a line, the figure stays what it was then.
+TEST(RunControl, ProgressCountsEveryBlockFromTheStart)
+{
+    Lines a;
+    Lines b;
+    for (int block = 0; block < 8; ++block) {
+        for (const std::string &line : fewTexts(unsigned(block), 400))
+            a.push_back(std::to_string(block) + line);
+        for (const std::string &line : fewTexts(unsigned(block) + 100, 300))
+            b.push_back(std::to_string(block) + line);
+    }
+    RunControl control;
+    int64_t hashingToDo = -1;
+    std::vector<int64_t> matchingToDo;
+    control.setCounted([&](const RunControl &counted) {
+        if (hashingToDo < 0)
+            hashingToDo = counted.rowsToDo();
+        if (counted.rowsToDo() != hashingToDo)
+            matchingToDo.push_back(counted.rowsToDo());
+    });
+    Tandor::KestDiff::Diff diff(a, b, true, &control);
+    diff.setMatchPath(MatchPath::Thresholds);
+    diff.setBlockLines(500);
+    EXPECT_EQ(diff.Calculate(), Tandor::KestDiff::FindDifferences(a, b));
+    EXPECT_EQ(diff.matchStats().blocks, 8);
+    ASSERT_GE(matchingToDo.size(), 8u);
+    EXPECT_EQ(matchingToDo.front(), hashingToDo + diff.matchStats().sharedA);
+    EXPECT_EQ(matchingToDo.back(), matchingToDo.front());
+}
+
 TEST(RunControl, RunsWithoutStopGiveTheResult)
 {
     const Lines a = {"a", "b", "c"};
