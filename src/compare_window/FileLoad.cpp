@@ -47,6 +47,20 @@ private:
     QString &m_text;
 };
 
+// Whether `text` is `bytes` unit for byte, all ASCII. This is looked at for every slice rather than
+// taken from the encoding: ASCII bytes do not decode to themselves in every encoding (Shift_JIS
+// may show 0x5C and 0x7E as the yen sign and overline, ISO-2022-JP's escapes decode to nothing).
+bool isItsBytes(QStringView text, const char *bytes, qsizetype size)
+{
+    if (text.size() != size)
+        return false;
+    const char16_t *units = text.utf16();
+    char16_t differs = 0;
+    for (qsizetype k = 0; k < size; ++k)
+        differs |= char16_t(units[k] ^ uchar(bytes[k])) | char16_t(units[k] & 0xFF80);
+    return differs == 0;
+}
+
 } // namespace
 
 FileLoad::FileLoad(std::unique_ptr<FileReader> reader, TextEncoding encoding,
@@ -96,6 +110,11 @@ void FileLoad::run(std::stop_token stop)
     if (m_reader) {
         read(stop);
         m_reader->close();
+        // Squeezed now if at all: once the text's ASCII chunks share the bytes, a squeeze would
+        // copy them.
+        QByteArray &bytes = m_result.bytes;
+        if (bytes.size() < bytes.capacity() / 2)
+            bytes.squeeze();
     }
     if (!stop.stop_requested())
         decode(stop);
@@ -193,7 +212,12 @@ void FileLoad::decode(std::stop_token stop)
         }
         SliceBuffer buffer(slice);
         m_encoding.decode(std::string_view(bytes.constData() + from, size_t(to - from)), buffer);
-        m_text.append(slice);
+        // A slice that decodes to its own bytes, each an ASCII character, is kept as a view of
+        // them: the text then costs no memory besides the bytes.
+        if (isItsBytes(slice, bytes.constData() + from, to - from))
+            m_text.appendAscii(bytes, from, to - from);
+        else
+            m_text.append(slice);
         units += slice.size();
         m_result.sliceEnds.push_back({units, to});
         from = to;

@@ -416,6 +416,37 @@ private Q_SLOTS:
         QCOMPARE(QGuiApplication::clipboard()->text(), whole);
     }
 
+    // The ASCII parts of a text are the kept bytes themselves, viewed by the pane's store: only
+    // the slice around a character beyond ASCII (and a byte that decodes to another character)
+    // has units of its own.
+    void anAsciiTextSharesTheKeptBytes_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::newRow("UTF-8") << 0;
+        QTest::newRow("ShiftJIS") << 1;
+    }
+    void anAsciiTextSharesTheKeptBytes()
+    {
+        QFETCH(int, row);
+        auto *button = win->findChild<BevelMenuButton *>(QStringLiteral("encodingButton0"));
+        button->setMenuValue(row);
+        win->encodingChosen(0);
+        const QByteArray ascii = QByteArray("an ASCII line of text\n").repeated(10000);
+        const QByteArray bytes = ascii + "\xe6\x97\xa5 \\ ~\n" + ascii;
+        load(0, writeFile(dir, QStringLiteral("ascii.txt"), bytes));
+        const QByteArray &kept = win->fileBytes(0);
+        QCOMPARE(kept, bytes);
+        const TextStore &store = win->pane(0)->store();
+        qsizetype viewed = 0;
+        for (qsizetype c = 0; c < store.chunkCount(); ++c) {
+            const char *units = store.chunk(c).narrowUnits();
+            if (units && units >= kept.constData() && units < kept.constData() + kept.size())
+                viewed += store.chunk(c).size();
+        }
+        QVERIFY(viewed >= 2 * ascii.size() - 2 * 64 * 1024);
+        QVERIFY(viewed < bytes.size());
+    }
+
     // The load decodes its text a slice at a time into the pane's store: the same text, and the
     // same lines, as the whole text decoded at once; the chunks part no CR LF.
     void aLoadDecodesAsTheWholeText_data() { aLongTextIsTheDecodingOfTheWhole_data(); }

@@ -1,0 +1,102 @@
+#include "compare_window/PaneLines.h"
+
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QString>
+
+#include <string>
+#include <vector>
+
+namespace Tandor {
+namespace {
+
+QString units(std::u16string_view text)
+{
+    return QString(reinterpret_cast<const QChar *>(text.data()), qsizetype(text.size()));
+}
+
+// The lines of a text given as UTF-16 units, among them lone surrogates (a pair's halves apart
+// and the wrong way round), characters beyond the BMP, and lines longer than the small chunks
+// so that they span chunks of both kinds.
+const std::vector<QString> lineTable = {
+    {},
+    units(u"a"),
+    units(u"A"),
+    units(u"plain ASCII text"),
+    units(u"caf\u00e9"),
+    units(u"cafe\u0301"),
+    units(u"\u07ff\u0800\uffff"),
+    units(u"\U0001F600"),
+    units(u"\U0001F601"),
+    units(u"\xD83D"),
+    units(u"\xDE00"),
+    units(u"\xDE00\xD83D"),
+    units(u"x\xD83Dy"),
+    units(u"\xD83D\xD83D\xDE00"),
+    units(u"\xDBFF\xDFFF"),
+    units(u"\xED\xA0\xBD"),
+    QString(40, u'q'),
+    QString(40, u'q') + units(u"\U0001F600"),
+    QString(20, QChar(0x3042)) + QString(20, u'q'),
+    units(u"tab\tand space "),
+};
+
+TEST(PaneLines, LinesAreEqualAsBytesExactlyWhenEqualAsText)
+{
+    // Every line twice, so each has an equal to be found, ended in all three ways.
+    QString text;
+    std::vector<QString> expected;
+    const QString endings[] = {"\n", "\r\n", "\r"};
+    for (int round = 0; round < 2; ++round) {
+        for (std::size_t i = 0; i < lineTable.size(); ++i) {
+            text += lineTable[i] + endings[(i + std::size_t(round)) % 3];
+            expected.push_back(lineTable[i]);
+        }
+    }
+    expected.push_back({});
+    for (const qsizetype chunkUnits : {4, 7, 16, 16384}) {
+        SCOPED_TRACE("chunk units " + std::to_string(chunkUnits));
+        const TextStore store(text, chunkUnits);
+        const auto lines = paneLines(store);
+        ASSERT_TRUE(lines);
+        ASSERT_EQ(lines->lines.size(), expected.size());
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            const std::string_view bytes = lines->lines[i];
+            // Well-formed text is its UTF-8; ASCII lines are their bytes.
+            bool lone = false;
+            for (qsizetype k = 0; k < expected[i].size(); ++k) {
+                const QChar c = expected[i][k];
+                if (c.isHighSurrogate() && k + 1 < expected[i].size() &&
+                    expected[i][k + 1].isLowSurrogate())
+                    ++k;
+                else
+                    lone = lone || c.isSurrogate();
+            }
+            if (!lone) {
+                EXPECT_EQ(QByteArray(bytes.data(), qsizetype(bytes.size())), expected[i].toUtf8())
+                    << "line " << i;
+            }
+            for (std::size_t j = 0; j < expected.size(); ++j)
+                EXPECT_EQ(bytes == lines->lines[j], expected[i] == expected[j])
+                    << "lines " << i << " and " << j;
+        }
+    }
+}
+
+TEST(PaneLines, LinesOfAsciiChunksAreViewedWhereTheyLie)
+{
+    const QByteArray bytes = "first\nsecond line\r\nthird\n";
+    TextStore::Builder builder;
+    builder.appendAscii(bytes, 0, bytes.size());
+    const TextStore store = builder.take();
+    const auto lines = paneLines(store);
+    ASSERT_TRUE(lines);
+    ASSERT_EQ(lines->lines.size(), 4u);
+    EXPECT_EQ(lines->lines[1], "second line");
+    EXPECT_EQ(lines->lines[1].data(), bytes.constData() + 6);
+    EXPECT_TRUE(lines->storage.empty());
+}
+
+} // namespace
+} // namespace Tandor
