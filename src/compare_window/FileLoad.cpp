@@ -61,6 +61,11 @@ bool isItsBytes(QStringView text, const char *bytes, qsizetype size)
     return differs == 0;
 }
 
+// A run of lines that decode to their own bytes, amid others, is kept as a view of the bytes
+// when it is at least this long (shorter ones stay with their neighbours' units, so that lines
+// beyond ASCII here and there do not crumble the text into small chunks).
+constexpr qsizetype asciiRunBytes = 2048;
+
 } // namespace
 
 FileLoad::FileLoad(std::unique_ptr<FileReader> reader, TextEncoding encoding,
@@ -212,12 +217,7 @@ void FileLoad::decode(std::stop_token stop)
         }
         SliceBuffer buffer(slice);
         m_encoding.decode(std::string_view(bytes.constData() + from, size_t(to - from)), buffer);
-        // A slice that decodes to its own bytes, each an ASCII character, is kept as a view of
-        // them: the text then costs no memory besides the bytes.
-        if (isItsBytes(slice, bytes.constData() + from, to - from))
-            m_text.appendAscii(bytes, from, to - from);
-        else
-            m_text.append(slice);
+        appendDecoded(slice, from, to);
         units += slice.size();
         m_result.sliceEnds.push_back({units, to});
         from = to;
@@ -226,6 +226,50 @@ void FileLoad::decode(std::stop_token stop)
             m_result.cutShort = true;
         }
     } while (from < bytes.size() && !stop.stop_requested());
+}
+
+void FileLoad::appendDecoded(QStringView text, qsizetype from, qsizetype to)
+{
+    const QByteArray &bytes = m_result.bytes;
+    const char *data = bytes.constData();
+    if (isItsBytes(text, data + from, to - from)) {
+        m_text.appendAscii(bytes, from, to - from);
+        return;
+    }
+    // The lines of the bytes and of the units, side by side: a line of units that is the line of
+    // bytes beside it is those bytes, whatever the lines before, so the text made is `text` unit
+    // for unit even should the two not pair up.
+    qsizetype b = from;
+    qsizetype u = 0;
+    // The units not yet appended begin at wideFrom; the run of lines that are their bytes, if
+    // any, at bytes runFrom and units runUnits.
+    qsizetype wideFrom = 0;
+    qsizetype runFrom = -1;
+    qsizetype runUnits = 0;
+    auto endRun = [&] {
+        if (runFrom >= 0 && b - runFrom >= asciiRunBytes) {
+            m_text.append(text.sliced(wideFrom, runUnits - wideFrom));
+            m_text.appendAscii(bytes, runFrom, b - runFrom);
+            wideFrom = u;
+        }
+        runFrom = -1;
+    };
+    while (b < to && u < text.size()) {
+        const void *lineFeed = std::memchr(data + b, '\n', size_t(to - b));
+        const qsizetype bytesEnd = lineFeed ? static_cast<const char *>(lineFeed) - data + 1 : to;
+        const qsizetype unitLineFeed = text.indexOf(u'\n', u);
+        const qsizetype unitsEnd = unitLineFeed < 0 ? text.size() : unitLineFeed + 1;
+        if (!isItsBytes(text.sliced(u, unitsEnd - u), data + b, bytesEnd - b)) {
+            endRun();
+        } else if (runFrom < 0) {
+            runFrom = b;
+            runUnits = u;
+        }
+        b = bytesEnd;
+        u = unitsEnd;
+    }
+    endRun();
+    m_text.append(text.sliced(wideFrom));
 }
 
 } // namespace Tandor

@@ -66,9 +66,17 @@ bool isAscii(QStringView text)
 // Offsets just past each line ending in units[0..n).
 template<typename Unit> std::vector<uint16_t> lineStartsOf(const Unit *units, qsizetype n)
 {
+    auto endsLine = [units, n](qsizetype k) {
+        return units[k] == '\n' || (units[k] == '\r' && (k + 1 == n || units[k + 1] != '\n'));
+    };
+    // Counted first, so that the starts take no more room than they need.
+    std::size_t count = 0;
+    for (qsizetype k = 0; k < n; ++k)
+        count += endsLine(k);
     std::vector<uint16_t> starts;
+    starts.reserve(count);
     for (qsizetype k = 0; k < n; ++k) {
-        if (units[k] == '\n' || (units[k] == '\r' && (k + 1 == n || units[k + 1] != '\n')))
+        if (endsLine(k))
             starts.push_back(uint16_t(k + 1));
     }
     return starts;

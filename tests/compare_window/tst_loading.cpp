@@ -417,8 +417,9 @@ private Q_SLOTS:
     }
 
     // The ASCII parts of a text are the kept bytes themselves, viewed by the pane's store: only
-    // the slice around a character beyond ASCII (and a byte that decodes to another character)
-    // has units of its own.
+    // the lines beyond ASCII (and those with a byte that decodes to another character) have units
+    // of their own, even where they come every few kilobytes, and the text is the decoding of the
+    // whole.
     void anAsciiTextSharesTheKeptBytes_data()
     {
         QTest::addColumn<int>("row");
@@ -431,9 +432,17 @@ private Q_SLOTS:
         auto *button = win->findChild<BevelMenuButton *>(QStringLiteral("encodingButton0"));
         button->setMenuValue(row);
         win->encodingChosen(0);
-        const QByteArray ascii = QByteArray("an ASCII line of text\n").repeated(10000);
-        const QByteArray bytes = ascii + "\xe6\x97\xa5 \\ ~\n" + ascii;
+        const QByteArray line("an ASCII line of text\n");
+        const QByteArray ascii = line.repeated(10000);
+        const QByteArray mixed =
+            (QByteArray("\xe6\x97\xa5 \\ ~\r\n") + line.repeated(200)).repeated(20);
+        const QByteArray bytes = ascii + mixed + ascii;
         load(0, writeFile(dir, QStringLiteral("ascii.txt"), bytes));
+        const auto kinds = {TextEncoding::Kind::UTF8, TextEncoding::Kind::ShiftJIS};
+        QCOMPARE(win->pane(0)->text(),
+                 QString::fromStdU16String(
+                     TextEncoding::predefined(kinds.begin()[row])
+                         .decode(std::string_view(bytes.constData(), size_t(bytes.size())))));
         const QByteArray &kept = win->fileBytes(0);
         QCOMPARE(kept, bytes);
         const TextStore &store = win->pane(0)->store();
@@ -443,7 +452,8 @@ private Q_SLOTS:
             if (units && units >= kept.constData() && units < kept.constData() + kept.size())
                 viewed += store.chunk(c).size();
         }
-        QVERIFY(viewed >= 2 * ascii.size() - 2 * 64 * 1024);
+        // Short runs at the slices' ends are left with their neighbours' units.
+        QVERIFY(viewed >= bytes.size() * 99 / 100);
         QVERIFY(viewed < bytes.size());
     }
 
