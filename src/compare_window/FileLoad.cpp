@@ -182,9 +182,10 @@ void FileLoad::read(std::stop_token stop)
         if (stop.stop_requested())
             return;
         const qint64 linesBefore = lineEnds.lines();
+        const qint64 beyondBefore = lineEnds.beyondAscii();
         lineEnds.add(bytes.constData() + before, bytes.size() - before);
-        if (!m_bound.fits(bytes.size(), lineEnds.lines() + 1)) {
-            bytes.truncate(m_bound.fittingEnd(bytes, before, linesBefore));
+        if (!m_bound.fits(bytes.size(), lineEnds.lines() + 1, lineEnds.beyondAscii())) {
+            bytes.truncate(m_bound.fittingEnd(bytes, before, linesBefore, beyondBefore));
             m_result.cutShort = true;
             m_result.bounded = true;
             return;

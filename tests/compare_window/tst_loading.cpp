@@ -276,7 +276,7 @@ private Q_SLOTS:
 
     // The memory bound counts a text's lines as well as its bytes: a text of short lines stops
     // after the last line that fits, says so in its title and tells the one who asked; a text of
-    // long lines of the same size fits. The bound is made small: what the text of long lines
+    // long ASCII lines of the same size fits. The bound is made small: what the text of long lines
     // costs.
     void theBoundCountsLines_data()
     {
@@ -284,6 +284,9 @@ private Q_SLOTS:
         QTest::addColumn<bool>("whole");
         QTest::newRow("short lines") << QByteArray("y\n") << false;
         QTest::newRow("80-character lines") << QByteArray(79, 'x') + '\n' << true;
+        // Bytes beyond ASCII cost more than ASCII ones: the same lines in other characters stop.
+        QTest::newRow("80-byte lines beyond ASCII") << QByteArray("\xc3\xa9").repeated(39) + "x\n"
+                                                    << false;
     }
     void theBoundCountsLines()
     {
