@@ -1,5 +1,9 @@
 #include "compare_window/PaneLines.h"
 
+#include "compare_window/PaneComparison.h"
+#include "engine/LineKeys.h"
+#include "engine/RunControl.h"
+
 #include <gtest/gtest.h>
 
 #include <QByteArray>
@@ -96,6 +100,47 @@ TEST(PaneLines, LinesOfAsciiChunksAreViewedWhereTheyLie)
     EXPECT_EQ(lines->lines[1], "second line");
     EXPECT_EQ(lines->lines[1].data(), bytes.constData() + 6);
     EXPECT_TRUE(lines->storage.empty());
+}
+
+// The ignore rules read the UTF-8 lines as they read the UTF-16 units: two lines match under a
+// rule exactly when their keys as units are equal. Only ASCII is white space or has a case, in
+// either form; the lines have white space and letters beyond ASCII, and lone surrogates.
+TEST(PaneLines, TheIgnoreRulesReadTheBytesAsTheUnits)
+{
+    const std::vector<QString> lines = {
+        units(u"a b"),         units(u"a  b"),       units(u"a\tb "),
+        units(u"ab"),          units(u"A B"),        units(u"\u00e9 x"),
+        units(u"\u00c9 x"),    units(u"\u00e9  X"),  units(u"a\u00a0b"),
+        units(u"a\u3000b"),    units(u"a\u0085b"),   units(u"\uff21"),
+        units(u"\uff41"),      units(u"\xD83D x"),   units(u"\xD83D  X"),
+        units(u" \U0001F600"), units(u"\U0001F600"), {},
+        units(u" \t"),
+    };
+    auto unitsKey = [](const QString &line, const KestDiff::LineRules &rules) {
+        return KestDiff::normalisedLine(
+            std::string_view(reinterpret_cast<const char *>(line.constData()),
+                             std::size_t(line.size()) * sizeof(QChar)),
+            KestDiff::CodeUnit::Utf16, rules);
+    };
+    for (const KestDiff::LineRules rules : {KestDiff::LineRules{true, false, false, false},
+                                            KestDiff::LineRules{false, true, false, false},
+                                            KestDiff::LineRules{false, false, true, false},
+                                            KestDiff::LineRules{true, true, true, true}}) {
+        for (const QString &x : lines) {
+            const auto a = paneLines(TextStore(x));
+            for (const QString &y : lines) {
+                const auto b = paneLines(TextStore(y));
+                KestDiff::RunControl control;
+                const auto found = findPaneDifferences(*a, *b, rules, control);
+                ASSERT_TRUE(found);
+                const bool blank = rules.ignoreBlankLines && unitsKey(x, rules).empty() &&
+                                   unitsKey(y, rules).empty();
+                EXPECT_EQ(found->empty(), unitsKey(x, rules) == unitsKey(y, rules) || blank)
+                    << x.toStdString() << " / " << y.toStdString() << " rules " << rules.ignoreCase
+                    << rules.ignoreSpaceChange << rules.ignoreAllSpace;
+            }
+        }
+    }
 }
 
 } // namespace
