@@ -223,7 +223,11 @@ void FileLoad::decode(std::stop_token stop)
         m_result.sliceEnds.push_back({units, to});
         from = to;
         if (from < bytes.size() && escapePressed()) {
+            // The text's chunks share the bytes, so the shorter bytes are a copy: the chunks
+            // view that instead, and the whole bytes go.
+            const QByteArray whole = m_result.bytes;
             m_result.bytes.truncate(from);
+            m_text.moveViews(whole, m_result.bytes);
             m_result.cutShort = true;
         }
     } while (from < bytes.size() && !stop.stop_requested());

@@ -118,6 +118,15 @@ TextStore::Chunk::Chunk(const QByteArray &bytes, qsizetype from, qsizetype size)
     Q_ASSERT(from >= 0 && size > 0 && from + size <= bytes.size());
 }
 
+TextStore::Chunk::Chunk(const Chunk &chunk, const QByteArray &bytes)
+    : m_bytes(bytes)
+    , m_narrow(m_bytes.constData() + (chunk.m_narrow - chunk.m_bytes.constData()))
+    , m_size(chunk.m_size)
+    , m_lineStarts(chunk.m_lineStarts)
+{
+    Q_ASSERT(chunk.isNarrow() && m_narrow + m_size <= m_bytes.constData() + m_bytes.size());
+}
+
 void TextStore::Chunk::appendTo(QString &out, qsizetype from, qsizetype count) const
 {
     if (m_narrow)
@@ -367,6 +376,17 @@ void TextStore::Builder::flushNarrow(bool last)
     m_narrowSize -= pos;
     if (m_narrowSize == 0)
         m_narrowBytes = QByteArray();
+}
+
+void TextStore::Builder::moveViews(const QByteArray &bytes, const QByteArray &copy)
+{
+    for (std::shared_ptr<const Chunk> &chunk : m_chunks) {
+        const char *units = chunk->narrowUnits();
+        if (units && units >= bytes.constData() && units < bytes.constData() + bytes.size())
+            chunk = std::make_shared<const Chunk>(*chunk, copy);
+    }
+    if (m_narrowSize > 0 && m_narrowBytes.constData() == bytes.constData())
+        m_narrowBytes = copy;
 }
 
 TextStore TextStore::Builder::take()

@@ -36,6 +36,9 @@ public:
         // The bytes [from, from + size) of `bytes`, all ASCII, viewed where they lie: the chunk
         // keeps `bytes` alive by sharing it and never changes it.
         Chunk(const QByteArray &bytes, qsizetype from, qsizetype size);
+        // The narrow chunk `chunk`, viewing the same places in `bytes`, which holds the same
+        // bytes there.
+        Chunk(const Chunk &chunk, const QByteArray &bytes);
 
         qsizetype size() const { return m_size; }
         bool isNarrow() const { return m_narrow != nullptr; }
@@ -84,6 +87,9 @@ public:
         // Appends the bytes [from, from + size) of `bytes`, all ASCII, as units: pieces that follow
         // each other in the same bytes are made into narrow chunks that view them where they lie.
         void appendAscii(const QByteArray &bytes, qsizetype from, qsizetype size);
+        // Makes the chunks that view `bytes` view the same places of `copy` instead (a copy of
+        // them, maybe shorter, that holds every byte viewed), so that `bytes` can go.
+        void moveViews(const QByteArray &bytes, const QByteArray &copy);
         // The store of everything appended; the builder is empty afterwards.
         TextStore take();
 

@@ -239,6 +239,14 @@ private Q_SLOTS:
         QCOMPARE(kept, bytes.left(kept.size()));
         QVERIFY(kept.size() % 1024 == 0 || kept.endsWith('\n'));
         QCOMPARE(win->pane(1)->text(), QString::fromUtf8(kept));
+        // The text is the kept bytes themselves, wherever Escape stopped the load.
+        const TextStore &store = win->pane(1)->store();
+        const QByteArray &shared = win->fileBytes(1);
+        for (qsizetype c = 0; c < store.chunkCount(); ++c) {
+            const char *units = store.chunk(c).narrowUnits();
+            QVERIFY(units && units >= shared.constData() &&
+                    units + store.chunk(c).size() <= shared.constData() + shared.size());
+        }
         const QRegularExpression cutShortTitle(
             QStringLiteral("^long\\.txt \\(first \\d+ [KM]B\\)$"));
         QVERIFY2(cutShortTitle.match(win->title(1)->text()).hasMatch(),

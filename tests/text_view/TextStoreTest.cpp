@@ -278,5 +278,27 @@ TEST(TextStore, ATextOfByteViewsSharesTheBytesThroughCopiesAndEdits)
     EXPECT_EQ(bytes, QByteArray("line\r\n").repeated(500));
 }
 
+TEST(TextStore, ViewsMovedToACopyOfTheBytesLeaveTheOthersAlone)
+{
+    QByteArray bytes = QByteArray("ascii\n").repeated(400);
+    TextStore::Builder builder(64);
+    builder.appendAscii(bytes, 0, 1200);
+    builder.append(QString(QChar(0xE9)) + u'\n');
+    builder.appendAscii(bytes, 1200, 30);
+    const QByteArray copy = bytes.left(1230);
+    builder.moveViews(bytes, copy);
+    bytes = QByteArray();
+    const TextStore store = builder.take();
+    const QString text = QString::fromLatin1(copy.left(1200)) + QChar(0xE9) + u'\n' +
+                         QString::fromLatin1(copy.sliced(1200));
+    expectStoreHolds(store, text);
+    for (qsizetype c = 0; c < store.chunkCount(); ++c) {
+        if (store.chunk(c).isNarrow()) {
+            const char *units = store.chunk(c).narrowUnits();
+            EXPECT_TRUE(units >= copy.constData() && units < copy.constData() + copy.size());
+        }
+    }
+}
+
 } // namespace
 } // namespace Tandor
