@@ -220,13 +220,17 @@ private Q_SLOTS:
     void escapeDuringTheLoadKeepsTheStart_data()
     {
         QTest::addColumn<bool>("releasedAtOnce");
-        QTest::newRow("held") << false;
-        QTest::newRow("press and release in one batch") << true;
+        QTest::addColumn<bool>("ascii");
+        QTest::newRow("held") << false << false;
+        QTest::newRow("press and release in one batch") << true << false;
+        QTest::newRow("held, ASCII") << false << true;
     }
     void escapeDuringTheLoadKeepsTheStart()
     {
         QFETCH(bool, releasedAtOnce);
-        const QByteArray bytes = numberedLines(400000);
+        QFETCH(bool, ascii);
+        const QByteArray bytes =
+            ascii ? QByteArray("an ASCII line\n").repeated(400000) : numberedLines(400000);
         QTimer::singleShot(0, this, [&] {
             pressEscape();
             if (releasedAtOnce)
@@ -239,10 +243,10 @@ private Q_SLOTS:
         QCOMPARE(kept, bytes.left(kept.size()));
         QVERIFY(kept.size() % 1024 == 0 || kept.endsWith('\n'));
         QCOMPARE(win->pane(1)->text(), QString::fromUtf8(kept));
-        // The text is the kept bytes themselves, wherever Escape stopped the load.
+        // An ASCII text is the kept bytes themselves, wherever Escape stopped the load.
         const TextStore &store = win->pane(1)->store();
         const QByteArray &shared = win->fileBytes(1);
-        for (qsizetype c = 0; c < store.chunkCount(); ++c) {
+        for (qsizetype c = 0; ascii && c < store.chunkCount(); ++c) {
             const char *units = store.chunk(c).narrowUnits();
             QVERIFY(units && units >= shared.constData() &&
                     units + store.chunk(c).size() <= shared.constData() + shared.size());
