@@ -181,11 +181,9 @@ QString DiffWin::loadFile(const QString &file, int index)
         return notLoaded;
     FileLoad::Result &result = load->result();
     fillPane(index, *load);
-    QByteArray &bytes = result.bytes;
     const bool cutShort = result.cutShort;
-    if (bytes.size() < bytes.capacity() / 2)
-        bytes.squeeze();
-    m_fileBytes[i] = std::move(bytes);
+    // Squeezed by the load, if at all: the text's ASCII chunks share these bytes.
+    m_fileBytes[i] = std::move(result.bytes);
     // Another encoding chosen during the load: the text in that one.
     if (m_chosenEncodings[i] != encodingRow)
         showInChosenEncoding(index);

@@ -47,6 +47,25 @@ private:
     QString &m_text;
 };
 
+// Whether `text` is `bytes` unit for byte, all ASCII. This is looked at for every slice rather than
+// taken from the encoding: ASCII bytes do not decode to themselves in every encoding (Shift_JIS
+// may show 0x5C and 0x7E as the yen sign and overline, ISO-2022-JP's escapes decode to nothing).
+bool isItsBytes(QStringView text, const char *bytes, qsizetype size)
+{
+    if (text.size() != size)
+        return false;
+    const char16_t *units = text.utf16();
+    char16_t differs = 0;
+    for (qsizetype k = 0; k < size; ++k)
+        differs |= char16_t(units[k] ^ uchar(bytes[k])) | char16_t(units[k] & 0xFF80);
+    return differs == 0;
+}
+
+// A run of lines that decode to their own bytes, amid others, is kept as a view of the bytes
+// when it is at least this long (shorter ones stay with their neighbours' units, so that lines
+// beyond ASCII here and there do not crumble the text into small chunks).
+constexpr qsizetype asciiRunBytes = 2048;
+
 } // namespace
 
 FileLoad::FileLoad(std::unique_ptr<FileReader> reader, TextEncoding encoding,
@@ -96,6 +115,11 @@ void FileLoad::run(std::stop_token stop)
     if (m_reader) {
         read(stop);
         m_reader->close();
+        // Squeezed now if at all: once the text's ASCII chunks share the bytes, a squeeze would
+        // copy them.
+        QByteArray &bytes = m_result.bytes;
+        if (bytes.size() < bytes.capacity() / 2)
+            bytes.squeeze();
     }
     if (!stop.stop_requested())
         decode(stop);
@@ -158,9 +182,10 @@ void FileLoad::read(std::stop_token stop)
         if (stop.stop_requested())
             return;
         const qint64 linesBefore = lineEnds.lines();
+        const qint64 beyondBefore = lineEnds.beyondAscii();
         lineEnds.add(bytes.constData() + before, bytes.size() - before);
-        if (!m_bound.fits(bytes.size(), lineEnds.lines() + 1)) {
-            bytes.truncate(m_bound.fittingEnd(bytes, before, linesBefore));
+        if (!m_bound.fits(bytes.size(), lineEnds.lines() + 1, lineEnds.beyondAscii())) {
+            bytes.truncate(m_bound.fittingEnd(bytes, before, linesBefore, beyondBefore));
             m_result.cutShort = true;
             m_result.bounded = true;
             return;
@@ -193,15 +218,63 @@ void FileLoad::decode(std::stop_token stop)
         }
         SliceBuffer buffer(slice);
         m_encoding.decode(std::string_view(bytes.constData() + from, size_t(to - from)), buffer);
-        m_text.append(slice);
+        appendDecoded(slice, from, to);
         units += slice.size();
         m_result.sliceEnds.push_back({units, to});
         from = to;
         if (from < bytes.size() && escapePressed()) {
+            // The text's chunks share the bytes, so the shorter bytes are a copy: the chunks
+            // view that instead, and the whole bytes go.
+            const QByteArray whole = m_result.bytes;
             m_result.bytes.truncate(from);
+            m_text.moveViews(whole, m_result.bytes);
             m_result.cutShort = true;
         }
     } while (from < bytes.size() && !stop.stop_requested());
+}
+
+void FileLoad::appendDecoded(QStringView text, qsizetype from, qsizetype to)
+{
+    const QByteArray &bytes = m_result.bytes;
+    const char *data = bytes.constData();
+    if (isItsBytes(text, data + from, to - from)) {
+        m_text.appendAscii(bytes, from, to - from);
+        return;
+    }
+    // The lines of the bytes and of the units, side by side: a line of units that is the line of
+    // bytes beside it is those bytes, whatever the lines before, so the text made is `text` unit
+    // for unit even should the two not pair up.
+    qsizetype b = from;
+    qsizetype u = 0;
+    // The units not yet appended begin at wideFrom; the run of lines that are their bytes, if
+    // any, at bytes runFrom and units runUnits.
+    qsizetype wideFrom = 0;
+    qsizetype runFrom = -1;
+    qsizetype runUnits = 0;
+    auto endRun = [&] {
+        if (runFrom >= 0 && b - runFrom >= asciiRunBytes) {
+            m_text.append(text.sliced(wideFrom, runUnits - wideFrom));
+            m_text.appendAscii(bytes, runFrom, b - runFrom);
+            wideFrom = u;
+        }
+        runFrom = -1;
+    };
+    while (b < to && u < text.size()) {
+        const void *lineFeed = std::memchr(data + b, '\n', size_t(to - b));
+        const qsizetype bytesEnd = lineFeed ? static_cast<const char *>(lineFeed) - data + 1 : to;
+        const qsizetype unitLineFeed = text.indexOf(u'\n', u);
+        const qsizetype unitsEnd = unitLineFeed < 0 ? text.size() : unitLineFeed + 1;
+        if (!isItsBytes(text.sliced(u, unitsEnd - u), data + b, bytesEnd - b)) {
+            endRun();
+        } else if (runFrom < 0) {
+            runFrom = b;
+            runUnits = u;
+        }
+        b = bytesEnd;
+        u = unitsEnd;
+    }
+    endRun();
+    m_text.append(text.sliced(wideFrom));
 }
 
 } // namespace Tandor

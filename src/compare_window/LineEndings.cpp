@@ -41,11 +41,10 @@ std::vector<LineEnding> lineEndings(const TextStore &text)
     endings.reserve(static_cast<size_t>(text.lineCount() - 1));
     for (qsizetype c = 0; c < text.chunkCount(); ++c) {
         const TextStore::Chunk &chunk = text.chunk(c);
-        const QChar *chars = chunk.text.constData();
-        for (const uint16_t start : chunk.lineStarts) {
-            if (chars[start - 1] == u'\r')
+        for (const uint16_t start : chunk.lineStarts()) {
+            if (chunk.at(start - 1) == u'\r')
                 endings.push_back(LineEnding::Cr);
-            else if (start >= 2 && chars[start - 2] == u'\r')
+            else if (start >= 2 && chunk.at(start - 2) == u'\r')
                 endings.push_back(LineEnding::CrLf);
             else
                 endings.push_back(LineEnding::Lf);

@@ -31,14 +31,14 @@ findPaneDifferences(const PaneLines &a, const PaneLines &b, const KestDiff::Line
         std::exception_ptr failedA;
         std::thread makeA([&] {
             try {
-                keysA.emplace(a.lines.size(), bodiesOf(a), CodeUnit::Utf16, rules);
+                keysA.emplace(a.lines.size(), bodiesOf(a), CodeUnit::Byte, rules);
             } catch (...) {
                 failedA = std::current_exception();
             }
         });
         std::optional<KestDiff::LineKeys> keysB;
         try {
-            keysB.emplace(b.lines.size(), bodiesOf(b), CodeUnit::Utf16, rules);
+            keysB.emplace(b.lines.size(), bodiesOf(b), CodeUnit::Byte, rules);
         } catch (...) {
             makeA.join();
             throw;
@@ -55,7 +55,7 @@ findPaneDifferences(const PaneLines &a, const PaneLines &b, const KestDiff::Line
     if (!found || !rules.ignoreBlankLines)
         return found;
     const std::vector<bool> blank =
-        KestDiff::blankChanges(*found, bodiesOf(a), bodiesOf(b), CodeUnit::Utf16, rules);
+        KestDiff::blankChanges(*found, bodiesOf(a), bodiesOf(b), CodeUnit::Byte, rules);
     std::vector<KestDiff::Difference> kept;
     kept.reserve(found->size());
     for (std::size_t i = 0; i < found->size(); ++i) {

@@ -73,9 +73,10 @@ void DescriptorReader::readAvailable()
             return;
         }
         const qint64 linesBefore = m_lineEnds.lines();
+        const qint64 beyondBefore = m_lineEnds.beyondAscii();
         m_lineEnds.add(m_bytes.constData() + before, got);
-        if (!m_bound.fits(m_bytes.size(), m_lineEnds.lines() + 1)) {
-            m_bytes.truncate(m_bound.fittingEnd(m_bytes, before, linesBefore));
+        if (!m_bound.fits(m_bytes.size(), m_lineEnds.lines() + 1, m_lineEnds.beyondAscii())) {
+            m_bytes.truncate(m_bound.fittingEnd(m_bytes, before, linesBefore, beyondBefore));
             end(true);
             return;
         }

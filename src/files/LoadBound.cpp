@@ -12,16 +12,18 @@ LoadBound LoadBound::ofAvailableMemory()
     return available >= 0 ? LoadBound(available / LoadCost::availableMemoryShare) : LoadBound();
 }
 
-qsizetype LoadBound::fittingEnd(const QByteArray &bytes, qsizetype from, qint64 lineEnds) const
+qsizetype LoadBound::fittingEnd(const QByteArray &bytes, qsizetype from, qint64 lineEnds,
+                                qint64 beyondAscii) const
 {
     const char *data = bytes.constData();
     qsizetype end = -1;
     for (qsizetype i = from; i < bytes.size(); ++i) {
+        beyondAscii += uchar(data[i]) >= 0x80;
         if (data[i] != '\n' && data[i] != '\r')
             continue;
         if (data[i] == '\r' && i + 1 < bytes.size() && data[i + 1] == '\n')
             ++i;
-        if (!fits(i + 1, ++lineEnds + 1))
+        if (!fits(i + 1, ++lineEnds + 1, beyondAscii))
             break;
         end = i + 1;
     }
@@ -37,6 +39,7 @@ void LineEndCount::add(const char *data, qsizetype size)
 {
     for (qsizetype i = 0; i < size; ++i) {
         const char c = data[i];
+        m_beyondAscii += uchar(c) >= 0x80;
         if (c == '\n') {
             if (!m_afterCarriageReturn)
                 ++m_ends;

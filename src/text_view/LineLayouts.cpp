@@ -93,17 +93,18 @@ qreal LineLayouts::slotWidth(const TextStore &store, qsizetype line)
         std::vector<qsizetype> tabs(std::size_t((end - start) / piece + 1), 0);
         for (qsizetype c = store.chunkAt(start);
              c < store.chunkCount() && store.chunkStart(c) < end; ++c) {
-            const qsizetype chunkStart = store.chunkStart(c);
-            const QStringView text(store.chunk(c).text);
-            const qsizetype to = std::min(end, chunkStart + text.size());
-            for (qsizetype i = std::max(start, chunkStart); i < to; ++i) {
-                const char16_t unit = text[i - chunkStart].unicode();
+            // The line's units in this chunk, from offset `from` on.
+            const TextStore::Chunk &chunk = store.chunk(c);
+            const qsizetype from = std::max(start, store.chunkStart(c));
+            const qsizetype to = std::min(end, store.chunkStart(c) + chunk.size());
+            const QString text = chunk.mid(from - store.chunkStart(c), to - from);
+            for (qsizetype i = 0; i < text.size(); ++i) {
+                const char16_t unit = text[i].unicode();
                 if (unit == u'\t')
-                    ++tabs[std::size_t((i - start) / piece)];
+                    ++tabs[std::size_t((from + i - start) / piece)];
                 if (!seen[unit]) {
                     seen[unit] = true;
-                    widest =
-                        std::max(widest, advanceOf(text.first(to - chunkStart), i - chunkStart));
+                    widest = std::max(widest, advanceOf(text, i));
                 }
             }
         }

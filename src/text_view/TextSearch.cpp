@@ -86,7 +86,9 @@ qsizetype TextSearch::firstInChunk(const TextStore &store, qsizetype chunk, qsiz
                                    qsizetype to) const
 {
     const qsizetype n = length();
-    const QStringView units(store.chunk(chunk).text);
+    // A narrow chunk is searched as UTF-16, widened a chunk at a time.
+    const QString chunkUnits = store.chunk(chunk).toString();
+    const QStringView units(chunkUnits);
     const qsizetype start = store.chunkStart(chunk);
     const qsizetype end = start + units.size();
     to = std::min(to, end);
@@ -114,7 +116,9 @@ qsizetype TextSearch::lastInChunk(const TextStore &store, qsizetype chunk, qsize
                                   qsizetype to) const
 {
     const qsizetype n = length();
-    const QStringView units(store.chunk(chunk).text);
+    // A narrow chunk is searched as UTF-16, widened a chunk at a time.
+    const QString chunkUnits = store.chunk(chunk).toString();
+    const QStringView units(chunkUnits);
     const qsizetype start = store.chunkStart(chunk);
     const qsizetype end = start + units.size();
     to = std::min(to, end);
@@ -153,7 +157,7 @@ qsizetype TextSearch::firstIn(const TextStore &store, qsizetype from, qsizetype 
             return -1;
         const qsizetype found = firstInChunk(store, k, from, to);
         if (control.searched)
-            control.searched->fetch_add(store.chunk(k).text.size(), std::memory_order_relaxed);
+            control.searched->fetch_add(store.chunk(k).size(), std::memory_order_relaxed);
         if (found >= 0)
             return found;
     }
@@ -168,12 +172,12 @@ qsizetype TextSearch::lastIn(const TextStore &store, qsizetype from, qsizetype t
     if (isEmpty() || from >= to)
         return -1;
     for (qsizetype k = store.chunkAt(to - 1);
-         k >= 0 && store.chunkStart(k) + store.chunk(k).text.size() > from; --k) {
+         k >= 0 && store.chunkStart(k) + store.chunk(k).size() > from; --k) {
         if (control.stop.stop_requested())
             return -1;
         const qsizetype found = lastInChunk(store, k, from, to);
         if (control.searched)
-            control.searched->fetch_add(store.chunk(k).text.size(), std::memory_order_relaxed);
+            control.searched->fetch_add(store.chunk(k).size(), std::memory_order_relaxed);
         if (found >= 0)
             return found;
     }

@@ -27,21 +27,59 @@ bool partsAPair(char16_t before, char16_t after)
 
 // Where the chunk that starts at `pos` ends, for a text that goes on past pos + maxUnits: after the
 // last line ending of the chunk's second half, else at the longest length that parts no pair.
-qsizetype cutPoint(QStringView text, qsizetype pos, qsizetype maxUnits)
+// `unit(k)` is the text's unit k.
+template<typename UnitAt> qsizetype cutPoint(const UnitAt &unit, qsizetype pos, qsizetype maxUnits)
 {
     const qsizetype end = pos + maxUnits;
     for (qsizetype k = end - 1; k >= pos + maxUnits / 2; --k) {
-        if (!TextStore::isLineEnd(text[k].unicode()))
+        if (!TextStore::isLineEnd(unit(k)))
             continue;
-        if (!partsAPair(text[k].unicode(), text[k + 1].unicode()))
+        if (!partsAPair(unit(k), unit(k + 1)))
             return k + 1;
         if (k + 2 <= end)
             return k + 2;
     }
     qsizetype cut = end;
-    if (partsAPair(text[cut - 1].unicode(), text[cut].unicode()))
+    if (partsAPair(unit(cut - 1), unit(cut)))
         --cut;
     return cut;
+}
+
+auto unitsOf(QStringView text)
+{
+    return [text](qsizetype k) { return text[k].unicode(); };
+}
+
+auto unitsOf(const char *bytes)
+{
+    return [bytes](qsizetype k) { return char16_t(uchar(bytes[k])); };
+}
+
+bool isAscii(QStringView text)
+{
+    char16_t all = 0;
+    for (const QChar c : text)
+        all |= c.unicode();
+    return all < 0x80;
+}
+
+// Offsets just past each line ending in units[0..n).
+template<typename Unit> std::vector<uint16_t> lineStartsOf(const Unit *units, qsizetype n)
+{
+    auto endsLine = [units, n](qsizetype k) {
+        return units[k] == '\n' || (units[k] == '\r' && (k + 1 == n || units[k + 1] != '\n'));
+    };
+    // Counted first, so that the starts take no more room than they need.
+    std::size_t count = 0;
+    for (qsizetype k = 0; k < n; ++k)
+        count += endsLine(k);
+    std::vector<uint16_t> starts;
+    starts.reserve(count);
+    for (qsizetype k = 0; k < n; ++k) {
+        if (endsLine(k))
+            starts.push_back(uint16_t(k + 1));
+    }
+    return starts;
 }
 
 } // namespace
@@ -58,29 +96,67 @@ TextStore::TextStore(QStringView text, qsizetype maxChunkUnits)
     recount(0);
 }
 
-std::shared_ptr<const TextStore::Chunk> TextStore::makeChunk(QStringView text)
+TextStore::Chunk::Chunk(QStringView text)
+    : m_size(text.size())
 {
-    auto chunk = std::make_shared<Chunk>();
-    chunk->text = text.toString();
-    const char16_t *units = reinterpret_cast<const char16_t *>(chunk->text.constData());
-    const qsizetype n = chunk->text.size();
-    for (qsizetype k = 0; k < n; ++k) {
-        if (units[k] == u'\n' || (units[k] == u'\r' && (k + 1 == n || units[k + 1] != u'\n')))
-            chunk->lineStarts.push_back(uint16_t(k + 1));
+    if (isAscii(text)) {
+        m_bytes = text.toLatin1();
+        m_narrow = m_bytes.constData();
+        m_lineStarts = lineStartsOf(m_narrow, m_size);
+    } else {
+        m_wide = text.toString();
+        m_lineStarts = lineStartsOf(wideUnits(), m_size);
     }
-    return chunk;
+}
+
+TextStore::Chunk::Chunk(const QByteArray &bytes, qsizetype from, qsizetype size)
+    : m_bytes(bytes)
+    , m_narrow(m_bytes.constData() + from)
+    , m_size(size)
+    , m_lineStarts(lineStartsOf(m_narrow, size))
+{
+    Q_ASSERT(from >= 0 && size > 0 && from + size <= bytes.size());
+}
+
+TextStore::Chunk::Chunk(const Chunk &chunk, const QByteArray &bytes)
+    : m_bytes(bytes)
+    , m_narrow(m_bytes.constData() + (chunk.m_narrow - chunk.m_bytes.constData()))
+    , m_size(chunk.m_size)
+    , m_lineStarts(chunk.m_lineStarts)
+{
+    Q_ASSERT(chunk.isNarrow() && m_narrow + m_size <= m_bytes.constData() + m_bytes.size());
+}
+
+void TextStore::Chunk::appendTo(QString &out, qsizetype from, qsizetype count) const
+{
+    if (m_narrow)
+        out.append(QLatin1StringView(m_narrow + from, count));
+    else
+        out.append(QStringView(m_wide).sliced(from, count));
+}
+
+QString TextStore::Chunk::mid(qsizetype from, qsizetype count) const
+{
+    if (m_narrow)
+        return QString::fromLatin1(m_narrow + from, count);
+    return QStringView(m_wide).sliced(from, count).toString();
+}
+
+QString TextStore::Chunk::toString() const
+{
+    return m_narrow ? QString::fromLatin1(m_narrow, m_size) : m_wide;
 }
 
 void TextStore::cutInto(QStringView text, qsizetype maxChunkUnits, ChunkList &out)
 {
     qsizetype pos = 0;
     while (text.size() - pos > maxChunkUnits) {
-        const qsizetype cut = cutPoint(text, pos, maxChunkUnits);
-        out.push_back(makeChunk(text.sliced(pos, cut - pos)));
+        const qsizetype cut = cutPoint(unitsOf(text), pos, maxChunkUnits);
+        out.push_back(std::make_shared<const Chunk>(text.sliced(pos, cut - pos)));
         pos = cut;
     }
     if (pos < text.size())
-        out.push_back(makeChunk(text.sliced(pos)));
+        out.push_back(std::make_shared<const Chunk>(text.sliced(pos)));
 }
 
 void TextStore::recount(std::size_t from)
@@ -88,8 +164,8 @@ void TextStore::recount(std::size_t from)
     m_unitsBefore.resize(m_chunks.size() + 1);
     m_breaksBefore.resize(m_chunks.size() + 1);
     for (std::size_t c = from; c < m_chunks.size(); ++c) {
-        m_unitsBefore[c + 1] = m_unitsBefore[c] + m_chunks[c]->text.size();
-        m_breaksBefore[c + 1] = m_breaksBefore[c] + qsizetype(m_chunks[c]->lineStarts.size());
+        m_unitsBefore[c + 1] = m_unitsBefore[c] + m_chunks[c]->size();
+        m_breaksBefore[c + 1] = m_breaksBefore[c] + qsizetype(m_chunks[c]->lineStarts().size());
     }
 }
 
@@ -109,7 +185,7 @@ qsizetype TextStore::lineStart(qsizetype line) const
         return length();
     const auto it = std::lower_bound(m_breaksBefore.begin(), m_breaksBefore.end(), line);
     const std::size_t c = std::size_t(it - m_breaksBefore.begin() - 1);
-    return m_unitsBefore[c] + m_chunks[c]->lineStarts[std::size_t(line - m_breaksBefore[c] - 1)];
+    return m_unitsBefore[c] + m_chunks[c]->lineStarts()[std::size_t(line - m_breaksBefore[c] - 1)];
 }
 
 qsizetype TextStore::lineLength(qsizetype line) const
@@ -129,7 +205,7 @@ qsizetype TextStore::lineAt(qsizetype offset) const
     const qsizetype c = chunkAt(offset);
     if (c < 0)
         return 0;
-    const auto &starts = m_chunks[std::size_t(c)]->lineStarts;
+    const auto &starts = m_chunks[std::size_t(c)]->lineStarts();
     const qsizetype local = offset - m_unitsBefore[std::size_t(c)];
     return m_breaksBefore[std::size_t(c)] +
            (std::upper_bound(starts.begin(), starts.end(), local) - starts.begin());
@@ -139,7 +215,7 @@ char16_t TextStore::at(qsizetype offset) const
 {
     const qsizetype c = chunkAt(offset);
     Q_ASSERT(c >= 0 && offset < length());
-    return m_chunks[std::size_t(c)]->text[offset - m_unitsBefore[std::size_t(c)]].unicode();
+    return m_chunks[std::size_t(c)]->at(offset - m_unitsBefore[std::size_t(c)]);
 }
 
 QString TextStore::mid(qsizetype position, qsizetype count) const
@@ -152,10 +228,9 @@ QString TextStore::mid(qsizetype position, qsizetype count) const
         return out;
     out.reserve(end - position);
     for (qsizetype c = chunkAt(position); c < chunkCount() && chunkStart(c) < end; ++c) {
-        const QString &text = chunk(c).text;
         const qsizetype from = std::max(position, chunkStart(c)) - chunkStart(c);
         const qsizetype to = std::min(end, chunkStart(c + 1)) - chunkStart(c);
-        out.append(QStringView(text).sliced(from, to - from));
+        chunk(c).appendTo(out, from, to - from);
     }
     return out;
 }
@@ -174,7 +249,7 @@ void TextStore::replace(qsizetype position, qsizetype removed, QStringView inser
     qsizetype last = removed > 0 ? chunkAt(position + removed - 1) : first;
     QString text;
     for (qsizetype c = first; c <= last; ++c)
-        text.append(chunk(c).text);
+        chunk(c).appendTo(text, 0, chunk(c).size());
     text.replace(position - chunkStart(first), removed, inserted.toString());
 
     // Take in a neighbour where the new text would leave a pair parted across a chunk edge, or
@@ -183,18 +258,17 @@ void TextStore::replace(qsizetype position, qsizetype removed, QStringView inser
     for (bool grew = true; grew;) {
         grew = false;
         if (first > 0) {
-            const QString &before = chunk(first - 1).text;
-            if (text.size() < small ||
-                partsAPair(before.back().unicode(), text.front().unicode())) {
-                text.prepend(before);
+            const Chunk &before = chunk(first - 1);
+            if (text.size() < small || partsAPair(before.back(), text.front().unicode())) {
+                text.prepend(before.toString());
                 --first;
                 grew = true;
             }
         }
         if (last + 1 < chunkCount()) {
-            const QString &after = chunk(last + 1).text;
-            if (text.size() < small || partsAPair(text.back().unicode(), after.front().unicode())) {
-                text.append(after);
+            const Chunk &after = chunk(last + 1);
+            if (text.size() < small || partsAPair(text.back().unicode(), after.front())) {
+                after.appendTo(text, 0, after.size());
                 ++last;
                 grew = true;
             }
@@ -215,33 +289,110 @@ TextStore::Builder::Builder(qsizetype maxChunkUnits)
 
 void TextStore::Builder::append(QStringView piece)
 {
+    if (piece.isEmpty())
+        return;
+    if (m_narrowSize > 0) {
+        // A CR that ends the bytes goes with an LF that begins the piece.
+        const bool crLf =
+            m_narrowBytes.at(m_narrowFrom + m_narrowSize - 1) == '\r' && piece.front() == u'\n';
+        if (crLf)
+            --m_narrowSize;
+        flushNarrow(true);
+        if (crLf)
+            m_pending.append(u'\r');
+    }
     m_pending.append(piece);
     if (m_pending.size() >= 4 * m_maxChunkUnits)
-        flush(false);
+        flushWide(false);
 }
 
-void TextStore::Builder::flush(bool last)
+void TextStore::Builder::appendAscii(const QByteArray &bytes, qsizetype from, qsizetype size)
+{
+    if (size <= 0)
+        return;
+    const bool follows = m_narrowSize == 0 || (m_narrowBytes.constData() == bytes.constData() &&
+                                               m_narrowFrom + m_narrowSize == from);
+    if (!follows) {
+        // Bytes of another place are taken as units (still made narrow chunks, of bytes of
+        // their own).
+        append(QString::fromLatin1(bytes.constData() + from, size));
+        return;
+    }
+    if (!m_pending.isEmpty()) {
+        // An LF that begins the bytes goes with a CR that ends the pending units.
+        if (m_pending.back() == u'\r' && bytes.at(from) == '\n') {
+            m_pending.append(u'\n');
+            ++from;
+            --size;
+        }
+        flushWide(true);
+        if (size == 0)
+            return;
+    }
+    if (m_narrowSize == 0) {
+        m_narrowBytes = bytes;
+        m_narrowFrom = from;
+    }
+    m_narrowSize += size;
+    if (m_narrowSize >= 4 * m_maxChunkUnits)
+        flushNarrow(false);
+}
+
+void TextStore::Builder::flushWide(bool last)
 {
     QStringView pending(m_pending);
     qsizetype pos = 0;
     // Until the end, keep more than a chunk back: what comes next may pair with the last unit.
     while (pending.size() - pos > m_maxChunkUnits + (last ? 0 : 1)) {
-        const qsizetype cut = cutPoint(pending, pos, m_maxChunkUnits);
-        m_chunks.push_back(makeChunk(pending.sliced(pos, cut - pos)));
+        const qsizetype cut = cutPoint(unitsOf(pending), pos, m_maxChunkUnits);
+        m_chunks.push_back(std::make_shared<const Chunk>(pending.sliced(pos, cut - pos)));
         pos = cut;
     }
     if (last) {
         if (pos < pending.size())
-            m_chunks.push_back(makeChunk(pending.sliced(pos)));
+            m_chunks.push_back(std::make_shared<const Chunk>(pending.sliced(pos)));
         m_pending.clear();
     } else {
         m_pending.remove(0, pos);
     }
 }
 
+void TextStore::Builder::flushNarrow(bool last)
+{
+    const char *pending = m_narrowBytes.constData() + m_narrowFrom;
+    qsizetype pos = 0;
+    while (m_narrowSize - pos > m_maxChunkUnits + (last ? 0 : 1)) {
+        const qsizetype cut = cutPoint(unitsOf(pending), pos, m_maxChunkUnits);
+        m_chunks.push_back(
+            std::make_shared<const Chunk>(m_narrowBytes, m_narrowFrom + pos, cut - pos));
+        pos = cut;
+    }
+    if (last && pos < m_narrowSize) {
+        m_chunks.push_back(
+            std::make_shared<const Chunk>(m_narrowBytes, m_narrowFrom + pos, m_narrowSize - pos));
+        pos = m_narrowSize;
+    }
+    m_narrowFrom += pos;
+    m_narrowSize -= pos;
+    if (m_narrowSize == 0)
+        m_narrowBytes = QByteArray();
+}
+
+void TextStore::Builder::moveViews(const QByteArray &bytes, const QByteArray &copy)
+{
+    for (std::shared_ptr<const Chunk> &chunk : m_chunks) {
+        const char *units = chunk->narrowUnits();
+        if (units && units >= bytes.constData() && units < bytes.constData() + bytes.size())
+            chunk = std::make_shared<const Chunk>(*chunk, copy);
+    }
+    if (m_narrowSize > 0 && m_narrowBytes.constData() == bytes.constData())
+        m_narrowBytes = copy;
+}
+
 TextStore TextStore::Builder::take()
 {
-    flush(true);
+    flushWide(true);
+    flushNarrow(true);
     TextStore store(m_maxChunkUnits);
     store.m_chunks = std::move(m_chunks);
     m_chunks.clear();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringView>
 
@@ -15,6 +16,10 @@ namespace Tandor {
 // chunks it touches; a copy shares every chunk, so a snapshot for another thread costs a vector of
 // pointers.
 //
+// A chunk whose units are all ASCII is narrow: it holds them one byte a unit, and when made by
+// a load, those bytes are a view of the file's own bytes (shared, not copied), so an ASCII file
+// costs its bytes once. Other chunks are wide, a QString of the units.
+//
 // Lines are those of the panes: every CR, LF and CR LF ends one line, so n line endings give n + 1
 // lines (the empty text is one empty line). No chunk ends between a CR and its LF or inside a
 // surrogate pair, and a chunk ends after a line ending where one is near, so only lines longer
@@ -23,11 +28,48 @@ class TextStore
 {
 public:
     // One chunk of the text. Never changed once made; shared between copies of a store.
-    struct Chunk
+    class Chunk
     {
-        QString text;
-        // Offsets in `text` just past each line ending in it, in increasing order.
-        std::vector<uint16_t> lineStarts;
+    public:
+        // The units of `text`: narrow, holding bytes of its own, when they are all ASCII.
+        explicit Chunk(QStringView text);
+        // The bytes [from, from + size) of `bytes`, all ASCII, viewed where they lie: the chunk
+        // keeps `bytes` alive by sharing it and never changes it.
+        Chunk(const QByteArray &bytes, qsizetype from, qsizetype size);
+        // The narrow chunk `chunk`, viewing the same places in `bytes`, which holds the same
+        // bytes there.
+        Chunk(const Chunk &chunk, const QByteArray &bytes);
+
+        qsizetype size() const { return m_size; }
+        bool isNarrow() const { return m_narrow != nullptr; }
+        char16_t at(qsizetype i) const
+        {
+            return m_narrow ? char16_t(uchar(m_narrow[i])) : m_wide[i].unicode();
+        }
+        char16_t front() const { return at(0); }
+        char16_t back() const { return at(m_size - 1); }
+        // Units [from, from + count), appended to `out`, or as a string of their own.
+        void appendTo(QString &out, qsizetype from, qsizetype count) const;
+        QString mid(qsizetype from, qsizetype count) const;
+        // All its units (a wide chunk's string is shared, not copied).
+        QString toString() const;
+        // A narrow chunk's units, one byte each; null for a wide chunk.
+        const char *narrowUnits() const { return m_narrow; }
+        // A wide chunk's units; null for a narrow chunk.
+        const char16_t *wideUnits() const
+        {
+            return m_narrow ? nullptr : reinterpret_cast<const char16_t *>(m_wide.constData());
+        }
+        // Offsets just past each line ending in the chunk, in increasing order.
+        const std::vector<uint16_t> &lineStarts() const { return m_lineStarts; }
+
+    private:
+        QString m_wide;
+        // The narrow chunk's bytes: its own, or the file's it views (m_narrow points inside).
+        QByteArray m_bytes;
+        const char *m_narrow = nullptr;
+        qsizetype m_size = 0;
+        std::vector<uint16_t> m_lineStarts;
     };
 
     // Chunks hold at most maxChunkUnits units (tests use tiny chunks to reach their edges).
@@ -42,13 +84,26 @@ public:
     public:
         explicit Builder(qsizetype maxChunkUnits = defaultChunkUnits);
         void append(QStringView piece);
+        // Appends the bytes [from, from + size) of `bytes`, all ASCII, as units: pieces that follow
+        // each other in the same bytes are made into narrow chunks that view them where they lie.
+        void appendAscii(const QByteArray &bytes, qsizetype from, qsizetype size);
+        // Makes the chunks that view `bytes` view the same places of `copy` instead (a copy of
+        // them, maybe shorter, that holds every byte viewed), so that `bytes` can go.
+        void moveViews(const QByteArray &bytes, const QByteArray &copy);
         // The store of everything appended; the builder is empty afterwards.
         TextStore take();
 
     private:
-        void flush(bool last);
+        // Makes chunks of the pending units, keeping more than a chunk back unless `last`.
+        void flushWide(bool last);
+        void flushNarrow(bool last);
         qsizetype m_maxChunkUnits;
+        // The units appended and not yet in chunks: UTF-16, or a range of ASCII bytes (one of the
+        // two is empty).
         QString m_pending;
+        QByteArray m_narrowBytes;
+        qsizetype m_narrowFrom = 0;
+        qsizetype m_narrowSize = 0;
         std::vector<std::shared_ptr<const Chunk>> m_chunks;
     };
 
@@ -97,7 +152,6 @@ private:
     using ChunkList = std::vector<std::shared_ptr<const Chunk>>;
     // Chunks of `text`, cut as the class comment says, appended to `out`.
     static void cutInto(QStringView text, qsizetype maxChunkUnits, ChunkList &out);
-    static std::shared_ptr<const Chunk> makeChunk(QStringView text);
     // Running counts from chunk `from` on.
     void recount(std::size_t from);
 

@@ -220,13 +220,17 @@ private Q_SLOTS:
     void escapeDuringTheLoadKeepsTheStart_data()
     {
         QTest::addColumn<bool>("releasedAtOnce");
-        QTest::newRow("held") << false;
-        QTest::newRow("press and release in one batch") << true;
+        QTest::addColumn<bool>("ascii");
+        QTest::newRow("held") << false << false;
+        QTest::newRow("press and release in one batch") << true << false;
+        QTest::newRow("held, ASCII") << false << true;
     }
     void escapeDuringTheLoadKeepsTheStart()
     {
         QFETCH(bool, releasedAtOnce);
-        const QByteArray bytes = numberedLines(400000);
+        QFETCH(bool, ascii);
+        const QByteArray bytes =
+            ascii ? QByteArray("an ASCII line\n").repeated(400000) : numberedLines(400000);
         QTimer::singleShot(0, this, [&] {
             pressEscape();
             if (releasedAtOnce)
@@ -239,6 +243,14 @@ private Q_SLOTS:
         QCOMPARE(kept, bytes.left(kept.size()));
         QVERIFY(kept.size() % 1024 == 0 || kept.endsWith('\n'));
         QCOMPARE(win->pane(1)->text(), QString::fromUtf8(kept));
+        // An ASCII text is the kept bytes themselves, wherever Escape stopped the load.
+        const TextStore &store = win->pane(1)->store();
+        const QByteArray &shared = win->fileBytes(1);
+        for (qsizetype c = 0; ascii && c < store.chunkCount(); ++c) {
+            const char *units = store.chunk(c).narrowUnits();
+            QVERIFY(units && units >= shared.constData() &&
+                    units + store.chunk(c).size() <= shared.constData() + shared.size());
+        }
         const QRegularExpression cutShortTitle(
             QStringLiteral("^long\\.txt \\(first \\d+ [KM]B\\)$"));
         QVERIFY2(cutShortTitle.match(win->title(1)->text()).hasMatch(),
@@ -276,7 +288,7 @@ private Q_SLOTS:
 
     // The memory bound counts a text's lines as well as its bytes: a text of short lines stops
     // after the last line that fits, says so in its title and tells the one who asked; a text of
-    // long lines of the same size fits. The bound is made small: what the text of long lines
+    // long ASCII lines of the same size fits. The bound is made small: what the text of long lines
     // costs.
     void theBoundCountsLines_data()
     {
@@ -284,6 +296,9 @@ private Q_SLOTS:
         QTest::addColumn<bool>("whole");
         QTest::newRow("short lines") << QByteArray("y\n") << false;
         QTest::newRow("80-character lines") << QByteArray(79, 'x') + '\n' << true;
+        // Bytes beyond ASCII cost more than ASCII ones: the same lines in other characters stop.
+        QTest::newRow("80-byte lines beyond ASCII") << QByteArray("\xc3\xa9").repeated(39) + "x\n"
+                                                    << false;
     }
     void theBoundCountsLines()
     {
@@ -414,6 +429,47 @@ private Q_SLOTS:
         win->pane(0)->selectAll();
         win->pane(0)->copy();
         QCOMPARE(QGuiApplication::clipboard()->text(), whole);
+    }
+
+    // The ASCII parts of a text are the kept bytes themselves, viewed by the pane's store: only
+    // the lines beyond ASCII (and those with a byte that decodes to another character) have units
+    // of their own, even where they come every few kilobytes, and the text is the decoding of the
+    // whole.
+    void anAsciiTextSharesTheKeptBytes_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::newRow("UTF-8") << 0;
+        QTest::newRow("ShiftJIS") << 1;
+    }
+    void anAsciiTextSharesTheKeptBytes()
+    {
+        QFETCH(int, row);
+        auto *button = win->findChild<BevelMenuButton *>(QStringLiteral("encodingButton0"));
+        button->setMenuValue(row);
+        win->encodingChosen(0);
+        const QByteArray line("an ASCII line of text\n");
+        const QByteArray ascii = line.repeated(10000);
+        const QByteArray mixed =
+            (QByteArray("\xe6\x97\xa5 \\ ~\r\n") + line.repeated(200)).repeated(20);
+        const QByteArray bytes = ascii + mixed + ascii;
+        load(0, writeFile(dir, QStringLiteral("ascii.txt"), bytes));
+        const auto kinds = {TextEncoding::Kind::UTF8, TextEncoding::Kind::ShiftJIS};
+        QCOMPARE(win->pane(0)->text(),
+                 QString::fromStdU16String(
+                     TextEncoding::predefined(kinds.begin()[row])
+                         .decode(std::string_view(bytes.constData(), size_t(bytes.size())))));
+        const QByteArray &kept = win->fileBytes(0);
+        QCOMPARE(kept, bytes);
+        const TextStore &store = win->pane(0)->store();
+        qsizetype viewed = 0;
+        for (qsizetype c = 0; c < store.chunkCount(); ++c) {
+            const char *units = store.chunk(c).narrowUnits();
+            if (units && units >= kept.constData() && units < kept.constData() + kept.size())
+                viewed += store.chunk(c).size();
+        }
+        // Short runs at the slices' ends are left with their neighbours' units.
+        QVERIFY(viewed >= bytes.size() * 99 / 100);
+        QVERIFY(viewed < bytes.size());
     }
 
     // The load decodes its text a slice at a time into the pane's store: the same text, and the

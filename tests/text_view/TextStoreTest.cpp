@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QByteArray>
 #include <QString>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -70,12 +72,19 @@ void expectStoreHolds(const TextStore &store, const QString &expected)
         EXPECT_EQ(store.lineAt(offset), line) << "offset " << offset;
     }
     for (qsizetype c = 0; c < store.chunkCount(); ++c) {
-        const QString &text = store.chunk(c).text;
+        const TextStore::Chunk &chunk = store.chunk(c);
+        const QString text = chunk.toString();
         EXPECT_FALSE(text.isEmpty()) << "chunk " << c;
         EXPECT_LE(text.size(), store.maxChunkUnits()) << "chunk " << c;
+        // A chunk is narrow exactly when its units are all ASCII.
+        bool ascii = true;
+        for (const QChar u : text)
+            ascii = ascii && u.unicode() < 0x80;
+        EXPECT_EQ(chunk.isNarrow(), ascii) << "chunk " << c;
+        EXPECT_EQ(chunk.mid(0, chunk.size()), text) << "chunk " << c;
         if (c + 1 < store.chunkCount() && !text.isEmpty()) {
             const QChar before = text.back();
-            const QChar after = store.chunk(c + 1).text.front();
+            const QChar after = store.chunk(c + 1).front();
             EXPECT_FALSE(before == u'\r' && after == u'\n') << "CR LF parted after chunk " << c;
             EXPECT_FALSE(before.isHighSurrogate() && after.isLowSurrogate())
                 << "surrogate pair parted after chunk " << c;
@@ -84,6 +93,23 @@ void expectStoreHolds(const TextStore &store, const QString &expected)
 }
 
 const QString pair = QString::fromUtf16(u"\U0001F600");
+
+bool isAscii(QStringView text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+}
+
+// Whether every chunk of the store views `bytes` where they lie.
+bool viewsOf(const TextStore &store, const QByteArray &bytes)
+{
+    for (qsizetype c = 0; c < store.chunkCount(); ++c) {
+        const char *units = store.chunk(c).narrowUnits();
+        if (!units || units < bytes.constData() ||
+            units + store.chunk(c).size() > bytes.constData() + bytes.size())
+            return false;
+    }
+    return true;
+}
 
 TEST(TextStore, BuiltWholeOrInPiecesItHoldsTheText)
 {
@@ -111,6 +137,29 @@ TEST(TextStore, BuiltWholeOrInPiecesItHoldsTheText)
                 for (qsizetype k = 0; k < text.size(); k += piece)
                     builder.append(QStringView(text).sliced(k, std::min(piece, text.size() - k)));
                 expectStoreHolds(builder.take(), text);
+            }
+            // The same pieces, those all ASCII given as views of bytes that hold the text's ASCII
+            // units where they lie: narrow and wide input meet at every kind of edge.
+            QByteArray bytes(text.size(), '?');
+            for (qsizetype k = 0; k < text.size(); ++k) {
+                if (text[k].unicode() < 0x80)
+                    bytes[k] = char(text[k].unicode());
+            }
+            for (qsizetype piece = 1; piece <= 5; ++piece) {
+                TextStore::Builder builder(chunkUnits);
+                for (qsizetype k = 0; k < text.size(); k += piece) {
+                    const QStringView units =
+                        QStringView(text).sliced(k, std::min(piece, text.size() - k));
+                    if (isAscii(units))
+                        builder.appendAscii(bytes, k, units.size());
+                    else
+                        builder.append(units);
+                }
+                const TextStore store = builder.take();
+                expectStoreHolds(store, text);
+                if (isAscii(text) && !text.isEmpty()) {
+                    EXPECT_TRUE(viewsOf(store, bytes));
+                }
             }
         }
     }
@@ -141,6 +190,9 @@ TEST(TextStore, EditsMatchThePlainText)
         {"a low surrogate put after its high one", "a" + pair.left(1) + "b", 2, 1, pair.right(1)},
         {"a surrogate pair inserted between chunks", lines, 5, 0, pair + pair},
         {"a long insertion", lines, 8, 0, QString(100, u'y') + "\n" + QString(50, u'q')},
+        {"a character beyond ASCII typed into ASCII", lines, 6, 0, QString(QChar(0xE9))},
+        {"the only character beyond ASCII deleted", "ab\r\ncd" + pair + "ef\r\ngh", 6, 2, ""},
+        {"a CR LF made across ASCII and other units", "ab\r" + pair + "\ncd", 3, 2, ""},
     };
     for (const Edit &edit : edits) {
         for (qsizetype chunkUnits : {4, 6, 16384}) {
@@ -199,6 +251,53 @@ TEST(TextStore, ACopySharesItsChunksAndStaysAsItWas)
             shared += &snapshot.chunk(c) == &store.chunk(d);
     }
     EXPECT_GE(shared, snapshot.chunkCount() - 3);
+}
+
+TEST(TextStore, ATextOfByteViewsSharesTheBytesThroughCopiesAndEdits)
+{
+    const QByteArray bytes = QByteArray("line\r\n").repeated(500);
+    const char *data = bytes.constData();
+    TextStore::Builder builder(64);
+    for (qsizetype k = 0; k < bytes.size(); k += 700)
+        builder.appendAscii(bytes, k, std::min<qsizetype>(700, bytes.size() - k));
+    TextStore store = builder.take();
+    const QString text = QString::fromLatin1(bytes);
+    expectStoreHolds(store, text);
+    EXPECT_TRUE(viewsOf(store, bytes));
+    const TextStore snapshot = store;
+    store.replace(1000, 3, pair);
+    store.replace(2000, 0, u"ASCII");
+    QString edited = text;
+    edited.replace(1000, 3, pair);
+    edited.insert(2000, QStringLiteral("ASCII"));
+    expectStoreHolds(store, edited);
+    expectStoreHolds(snapshot, text);
+    EXPECT_TRUE(viewsOf(snapshot, bytes));
+    // Neither the store nor the edits copied or changed the bytes.
+    EXPECT_EQ(bytes.constData(), data);
+    EXPECT_EQ(bytes, QByteArray("line\r\n").repeated(500));
+}
+
+TEST(TextStore, ViewsMovedToACopyOfTheBytesLeaveTheOthersAlone)
+{
+    QByteArray bytes = QByteArray("ascii\n").repeated(400);
+    TextStore::Builder builder(64);
+    builder.appendAscii(bytes, 0, 1200);
+    builder.append(QString(QChar(0xE9)) + u'\n');
+    builder.appendAscii(bytes, 1200, 30);
+    const QByteArray copy = bytes.left(1230);
+    builder.moveViews(bytes, copy);
+    bytes = QByteArray();
+    const TextStore store = builder.take();
+    const QString text = QString::fromLatin1(copy.left(1200)) + QChar(0xE9) + u'\n' +
+                         QString::fromLatin1(copy.sliced(1200));
+    expectStoreHolds(store, text);
+    for (qsizetype c = 0; c < store.chunkCount(); ++c) {
+        if (store.chunk(c).isNarrow()) {
+            const char *units = store.chunk(c).narrowUnits();
+            EXPECT_TRUE(units >= copy.constData() && units < copy.constData() + copy.size());
+        }
+    }
 }
 
 } // namespace
