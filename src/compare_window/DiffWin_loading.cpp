@@ -165,13 +165,20 @@ QString DiffWin::loadFile(const QString &file, int index)
         name = reader->displayName();
         path = reader->resolvedPath();
         stamp = DiskWatch::stampOf(path);
+        // Escape is watched from the reading's first chunk: a small file may be read whole
+        // before this function goes on.
+        EscapeKeyState::install();
         load = std::make_unique<FileLoad>(std::move(reader),
-                                          m_encodings[static_cast<size_t>(encodingRow)], bound);
+                                          m_encodings[static_cast<size_t>(encodingRow)],
+                                          EscapeKeyState::pressCount(), bound);
     }
     const QString notLoaded = QStringLiteral("%1: not loaded").arg(name);
     const std::shared_ptr<void> hold = holdComparison();
-    EscapeKeyState::install();
-    load->watchEscape(EscapeKeyState::pressCount());
+    // A reading ahead of its turn is stopped by Escape from now on.
+    if (!load->isEscapeWatched()) {
+        EscapeKeyState::install();
+        load->watchEscape(EscapeKeyState::pressCount());
+    }
 
     titleArea->setText(loadingMessage);
     titleArea->repaint();

@@ -87,6 +87,7 @@ public:
 
     // From now on, a press of Escape since `escapePresses` stops the load.
     void watchEscape(std::uint64_t escapePresses);
+    bool isEscapeWatched() const { return m_escapeWatched.load(std::memory_order_acquire); }
 
     bool isFinished() const { return m_finished.load(std::memory_order_acquire); }
     // The preview, once, when it is ready (the event dispatcher is woken then); the text's first

@@ -72,6 +72,11 @@ private:
     QPointer<DiffWin> win;
 
 private Q_SLOTS:
+    void initTestCase()
+    {
+        // As the application does at its start, so that a press before the first load counts.
+        EscapeKeyState::install();
+    }
     void init()
     {
         win = new DiffWin(*App::instance());
