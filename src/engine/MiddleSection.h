@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/LineRules.h"
+
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -17,12 +19,12 @@ class RunControl;
 class MiddleSection
 {
 public:
-    // The middle is a[start..aEnd] and b[start..bEnd]. With foldCase set, lines that differ
-    // only in ASCII letter case count as equal. With a control, counts the lines as rows done
-    // and stops (throwing RunStopped) when asked.
+    // The middle is a[start..aEnd] and b[start..bEnd]. Lines are equal when they are under the
+    // rules (-B aside), read in `unit`s. With a control, counts the lines as rows done and stops
+    // (throwing RunStopped) when asked.
     MiddleSection(std::span<const std::string_view> a, std::span<const std::string_view> b,
-                  int32_t start, int32_t aEnd, int32_t bEnd, bool foldCase,
-                  RunControl *control = nullptr);
+                  int32_t start, int32_t aEnd, int32_t bEnd, const LineRules &rules = {},
+                  CodeUnit unit = CodeUnit::Byte, RunControl *control = nullptr);
 
     // Ids of the kept lines in text order; ids lie in 0 .. idCount() - 1.
     const std::vector<int32_t> &idsA() const { return m_idsA; }
@@ -41,6 +43,10 @@ public:
     int64_t unpairedLowerBound() const { return m_unpairedLowerBound; }
 
 private:
+    template<typename Compare>
+    void build(std::span<const std::string_view> a, std::span<const std::string_view> b,
+               int32_t start, int32_t aEnd, int32_t bEnd, RunControl *control);
+
     std::vector<int32_t> m_idsA;
     std::vector<int32_t> m_idsB;
     std::vector<int32_t> m_linesA;
