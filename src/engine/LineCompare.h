@@ -3,6 +3,7 @@
 #include "engine/LineRules.h"
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -56,18 +57,70 @@ template<typename Fold> uint64_t wordHash(std::string_view line, Fold fold)
     return mix(h);
 }
 
-// Lower-cases every lane of `Unit` in 'A'..'Z' at once: a lane gets 0x20 added exactly when its
-// value lies in that range (so a UTF-16 unit such as U+4142 stays as it is).
-template<typename Unit> uint64_t foldWord(uint64_t w)
+// The lanes of a word for `Unit`: one bit at the bottom of each, one at its top.
+template<typename Unit>
+constexpr uint64_t kLaneOnes = sizeof(Unit) == 1 ? 0x0101010101010101ull : 0x0001000100010001ull;
+template<typename Unit> constexpr uint64_t kLaneHighs = kLaneOnes<Unit> << (8 * sizeof(Unit) - 1);
+
+// The top bit of every lane whose value lies in lo..hi (below 0x80), at once: the lanes' low
+// bits plus a constant carry into the top bit exactly past a bound, and no further.
+template<typename Unit>
+[[gnu::always_inline]] inline uint64_t lanesIn(uint64_t w, uint64_t lo, uint64_t hi)
 {
-    constexpr uint64_t ones = sizeof(Unit) == 1 ? 0x0101010101010101ull : 0x0001000100010001ull;
-    constexpr uint64_t high = ones << (8 * sizeof(Unit) - 1);
+    constexpr uint64_t ones = kLaneOnes<Unit>;
+    constexpr uint64_t high = kLaneHighs<Unit>;
     const uint64_t low = w & ~high;
-    const uint64_t geA = low + (high - ones * 'A');
-    const uint64_t gtZ = low + (high - ones * ('Z' + 1));
-    const uint64_t upper = geA & ~gtZ & ~w & high;
-    return w + (upper >> (8 * sizeof(Unit) - 6));
+    const uint64_t atLeastLo = low + (high - ones * lo);
+    const uint64_t aboveHi = low + (high - ones * (hi + 1));
+    return atLeastLo & ~aboveHi & ~w & high;
 }
+
+// Lower-cases every lane in 'A'..'Z' (so a UTF-16 unit such as U+4142 stays as it is).
+template<typename Unit> [[gnu::always_inline]] inline uint64_t foldWord(uint64_t w)
+{
+    return w + (lanesIn<Unit>(w, 'A', 'Z') >> (8 * sizeof(Unit) - 6));
+}
+
+// Whether some lane lies below 0x21, where all white space lies (exact for the word as a whole,
+// not lane by lane): a lane below borrows in the subtraction.
+template<typename Unit> [[gnu::always_inline]] inline bool mayHoldBlanks(uint64_t w)
+{
+    return ((w - kLaneOnes<Unit> * 0x21) & ~w & kLaneHighs<Unit>) != 0;
+}
+
+// The top bit of every lane of white space: tab, LF, VT, FF, CR or space.
+template<typename Unit> [[gnu::always_inline]] inline uint64_t blankLanes(uint64_t w)
+{
+    return lanesIn<Unit>(w, '\t', '\r') | lanesIn<Unit>(w, ' ', ' ');
+}
+
+// Packs a key's units into words, the first unit lowest, hashes each word as it fills, and the
+// key's length in bits at the end.
+class KeyPacker
+{
+public:
+    // Appends the low `count` bits of `chunk`, 0 < count <= 64, whose higher bits are zero.
+    [[gnu::always_inline]] void append(uint64_t chunk, unsigned count)
+    {
+        m_word |= chunk << m_filled;
+        m_filled += count;
+        if (m_filled >= 64) {
+            m_hash = step(m_hash, m_word);
+            m_filled -= 64;
+            // The bits of the chunk left over (none, when it filled the word exactly).
+            m_word = (chunk >> (count - m_filled - 1)) >> 1;
+            m_bits += 64;
+        }
+    }
+
+    uint64_t finish() const { return mix(((m_hash ^ m_word) * kMul) ^ (m_bits + m_filled)); }
+
+private:
+    uint64_t m_hash = 0;
+    uint64_t m_word = 0;
+    unsigned m_filled = 0;
+    uint64_t m_bits = 0;
+};
 
 } // namespace LineHashing
 
@@ -146,6 +199,18 @@ public:
     }
     std::size_t size() const { return m_n; }
 
+    // The line without the white space at its start and its end.
+    std::string_view text() const
+    {
+        std::size_t start = 0;
+        while (start < m_n && form(at(start)) == kBlank)
+            ++start;
+        std::size_t end = m_n;
+        while (end > start && form(at(end - 1)) == kBlank)
+            --end;
+        return {m_p + start * sizeof(Unit), (end - start) * sizeof(Unit)};
+    }
+
     // The next unit of the key, or kEnd.
     uint32_t next()
     {
@@ -183,57 +248,65 @@ template<typename Unit, SpaceRule Space, bool Caseless> struct SpaceRuleLines
 {
     using Units = KeyUnits<Unit, Space, Caseless>;
 
-    // The key's units are packed into words, as many as fit, and the words hashed; the key's
-    // length goes in at the end.
+    // The key's units are packed into words and hashed (KeyPacker). The line is read eight bytes
+    // at a time: a word without white space goes in whole, one of white space only is left out
+    // (for -b it makes a space to come), and from a word with both the white space is taken out
+    // (-w) or the word is read unit by unit (-b).
     static uint64_t hash(std::string_view line)
     {
-        constexpr unsigned bits = 8 * sizeof(Unit);
-        constexpr unsigned perWord = 64 / bits;
-        const Units units(line);
-        const std::size_t n = units.size();
-        uint64_t h = 0;
-        uint64_t acc = 0;
-        unsigned filled = 0;
-        std::size_t length = 0;
-        const auto put = [&](uint32_t v) {
-            acc = (acc << bits) | v;
-            if (++filled == perWord) {
-                h = LineHashing::step(h, acc);
-                acc = 0;
-                filled = 0;
-                length += perWord;
-            }
-        };
-        if constexpr (Space == SpaceRule::All) {
-            for (std::size_t i = 0; i < n; ++i) {
-                const uint32_t v = Units::form(units.at(i));
-                if (v != Units::kBlank)
-                    put(v);
-            }
-        } else {
-            bool blank = false;
-            for (std::size_t i = 0; i < n; ++i) {
-                const uint32_t v = Units::form(units.at(i));
-                if (v == Units::kBlank) {
-                    blank = true;
-                    continue;
-                }
-                if (blank)
-                    put(' ');
-                blank = false;
-                put(v);
+        LineHashing::KeyPacker key;
+        // -b: white space was read, and its one space goes in before the next text.
+        bool pending = false;
+        const char *p = line.data();
+        std::size_t n = line.size();
+        for (; n >= 8; p += 8, n -= 8) {
+            uint64_t w;
+            std::memcpy(&w, p, 8);
+            const uint64_t blank =
+                LineHashing::mayHoldBlanks<Unit>(w) ? LineHashing::blankLanes<Unit>(w) : 0;
+            if (Caseless)
+                w = LineHashing::foldWord<Unit>(w);
+            if (blank == 0) {
+                putText(key, pending);
+                key.append(w, 64);
+            } else if (blank == LineHashing::kLaneHighs<Unit>) {
+                pending = true;
+            } else if constexpr (Space == SpaceRule::All) {
+                putKept(key, w, blank);
+            } else {
+                putLanes(key, pending, w, blank, kPerWord);
             }
         }
-        h = (h ^ acc) * LineHashing::kMul;
-        return LineHashing::mix(h ^ (length + filled));
+        const auto lanes = unsigned(n / sizeof(Unit));
+        if (lanes > 0) {
+            uint64_t w = 0;
+            std::memcpy(&w, p, n);
+            const uint64_t blank = LineHashing::blankLanes<Unit>(w);
+            if (Caseless)
+                w = LineHashing::foldWord<Unit>(w);
+            if constexpr (Space == SpaceRule::All) {
+                const uint64_t past = ~((uint64_t{1} << (lanes * kBits)) - 1);
+                putKept(key, w, blank | (LineHashing::kLaneHighs<Unit> & past));
+            } else {
+                putLanes(key, pending, w, blank, lanes);
+            }
+        }
+        return key.finish();
     }
 
+    // Lines that differ only in the white space around their text (indentation, mostly) are
+    // found alike without reading them unit by unit.
     static bool same(std::string_view x, std::string_view y)
     {
         if (x == y)
             return true;
         Units ux(x);
         Units uy(y);
+        const std::string_view textX = ux.text();
+        const std::string_view textY = uy.text();
+        if (textX == textY &&
+            (Space == SpaceRule::All || (textX.data() == x.data()) == (textY.data() == y.data())))
+            return true;
         for (;;) {
             const uint32_t v = ux.next();
             if (v != uy.next())
@@ -241,6 +314,52 @@ template<typename Unit, SpaceRule Space, bool Caseless> struct SpaceRuleLines
             if (v == Units::kEnd)
                 return true;
         }
+    }
+
+private:
+    static constexpr unsigned kBits = 8 * sizeof(Unit);
+    static constexpr unsigned kPerWord = 64 / kBits;
+
+    // -b: the space a run of white space before text makes.
+    [[gnu::always_inline]] static void putText(LineHashing::KeyPacker &key, bool &pending)
+    {
+        if (Space == SpaceRule::Change && pending)
+            key.append(' ', kBits);
+        pending = false;
+    }
+
+    // -b: the first `lanes` units of a word one by one.
+    [[gnu::always_inline]] static void putLanes(LineHashing::KeyPacker &key, bool &pending,
+                                                uint64_t w, uint64_t blank, unsigned lanes)
+    {
+        constexpr uint64_t laneMask = (uint64_t{1} << kBits) - 1;
+        for (unsigned k = 0; k < lanes; ++k, w >>= kBits, blank >>= kBits) {
+            if (blank & (uint64_t{1} << (kBits - 1))) {
+                pending = true;
+            } else {
+                putText(key, pending);
+                key.append(w & laneMask, kBits);
+            }
+        }
+    }
+
+    // -w: the word without the lanes marked in `drop` (by their top bits), taken out from the
+    // highest down so that the lower lanes stay where they are.
+    [[gnu::always_inline]] static void putKept(LineHashing::KeyPacker &key, uint64_t w,
+                                               uint64_t drop)
+    {
+        unsigned keptBits = 64;
+        while (drop != 0) {
+            const unsigned top = 63 - unsigned(std::countl_zero(drop));
+            const unsigned start = top + 1 - kBits;
+            const uint64_t below = w & ((uint64_t{1} << start) - 1);
+            const uint64_t above = ((w >> top) >> 1) << start;
+            w = below | above;
+            drop ^= uint64_t{1} << top;
+            keptBits -= kBits;
+        }
+        if (keptBits > 0)
+            key.append(w, keptBits);
     }
 };
 

@@ -230,12 +230,13 @@ TEST(LineCompare, RecordsAsTheKeysGive)
 TEST(LineCompare, RandomTextsAsTheKeysGive)
 {
     std::mt19937 rng(7);
-    const char16_t *words[] = {u"a", u"B", u"cd", u"Cd", u"\u00e9", u"\u4142", u"x0"};
+    const char16_t *words[] = {u"a",      u"B",      u"cd", u"Cd",
+                               u"\u00e9", u"\u4142", u"x0", u"LongerWord"};
     const char16_t *spaces[] = {u"", u" ", u"  ", u"\t", u" \t", u"\r"};
     const auto pick = [&](auto &list) { return list[rng() % std::size(list)]; };
     const auto line = [&] {
         std::u16string text = pick(spaces);
-        for (unsigned n = rng() % 3; n > 0; --n) {
+        for (unsigned n = rng() % 6; n > 0; --n) {
             text += pick(words);
             text += pick(spaces);
         }
