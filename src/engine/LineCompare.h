@@ -113,6 +113,14 @@ public:
         }
     }
 
+    // Appends a whole word.
+    [[gnu::always_inline]] void appendWord(uint64_t w)
+    {
+        m_hash = step(m_hash, m_word | (w << m_filled));
+        m_word = (w >> (63 - m_filled)) >> 1;
+        m_bits += 64;
+    }
+
     uint64_t finish() const { return mix(((m_hash ^ m_word) * kMul) ^ (m_bits + m_filled)); }
 
 private:
@@ -258,8 +266,8 @@ template<typename Unit, SpaceRule Space, bool Caseless> struct SpaceRuleLines
         // -b: white space was read, and its one space goes in before the next text.
         bool pending = false;
         const char *p = line.data();
-        std::size_t n = line.size();
-        for (; n >= 8; p += 8, n -= 8) {
+        const std::size_t n = line.size() % 8;
+        for (const char *const end = p + (line.size() - n); p != end; p += 8) {
             uint64_t w;
             std::memcpy(&w, p, 8);
             const uint64_t blank =
@@ -268,7 +276,7 @@ template<typename Unit, SpaceRule Space, bool Caseless> struct SpaceRuleLines
                 w = LineHashing::foldWord<Unit>(w);
             if (blank == 0) {
                 putText(key, pending);
-                key.append(w, 64);
+                key.appendWord(w);
             } else if (blank == LineHashing::kLaneHighs<Unit>) {
                 pending = true;
             } else if constexpr (Space == SpaceRule::All) {
