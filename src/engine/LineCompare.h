@@ -282,7 +282,7 @@ template<typename Unit, SpaceRule Space, bool Caseless> struct SpaceRuleLines
             } else if constexpr (Space == SpaceRule::All) {
                 putKept(key, w, blank);
             } else {
-                putLanes(key, pending, w, blank, kPerWord);
+                putSpaced(key, pending, w, blank, LineHashing::kLaneHighs<Unit>);
             }
         }
         const auto lanes = unsigned(n / sizeof(Unit));
@@ -292,12 +292,12 @@ template<typename Unit, SpaceRule Space, bool Caseless> struct SpaceRuleLines
             const uint64_t blank = LineHashing::blankLanes<Unit>(w);
             if (Caseless)
                 w = LineHashing::foldWord<Unit>(w);
-            if constexpr (Space == SpaceRule::All) {
-                const uint64_t past = ~((uint64_t{1} << (lanes * kBits)) - 1);
-                putKept(key, w, blank | (LineHashing::kLaneHighs<Unit> & past));
-            } else {
-                putLanes(key, pending, w, blank, lanes);
-            }
+            const uint64_t past =
+                LineHashing::kLaneHighs<Unit> & ~((uint64_t{1} << (lanes * kBits)) - 1);
+            if constexpr (Space == SpaceRule::All)
+                putKept(key, w, blank | past);
+            else
+                putSpaced(key, pending, w, blank, LineHashing::kLaneHighs<Unit> & ~past);
         }
         return key.finish();
     }
@@ -336,19 +336,27 @@ private:
         pending = false;
     }
 
-    // -b: the first `lanes` units of a word one by one.
-    [[gnu::always_inline]] static void putLanes(LineHashing::KeyPacker &key, bool &pending,
-                                                uint64_t w, uint64_t blank, unsigned lanes)
+    // -b: a word with white space and text, of which the lanes marked in `valid` (by their top
+    // bits) are read. The first lane of each run of white space with text after it in the word
+    // becomes a space, the run's other lanes are dropped; a run at the end of the word leaves its
+    // space to come (pending), and a run from the words before goes in as the word's first unit.
+    [[gnu::always_inline]] static void putSpaced(LineHashing::KeyPacker &key, bool &pending,
+                                                 uint64_t w, uint64_t blank, uint64_t valid)
     {
         constexpr uint64_t laneMask = (uint64_t{1} << kBits) - 1;
-        for (unsigned k = 0; k < lanes; ++k, w >>= kBits, blank >>= kBits) {
-            if (blank & (uint64_t{1} << (kBits - 1))) {
-                pending = true;
-            } else {
-                putText(key, pending);
-                key.append(w & laneMask, kBits);
-            }
-        }
+        constexpr uint64_t firstHigh = uint64_t{1} << (kBits - 1);
+        const uint64_t text = ~blank & valid;
+        if (text == 0)
+            return;
+        const uint64_t firstOfRun = blank & ~((blank << kBits) | (pending ? firstHigh : 0));
+        putText(key, pending);
+        // The lanes below the last text lane.
+        const unsigned lastText = 63 - unsigned(std::countl_zero(text));
+        const uint64_t spaces = firstOfRun & ((uint64_t{1} << lastText) - 1);
+        const uint64_t spaceLanes = (spaces >> (kBits - 1)) * laneMask;
+        w = (w & ~spaceLanes) | ((spaces >> (kBits - 1)) * ' ');
+        pending = (blank & valid & ~(valid >> kBits)) != 0;
+        putKept(key, w, (blank & ~spaces) | (LineHashing::kLaneHighs<Unit> & ~valid));
     }
 
     // -w: the word without the lanes marked in `drop` (by their top bits), taken out from the

@@ -154,6 +154,48 @@ TEST(LineCompare, SameExactlyWhenTheKeysAreEqual)
     }
 }
 
+// Random lines and the same lines spaced and cased anew: each run of white space made another
+// non-empty run, and letters changed in case, so the keys under -b -i (and under -w -i) stay
+// equal; long lines, so that the words the hash reads meet runs at every offset.
+TEST(LineCompare, RespacedLinesHashAlike)
+{
+    std::mt19937 rng(11);
+    const char16_t blanks[] = {u' ', u'\t', u'\r', u'\v', u'\f'};
+    const auto run = [&] {
+        std::u16string r(1 + rng() % 3, u' ');
+        for (char16_t &c : r)
+            c = blanks[rng() % std::size(blanks)];
+        return r;
+    };
+    for (int round = 0; round < 2000; ++round) {
+        std::u16string line;
+        std::u16string respaced;
+        for (unsigned n = rng() % 12; n > 0; --n) {
+            if (rng() % 2) {
+                line += run();
+                respaced += run();
+            }
+            for (unsigned k = rng() % 6; k > 0; --k) {
+                const char16_t letter = rng() % 8 == 0 ? u'\u0141' : char16_t(u'a' + rng() % 3);
+                line += letter;
+                respaced += rng() % 2 && letter < 0x80 ? char16_t(letter - 0x20) : letter;
+            }
+        }
+        for (const CodeUnit unit : {CodeUnit::Byte, CodeUnit::Utf16}) {
+            const std::string x = inUnits(line, unit);
+            const std::string y = inUnits(respaced, unit);
+            for (const LineRules &rules :
+                 {LineRules{true, true, false}, LineRules{true, false, true}}) {
+                withLineCompare(rules, unit, [&]<typename Compare>(Compare) {
+                    SCOPED_TRACE(ruleName(rules) + "'" + x + "' '" + y + "'");
+                    EXPECT_TRUE(Compare::same(x, y));
+                    EXPECT_EQ(Compare::hash(x), Compare::hash(y));
+                });
+            }
+        }
+    }
+}
+
 // A table whose lines all hash alike still gives lines their own ids: a hash hit is confirmed.
 struct CollidingLines : SpaceRuleLines<char, SpaceRule::All, true>
 {
