@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/LineHashing.h"
 #include "engine/LineRules.h"
 
 #include <array>
@@ -16,121 +17,6 @@ namespace Tandor::KestDiff {
 // each kind has a hash, equal for lines whose keys are equal, and `same`, true exactly when the
 // keys are equal. The engine is compiled once for each kind (withLineCompare), so the plain
 // comparison looks at no rule while it reads a line.
-
-namespace LineHashing {
-
-constexpr uint64_t kMul = 0x9E3779B97F4A7C15ull;
-
-inline uint64_t mix(uint64_t h)
-{
-    h ^= h >> 32;
-    h *= 0xD6E8FEB86659FD93ull;
-    h ^= h >> 32;
-    return h;
-}
-
-inline uint64_t step(uint64_t h, uint64_t word)
-{
-    h = (h ^ word) * kMul;
-    return h ^ (h >> 29);
-}
-
-// The line's bytes eight at a time, each word passed through `fold` first; a short last word is
-// filled up with zero bytes.
-template<typename Fold> uint64_t wordHash(std::string_view line, Fold fold)
-{
-    uint64_t h = line.size() * kMul;
-    const char *p = line.data();
-    std::size_t n = line.size();
-    while (n >= 8) {
-        uint64_t w;
-        std::memcpy(&w, p, 8);
-        h = step(h, fold(w));
-        p += 8;
-        n -= 8;
-    }
-    if (n > 0) {
-        uint64_t w = 0;
-        std::memcpy(&w, p, n);
-        h = (h ^ fold(w)) * kMul;
-    }
-    return mix(h);
-}
-
-// The lanes of a word for `Unit`: one bit at the bottom of each, one at its top.
-template<typename Unit>
-constexpr uint64_t kLaneOnes = sizeof(Unit) == 1 ? 0x0101010101010101ull : 0x0001000100010001ull;
-template<typename Unit> constexpr uint64_t kLaneHighs = kLaneOnes<Unit> << (8 * sizeof(Unit) - 1);
-
-// The top bit of every lane whose value lies in lo..hi (below 0x80), at once: the lanes' low
-// bits plus a constant carry into the top bit exactly past a bound, and no further.
-template<typename Unit>
-[[gnu::always_inline]] inline uint64_t lanesIn(uint64_t w, uint64_t lo, uint64_t hi)
-{
-    constexpr uint64_t ones = kLaneOnes<Unit>;
-    constexpr uint64_t high = kLaneHighs<Unit>;
-    const uint64_t low = w & ~high;
-    const uint64_t atLeastLo = low + (high - ones * lo);
-    const uint64_t aboveHi = low + (high - ones * (hi + 1));
-    return atLeastLo & ~aboveHi & ~w & high;
-}
-
-// Lower-cases every lane in 'A'..'Z' (so a UTF-16 unit such as U+4142 stays as it is).
-template<typename Unit> [[gnu::always_inline]] inline uint64_t foldWord(uint64_t w)
-{
-    return w + (lanesIn<Unit>(w, 'A', 'Z') >> (8 * sizeof(Unit) - 6));
-}
-
-// Whether some lane lies below 0x21, where all white space lies (exact for the word as a whole,
-// not lane by lane): a lane below borrows in the subtraction.
-template<typename Unit> [[gnu::always_inline]] inline bool mayHoldBlanks(uint64_t w)
-{
-    return ((w - kLaneOnes<Unit> * 0x21) & ~w & kLaneHighs<Unit>) != 0;
-}
-
-// The top bit of every lane of white space: tab, LF, VT, FF, CR or space.
-template<typename Unit> [[gnu::always_inline]] inline uint64_t blankLanes(uint64_t w)
-{
-    return lanesIn<Unit>(w, '\t', '\r') | lanesIn<Unit>(w, ' ', ' ');
-}
-
-// Packs a key's units into words, the first unit lowest, hashes each word as it fills, and the
-// key's length in bits at the end.
-class KeyPacker
-{
-public:
-    // Appends the low `count` bits of `chunk`, 0 < count <= 64, whose higher bits are zero.
-    [[gnu::always_inline]] void append(uint64_t chunk, unsigned count)
-    {
-        m_word |= chunk << m_filled;
-        m_filled += count;
-        if (m_filled >= 64) {
-            m_hash = step(m_hash, m_word);
-            m_filled -= 64;
-            // The bits of the chunk left over (none, when it filled the word exactly).
-            m_word = (chunk >> (count - m_filled - 1)) >> 1;
-            m_bits += 64;
-        }
-    }
-
-    // Appends a whole word.
-    [[gnu::always_inline]] void appendWord(uint64_t w)
-    {
-        m_hash = step(m_hash, m_word | (w << m_filled));
-        m_word = (w >> (63 - m_filled)) >> 1;
-        m_bits += 64;
-    }
-
-    uint64_t finish() const { return mix(((m_hash ^ m_word) * kMul) ^ (m_bits + m_filled)); }
-
-private:
-    uint64_t m_hash = 0;
-    uint64_t m_word = 0;
-    unsigned m_filled = 0;
-    uint64_t m_bits = 0;
-};
-
-} // namespace LineHashing
 
 // No rule: lines are equal when their bytes are.
 struct PlainLines
@@ -205,8 +91,6 @@ public:
         std::memcpy(&u, m_p + i * sizeof(Unit), sizeof(Unit));
         return u;
     }
-    std::size_t size() const { return m_n; }
-
     // The line without the white space at its start and its end.
     std::string_view text() const
     {
@@ -259,7 +143,7 @@ template<typename Unit, SpaceRule Space, bool Caseless> struct SpaceRuleLines
     // The key's units are packed into words and hashed (KeyPacker). The line is read eight bytes
     // at a time: a word without white space goes in whole, one of white space only is left out
     // (for -b it makes a space to come), and from a word with both the white space is taken out
-    // (-w) or the word is read unit by unit (-b).
+    // in place (for -b, all but a space for each run).
     static uint64_t hash(std::string_view line)
     {
         LineHashing::KeyPacker key;
@@ -326,7 +210,6 @@ template<typename Unit, SpaceRule Space, bool Caseless> struct SpaceRuleLines
 
 private:
     static constexpr unsigned kBits = 8 * sizeof(Unit);
-    static constexpr unsigned kPerWord = 64 / kBits;
 
     // -b: the space a run of white space before text makes.
     [[gnu::always_inline]] static void putText(LineHashing::KeyPacker &key, bool &pending)
