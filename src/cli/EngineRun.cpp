@@ -19,10 +19,11 @@ const char *pathName(KestDiff::MatchPath path)
 } // namespace
 
 std::vector<KestDiff::Difference> runEngine(const std::vector<std::string_view> &a,
-                                            const std::vector<std::string_view> &b, bool stats,
+                                            const std::vector<std::string_view> &b,
+                                            const KestDiff::LineRules &rules, bool stats,
                                             std::ostream &err)
 {
-    KestDiff::Diff diff(a, b, true);
+    KestDiff::Diff diff(a, b, rules, KestDiff::CodeUnit::Byte);
     std::vector<KestDiff::Difference> changes = diff.Calculate();
     if (stats) {
         const KestDiff::MatchStats &s = diff.matchStats();

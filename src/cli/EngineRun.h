@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Difference.h"
+#include "engine/LineRules.h"
 
 #include <ostream>
 #include <string_view>
@@ -8,10 +9,12 @@
 
 namespace Tandor::Cli {
 
-// Runs the engine on two arrays of line keys. With stats set, describes the run in one line
+// Runs the engine on two arrays of line keys, compared under the rules (bytes a character).
+// With stats set, describes the run in one line
 // on err: lines=A/B, middle=A/B, shared=A/B, pairs, path, passes, band and levels.
 std::vector<KestDiff::Difference> runEngine(const std::vector<std::string_view> &a,
-                                            const std::vector<std::string_view> &b, bool stats,
+                                            const std::vector<std::string_view> &b,
+                                            const KestDiff::LineRules &rules, bool stats,
                                             std::ostream &err);
 
 } // namespace Tandor::Cli

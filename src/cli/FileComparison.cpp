@@ -35,7 +35,7 @@ int printRecords(const InputFile &a, const InputFile &b, bool stats, std::ostrea
                  std::ostream &err)
 {
     const std::vector<KestDiff::Difference> changes = runEngine(
-        TextLines::splitForWindow(a.bytes()), TextLines::splitForWindow(b.bytes()), stats, err);
+        TextLines::splitForWindow(a.bytes()), TextLines::splitForWindow(b.bytes()), {}, stats, err);
     for (const KestDiff::Difference &d : changes) {
         out << d.DeletedStart() << ' ' << d.DeletedEnd() << ' ' << d.AddedStart() << ' '
             << d.AddedEnd() << '\n';
@@ -82,7 +82,7 @@ int compareLines(const Options &options, const InputFile &a, const InputFile &b,
     const TextKeys keysA(linesA, options.lineRules);
     const TextKeys keysB(linesB, options.lineRules);
     const std::vector<KestDiff::Difference> changes =
-        runEngine(keysA.keys(), keysB.keys(), options.stats, err);
+        runEngine(keysA.keys(), keysB.keys(), keysA.engineRules(), options.stats, err);
     const std::vector<bool> ignorable =
         options.lineRules.ignoreBlankLines
             ? KestDiff::blankChanges(

@@ -9,11 +9,12 @@
 
 namespace Tandor::Cli {
 
-// The keys the engine compares for a file's lines. With LF alone ending lines and no rule that
-// changes keys, a whole line, its LF included, is its own key: a last line without an LF then
-// differs from the same text with one. Otherwise the keys are made from the bodies
-// (KestDiff::LineKeys), and such a last line is marked, as for diff and patch, unless white
-// space is ignored.
+// The lines the engine compares for a file, and the rules it compares them under. With LF alone
+// ending lines and no rule that changes keys, a whole line, its LF included, is its own key: a
+// last line without an LF then differs from the same text with one. With white space ignored
+// (which makes such a last line match, as in diff), the engine compares the bodies under the
+// rules where they lie. Otherwise the keys are made from the bodies (KestDiff::LineKeys), and
+// such a last line is marked, as for diff and patch.
 class TextKeys
 {
 public:
@@ -23,10 +24,14 @@ public:
     TextKeys &operator=(const TextKeys &) = delete;
 
     const std::vector<std::string_view> &keys() const { return *m_keys; }
+    // The rules the engine applies to the keys: the same for two texts given the same rules.
+    const KestDiff::LineRules &engineRules() const { return m_engineRules; }
 
 private:
     std::optional<KestDiff::LineKeys> m_made;
+    std::vector<std::string_view> m_bodies;
     const std::vector<std::string_view> *m_keys = nullptr;
+    KestDiff::LineRules m_engineRules;
 };
 
 } // namespace Tandor::Cli

@@ -3,8 +3,6 @@
 #include "engine/KestDiff.h"
 
 #include <cstddef>
-#include <exception>
-#include <thread>
 
 namespace Tandor {
 
@@ -24,34 +22,9 @@ findPaneDifferences(const PaneLines &a, const PaneLines &b, const KestDiff::Line
     if (!rules.any())
         return KestDiff::FindDifferences(a.lines, b.lines, control);
     using KestDiff::CodeUnit;
-    std::optional<std::vector<KestDiff::Difference>> found;
-    if (rules.changesKeys()) {
-        // The keys of the two texts are made side by side, A's on a thread of its own.
-        std::optional<KestDiff::LineKeys> keysA;
-        std::exception_ptr failedA;
-        std::thread makeA([&] {
-            try {
-                keysA.emplace(a.lines.size(), bodiesOf(a), CodeUnit::Byte, rules);
-            } catch (...) {
-                failedA = std::current_exception();
-            }
-        });
-        std::optional<KestDiff::LineKeys> keysB;
-        try {
-            keysB.emplace(b.lines.size(), bodiesOf(b), CodeUnit::Byte, rules);
-        } catch (...) {
-            makeA.join();
-            throw;
-        }
-        makeA.join();
-        if (failedA)
-            std::rethrow_exception(failedA);
-        if (control.stopRequested())
-            return std::nullopt;
-        found = KestDiff::FindDifferences(keysA->keys(), keysB->keys(), control);
-    } else {
-        found = KestDiff::FindDifferences(a.lines, b.lines, control);
-    }
+    // The engine compares the lines under the rules where they lie, making no keys.
+    std::optional<std::vector<KestDiff::Difference>> found =
+        KestDiff::FindDifferences(a.lines, b.lines, rules, CodeUnit::Byte, control);
     if (!found || !rules.ignoreBlankLines)
         return found;
     const std::vector<bool> blank =

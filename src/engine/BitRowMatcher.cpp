@@ -658,13 +658,13 @@ void BitRowMatcher::loadBlock(std::size_t k, int32_t block)
 
 void BitRowMatcher::countRow(int64_t words)
 {
-    ++m_uncountedRows;
-    m_uncountedWords += words + kWordsPerRowStart;
-    if (m_uncountedWords < kWordsPerPoll)
+    ++m_uncounted.rows;
+    m_uncounted.words += words + kWordsPerRowStart;
+    if (m_uncounted.words < kWordsPerPoll)
         return;
-    m_control->addRowsDone(m_uncountedRows);
-    m_uncountedRows = 0;
-    m_uncountedWords = 0;
+    m_control->addRowsDone(m_uncounted.rows);
+    m_uncounted.rows = 0;
+    m_uncounted.words = 0;
 }
 
 bool BitRowMatcher::isThreshold(int32_t i, int32_t j)

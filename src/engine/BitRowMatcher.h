@@ -197,9 +197,15 @@ private:
     std::atomic<bool> m_aborted{false};
 
     RunControl *m_control;
-    // Rows and words computed since the control was last told.
-    int64_t m_uncountedRows = 0;
-    int64_t m_uncountedWords = 0;
+    // Rows and words computed since the control was last told. The first part writes them
+    // every row while the other parts read the members around them every row: a cache line of
+    // their own keeps the parts from taking that line from each other.
+    struct alignas(64) Uncounted
+    {
+        int64_t rows = 0;
+        int64_t words = 0;
+    };
+    Uncounted m_uncounted;
 
     int32_t m_length = 0;
     int32_t m_passes = 0;

@@ -2,6 +2,7 @@
 
 #include "engine/BitRowMatcher.h"
 #include "engine/GreedyChain.h"
+#include "engine/LineCompare.h"
 #include "engine/MiddleSection.h"
 #include "engine/RunControl.h"
 #include "engine/ThresholdMatcher.h"
@@ -31,13 +32,26 @@ void pollEvery(const RunControl *control, int32_t line)
         control->poll();
 }
 
-bool equalsIgnoringCase(std::string_view x, std::string_view y)
+LineRules caseRules(bool caseSense)
 {
-    const auto lower = [](char c) {
-        return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c;
-    };
-    return x.size() == y.size() && std::equal(x.begin(), x.end(), y.begin(),
-                                              [&](char p, char q) { return lower(p) == lower(q); });
+    LineRules rules;
+    rules.ignoreCase = !caseSense;
+    return rules;
+}
+
+// The common prefix and suffix: moves start past the first and aEnd, bEnd before the second.
+template<typename Compare>
+void stripCommonEnds(std::span<const std::string_view> a, std::span<const std::string_view> b,
+                     const RunControl *control, int32_t &start, int32_t &aEnd, int32_t &bEnd)
+{
+    const int32_t aLast = aEnd;
+    while (start <= aEnd && start <= bEnd && Compare::same(a[start], b[start]))
+        pollEvery(control, start++);
+    while (start <= aEnd && start <= bEnd && Compare::same(a[aEnd], b[bEnd])) {
+        pollEvery(control, aLast - aEnd);
+        --aEnd;
+        --bEnd;
+    }
 }
 
 // Bytes the bit rows may keep for the walk back: half the texts' size, at least 256 KB, so
@@ -89,10 +103,7 @@ MatchPath cheaperPath(const MiddleSection &middle)
 
 Diff::Diff(const std::vector<std::string_view> &a, const std::vector<std::string_view> &b,
            bool caseSense, RunControl *control)
-    : a(a)
-    , b(b)
-    , caseSense(caseSense)
-    , m_control(control)
+    : Diff(a, b, caseRules(caseSense), CodeUnit::Byte, control)
 {
 }
 
@@ -102,14 +113,19 @@ Diff::Diff(const std::vector<std::string> &a, const std::vector<std::string> &b,
     , m_ownViewsB(viewsOf(b))
     , a(m_ownViewsA)
     , b(m_ownViewsB)
-    , caseSense(caseSense)
+    , m_rules(caseRules(caseSense))
     , m_control(control)
 {
 }
 
-bool Diff::equals(std::string_view x, std::string_view y) const
+Diff::Diff(const std::vector<std::string_view> &a, const std::vector<std::string_view> &b,
+           const LineRules &rules, CodeUnit unit, RunControl *control)
+    : a(a)
+    , b(b)
+    , m_rules(rules)
+    , m_unit(unit)
+    , m_control(control)
 {
-    return caseSense ? x == y : equalsIgnoringCase(x, y);
 }
 
 std::vector<int32_t> Diff::getLongestCommonSubsequences()
@@ -118,18 +134,13 @@ std::vector<int32_t> Diff::getLongestCommonSubsequences()
     int32_t aEnd = lastIndex(a.size());
     int32_t bEnd = lastIndex(b.size());
     const int32_t aLast = aEnd;
-
-    while (start <= aEnd && start <= bEnd && equals(a[start], b[start]))
-        pollEvery(m_control, start++);
-    while (start <= aEnd && start <= bEnd && equals(a[aEnd], b[bEnd])) {
-        pollEvery(m_control, aLast - aEnd);
-        --aEnd;
-        --bEnd;
-    }
+    withLineCompare(m_rules, m_unit, [&]<typename Compare>(Compare) {
+        stripCommonEnds<Compare>(a, b, m_control, start, aEnd, bEnd);
+    });
 
     if (m_control)
         m_control->start(std::max(aEnd - start + 1, 0) + std::max(bEnd - start + 1, 0));
-    const MiddleSection middle(a, b, start, aEnd, bEnd, !caseSense, m_control);
+    const MiddleSection middle(a, b, start, aEnd, bEnd, m_rules, m_unit, m_control);
     m_stats = MatchStats{};
     m_stats.middleA = middle.middleA();
     m_stats.middleB = middle.middleB();

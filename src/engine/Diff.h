@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Difference.h"
+#include "engine/LineRules.h"
 #include "engine/MatchTypes.h"
 
 #include <cstdint>
@@ -19,7 +20,9 @@ class RunControl;
 // Difference records. The common prefix and suffix are stripped; the chain of the middle is the
 // one the threshold method of Hunt and Szymanski finds, computed either by that method or from
 // bit-parallel rows, whichever is cheaper for the input (both give the same pairs). Lines are
-// compared as byte strings. One object serves one comparison: construct it, call Calculate once.
+// compared as byte strings, or under line rules (-i, -b, -w) read in a given code unit: then
+// lines match exactly when their keys (LineKeys) would, though no key is made. One object
+// serves one comparison: construct it, call Calculate once.
 class Diff
 {
 public:
@@ -34,6 +37,9 @@ public:
     // Keeps views of the strings; the arrays must outlive the object.
     Diff(const std::vector<std::string> &a, const std::vector<std::string> &b, bool caseSense,
          RunControl *control = nullptr);
+    // Lines compared under the rules (ignoreBlankLines plays no part here: see blankChanges).
+    Diff(const std::vector<std::string_view> &a, const std::vector<std::string_view> &b,
+         const LineRules &rules, CodeUnit unit, RunControl *control = nullptr);
     virtual ~Diff() = default;
 
     Diff(const Diff &) = delete;
@@ -69,7 +75,6 @@ protected:
     virtual void FinishedB(int32_t /*lastB*/) {}
 
 private:
-    bool equals(std::string_view x, std::string_view y) const;
     // The chain of pairs in the middle, last pair first, as line indices of the texts; the
     // matcher's figures go into stats. The bit rows may keep keptRowBytes bytes of rows.
     std::vector<MatchedPair> matchChain(const MiddleSection &middle, std::size_t keptRowBytes,
@@ -86,7 +91,8 @@ private:
     std::vector<Difference> diffs;
     Difference pending;
     bool hasPending = false;
-    bool caseSense;
+    LineRules m_rules;
+    CodeUnit m_unit = CodeUnit::Byte;
     MatchPath m_matchPath = MatchPath::Automatic;
     std::optional<std::size_t> m_rowBudget;
     // Blocks of fewer lines than this are not worth a matcher of their own: the thread crew and

@@ -16,14 +16,23 @@ std::vector<Difference> FindDifferences(const std::vector<std::string_view> &a,
     return diff.Calculate();
 }
 
+std::vector<Difference> FindDifferences(const std::vector<std::string_view> &a,
+                                        const std::vector<std::string_view> &b,
+                                        const LineRules &rules, CodeUnit unit)
+{
+    Diff diff(a, b, rules, unit);
+    return diff.Calculate();
+}
+
 namespace {
 
-template<typename Line>
+template<typename Line, typename... Rules>
 std::optional<std::vector<Difference>> stoppable(const std::vector<Line> &a,
-                                                 const std::vector<Line> &b, RunControl &control)
+                                                 const std::vector<Line> &b, RunControl &control,
+                                                 const Rules &...rules)
 {
     try {
-        Diff diff(a, b, true, &control);
+        Diff diff(a, b, rules..., &control);
         return diff.Calculate();
     } catch (const RunStopped &) {
         return std::nullopt;
@@ -36,14 +45,22 @@ std::optional<std::vector<Difference>> FindDifferences(const std::vector<std::st
                                                        const std::vector<std::string> &b,
                                                        RunControl &control)
 {
-    return stoppable(a, b, control);
+    return stoppable(a, b, control, true);
 }
 
 std::optional<std::vector<Difference>> FindDifferences(const std::vector<std::string_view> &a,
                                                        const std::vector<std::string_view> &b,
                                                        RunControl &control)
 {
-    return stoppable(a, b, control);
+    return stoppable(a, b, control, true);
+}
+
+std::optional<std::vector<Difference>> FindDifferences(const std::vector<std::string_view> &a,
+                                                       const std::vector<std::string_view> &b,
+                                                       const LineRules &rules, CodeUnit unit,
+                                                       RunControl &control)
+{
+    return stoppable(a, b, control, rules, unit);
 }
 
 void runDiff(const std::vector<std::string> &a, const std::vector<std::string> &b,

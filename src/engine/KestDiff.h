@@ -2,6 +2,7 @@
 
 #include "engine/Diff.h"
 #include "engine/Difference.h"
+#include "engine/LineRules.h"
 #include "engine/RunControl.h"
 #include "engine/RunError.h"
 #include "engine/RunStopped.h"
@@ -27,6 +28,17 @@ std::optional<std::vector<Difference>> FindDifferences(const std::vector<std::st
                                                        RunControl &control);
 std::optional<std::vector<Difference>> FindDifferences(const std::vector<std::string_view> &a,
                                                        const std::vector<std::string_view> &b,
+                                                       RunControl &control);
+
+// The same with lines compared under the rules, read in `unit`s: lines match exactly when their
+// keys (LineKeys) are equal, but no key is made. ignoreBlankLines is left to the caller
+// (blankChanges).
+std::vector<Difference> FindDifferences(const std::vector<std::string_view> &a,
+                                        const std::vector<std::string_view> &b,
+                                        const LineRules &rules, CodeUnit unit);
+std::optional<std::vector<Difference>> FindDifferences(const std::vector<std::string_view> &a,
+                                                       const std::vector<std::string_view> &b,
+                                                       const LineRules &rules, CodeUnit unit,
                                                        RunControl &control);
 
 // Runs the comparison and throws RunError unless the result equals expected, record by record.

@@ -1,5 +1,6 @@
 #include "engine/MiddleSection.h"
 
+#include "engine/LineCompare.h"
 #include "engine/LineTable.h"
 #include "engine/RunControl.h"
 
@@ -29,11 +30,11 @@ void pollEvery(RunControl *control, std::size_t entry)
 
 // Hashes the lines first..last in turn, a few lines ahead of the one handed out, and prefetches
 // their slots in the table.
-class HashesAhead
+template<typename Compare> class HashesAhead
 {
 public:
-    HashesAhead(const LineTable &table, std::span<const std::string_view> lines, int32_t first,
-                int32_t last)
+    HashesAhead(const LineTable<Compare> &table, std::span<const std::string_view> lines,
+                int32_t first, int32_t last)
         : m_table(table)
         , m_lines(lines)
         , m_next(first)
@@ -63,7 +64,7 @@ private:
         m_ring[m_ahead++ % kDistance] = hash;
     }
 
-    const LineTable &m_table;
+    const LineTable<Compare> &m_table;
     std::span<const std::string_view> m_lines;
     int32_t m_next;
     int32_t m_ahead;
@@ -75,19 +76,28 @@ private:
 
 MiddleSection::MiddleSection(std::span<const std::string_view> a,
                              std::span<const std::string_view> b, int32_t start, int32_t aEnd,
-                             int32_t bEnd, bool foldCase, RunControl *control)
+                             int32_t bEnd, const LineRules &rules, CodeUnit unit,
+                             RunControl *control)
     : m_middleA(std::max(aEnd - start + 1, 0))
     , m_middleB(std::max(bEnd - start + 1, 0))
 {
     if (m_middleA == 0 || m_middleB == 0)
         return;
+    withLineCompare(rules, unit, [&]<typename Compare>(Compare) {
+        build<Compare>(a, b, start, aEnd, bEnd, control);
+    });
+}
 
+template<typename Compare>
+void MiddleSection::build(std::span<const std::string_view> a, std::span<const std::string_view> b,
+                          int32_t start, int32_t aEnd, int32_t bEnd, RunControl *control)
+{
     // Ids come from the lines of B; a line of A whose text B's middle lacks gets none.
-    LineTable table(static_cast<std::size_t>(m_middleB), foldCase, control);
+    LineTable<Compare> table(static_cast<std::size_t>(m_middleB), control);
     // Touched as the lines are hashed, not all at once beforehand.
     std::vector<int32_t> idOfB;
     idOfB.reserve(static_cast<std::size_t>(m_middleB));
-    HashesAhead aheadB(table, b, start, bEnd);
+    HashesAhead<Compare> aheadB(table, b, start, bEnd);
     for (int32_t j = start; j <= bEnd; ++j) {
         idOfB.push_back(table.intern(b[j], aheadB.next()));
         if ((j - start + 1) % kLinesPerPoll == 0)
@@ -104,7 +114,7 @@ MiddleSection::MiddleSection(std::span<const std::string_view> a,
     std::vector<int32_t> countA(ids, 0);
     m_idsA.reserve(static_cast<std::size_t>(m_middleA));
     m_linesA.reserve(static_cast<std::size_t>(m_middleA));
-    HashesAhead aheadA(table, a, start, aEnd);
+    HashesAhead<Compare> aheadA(table, a, start, aEnd);
     for (int32_t i = start; i <= aEnd; ++i) {
         if ((i - start + 1) % kLinesPerPoll == 0)
             countLines(control, kLinesPerPoll);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/IndependentBlocks.h"
+#include "engine/LineRules.h"
 
 #include <cstdint>
 #include <span>
@@ -19,12 +20,12 @@ class RunControl;
 class MiddleSection
 {
 public:
-    // The middle is a[start..aEnd] and b[start..bEnd]. With foldCase set, lines that differ
-    // only in ASCII letter case count as equal. With a control, counts the lines as rows done
-    // and stops (throwing RunStopped) when asked.
+    // The middle is a[start..aEnd] and b[start..bEnd]. Lines are equal when they are under the
+    // rules (-B aside), read in `unit`s. With a control, counts the lines as rows done and stops
+    // (throwing RunStopped) when asked.
     MiddleSection(std::span<const std::string_view> a, std::span<const std::string_view> b,
-                  int32_t start, int32_t aEnd, int32_t bEnd, bool foldCase,
-                  RunControl *control = nullptr);
+                  int32_t start, int32_t aEnd, int32_t bEnd, const LineRules &rules = {},
+                  CodeUnit unit = CodeUnit::Byte, RunControl *control = nullptr);
 
     // Ids of the kept lines in text order; ids lie in 0 .. idCount() - 1.
     const std::vector<int32_t> &idsA() const { return m_idsA; }
@@ -50,6 +51,9 @@ public:
 
 private:
     MiddleSection() = default;
+    template<typename Compare>
+    void build(std::span<const std::string_view> a, std::span<const std::string_view> b,
+               int32_t start, int32_t aEnd, int32_t bEnd, RunControl *control);
 
     std::vector<int32_t> m_idsA;
     std::vector<int32_t> m_idsB;
