@@ -105,7 +105,8 @@ public:
     // Holds the comparison back while the texts are being replaced (a load, the two loads of a
     // pair, a decoding in the background): from the first hold on, the result shown is out of
     // date, and no comparison starts until the last hold has been released (the returned handle
-    // destroyed). The progress bar shows meanwhile.
+    // destroyed). The progress bar shows meanwhile. Once the last hold is released the texts are
+    // compared at once, without the quiet period, unless an edit is still waiting out its own.
     [[nodiscard]] std::shared_ptr<void> holdComparison();
     bool isComparisonHeld() const { return m_holds > 0; }
 
@@ -288,7 +289,13 @@ private:
     void showTitles(int loaded);
     void shareWidth();
     void noteTextChange();
+    // An edit of a pane's text (typing, pasting, undoing): a change that waits out its quiet
+    // period whatever else happens meanwhile.
+    void noteEdit();
     void endQuietPeriod();
+    // The comparison after the last hold: started at once unless an edit waits out its quiet
+    // period.
+    void compareAfterHolds();
     // Routes files dropped on the panes and anywhere else in the window to dropFiles.
     void setUpIntake();
     void setUpFind();
@@ -335,6 +342,8 @@ private:
     QElapsedTimer m_runClock;
     // Holds of holdComparison not yet released.
     int m_holds = 0;
+    // An edit has armed the quiet period and it has not ended yet.
+    bool m_editWaiting = false;
 
     KestDiff::LineRules m_lineRules;
 
