@@ -65,6 +65,8 @@ void ComparisonRun::work()
         // keeps the differences it has.
         differences.reset();
     }
+    m_textA = TextStore();
+    m_textB = TextStore();
     {
         std::lock_guard lock(m_mutex);
         m_result = differences;

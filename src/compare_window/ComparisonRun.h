@@ -54,8 +54,10 @@ public:
 private:
     void work();
 
-    const TextStore m_textA;
-    const TextStore m_textB;
+    // Dropped by the worker once compared, so that the last copy of a text replaced meanwhile is
+    // freed there and not where the run is destroyed.
+    TextStore m_textA;
+    TextStore m_textB;
     const Finished m_finished;
     const KestDiff::LineRules m_rules;
     std::stop_source m_stop;

@@ -7,6 +7,7 @@
 #include "files/FileReader.h"
 #include "files/LoadBound.h"
 #include "files/SizeText.h"
+#include "text_view/BackgroundRelease.h"
 #include "widgets/WindowHost.h"
 
 #include <QCoreApplication>
@@ -180,11 +181,11 @@ QString DiffWin::loadFile(const QString &file, int index)
         return notLoaded;
     FileLoad::Result &result = load->result();
     fillPane(index, *load);
-    QByteArray &bytes = result.bytes;
     const bool cutShort = result.cutShort;
-    if (bytes.size() < bytes.capacity() / 2)
-        bytes.squeeze();
-    m_fileBytes[i] = std::move(bytes);
+    // The bytes of the file the pane showed before are freed in the background.
+    QByteArray before = std::exchange(m_fileBytes[i], std::move(result.bytes));
+    if (before.size() >= backgroundReleaseSize)
+        releaseInBackground(std::move(before));
     // Another encoding chosen during the load: the text in that one.
     if (m_chosenEncodings[i] != encodingRow)
         showInChosenEncoding(index);
