@@ -5,6 +5,11 @@
 
 #include <new>
 
+#ifdef __linux__
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
+
 namespace Tandor {
 
 ComparisonRun::ComparisonRun(TextStore textA, TextStore textB, Finished finished,
@@ -48,8 +53,23 @@ ComparisonRun::Differences ComparisonRun::result() const
     return m_result;
 }
 
+namespace {
+
+// The engine's threads, started from the worker, take its priority: below the window's thread,
+// so that a comparison that keeps every core busy never keeps the window waiting for one. (A
+// failure leaves the priority as it was.)
+void yieldToTheWindow()
+{
+#ifdef __linux__
+    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 5);
+#endif
+}
+
+} // namespace
+
 void ComparisonRun::work()
 {
+    yieldToTheWindow();
     Differences differences;
     try {
         const std::stop_token stop = m_stop.get_token();
