@@ -110,11 +110,17 @@ void FileLoad::run(std::stop_token stop)
     if (!stop.stop_requested())
         m_result.text = m_text.take();
     // The bytes of a text cut short keep room for no more than they hold: the pages read past their
-    // end are given back here, not where the result is taken. (Bytes given to be decoded are
+    // end are given back here, not where the result is taken. A few bytes (Escape soon after the
+    // start) are copied out and the rest freed in the background, so that the window is back at
+    // once; more are squeezed in place, which copies nothing. (Bytes given to be decoded are
     // shared with their owner and left alone.)
     QByteArray &bytes = m_result.bytes;
-    if (m_reader && !stop.stop_requested() && bytes.size() < bytes.capacity() / 2)
-        bytes.squeeze();
+    if (m_reader && !stop.stop_requested() && bytes.size() < bytes.capacity() / 2) {
+        if (bytes.size() <= backgroundReleaseSize)
+            releaseInBackground(std::exchange(bytes, QByteArray(bytes.constData(), bytes.size())));
+        else
+            bytes.squeeze();
+    }
     m_finished.store(true, std::memory_order_release);
     wakeUserInterface();
 }
