@@ -1,5 +1,6 @@
 #include "compare_window/ComparisonRun.h"
 
+#include "compare_window/LineEndings.h"
 #include "compare_window/PaneComparison.h"
 #include "compare_window/PaneLines.h"
 
@@ -53,6 +54,12 @@ ComparisonRun::Differences ComparisonRun::result() const
     return m_result;
 }
 
+QString ComparisonRun::lineEndings() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_lineEndings;
+}
+
 namespace {
 
 // The engine's threads, started from the worker, take its priority: below the window's thread,
@@ -71,6 +78,7 @@ void ComparisonRun::work()
 {
     yieldToTheWindow();
     Differences differences;
+    QString lineEndings;
     try {
         const std::stop_token stop = m_stop.get_token();
         const auto linesA = paneLines(m_textA, stop);
@@ -80,6 +88,8 @@ void ComparisonRun::work()
                 differences =
                     std::make_shared<const std::vector<KestDiff::Difference>>(std::move(*found));
         }
+        if (differences && differences->empty())
+            lineEndings = lineEndingsDifference(m_textA, m_textB);
     } catch (const std::bad_alloc &) {
         // Too big to compare in the memory there is: the run ends as if stopped, and the window
         // keeps the differences it has.
@@ -90,11 +100,12 @@ void ComparisonRun::work()
     {
         std::lock_guard lock(m_mutex);
         m_result = differences;
+        m_lineEndings = lineEndings;
         m_hasEnded = true;
     }
     m_ended.notify_all();
     if (m_finished)
-        m_finished(differences);
+        m_finished(differences, lineEndings);
 }
 
 } // namespace Tandor

@@ -224,8 +224,10 @@ private:
     void fillEncodingMenu(int index);
     void showInChosenEncoding(int index);
     // Takes a finished comparison result: the differences, the strip's copy, the block starts,
-    // the poll's record of the top lines and "All lines same !!".
-    void applyComparison(std::shared_ptr<const std::vector<KestDiff::Difference>> differences);
+    // the poll's record of the top lines and "All lines same !!" with `lineEndings`, how the line
+    // endings differ when there are no differences (lineEndingsDifference).
+    void applyComparison(std::shared_ptr<const std::vector<KestDiff::Difference>> differences,
+                         const QString &lineEndings);
     void setPaneFont(int index);
     // The File menu's handlers (DiffWin_open.cpp).
     std::map<QString, std::function<bool()>>
@@ -260,8 +262,9 @@ private:
     void showLineRuleItems();
     void createLineEndingsNote();
     void placeLineEndingsNote();
-    // "All lines same !!" and, with it, whether the line endings differ.
-    void showSameTexts(bool same);
+    // "All lines same !!" and, with it, whether the line endings differ (`lineEndings`, empty
+    // when they do not).
+    void showSameTexts(bool same, const QString &lineEndings);
     // Navigation: where Next and Prev step from (DiffWin_navigation.cpp).
     void followScrolling();
     void moveToDifference(int index);
@@ -271,7 +274,8 @@ private:
     bool startComparison();
     // The worker of run `number`, which compared the texts of `generation`, has ended.
     void comparisonEnded(uint64_t number, uint64_t generation,
-                         std::shared_ptr<const std::vector<KestDiff::Difference>> differences);
+                         std::shared_ptr<const std::vector<KestDiff::Difference>> differences,
+                         const QString &lineEndings);
     // Stops the running comparison, if any, and keeps it until its worker has ended.
     void retireRun();
     // Stops every comparison and waits for their workers.

@@ -1,7 +1,7 @@
 // The comparison on a worker thread: a change of the texts stops it and its result is never
 // applied, a result for texts that changed meanwhile is never drawn, Escape stops it and leaves the
-// result out of date, a load during a comparison, and an edit during the comparison that follows
-// loads.
+// result out of date, a load during a comparison, an edit during the comparison that follows
+// loads, and the line endings of texts with the same lines told from the worker.
 
 #include "AppTestMain.h"
 #include "ComparisonWindow.h"
@@ -9,6 +9,7 @@
 #include "engine/KestDiff.h"
 #include "widgets/ModeTimer.h"
 
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -209,6 +210,39 @@ private Q_SLOTS:
 
         QVERIFY(QTest::qWaitFor([&] { return !win.isResultOutOfDate(); }, 10000));
         QCOMPARE(win.differences(), expectedDifferences(QLatin1Char('x') + a, b));
+    }
+
+    // The worker tells how the line endings of texts with the same lines differ; a note found for
+    // texts that changed before it arrived is never shown.
+    void lineEndingsComeWithTheResult()
+    {
+        BackgroundWindow win;
+        QVERIFY(win.open());
+        auto *banner = win.findChild<QPushButton *>(QStringLiteral("sameTextsBanner"));
+        auto *note = win.findChild<QLabel *>(QStringLiteral("lineEndingsNote"));
+        QVERIFY(banner && note);
+        win.startComparing(QStringLiteral("one\r\ntwo\r\n"), QStringLiteral("one\ntwo\n"));
+        QVERIFY(win.waitForComparison());
+        QVERIFY(banner->isVisible());
+        QVERIFY(note->isVisible());
+        QCOMPARE(note->toolTip(),
+                 QStringLiteral("Text A ends its lines with CR LF, text B with LF."));
+
+        win.startComparing(QStringLiteral("one\r\ntwo"), QStringLiteral("one\ntwo\nthree"));
+        QVERIFY(win.waitForComparison());
+        QVERIFY(!banner->isVisible() && !note->isVisible());
+        win.startComparing(QStringLiteral("one\ntwo"), QStringLiteral("one\rtwo"));
+        // The worker is done within this; its note waits in the event queue with its result.
+        QThread::msleep(300);
+        win.pane(1)->setText(QStringLiteral("one\ntwo"));
+        QTest::qWait(200);
+        QVERIFY(!banner->isVisible() && !note->isVisible());
+        win.quietPeriodTimer()->setMode(ModeTimer::Off);
+        win.poll();
+        QVERIFY(win.waitForComparison());
+        QVERIFY(banner->isVisible());
+        QVERIFY(!note->isVisible());
+        QCOMPARE(note->toolTip(), QString());
     }
 
     // A file loaded into a pane during a comparison stops it; the comparison after the quiet
