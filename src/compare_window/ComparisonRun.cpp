@@ -6,11 +6,6 @@
 
 #include <new>
 
-#ifdef __linux__
-#include <sys/resource.h>
-#include <unistd.h>
-#endif
-
 namespace Tandor {
 
 ComparisonRun::ComparisonRun(TextStore textA, TextStore textB, Finished finished,
@@ -60,23 +55,8 @@ QString ComparisonRun::lineEndings() const
     return m_lineEndings;
 }
 
-namespace {
-
-// The engine's threads, started from the worker, take its priority: below the window's thread,
-// so that a comparison that keeps every core busy never keeps the window waiting for one. (A
-// failure leaves the priority as it was.)
-void yieldToTheWindow()
-{
-#ifdef __linux__
-    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 5);
-#endif
-}
-
-} // namespace
-
 void ComparisonRun::work()
 {
-    yieldToTheWindow();
     Differences differences;
     QString lineEndings;
     try {
