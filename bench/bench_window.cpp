@@ -2,7 +2,7 @@
 // the loads, the quiet period, the comparison, the first picture of the strip, redraws at many
 // scroll positions, scroll steps with the redrawn strip, the idle poll, keystrokes, and the peak
 // memory. With --huge, also a large file's load: the longest pause between two turns of the event
-// loop, and Escape.
+// loop, another encoding chosen for it, and Escape.
 //
 // Usage: bench_window A B [--huge FILE] [--marks-off]   (run offscreen; bench/window-table runs it
 //                                          for the pairs)
@@ -278,6 +278,20 @@ void bigLoad(const QString &file)
         row(label(QStringLiteral("peak memory")), peakMegabytes(), "MB");
         row(label(QStringLiteral("  as a multiple of the file's size")),
             peakMegabytes() * 1048576.0 / bytes, "x");
+
+        // Another encoding chosen for the loaded text (ASCII): its bytes decoded again in the
+        // background, and the old text given up as the new one goes in.
+        auto *encodings = win.findChild<BevelMenuButton *>(QStringLiteral("encodingButton0"));
+        GapWatch decodingGaps;
+        t.restart();
+        encodings->setMenuValue(7);
+        win.encodingChosen(0);
+        const double decoding = ms(t);
+        decodingGaps.finish();
+        row(label(QStringLiteral("another encoding chosen: to the new text")), decoding);
+        row(label(QStringLiteral("  longest gap between event-loop turns")),
+            decodingGaps.longest());
+        row(label(QStringLiteral("  the same in CPU of the UI thread")), decodingGaps.longestCpu());
     }
 
     // Escape pressed 300 ms and 3 s into a load, in a fresh window (so that no comparison of the

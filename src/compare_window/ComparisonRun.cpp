@@ -1,5 +1,6 @@
 #include "compare_window/ComparisonRun.h"
 
+#include "compare_window/LineEndings.h"
 #include "compare_window/PaneComparison.h"
 #include "compare_window/PaneLines.h"
 
@@ -48,9 +49,16 @@ ComparisonRun::Differences ComparisonRun::result() const
     return m_result;
 }
 
+QString ComparisonRun::lineEndings() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_lineEndings;
+}
+
 void ComparisonRun::work()
 {
     Differences differences;
+    QString lineEndings;
     try {
         const std::stop_token stop = m_stop.get_token();
         const auto linesA = paneLines(m_textA, stop);
@@ -60,19 +68,24 @@ void ComparisonRun::work()
                 differences =
                     std::make_shared<const std::vector<KestDiff::Difference>>(std::move(*found));
         }
+        if (differences && differences->empty())
+            lineEndings = lineEndingsDifference(m_textA, m_textB);
     } catch (const std::bad_alloc &) {
         // Too big to compare in the memory there is: the run ends as if stopped, and the window
         // keeps the differences it has.
         differences.reset();
     }
+    m_textA = TextStore();
+    m_textB = TextStore();
     {
         std::lock_guard lock(m_mutex);
         m_result = differences;
+        m_lineEndings = lineEndings;
         m_hasEnded = true;
     }
     m_ended.notify_all();
     if (m_finished)
-        m_finished(differences);
+        m_finished(differences, lineEndings);
 }
 
 } // namespace Tandor

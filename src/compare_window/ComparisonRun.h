@@ -5,6 +5,8 @@
 #include "engine/RunControl.h"
 #include "text_view/TextStore.h"
 
+#include <QString>
+
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -21,14 +23,16 @@ namespace Tandor {
 // them) and everything the worker uses, so the worker never reads the window. The worker splits
 // both texts into lines and runs the engine; a stop request makes it give up within a few
 // milliseconds. When it ends, with differences or stopped, it calls `finished` on the worker
-// thread with the differences, null when stopped; the caller passes them on to its own thread.
+// thread with the differences, null when stopped, and, when there are none, how the texts' line
+// endings differ (lineEndingsDifference, a scan of both texts, so it is done there too); the
+// caller passes them on to its own thread.
 //
 // Destroying a run asks it to stop and waits for the worker to end.
 class ComparisonRun
 {
 public:
     using Differences = std::shared_ptr<const std::vector<KestDiff::Difference>>;
-    using Finished = std::function<void(const Differences &)>;
+    using Finished = std::function<void(const Differences &, const QString &lineEndings)>;
 
     // The lines are compared under `rules` (findPaneDifferences).
     ComparisonRun(TextStore textA, TextStore textB, Finished finished,
@@ -46,6 +50,8 @@ public:
     bool hasEnded() const;
     // The differences once the worker has ended; null when it was stopped.
     Differences result() const;
+    // With no differences, how the line endings differ (empty when they do not).
+    QString lineEndings() const;
 
     // How far the engine is, in rows (see KestDiff::RunControl); readable at any time.
     int64_t rowsDone() const { return m_control.rowsDone(); }
@@ -54,8 +60,10 @@ public:
 private:
     void work();
 
-    const TextStore m_textA;
-    const TextStore m_textB;
+    // Dropped by the worker once compared, so that the last copy of a text replaced meanwhile is
+    // freed there and not where the run is destroyed.
+    TextStore m_textA;
+    TextStore m_textB;
     const Finished m_finished;
     const KestDiff::LineRules m_rules;
     std::stop_source m_stop;
@@ -65,6 +73,7 @@ private:
     std::condition_variable m_ended;
     bool m_hasEnded = false;
     Differences m_result;
+    QString m_lineEndings;
 
     // Last, so that the worker starts once everything above is in place.
     std::jthread m_worker;

@@ -105,7 +105,8 @@ public:
     // Holds the comparison back while the texts are being replaced (a load, the two loads of a
     // pair, a decoding in the background): from the first hold on, the result shown is out of
     // date, and no comparison starts until the last hold has been released (the returned handle
-    // destroyed). The progress bar shows meanwhile.
+    // destroyed). The progress bar shows meanwhile. Once the last hold is released the texts are
+    // compared at once, without the quiet period, unless an edit is still waiting out its own.
     [[nodiscard]] std::shared_ptr<void> holdComparison();
     bool isComparisonHeld() const { return m_holds > 0; }
 
@@ -223,8 +224,10 @@ private:
     void fillEncodingMenu(int index);
     void showInChosenEncoding(int index);
     // Takes a finished comparison result: the differences, the strip's copy, the block starts,
-    // the poll's record of the top lines and "All lines same !!".
-    void applyComparison(std::shared_ptr<const std::vector<KestDiff::Difference>> differences);
+    // the poll's record of the top lines and "All lines same !!" with `lineEndings`, how the line
+    // endings differ when there are no differences (lineEndingsDifference).
+    void applyComparison(std::shared_ptr<const std::vector<KestDiff::Difference>> differences,
+                         const QString &lineEndings);
     void setPaneFont(int index);
     // The File menu's handlers (DiffWin_open.cpp).
     std::map<QString, std::function<bool()>>
@@ -259,8 +262,9 @@ private:
     void showLineRuleItems();
     void createLineEndingsNote();
     void placeLineEndingsNote();
-    // "All lines same !!" and, with it, whether the line endings differ.
-    void showSameTexts(bool same);
+    // "All lines same !!" and, with it, whether the line endings differ (`lineEndings`, empty
+    // when they do not).
+    void showSameTexts(bool same, const QString &lineEndings);
     // Navigation: where Next and Prev step from (DiffWin_navigation.cpp).
     void followScrolling();
     void moveToDifference(int index);
@@ -270,7 +274,8 @@ private:
     bool startComparison();
     // The worker of run `number`, which compared the texts of `generation`, has ended.
     void comparisonEnded(uint64_t number, uint64_t generation,
-                         std::shared_ptr<const std::vector<KestDiff::Difference>> differences);
+                         std::shared_ptr<const std::vector<KestDiff::Difference>> differences,
+                         const QString &lineEndings);
     // Stops the running comparison, if any, and keeps it until its worker has ended.
     void retireRun();
     // Stops every comparison and waits for their workers.
@@ -288,7 +293,13 @@ private:
     void showTitles(int loaded);
     void shareWidth();
     void noteTextChange();
+    // An edit of a pane's text (typing, pasting, undoing): a change that waits out its quiet
+    // period whatever else happens meanwhile.
+    void noteEdit();
     void endQuietPeriod();
+    // The comparison after the last hold: started at once unless an edit waits out its quiet
+    // period.
+    void compareAfterHolds();
     // Routes files dropped on the panes and anywhere else in the window to dropFiles.
     void setUpIntake();
     void setUpFind();
@@ -335,6 +346,8 @@ private:
     QElapsedTimer m_runClock;
     // Holds of holdComparison not yet released.
     int m_holds = 0;
+    // An edit has armed the quiet period and it has not ended yet.
+    bool m_editWaiting = false;
 
     KestDiff::LineRules m_lineRules;
 

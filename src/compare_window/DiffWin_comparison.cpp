@@ -2,6 +2,7 @@
 
 #include "compare_window/ComparisonRun.h"
 #include "compare_window/ConnectorStrip.h"
+#include "compare_window/LineEndings.h"
 #include "compare_window/PaneComparison.h"
 #include "compare_window/PaneLines.h"
 #include "compare_window/TextPane.h"
@@ -22,8 +23,12 @@ void DiffWin::compare()
     const auto linesA = paneLines(m_panes[0]->store());
     const auto linesB = paneLines(m_panes[1]->store());
     KestDiff::RunControl control;
-    applyComparison(std::make_shared<const std::vector<KestDiff::Difference>>(
-        *findPaneDifferences(*linesA, *linesB, m_lineRules, control)));
+    auto differences = std::make_shared<const std::vector<KestDiff::Difference>>(
+        *findPaneDifferences(*linesA, *linesB, m_lineRules, control));
+    const QString lineEndings =
+        differences->empty() ? lineEndingsDifference(m_panes[0]->store(), m_panes[1]->store())
+                             : QString();
+    applyComparison(std::move(differences), lineEndings);
 }
 
 // The worker takes copies of the panes' stores, which share their chunks. Small texts are
@@ -35,11 +40,12 @@ bool DiffWin::startComparison()
     m_runGeneration = m_textGeneration;
     const uint64_t number = ++m_runNumber;
     const uint64_t generation = m_runGeneration;
-    auto ended = [this, number, generation](const ComparisonRun::Differences &differences) {
+    auto ended = [this, number, generation](const ComparisonRun::Differences &differences,
+                                            const QString &lineEndings) {
         QMetaObject::invokeMethod(
             this,
-            [this, number, generation, differences] {
-                comparisonEnded(number, generation, differences);
+            [this, number, generation, differences, lineEndings] {
+                comparisonEnded(number, generation, differences, lineEndings);
             },
             Qt::QueuedConnection);
     };
@@ -54,16 +60,18 @@ bool DiffWin::startComparison()
     }
     m_run->wait();
     ComparisonRun::Differences differences = m_run->result();
+    const QString lineEndings = m_run->lineEndings();
     retireRun();
     if (differences)
-        applyComparison(std::move(differences));
+        applyComparison(std::move(differences), lineEndings);
     else
         setResultOutOfDate(true);
     return true;
 }
 
 void DiffWin::comparisonEnded(uint64_t number, uint64_t generation,
-                              std::shared_ptr<const std::vector<KestDiff::Difference>> differences)
+                              std::shared_ptr<const std::vector<KestDiff::Difference>> differences,
+                              const QString &lineEndings)
 {
     const bool current = m_run && number == m_runNumber;
     if (current) {
@@ -83,7 +91,7 @@ void DiffWin::comparisonEnded(uint64_t number, uint64_t generation,
         updateStrip();
         return;
     }
-    applyComparison(std::move(differences));
+    applyComparison(std::move(differences), lineEndings);
     updateStrip();
 }
 
@@ -119,7 +127,8 @@ void DiffWin::endAllRuns()
 // A finished result replaces the old one everywhere on the user-interface thread. "All lines same
 // !!" tells whether the last comparison found any difference, so it is shown exactly when it found
 // none, whatever changed the texts (a load, an encoding choice or typing).
-void DiffWin::applyComparison(std::shared_ptr<const std::vector<KestDiff::Difference>> differences)
+void DiffWin::applyComparison(std::shared_ptr<const std::vector<KestDiff::Difference>> differences,
+                              const QString &lineEndings)
 {
     // The panes at the start, or at the end, of the texts, as Top or Btm left them, are before the
     // first, or after the last, difference of the new result too; any other place in the old list
@@ -136,7 +145,7 @@ void DiffWin::applyComparison(std::shared_ptr<const std::vector<KestDiff::Differ
     recordBlockStarts();
     m_lastTopLines[0] = 0;
     m_lastTopLines[1] = 0;
-    showSameTexts(m_differences->empty());
+    showSameTexts(m_differences->empty(), lineEndings);
     setNavigationPlace(place);
     setResultOutOfDate(false);
     Q_EMIT comparisonStateChanged();

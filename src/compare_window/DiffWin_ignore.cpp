@@ -1,6 +1,5 @@
 #include "compare_window/DiffWin.h"
 
-#include "compare_window/LineEndings.h"
 #include "compare_window/PaneMarks.h"
 #include "compare_window/TextPane.h"
 #include "widgets/EdgeLocks.h"
@@ -91,11 +90,10 @@ void DiffWin::placeLineEndingsNote()
 
 // The pane line model takes CR, LF and CR LF each for one line end, so texts with the same lines
 // may still end them differently; the banner keeps its words, and the note and its tooltip say so.
-void DiffWin::showSameTexts(bool same)
+void DiffWin::showSameTexts(bool same, const QString &lineEndings)
 {
     m_sameTextsBanner->setVisible(same);
-    const QString endings =
-        same ? lineEndingsDifference(m_panes[0]->store(), m_panes[1]->store()) : QString();
+    const QString endings = same ? lineEndings : QString();
     m_sameTextsBanner->setToolTip(endings);
     m_lineEndingsNote->setToolTip(endings);
     m_lineEndingsNote->setVisible(!endings.isEmpty());

@@ -7,6 +7,7 @@
 #include "files/FileReader.h"
 #include "files/LoadBound.h"
 #include "files/SizeText.h"
+#include "text_view/BackgroundRelease.h"
 #include "widgets/WindowHost.h"
 
 #include <QCoreApplication>
@@ -189,8 +190,11 @@ QString DiffWin::loadFile(const QString &file, int index)
     FileLoad::Result &result = load->result();
     fillPane(index, *load);
     const bool cutShort = result.cutShort;
-    // Squeezed by the load, if at all: the text's ASCII chunks share these bytes.
-    m_fileBytes[i] = std::move(result.bytes);
+    // Squeezed by the load, if at all: the text's ASCII chunks share these bytes. The bytes of the
+    // file the pane showed before are freed in the background.
+    QByteArray before = std::exchange(m_fileBytes[i], std::move(result.bytes));
+    if (before.size() >= backgroundReleaseSize)
+        releaseInBackground(std::move(before));
     // Another encoding chosen during the load: the text in that one.
     if (m_chosenEncodings[i] != encodingRow)
         showInChosenEncoding(index);

@@ -56,11 +56,14 @@ std::shared_ptr<void> DiffWin::holdComparison()
     });
 }
 
-// The poll compares the texts once the quiet period after their last change is over.
+// The comparison starts on the next turn of the event loop, once the caller that released the
+// last hold has returned (a load returns before its texts are compared).
 void DiffWin::releaseHold()
 {
-    if (--m_holds == 0)
-        showProgress();
+    if (--m_holds != 0)
+        return;
+    showProgress();
+    QMetaObject::invokeMethod(this, &DiffWin::compareAfterHolds, Qt::QueuedConnection);
 }
 
 // Called as a comparison goes to the background or texts start coming, and then every progress

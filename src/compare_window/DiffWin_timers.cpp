@@ -16,6 +16,12 @@ void DiffWin::noteTextChange()
     m_quietPeriodTimer->setMode(ModeTimer::Single);
 }
 
+void DiffWin::noteEdit()
+{
+    m_editWaiting = true;
+    noteTextChange();
+}
+
 void DiffWin::textsChanging()
 {
     ++m_textGeneration;
@@ -28,7 +34,20 @@ void DiffWin::textsChanging()
 
 void DiffWin::endQuietPeriod()
 {
+    m_editWaiting = false;
     m_pollTimer->setMode(ModeTimer::Multiple);
+}
+
+// Texts that came in whole (loads, a decoding) are not typing that may go on: the quiet period
+// they armed is over at once, and the poll compares them as soon as the last hold is released.
+// An edit made meanwhile keeps its quiet period, as any edit does.
+void DiffWin::compareAfterHolds()
+{
+    if (m_holds > 0 || m_editWaiting || !m_textsChanged)
+        return;
+    m_quietPeriodTimer->setMode(ModeTimer::Off);
+    m_pollTimer->setMode(ModeTimer::Multiple);
+    poll();
 }
 
 // The poll: redraws the strip when a pane has scrolled since the last look, and compares first

@@ -2,6 +2,7 @@
 
 #include "files/EscapeKeyState.h"
 #include "files/FileReader.h"
+#include "text_view/BackgroundRelease.h"
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
@@ -103,11 +104,18 @@ FileLoad::FileLoad(QByteArray bytes, TextEncoding encoding)
 {
 }
 
+// What a load that is dropped leaves (its bytes, its text so far) is freed in the background. The
+// result's text may have been moved out, so only its chunks are counted.
 FileLoad::~FileLoad()
 {
     m_thread.request_stop();
     if (m_thread.joinable())
         m_thread.join();
+    if (m_result.bytes.size() >= backgroundReleaseSize)
+        releaseInBackground(std::move(m_result.bytes));
+    if (m_result.text.chunkCount() * m_result.text.maxChunkUnits() >= backgroundReleaseSize)
+        releaseInBackground(std::move(m_result.text));
+    releaseInBackground(std::move(m_text));
 }
 
 void FileLoad::run(std::stop_token stop)
@@ -125,6 +133,18 @@ void FileLoad::run(std::stop_token stop)
         decode(stop);
     if (!stop.stop_requested())
         m_result.text = m_text.take();
+    // The bytes of a text cut short keep room for no more than they hold: the pages read past their
+    // end are given back here, not where the result is taken. A few bytes (Escape soon after the
+    // start) are copied out and the rest freed in the background, so that the window is back at
+    // once; more are squeezed in place, which copies nothing. (Bytes given to be decoded are
+    // shared with their owner and left alone.)
+    QByteArray &bytes = m_result.bytes;
+    if (m_reader && !stop.stop_requested() && bytes.size() < bytes.capacity() / 2) {
+        if (bytes.size() <= backgroundReleaseSize)
+            releaseInBackground(std::exchange(bytes, QByteArray(bytes.constData(), bytes.size())));
+        else
+            bytes.squeeze();
+    }
     m_finished.store(true, std::memory_order_release);
     wakeUserInterface();
 }

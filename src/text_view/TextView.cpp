@@ -1,5 +1,6 @@
 #include "text_view/TextView.h"
 
+#include "text_view/BackgroundRelease.h"
 #include "text_view/TextViewAccessible.h"
 
 #include <QApplication>
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace Tandor {
 
@@ -33,9 +35,12 @@ TextView::TextView(QWidget *parent)
 
 TextView::~TextView() = default;
 
+// A big text replaced is freed in the background: the view goes on with the new one at once.
 void TextView::setStore(TextStore store)
 {
-    m_store = std::move(store);
+    TextStore old = std::exchange(m_store, std::move(store));
+    if (old.length() >= backgroundReleaseSize)
+        releaseInBackground(std::move(old));
     m_layouts.clear();
     m_history.clear();
     m_caret = m_anchor = 0;

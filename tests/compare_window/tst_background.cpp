@@ -1,6 +1,7 @@
 // The comparison on a worker thread: a change of the texts stops it and its result is never
 // applied, a result for texts that changed meanwhile is never drawn, Escape stops it and leaves the
-// result out of date, and a load during a comparison.
+// result out of date, a load during a comparison, an edit during the comparison that follows
+// loads, and the line endings of texts with the same lines told from the worker.
 
 #include "AppTestMain.h"
 #include "ComparisonWindow.h"
@@ -8,6 +9,7 @@
 #include "engine/KestDiff.h"
 #include "widgets/ModeTimer.h"
 
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -177,6 +179,70 @@ private Q_SLOTS:
         QVERIFY(win.waitForComparison());
         QVERIFY(!win.isResultOutOfDate());
         QVERIFY(win.differences().empty());
+    }
+
+    // The comparison that starts once loaded texts are in is stopped by an edit like any other: its
+    // result, ready or not, never shows, and the comparison after the edit's quiet period does.
+    void anEditStopsTheComparisonAfterLoads()
+    {
+        QTemporaryDir temp;
+        const QDir dir(temp.path());
+        const QString a = numberedLines(20000);
+        QString b = a;
+        b.replace(QStringLiteral("line 70\n"), QStringLiteral("line seventy\n"));
+        BackgroundWindow win;
+        QVERIFY(win.open());
+        {
+            const auto hold = win.holdComparison();
+            win.loadFile(FileFixtures::writeFile(dir, QStringLiteral("a.txt"), a.toUtf8()), 0);
+            win.loadFile(FileFixtures::writeFile(dir, QStringLiteral("b.txt"), b.toUtf8()), 1);
+        }
+        QCoreApplication::processEvents();
+        QVERIFY(win.isComparing());
+        // The worker may be done already; its result then waits in the event queue.
+        QThread::msleep(100);
+        win.pane(0)->setCaret(0);
+        QTest::keyClick(win.pane(0), 'x');
+        QVERIFY(!win.isComparing());
+        QTest::qWait(200);
+        QVERIFY(win.isResultOutOfDate());
+        QCOMPARE(win.differences(), firstDifferences);
+
+        QVERIFY(QTest::qWaitFor([&] { return !win.isResultOutOfDate(); }, 10000));
+        QCOMPARE(win.differences(), expectedDifferences(QLatin1Char('x') + a, b));
+    }
+
+    // The worker tells how the line endings of texts with the same lines differ; a note found for
+    // texts that changed before it arrived is never shown.
+    void lineEndingsComeWithTheResult()
+    {
+        BackgroundWindow win;
+        QVERIFY(win.open());
+        auto *banner = win.findChild<QPushButton *>(QStringLiteral("sameTextsBanner"));
+        auto *note = win.findChild<QLabel *>(QStringLiteral("lineEndingsNote"));
+        QVERIFY(banner && note);
+        win.startComparing(QStringLiteral("one\r\ntwo\r\n"), QStringLiteral("one\ntwo\n"));
+        QVERIFY(win.waitForComparison());
+        QVERIFY(banner->isVisible());
+        QVERIFY(note->isVisible());
+        QCOMPARE(note->toolTip(),
+                 QStringLiteral("Text A ends its lines with CR LF, text B with LF."));
+
+        win.startComparing(QStringLiteral("one\r\ntwo"), QStringLiteral("one\ntwo\nthree"));
+        QVERIFY(win.waitForComparison());
+        QVERIFY(!banner->isVisible() && !note->isVisible());
+        win.startComparing(QStringLiteral("one\ntwo"), QStringLiteral("one\rtwo"));
+        // The worker is done within this; its note waits in the event queue with its result.
+        QThread::msleep(300);
+        win.pane(1)->setText(QStringLiteral("one\ntwo"));
+        QTest::qWait(200);
+        QVERIFY(!banner->isVisible() && !note->isVisible());
+        win.quietPeriodTimer()->setMode(ModeTimer::Off);
+        win.poll();
+        QVERIFY(win.waitForComparison());
+        QVERIFY(banner->isVisible());
+        QVERIFY(!note->isVisible());
+        QCOMPARE(note->toolTip(), QString());
     }
 
     // A file loaded into a pane during a comparison stops it; the comparison after the quiet

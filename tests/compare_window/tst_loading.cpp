@@ -542,6 +542,23 @@ private Q_SLOTS:
         QCOMPARE(win->fileBytes(0), bytes);
     }
 
+    // A big text loaded over another is the new one, its bytes too (the old ones are freed in the
+    // background), and the comparison that follows is of the new text.
+    void aBigTextLoadedOverAnotherIsTheNewOne()
+    {
+        const QByteArray first = numberedLines(120000);
+        QByteArray second = first;
+        second.replace("line 500\n", "line five hundred\n");
+        load(0, writeFile(dir, QStringLiteral("first.txt"), first));
+        load(1, writeFile(dir, QStringLiteral("other.txt"), first));
+        load(0, writeFile(dir, QStringLiteral("second.txt"), second));
+        QCOMPARE(win->fileBytes(0), second);
+        QCOMPARE(win->pane(0)->text(), QString::fromUtf8(second));
+        QCOMPARE(win->fileBytes(1), first);
+        QTRY_VERIFY_WITH_TIMEOUT(!win->isResultOutOfDate(), 30000);
+        QCOMPARE(win->differences(), (std::vector<KestDiff::Difference>{{500, 500, 500, 500}}));
+    }
+
     // A loaded pane scrolls over the whole text as a pane given the text at once does.
     void aLoadedPaneScrollsOverTheWholeText()
     {

@@ -1,11 +1,15 @@
 // Change tracking: text changes hold the poll off for the quiet period, the poll compares and
-// redraws, and scrolling alone redraws.
+// redraws, and scrolling alone redraws; loaded texts are compared once they are all in, an edit
+// made meanwhile still waiting out its quiet period.
 
 #include "AppTestMain.h"
 #include "ComparisonWindow.h"
+#include "FileFixtures.h"
 #include "widgets/ModeTimer.h"
 
 #include <QElapsedTimer>
+#include <QLabel>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Tandor;
@@ -49,6 +53,45 @@ private:
     const ConnectorStrip *m_canvas;
     qint64 m_last;
     int m_count = 0;
+};
+
+// What the window shows of its result: the strip, the marks in both panes, the counter and the
+// banner with the line-endings note.
+struct Shown
+{
+    std::vector<KestDiff::Difference> differences;
+    QImage strip;
+    std::vector<TextPane::LineTint> tintsA;
+    std::vector<TextPane::LineTint> tintsB;
+    QString counter;
+    bool same = false;
+    QString endings;
+
+    static Shown of(ComparisonWindow &win)
+    {
+        win.updateStrip();
+        return {win.differences(),
+                win.canvas()->backdrop(),
+                win.pane(0)->tints(),
+                win.pane(1)->tints(),
+                win.findChild<QLabel *>(QStringLiteral("differenceCounter"))->text(),
+                win.button("sameTextsBanner")->isVisible(),
+                win.findChild<QLabel *>(QStringLiteral("lineEndingsNote"))->toolTip()};
+    }
+    bool operator==(const Shown &other) const
+    {
+        auto sameTints = [](const std::vector<TextPane::LineTint> &a,
+                            const std::vector<TextPane::LineTint> &b) {
+            return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                              [](const auto &x, const auto &y) {
+                                  return x.line == y.line && x.start == y.start &&
+                                         x.length == y.length && x.colour == y.colour;
+                              });
+        };
+        return differences == other.differences && strip == other.strip &&
+               sameTints(tintsA, other.tintsA) && sameTints(tintsB, other.tintsB) &&
+               counter == other.counter && same == other.same && endings == other.endings;
+    }
 };
 
 } // namespace
@@ -153,6 +196,66 @@ private Q_SLOTS:
         QCOMPARE(win.quietPeriodTimer()->mode(), ModeTimer::Off);
         drawings.run(400);
         QCOMPARE(drawings.count(), 3);
+    }
+
+    // Texts loaded under a hold (as a launch or a drop loads its pair) are compared on the first
+    // turn of the event loop after the last load, without the quiet period, and the window shows
+    // what the poll's comparison of the same texts shows.
+    void loadsAreComparedOnceTheyAreIn_data()
+    {
+        QTest::addColumn<QByteArray>("a");
+        QTest::addColumn<QByteArray>("b");
+        QTest::newRow("differences")
+            << QByteArray("one\ntwo\nthree\nfour\n") << QByteArray("one\n2\nthree\nfour\nfive\n");
+        QTest::newRow("the same lines, other endings")
+            << QByteArray("one\r\ntwo\r\n") << QByteArray("one\ntwo\n");
+    }
+    void loadsAreComparedOnceTheyAreIn()
+    {
+        QFETCH(QByteArray, a);
+        QFETCH(QByteArray, b);
+        QTemporaryDir temp;
+        const QDir dir(temp.path());
+        ComparisonWindow win;
+        QVERIFY(win.open());
+        {
+            const auto hold = win.holdComparison();
+            win.loadFile(FileFixtures::writeFile(dir, QStringLiteral("a.txt"), a), 0);
+            win.loadFile(FileFixtures::writeFile(dir, QStringLiteral("b.txt"), b), 1);
+        }
+        QVERIFY(win.isResultOutOfDate());
+        QCoreApplication::processEvents();
+        QVERIFY(!win.isResultOutOfDate());
+        QCOMPARE(win.quietPeriodTimer()->mode(), ModeTimer::Off);
+        QCOMPARE(win.pollTimer()->mode(), ModeTimer::Multiple);
+        const Shown atOnce = Shown::of(win);
+
+        win.compareTexts(win.pane(0)->text(), win.pane(1)->text());
+        QVERIFY(!win.isResultOutOfDate());
+        QVERIFY(Shown::of(win) == atOnce);
+    }
+
+    // An edit made while a load goes on keeps its quiet period: the load's end compares nothing,
+    // and the comparison after the quiet period is that of the edited text.
+    void anEditDuringALoadKeepsItsQuietPeriod()
+    {
+        QTemporaryDir temp;
+        const QDir dir(temp.path());
+        ComparisonWindow win;
+        QVERIFY(win.open());
+        win.compareTexts(QStringLiteral("abc"), QStringLiteral("abc"));
+        win.pane(0)->setCaret(win.pane(0)->textLength());
+        {
+            const auto hold = win.holdComparison();
+            QTest::keyClick(win.pane(0), 'x');
+            win.loadFile(FileFixtures::writeFile(dir, QStringLiteral("b.txt"), "abc"), 1);
+        }
+        QCoreApplication::processEvents();
+        QVERIFY(win.isResultOutOfDate());
+        QCOMPARE(win.quietPeriodTimer()->mode(), ModeTimer::Single);
+        QTRY_VERIFY_WITH_TIMEOUT(!win.isResultOutOfDate(), 5000);
+        QCOMPARE(win.differences(), (std::vector<Tandor::KestDiff::Difference>{{0, 0, 0, 0}}));
+        QCOMPARE(win.pane(0)->text(), QStringLiteral("abcx"));
     }
 };
 
