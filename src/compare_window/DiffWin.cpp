@@ -205,7 +205,7 @@ void DiffWin::createControls()
         place(pane, i == 0 ? 20 : 365, 59, 287, 402,
               i == 0 ? L::Left | L::Top | L::Bottom : L::Left | L::Top | L::Right | L::Bottom);
         pane->setText(demo[i]);
-        connect(pane, &TextView::contentsChanged, this, &DiffWin::noteEdit);
+        connect(pane, &TextView::contentsChanged, this, &DiffWin::noteTextChange);
         connect(pane, &TextView::textReplaced, this, &DiffWin::noteTextChange);
     }
 

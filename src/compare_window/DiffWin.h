@@ -293,13 +293,14 @@ private:
     void showTitles(int loaded);
     void shareWidth();
     void noteTextChange();
-    // An edit of a pane's text (typing, pasting, undoing): a change that waits out its quiet
-    // period whatever else happens meanwhile.
-    void noteEdit();
     void endQuietPeriod();
-    // The comparison after the last hold: started at once unless an edit waits out its quiet
-    // period.
+    // Once the last hold is released: a pair too big to be waited for in the poll starts on its
+    // worker at once, its result kept until the poll comes for it.
     void compareAfterHolds();
+    // Shows the result of a comparison started early, for the texts as they stand, that ended
+    // before the poll came for it. False when there is none.
+    bool takeEarlyResult();
+    bool isBackgroundPair() const;
     // Routes files dropped on the panes and anywhere else in the window to dropFiles.
     void setUpIntake();
     void setUpFind();
@@ -346,8 +347,15 @@ private:
     QElapsedTimer m_runClock;
     // Holds of holdComparison not yet released.
     int m_holds = 0;
-    // An edit has armed the quiet period and it has not ended yet.
-    bool m_editWaiting = false;
+    // The running comparison started before the poll came for it, and the result of one that
+    // ended before (for the texts of generation m_runGeneration).
+    bool m_runEarly = false;
+    struct EarlyResult
+    {
+        std::shared_ptr<const std::vector<KestDiff::Difference>> differences;
+        QString lineEndings;
+    };
+    std::optional<EarlyResult> m_earlyResult;
 
     KestDiff::LineRules m_lineRules;
 

@@ -37,6 +37,7 @@ void DiffWin::compare()
 bool DiffWin::startComparison()
 {
     retireRun();
+    m_runEarly = false;
     m_runGeneration = m_textGeneration;
     const uint64_t number = ++m_runNumber;
     const uint64_t generation = m_runGeneration;
@@ -51,9 +52,8 @@ bool DiffWin::startComparison()
     };
     const TextStore &textA = m_panes[0]->store();
     const TextStore &textB = m_panes[1]->store();
-    const bool small = textA.length() + textB.length() <= m_foregroundLimit;
     m_run = std::make_unique<ComparisonRun>(textA, textB, ended, m_lineRules);
-    if (!small) {
+    if (isBackgroundPair()) {
         m_runClock.start();
         showProgress();
         return false;
@@ -67,6 +67,11 @@ bool DiffWin::startComparison()
     else
         setResultOutOfDate(true);
     return true;
+}
+
+bool DiffWin::isBackgroundPair() const
+{
+    return m_panes[0]->store().length() + m_panes[1]->store().length() > m_foregroundLimit;
 }
 
 void DiffWin::comparisonEnded(uint64_t number, uint64_t generation,
@@ -91,6 +96,11 @@ void DiffWin::comparisonEnded(uint64_t number, uint64_t generation,
         updateStrip();
         return;
     }
+    // Started before the poll came for it: kept until it does.
+    if (std::exchange(m_runEarly, false)) {
+        m_earlyResult = EarlyResult{std::move(differences), lineEndings};
+        return;
+    }
     applyComparison(std::move(differences), lineEndings);
     updateStrip();
 }
@@ -99,6 +109,9 @@ void DiffWin::stopComparison()
 {
     if (!m_run)
         return;
+    // Stopped before the poll came for it: the poll does not start it again.
+    if (std::exchange(m_runEarly, false))
+        m_textsChanged = false;
     retireRun();
     showProgress();
     setResultOutOfDate(true);

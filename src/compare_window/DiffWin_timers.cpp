@@ -16,16 +16,12 @@ void DiffWin::noteTextChange()
     m_quietPeriodTimer->setMode(ModeTimer::Single);
 }
 
-void DiffWin::noteEdit()
-{
-    m_editWaiting = true;
-    noteTextChange();
-}
-
 void DiffWin::textsChanging()
 {
     ++m_textGeneration;
     retireRun();
+    m_runEarly = false;
+    m_earlyResult.reset();
     showProgress();
     m_textsChanged = true;
     setResultOutOfDate(true);
@@ -34,20 +30,30 @@ void DiffWin::textsChanging()
 
 void DiffWin::endQuietPeriod()
 {
-    m_editWaiting = false;
     m_pollTimer->setMode(ModeTimer::Multiple);
 }
 
-// Texts that came in whole (loads, a decoding) are not typing that may go on: the quiet period
-// they armed is over at once, and the poll compares them as soon as the last hold is released.
-// An edit made meanwhile keeps its quiet period, as any edit does.
+// Texts that came in whole (loads, a decoding) reach the comparison by the same road as an edit:
+// the poll compares them once the quiet period is over. A big pair's engine work needs no wait,
+// though: it starts on the worker as soon as the texts are in, and the poll takes its result, so
+// the result shows when the poll would have shown it, or as soon after as the engine is done.
+// Any change of the texts meanwhile stops it, as it stops every comparison.
 void DiffWin::compareAfterHolds()
 {
-    if (m_holds > 0 || m_editWaiting || !m_textsChanged)
+    if (m_holds > 0 || !m_textsChanged || m_run || !isBackgroundPair())
         return;
-    m_quietPeriodTimer->setMode(ModeTimer::Off);
-    m_pollTimer->setMode(ModeTimer::Multiple);
-    poll();
+    startComparison();
+    m_runEarly = true;
+}
+
+bool DiffWin::takeEarlyResult()
+{
+    if (!m_earlyResult || m_runGeneration != m_textGeneration)
+        return false;
+    EarlyResult early = std::move(*m_earlyResult);
+    m_earlyResult.reset();
+    applyComparison(std::move(early.differences), early.lineEndings);
+    return true;
 }
 
 // The poll: redraws the strip when a pane has scrolled since the last look, and compares first
@@ -68,8 +74,14 @@ void DiffWin::poll()
     // A comparison that goes on in the background draws when it ends.
     if (compareNow) {
         m_textsChanged = false;
-        if (!startComparison() && !moved)
+        if (m_run && m_runEarly && m_runGeneration == m_textGeneration) {
+            // Started early and still going: the strip is drawn when it ends.
+            m_runEarly = false;
+            if (!moved)
+                return;
+        } else if (!takeEarlyResult() && !startComparison() && !moved) {
             return;
+        }
     }
     updateStrip();
 }

@@ -1,6 +1,6 @@
 // Change tracking: text changes hold the poll off for the quiet period, the poll compares and
-// redraws, and scrolling alone redraws; loaded texts are compared once they are all in, an edit
-// made meanwhile still waiting out its quiet period.
+// redraws, and scrolling alone redraws; loaded texts are compared after the quiet period too (a big
+// pair's work started at once), and an edit made meanwhile waits out its own.
 
 #include "AppTestMain.h"
 #include "ComparisonWindow.h"
@@ -198,41 +198,57 @@ private Q_SLOTS:
         QCOMPARE(drawings.count(), 3);
     }
 
-    // Texts loaded under a hold (as a launch or a drop loads its pair) are compared on the first
-    // turn of the event loop after the last load, without the quiet period, and the window shows
-    // what the poll's comparison of the same texts shows.
-    void loadsAreComparedOnceTheyAreIn_data()
+    // Texts loaded under a hold (as a launch or a drop loads its pair) reach the comparison as an
+    // edit does, after the quiet period; a pair too big for the poll starts on its worker at once,
+    // but its result shows no sooner. Either way the window shows what a comparison of the same
+    // texts shows.
+    void loadsAreComparedAfterTheQuietPeriod_data()
     {
         QTest::addColumn<QByteArray>("a");
         QTest::addColumn<QByteArray>("b");
-        QTest::newRow("differences")
-            << QByteArray("one\ntwo\nthree\nfour\n") << QByteArray("one\n2\nthree\nfour\nfive\n");
+        QTest::addColumn<bool>("background");
+        const QByteArray a("one\ntwo\nthree\nfour\n");
+        const QByteArray b("one\n2\nthree\nfour\nfive\n");
+        QTest::newRow("differences") << a << b << false;
         QTest::newRow("the same lines, other endings")
-            << QByteArray("one\r\ntwo\r\n") << QByteArray("one\ntwo\n");
+            << QByteArray("one\r\ntwo\r\n") << QByteArray("one\ntwo\n") << false;
+        QTest::newRow("differences, in the background") << a << b << true;
+        QTest::newRow("other endings, in the background")
+            << QByteArray("one\r\ntwo\r\n") << QByteArray("one\ntwo\n") << true;
     }
-    void loadsAreComparedOnceTheyAreIn()
+    void loadsAreComparedAfterTheQuietPeriod()
     {
         QFETCH(QByteArray, a);
         QFETCH(QByteArray, b);
+        QFETCH(bool, background);
         QTemporaryDir temp;
         const QDir dir(temp.path());
         ComparisonWindow win;
         QVERIFY(win.open());
+        if (background)
+            win.setForegroundLimit(0);
+        QElapsedTimer sinceLoads;
         {
             const auto hold = win.holdComparison();
             win.loadFile(FileFixtures::writeFile(dir, QStringLiteral("a.txt"), a), 0);
             win.loadFile(FileFixtures::writeFile(dir, QStringLiteral("b.txt"), b), 1);
+            sinceLoads.start();
         }
-        QVERIFY(win.isResultOutOfDate());
         QCoreApplication::processEvents();
-        QVERIFY(!win.isResultOutOfDate());
-        QCOMPARE(win.quietPeriodTimer()->mode(), ModeTimer::Off);
-        QCOMPARE(win.pollTimer()->mode(), ModeTimer::Multiple);
-        const Shown atOnce = Shown::of(win);
+        QCOMPARE(win.isComparing(), background);
+        QCOMPARE(win.quietPeriodTimer()->mode(), ModeTimer::Single);
+        // A comparison that started early ends well within the quiet period; its result waits.
+        QTRY_VERIFY(!win.isComparing());
+        if (win.quietPeriodTimer()->mode() == ModeTimer::Single)
+            QVERIFY(win.isResultOutOfDate());
+        QTRY_VERIFY(!win.isResultOutOfDate());
+        QVERIFY(sinceLoads.elapsed() >= 500);
+        const Shown compared = Shown::of(win);
 
+        win.setForegroundLimit(256 * 1024);
         win.compareTexts(win.pane(0)->text(), win.pane(1)->text());
         QVERIFY(!win.isResultOutOfDate());
-        QVERIFY(Shown::of(win) == atOnce);
+        QVERIFY(Shown::of(win) == compared);
     }
 
     // An edit made while a load goes on keeps its quiet period: the load's end compares nothing,
