@@ -1,5 +1,6 @@
 #include "compare_window/FileLoad.h"
 
+#include "encoding/ByteCounts.h"
 #include "files/EscapeKeyState.h"
 #include "files/FileReader.h"
 #include "text_view/BackgroundRelease.h"
@@ -224,6 +225,10 @@ void FileLoad::decode(std::stop_token stop)
 {
     const QByteArray &bytes = m_result.bytes;
     const bool wholeOnly = m_encoding.kind() == TextEncoding::Kind::ISO2022JP;
+    // UTF-8 and ASCII decode each ASCII byte to itself: a slice of ASCII bytes alone is its own
+    // text, with nothing to decode.
+    const bool asciiIsItself = m_encoding.kind() == TextEncoding::Kind::UTF8 ||
+                               m_encoding.kind() == TextEncoding::Kind::ASCII;
     QString slice;
     qsizetype units = 0;
     qsizetype from = 0;
@@ -236,10 +241,17 @@ void FileLoad::decode(std::stop_token stop)
             if (lineFeed)
                 to = static_cast<const char *>(lineFeed) - data + 1;
         }
-        SliceBuffer buffer(slice);
-        m_encoding.decode(std::string_view(bytes.constData() + from, size_t(to - from)), buffer);
-        appendDecoded(slice, from, to);
-        units += slice.size();
+        if (asciiIsItself &&
+            ByteCounts::beyondAscii(bytes.constData() + from, std::size_t(to - from)) == 0) {
+            m_text.appendAscii(bytes, from, to - from);
+            units += to - from;
+        } else {
+            SliceBuffer buffer(slice);
+            m_encoding.decode(std::string_view(bytes.constData() + from, size_t(to - from)),
+                              buffer);
+            appendDecoded(slice, from, to);
+            units += slice.size();
+        }
         m_result.sliceEnds.push_back({units, to});
         from = to;
         if (from < bytes.size() && escapePressed()) {

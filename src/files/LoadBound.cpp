@@ -1,8 +1,10 @@
 #include "files/LoadBound.h"
 
+#include "encoding/ByteCounts.h"
 #include "files/SystemMemory.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace Tandor {
 
@@ -37,6 +39,12 @@ qsizetype LoadBound::fittingEnd(const QByteArray &bytes, qsizetype from, qint64 
 
 void LineEndCount::add(const char *data, qsizetype size)
 {
+    if (!m_afterCarriageReturn && !std::memchr(data, '\r', std::size_t(size))) {
+        // No CR, as in most texts: every LF ends a line.
+        m_ends += qint64(ByteCounts::countOf(data, std::size_t(size), '\n'));
+        m_beyondAscii += qint64(ByteCounts::beyondAscii(data, std::size_t(size)));
+        return;
+    }
     for (qsizetype i = 0; i < size; ++i) {
         const char c = data[i];
         m_beyondAscii += uchar(c) >= 0x80;

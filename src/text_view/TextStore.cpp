@@ -1,8 +1,11 @@
 #include "text_view/TextStore.h"
 
+#include "encoding/ByteCounts.h"
+
 #include <QtGlobal>
 
 #include <algorithm>
+#include <cstring>
 
 namespace Tandor {
 
@@ -63,9 +66,34 @@ bool isAscii(QStringView text)
     return all < 0x80;
 }
 
+// The first `unit` in [from, end), or end.
+template<typename Unit> const Unit *findUnit(const Unit *from, const Unit *end, Unit unit)
+{
+    if constexpr (sizeof(Unit) == 1) {
+        const void *found = std::memchr(from, unit, std::size_t(end - from));
+        return found ? static_cast<const Unit *>(found) : end;
+    } else {
+        return std::find(from, end, unit);
+    }
+}
+
 // Offsets just past each line ending in units[0..n).
 template<typename Unit> std::vector<uint16_t> lineStartsOf(const Unit *units, qsizetype n)
 {
+    const Unit *end = units + n;
+    if (findUnit(units, end, Unit('\r')) == end) {
+        // No CR, as in most texts: the line endings are the LFs, which the library's searches
+        // find many units at a time.
+        std::vector<uint16_t> starts;
+        if constexpr (sizeof(Unit) == 1)
+            starts.reserve(ByteCounts::countOf(units, std::size_t(n), '\n'));
+        else
+            starts.reserve(std::size_t(std::count(units, end, Unit('\n'))));
+        for (const Unit *lf = findUnit(units, end, Unit('\n')); lf != end;
+             lf = findUnit(lf + 1, end, Unit('\n')))
+            starts.push_back(uint16_t(lf - units + 1));
+        return starts;
+    }
     auto endsLine = [units, n](qsizetype k) {
         return units[k] == '\n' || (units[k] == '\r' && (k + 1 == n || units[k + 1] != '\n'));
     };

@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+#include <vector>
+
 #include <atomic>
 #include <csignal>
 #include <thread>
@@ -89,11 +93,50 @@ TEST(DescriptorReader, APipeWithinTheBoundIsReadWhole)
 
 // Line ends as the pane counts them, over bytes that come in parts: a CR LF split between two
 // parts is one end.
+// Parts with no CR are counted many bytes at a time; the count is the same.
 TEST(LineEndCount, CountsEachKindOfLineEndOnce)
 {
-    LineEndCount count;
-    const QByteArray parts[] = {"a\nb\r", "\nc\rd\r", "\r\n", "e"};
-    for (const QByteArray &part : parts)
-        count.add(part.constData(), part.size());
-    EXPECT_EQ(count.lines(), 5);
+    struct Case
+    {
+        std::vector<QByteArray> parts;
+        qint64 lines;
+        qint64 beyondAscii;
+    };
+    const Case cases[] = {
+        {{"a\nb\r", "\nc\rd\r", "\r\n", "e"}, 5, 0},
+        {{"a\xC3\xA9\n", "b\r", "\n\xE2", "\n\n", "c"}, 4, 3},
+        {{"no line end", "", "\xFF"}, 0, 1},
+        {{"\r", "\n", "\n", "x\r\n"}, 3, 0},
+    };
+    for (const Case &c : cases) {
+        LineEndCount count;
+        for (const QByteArray &part : c.parts)
+            count.add(part.constData(), part.size());
+        EXPECT_EQ(count.lines(), c.lines) << c.parts.front().constData();
+        EXPECT_EQ(count.beyondAscii(), c.beyondAscii) << c.parts.front().constData();
+    }
+    // Long parts, where the words are counted, against a byte-by-byte count; bytes next to LF and
+    // 0x80 in value, so that a borrow between bytes would show.
+    std::mt19937 rng(5);
+    const char alphabet[] = {'a', '\n', '\x0B', '\x09', '\x8A', '\x80', '\x7F', '\0', '\r'};
+    for (int round = 0; round < 200; ++round) {
+        QByteArray text;
+        const int length = int(rng() % 300);
+        for (int k = 0; k < length; ++k)
+            text += alphabet[rng() % (round % 2 ? 9 : 8)];
+        qint64 ends = 0;
+        qint64 beyond = 0;
+        for (qsizetype k = 0; k < text.size(); ++k) {
+            beyond += uchar(text[k]) >= 0x80;
+            ends += text[k] == '\r' || (text[k] == '\n' && (k == 0 || text[k - 1] != '\r'));
+        }
+        LineEndCount count;
+        for (qsizetype from = 0; from < text.size();) {
+            const qsizetype part = std::min<qsizetype>(text.size() - from, rng() % 64);
+            count.add(text.constData() + from, part);
+            from += part;
+        }
+        EXPECT_EQ(count.lines(), ends) << round;
+        EXPECT_EQ(count.beyondAscii(), beyond) << round;
+    }
 }

@@ -11,8 +11,8 @@ allowed() {
     encoding) echo "encoding" ;;
     cli) echo "cli engine" ;;
     widgets) echo "widgets" ;;
-    files) echo "files" ;;
-    text_view) echo "text_view" ;;
+    files) echo "files encoding" ;;
+    text_view) echo "text_view encoding" ;;
     compare_window) echo "compare_window text_view widgets files engine encoding" ;;
     aux_windows) echo "aux_windows widgets" ;;
     app) echo "app compare_window text_view aux_windows widgets files engine encoding" ;;
