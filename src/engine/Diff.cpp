@@ -23,15 +23,6 @@ int32_t lastIndex(std::size_t size)
     return static_cast<int32_t>(size) - 1;
 }
 
-// Lines between two looks at the run's control in the passes over every line.
-constexpr int32_t kLinesPerPoll = 1 << 16;
-
-void pollEvery(const RunControl *control, int32_t line)
-{
-    if (control && line % kLinesPerPoll == kLinesPerPoll - 1)
-        control->poll();
-}
-
 LineRules caseRules(bool caseSense)
 {
     LineRules rules;

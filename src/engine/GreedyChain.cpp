@@ -9,15 +9,6 @@ namespace Tandor::KestDiff {
 
 namespace {
 
-// Lines between two looks at the run's control.
-constexpr std::size_t kLinesPerPoll = std::size_t{1} << 16;
-
-void pollEvery(const RunControl *control, std::size_t line)
-{
-    if (control && line % kLinesPerPoll == kLinesPerPoll - 1)
-        control->poll();
-}
-
 // Equal ids matched from both ends of a[aFrom..aTo) and b[bFrom..bTo), without crossing.
 int64_t endsMatched(std::span<const int32_t> a, std::span<const int32_t> b, int32_t aFrom,
                     int32_t aTo, int32_t bFrom, int32_t bTo)

@@ -6,19 +6,6 @@
 
 namespace Tandor::KestDiff {
 
-namespace {
-
-// Entries of the passes over the ids between two looks at the run's control.
-constexpr std::size_t kIdsPerPoll = std::size_t{1} << 16;
-
-void pollEvery(const RunControl *control, std::size_t entry)
-{
-    if (control && entry % kIdsPerPoll == kIdsPerPoll - 1)
-        control->poll();
-}
-
-} // namespace
-
 // A's kept lines can be cut before line k exactly when every id before k has its last
 // occurrence in B before the first occurrence in B of every id from k on. Every kept line of B
 // has its id somewhere in A, so B's lines then fall on the two sides of that first occurrence.

@@ -13,19 +13,11 @@ namespace {
 // Lines hashed between two looks at the run's control: the first lines touch the table's pages
 // for the first time, which on some machines costs more than the hashing.
 constexpr int32_t kLinesPerPoll = 1 << 13;
-// Entries of the passes over the ids between two looks.
-constexpr std::size_t kIdsPerPoll = std::size_t{1} << 16;
 
 void countLines(RunControl *control, int32_t lines)
 {
     if (control)
         control->addRowsDone(lines);
-}
-
-void pollEvery(RunControl *control, std::size_t entry)
-{
-    if (control && entry % kIdsPerPoll == kIdsPerPoll - 1)
-        control->poll();
 }
 
 // Hashes the lines first..last in turn, a few lines ahead of the one handed out, and prefetches

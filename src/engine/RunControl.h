@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <stop_token>
@@ -55,5 +56,17 @@ private:
     std::atomic<int64_t> m_rowsDone{0};
     std::atomic<int64_t> m_rowsToDo{0};
 };
+
+// Steps of a pass over every line or id between two looks at the run's control: well under a
+// millisecond.
+inline constexpr std::size_t kPassStepsPerPoll = std::size_t{1} << 16;
+
+// Looks at `control`, when there is one, at every kPassStepsPerPoll-th step of a pass
+// (RunStopped).
+inline void pollEvery(const RunControl *control, std::size_t step)
+{
+    if (control && step % kPassStepsPerPoll == kPassStepsPerPoll - 1)
+        control->poll();
+}
 
 } // namespace Tandor::KestDiff
