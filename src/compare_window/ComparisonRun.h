@@ -55,7 +55,7 @@ public:
 
     // How far the engine is, in rows (see KestDiff::RunControl); readable at any time.
     int64_t rowsDone() const { return m_control.rowsDone(); }
-    int64_t rowsToDo() const { return m_control.rowsToDo(); }
+    int64_t rowsExpected() const { return m_control.rowsExpected(); }
 
 private:
     void work();

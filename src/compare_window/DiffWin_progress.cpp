@@ -67,8 +67,8 @@ void DiffWin::releaseHold()
 }
 
 // Called as a comparison goes to the background or texts start coming, and then every progress
-// step while either goes on: the comparison shows the engine's rows done out of rows to do, the
-// coming texts a bar that only says work goes on.
+// step while either goes on: the comparison shows the engine's rows done out of the rows it
+// expects, the coming texts a bar that only says work goes on.
 void DiffWin::showProgress()
 {
     if (!m_run && m_holds == 0) {
@@ -82,7 +82,9 @@ void DiffWin::showProgress()
         return;
     if (m_run) {
         const int64_t done = m_run->rowsDone();
-        const int64_t toDo = m_run->rowsToDo();
+        // Against the rows the run is expected to take, so that the bar does not fall back as
+        // each of the engine's passes counts its rows.
+        const int64_t toDo = m_run->rowsExpected();
         m_progressBar->setRange(0, progressRange);
         m_progressBar->setValue(toDo > 0 ? static_cast<int>(done * progressRange / toDo) : 0);
         m_progressBar->setToolTip(

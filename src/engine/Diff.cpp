@@ -129,8 +129,14 @@ std::vector<int32_t> Diff::getLongestCommonSubsequences()
         stripCommonEnds<Compare>(a, b, m_control, start, aEnd, bEnd);
     });
 
-    if (m_control)
-        m_control->start(std::max(aEnd - start + 1, 0) + std::max(bEnd - start + 1, 0));
+    if (m_control) {
+        const int64_t middleA = std::max(aEnd - start + 1, 0);
+        const int64_t hashed = middleA + std::max(bEnd - start + 1, 0);
+        m_control->start(hashed);
+        // The matching takes about three rows a line of A on the bit rows (a forward pass over two
+        // levels of kept rows, and the walk back), one on the threshold method.
+        m_control->expectRows(hashed + 3 * middleA);
+    }
     const MiddleSection middle(a, b, start, aEnd, bEnd, m_rules, m_unit, m_control);
     m_stats = MatchStats{};
     m_stats.middleA = middle.middleA();

@@ -8,6 +8,7 @@ void RunControl::start(int64_t rowsToDo)
 {
     m_rowsDone.store(0, std::memory_order_relaxed);
     m_rowsToDo.store(rowsToDo, std::memory_order_relaxed);
+    m_rowsExpected.store(0, std::memory_order_relaxed);
     poll();
 }
 
@@ -39,6 +40,7 @@ void RunControl::finish()
     const int64_t total = toDo > done ? toDo : done;
     m_rowsToDo.store(total, std::memory_order_relaxed);
     m_rowsDone.store(total, std::memory_order_relaxed);
+    m_rowsExpected.store(total, std::memory_order_relaxed);
 }
 
 } // namespace Tandor::KestDiff

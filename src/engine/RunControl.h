@@ -39,10 +39,21 @@ public:
     bool stopRequested() const { return m_stop.stop_requested(); }
     int64_t rowsDone() const { return m_rowsDone.load(std::memory_order_relaxed); }
     int64_t rowsToDo() const { return m_rowsToDo.load(std::memory_order_relaxed); }
+    // The rows the whole run is expected to take: the rows to do, or more while the passes ahead
+    // have not counted theirs yet (an estimate made as the run starts). A share done read against
+    // it does not fall back each time a pass counts its rows, as one read against rowsToDo does.
+    int64_t rowsExpected() const
+    {
+        const int64_t expected = m_rowsExpected.load(std::memory_order_relaxed);
+        const int64_t toDo = rowsToDo();
+        return expected > toDo ? expected : toDo;
+    }
 
     // Engine side. Starts the count of a run from nothing.
     void start(int64_t rowsToDo);
     void addRowsToDo(int64_t rows);
+    // The estimate of the whole run's rows (rowsExpected).
+    void expectRows(int64_t rows) { m_rowsExpected.store(rows, std::memory_order_relaxed); }
     // Counts rows done, then throws RunStopped when the stop token asks to stop.
     void addRowsDone(int64_t rows);
     // Throws RunStopped when the stop token asks to stop.
@@ -55,6 +66,7 @@ private:
     Counted m_counted;
     std::atomic<int64_t> m_rowsDone{0};
     std::atomic<int64_t> m_rowsToDo{0};
+    std::atomic<int64_t> m_rowsExpected{0};
 };
 
 // Steps of a pass over every line or id between two looks at the run's control: well under a

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <random>
 #include <string>
@@ -46,7 +47,42 @@ TEST(RunControl, ProgressReachesTheTotalOnEveryPath)
             EXPECT_EQ(diff.Calculate(), expected);
             EXPECT_GT(control.rowsToDo(), 0);
             EXPECT_EQ(control.rowsDone(), control.rowsToDo());
+            EXPECT_EQ(control.rowsExpected(), control.rowsToDo());
         }
+    }
+}
+
+// Read against the rows expected, the share done only rises as the hashing, the matching and the
+// walk back count their rows in turn, where read against the rows to do it falls back when each
+// pass starts.
+TEST(RunControl, ShareOfTheRowsExpectedOnlyRises)
+{
+    Lines a = fewTexts(3, 20000);
+    Lines b = a;
+    for (std::size_t i = 0; i < b.size(); i += 97)
+        b[i] = "changed " + std::to_string(i);
+    for (const MatchPath path : {MatchPath::Thresholds, MatchPath::BitRows}) {
+        SCOPED_TRACE(int(path));
+        RunControl control;
+        double expectedShare = 0;
+        double toDoShare = 0;
+        double fallBack = 0;
+        double toDoFallBack = 0;
+        control.setCounted([&](const RunControl &counted) {
+            const double share = double(counted.rowsDone()) / double(counted.rowsExpected());
+            fallBack = std::max(fallBack, expectedShare - share);
+            expectedShare = share;
+            const double plain = double(counted.rowsDone()) / double(counted.rowsToDo());
+            toDoFallBack = std::max(toDoFallBack, toDoShare - plain);
+            toDoShare = plain;
+        });
+        Tandor::KestDiff::Diff diff(a, b, true, &control);
+        diff.setMatchPath(path);
+        diff.setRowBudget(std::size_t{1} << 30);
+        diff.Calculate();
+        EXPECT_EQ(fallBack, 0.0);
+        EXPECT_GT(toDoFallBack, 0.1);
+        EXPECT_EQ(control.rowsExpected(), control.rowsDone());
     }
 }
 
