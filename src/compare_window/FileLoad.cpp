@@ -105,8 +105,7 @@ FileLoad::FileLoad(QByteArray bytes, TextEncoding encoding)
 {
 }
 
-// What a load that is dropped leaves (its bytes, its text so far) is freed in the background. The
-// result's text may have been moved out, so only its chunks are counted.
+// What a load that is dropped leaves (its bytes, its text so far) is freed in the background.
 FileLoad::~FileLoad()
 {
     m_thread.request_stop();
@@ -114,7 +113,7 @@ FileLoad::~FileLoad()
         m_thread.join();
     if (m_result.bytes.size() >= backgroundReleaseSize)
         releaseInBackground(std::move(m_result.bytes));
-    if (m_result.text.chunkCount() * m_result.text.maxChunkUnits() >= backgroundReleaseSize)
+    if (m_result.text.length() >= backgroundReleaseSize)
         releaseInBackground(std::move(m_result.text));
     releaseInBackground(std::move(m_text));
 }

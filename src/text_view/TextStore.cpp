@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace Tandor {
 
@@ -115,6 +116,25 @@ template<typename Unit> std::vector<uint16_t> lineStartsOf(const Unit *units, qs
 TextStore::TextStore(qsizetype maxChunkUnits)
     : m_maxChunkUnits(std::clamp<qsizetype>(maxChunkUnits, 4, 65535))
 {
+}
+
+TextStore::TextStore(TextStore &&other) noexcept
+    : m_maxChunkUnits(other.m_maxChunkUnits)
+    , m_chunks(std::exchange(other.m_chunks, {}))
+    , m_unitsBefore(std::exchange(other.m_unitsBefore, {0}))
+    , m_breaksBefore(std::exchange(other.m_breaksBefore, {0}))
+{
+}
+
+TextStore &TextStore::operator=(TextStore &&other) noexcept
+{
+    if (this != &other) {
+        m_maxChunkUnits = other.m_maxChunkUnits;
+        m_chunks = std::exchange(other.m_chunks, {});
+        m_unitsBefore = std::exchange(other.m_unitsBefore, {0});
+        m_breaksBefore = std::exchange(other.m_breaksBefore, {0});
+    }
+    return *this;
 }
 
 TextStore::TextStore(QStringView text, qsizetype maxChunkUnits)

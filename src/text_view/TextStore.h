@@ -76,6 +76,11 @@ public:
     static constexpr qsizetype defaultChunkUnits = 16384;
     explicit TextStore(qsizetype maxChunkUnits = defaultChunkUnits);
     explicit TextStore(QStringView text, qsizetype maxChunkUnits = defaultChunkUnits);
+    TextStore(const TextStore &) = default;
+    TextStore &operator=(const TextStore &) = default;
+    // A store moved from is the empty text.
+    TextStore(TextStore &&other) noexcept;
+    TextStore &operator=(TextStore &&other) noexcept;
 
     // Builds a store from a text that arrives in pieces (a file decoded slice by slice), on any
     // thread; the pieces may part a CR from its LF or a surrogate pair.

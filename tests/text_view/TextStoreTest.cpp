@@ -253,6 +253,25 @@ TEST(TextStore, ACopySharesItsChunksAndStaysAsItWas)
     EXPECT_GE(shared, snapshot.chunkCount() - 3);
 }
 
+// A store moved from, by construction or assignment, is the empty text and can be edited.
+TEST(TextStore, AStoreMovedFromIsTheEmptyText)
+{
+    const QString text = QString("line\r\n").repeated(100);
+    TextStore store(text, 64);
+    TextStore taken(std::move(store));
+    TextStore assigned;
+    assigned = std::move(taken);
+    EXPECT_EQ(assigned.toString(), text);
+    for (TextStore *left : {&store, &taken}) {
+        EXPECT_EQ(left->length(), 0);
+        EXPECT_EQ(left->lineCount(), 1);
+        EXPECT_EQ(left->chunkCount(), 0);
+        left->replace(0, 0, u"new\n");
+        EXPECT_EQ(left->toString(), QString("new\n"));
+        EXPECT_EQ(left->lineCount(), 2);
+    }
+}
+
 TEST(TextStore, ATextOfByteViewsSharesTheBytesThroughCopiesAndEdits)
 {
     const QByteArray bytes = QByteArray("line\r\n").repeated(500);
