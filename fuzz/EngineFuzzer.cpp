@@ -2,7 +2,8 @@
 // of records that keeps the record invariants, pairs the lines outside the records into a common
 // subsequence of the longest length, and equals the plain reference transcription. The
 // reference costs a map search per pair of equal lines, so inputs with very many such pairs are
-// checked against the engine's other ways of matching instead (all must agree anyway).
+// checked against the engine's other ways of matching instead (all must agree anyway), and so is
+// the middle parted into independent blocks.
 //
 // Input: byte 0 picks the form, byte 1 where the rest splits into text A and text B.
 // Even form: lines end at LF. Odd form: each byte is one line of a small alphabet (2 to 9
@@ -151,6 +152,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size)
         first = false;
         check(diffs == expected,
               useReference ? "result differs from the reference" : "ways of matching disagree");
+        // The middle parted into blocks wherever no pair of equal lines crosses.
+        Tandor::KestDiff::Diff parted(a, b, true);
+        parted.setMatchPath(path);
+        parted.setBlockLines(1 + form % 5);
+        check(parted.Calculate() == expected, "the middle parted into blocks disagrees");
     }
     // The bit rows once more in each narrower width of the row step, rows recomputed, and
     // split between two and three threads (each row cut in parts of a word or more, cut anew
