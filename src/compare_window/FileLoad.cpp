@@ -233,13 +233,8 @@ void FileLoad::decode(std::stop_token stop)
     qsizetype from = 0;
     do {
         qsizetype to = bytes.size();
-        if (!wholeOnly && bytes.size() - from > sliceBytes) {
-            const char *data = bytes.constData();
-            const void *lineFeed = std::memchr(data + from + sliceBytes, '\n',
-                                               size_t(bytes.size() - from - sliceBytes));
-            if (lineFeed)
-                to = static_cast<const char *>(lineFeed) - data + 1;
-        }
+        if (!wholeOnly && bytes.size() - from > sliceBytes)
+            to = sliceEnd(from, asciiIsItself);
         if (asciiIsItself &&
             ByteCounts::beyondAscii(bytes.constData() + from, std::size_t(to - from)) == 0) {
             m_text.appendAscii(bytes, from, to - from);
@@ -262,6 +257,27 @@ void FileLoad::decode(std::stop_token stop)
             m_result.cutShort = true;
         }
     } while (from < bytes.size() && !stop.stop_requested());
+}
+
+// A slice ends after the first line feed past sliceBytes. In UTF-8 and ASCII any ASCII byte ends
+// a character as a line feed does, so there a line much longer than a slice is cut after an ASCII
+// byte instead: a long line is decoded a slice at a time too, and its ASCII slices are its bytes.
+qsizetype FileLoad::sliceEnd(qsizetype from, bool cutAtAscii) const
+{
+    const QByteArray &bytes = m_result.bytes;
+    const char *data = bytes.constData();
+    const qsizetype least = from + sliceBytes;
+    const qsizetype searched =
+        cutAtAscii ? std::min(bytes.size(), least + 3 * sliceBytes) : bytes.size();
+    if (const void *lineFeed = std::memchr(data + least, '\n', size_t(searched - least)))
+        return static_cast<const char *>(lineFeed) - data + 1;
+    if (!cutAtAscii || searched == bytes.size())
+        return bytes.size();
+    for (qsizetype k = least; k < bytes.size(); ++k) {
+        if (uchar(data[k]) < 0x80)
+            return k + 1;
+    }
+    return bytes.size();
 }
 
 void FileLoad::appendDecoded(QStringView text, qsizetype from, qsizetype to)

@@ -30,12 +30,13 @@ class FileReader;
 // The bytes are decoded in slices that end after a line feed, where no character of the eight
 // encodings can be cut (a line feed is never part of a multi-byte character, and a half
 // character before it is invalid on its own either way), so the text is the decoding of the
-// whole; ISO-2022-JP, whose shifts carry over line ends, is decoded whole. The slices give the
-// places where the text can be cut short with the bytes that make it (sliceEnds). A slice that
-// decodes to its own bytes, all ASCII, goes into the store as a view of them (narrow chunks that
-// share the result's bytes), so the bytes are never changed once decoding starts; in a slice that
-// is not, so are the runs of its lines that are their bytes, so that a character beyond ASCII
-// here and there leaves most of the text a view of the bytes.
+// whole; in UTF-8 and ASCII, where every ASCII byte ends a character so, a line much longer than
+// a slice is cut after an ASCII byte as well. ISO-2022-JP, whose shifts carry over line ends, is
+// decoded whole. The slices give the places where the text can be cut short with the bytes that
+// make it (sliceEnds). A slice that decodes to its own bytes, all ASCII, goes into the store as a
+// view of them (narrow chunks that share the result's bytes), so the bytes are never changed once
+// decoding starts; in a slice that is not, so are the runs of its lines that are their bytes, so
+// that a character beyond ASCII here and there leaves most of the text a view of the bytes.
 //
 // A file of more than a megabyte also gives a preview: its first lines (about 64 KB of them),
 // decoded as soon as they are read, so that the pane can show them while the rest loads.
@@ -100,6 +101,8 @@ private:
     void run(std::stop_token stop);
     void read(std::stop_token stop);
     void decode(std::stop_token stop);
+    // Where the slice of the bytes that starts at `from` ends.
+    qsizetype sliceEnd(qsizetype from, bool cutAtAscii) const;
     // Appends `text`, the decoding of bytes [from, to), to the text: the runs of whole lines
     // that decode to their own bytes, all ASCII, as views of the bytes, the rest as units.
     void appendDecoded(QStringView text, qsizetype from, qsizetype to);

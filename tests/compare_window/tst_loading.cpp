@@ -409,6 +409,10 @@ private Q_SLOTS:
         QTest::newRow("ISO 2022-JP") << 5 << mixed;
         QTest::newRow("CR endings only") << 0 << QByteArray("line\xe6\x97\xa5\r");
         QTest::newRow("one line") << 0 << QByteArray("ab\x01\xe6\x97\xa5");
+        // Cut after ASCII bytes: halves of characters before them, a CR before the LF after them.
+        QTest::newRow("one line, bad bytes")
+            << 0 << QByteArray("ab\xc3 \xe6\x97 \xff\xf0\x9f\x98\x80 c\xe6\x97\xa5\x80\r");
+        QTest::newRow("one line in ASCII") << 7 << QByteArray("ab\x01\xe6\x97\xa5 \x7f\r");
         QTest::newRow("long lines")
             << 0 << QByteArray(70000, 'x') + QByteArray("\x01\r\nshort\r\n");
     }
@@ -423,7 +427,8 @@ private Q_SLOTS:
         load(0, writeFile(dir, QStringLiteral("long.txt"), bytes));
         const auto kinds = {TextEncoding::Kind::UTF8,        TextEncoding::Kind::ShiftJIS,
                             TextEncoding::Kind::MacJapanese, TextEncoding::Kind::EUCJP,
-                            TextEncoding::Kind::JISX0212,    TextEncoding::Kind::ISO2022JP};
+                            TextEncoding::Kind::JISX0212,    TextEncoding::Kind::ISO2022JP,
+                            TextEncoding::Kind::CP932,       TextEncoding::Kind::ASCII};
         const QString whole = QString::fromStdU16String(
             TextEncoding::predefined(kinds.begin()[row])
                 .decode(std::string_view(bytes.constData(), size_t(bytes.size()))));
@@ -475,6 +480,26 @@ private Q_SLOTS:
         // Short runs at the slices' ends are left with their neighbours' units.
         QVERIFY(viewed >= bytes.size() * 99 / 100);
         QVERIFY(viewed < bytes.size());
+    }
+
+    // A line far longer than a slice, in UTF-8, is decoded a slice at a time as well: its ASCII
+    // slices are the kept bytes themselves.
+    void aLongLineIsViewedInSlices()
+    {
+        const QByteArray words = QByteArray("x = 1; ").repeated(100000);
+        const QByteArray bytes = words + "\xc3\xa9" + words;
+        load(0, writeFile(dir, QStringLiteral("line.txt"), bytes));
+        QCOMPARE(win->pane(0)->text(), QString::fromUtf8(bytes));
+        QCOMPARE(win->pane(0)->lineCount(), 1);
+        const QByteArray &kept = win->fileBytes(0);
+        const TextStore &store = win->pane(0)->store();
+        qsizetype viewed = 0;
+        for (qsizetype c = 0; c < store.chunkCount(); ++c) {
+            const char *units = store.chunk(c).narrowUnits();
+            if (units && units >= kept.constData() && units < kept.constData() + kept.size())
+                viewed += store.chunk(c).size();
+        }
+        QVERIFY(viewed >= bytes.size() * 9 / 10);
     }
 
     // The load decodes its text a slice at a time into the pane's store: the same text, and the
