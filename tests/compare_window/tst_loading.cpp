@@ -512,7 +512,8 @@ private Q_SLOTS:
         const QByteArray bytes = unit.repeated(300 * 1024 / unit.size());
         const auto kinds = {TextEncoding::Kind::UTF8,        TextEncoding::Kind::ShiftJIS,
                             TextEncoding::Kind::MacJapanese, TextEncoding::Kind::EUCJP,
-                            TextEncoding::Kind::JISX0212,    TextEncoding::Kind::ISO2022JP};
+                            TextEncoding::Kind::JISX0212,    TextEncoding::Kind::ISO2022JP,
+                            TextEncoding::Kind::CP932,       TextEncoding::Kind::ASCII};
         const TextEncoding encoding = TextEncoding::predefined(kinds.begin()[row]);
         FileLoad load(bytes, encoding);
         QTRY_VERIFY(load.isFinished());
