@@ -67,6 +67,18 @@ private:
             QTest::keyRelease(win->pane(0), Qt::Key_Escape);
     }
 
+    // Units of the store's chunks that view `kept` where they lie.
+    static qsizetype unitsViewedIn(const TextStore &store, const QByteArray &kept)
+    {
+        qsizetype viewed = 0;
+        for (qsizetype c = 0; c < store.chunkCount(); ++c) {
+            const char *units = store.chunk(c).narrowUnits();
+            if (units && units >= kept.constData() && units < kept.constData() + kept.size())
+                viewed += store.chunk(c).size();
+        }
+        return viewed;
+    }
+
     QTemporaryDir temp;
     QDir dir{temp.path()};
     QPointer<DiffWin> win;
@@ -470,13 +482,7 @@ private Q_SLOTS:
                          .decode(std::string_view(bytes.constData(), size_t(bytes.size())))));
         const QByteArray &kept = win->fileBytes(0);
         QCOMPARE(kept, bytes);
-        const TextStore &store = win->pane(0)->store();
-        qsizetype viewed = 0;
-        for (qsizetype c = 0; c < store.chunkCount(); ++c) {
-            const char *units = store.chunk(c).narrowUnits();
-            if (units && units >= kept.constData() && units < kept.constData() + kept.size())
-                viewed += store.chunk(c).size();
-        }
+        const qsizetype viewed = unitsViewedIn(win->pane(0)->store(), kept);
         // Short runs at the slices' ends are left with their neighbours' units.
         QVERIFY(viewed >= bytes.size() * 99 / 100);
         QVERIFY(viewed < bytes.size());
@@ -492,13 +498,7 @@ private Q_SLOTS:
         QCOMPARE(win->pane(0)->text(), QString::fromUtf8(bytes));
         QCOMPARE(win->pane(0)->lineCount(), 1);
         const QByteArray &kept = win->fileBytes(0);
-        const TextStore &store = win->pane(0)->store();
-        qsizetype viewed = 0;
-        for (qsizetype c = 0; c < store.chunkCount(); ++c) {
-            const char *units = store.chunk(c).narrowUnits();
-            if (units && units >= kept.constData() && units < kept.constData() + kept.size())
-                viewed += store.chunk(c).size();
-        }
+        const qsizetype viewed = unitsViewedIn(win->pane(0)->store(), kept);
         QVERIFY(viewed >= bytes.size() * 9 / 10);
     }
 
