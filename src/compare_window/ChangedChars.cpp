@@ -1,7 +1,9 @@
 #include "compare_window/ChangedChars.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -9,9 +11,6 @@ namespace Tandor {
 
 namespace {
 
-// Most edits searched for, and the most cells (edits times the two middles' length) visited.
-constexpr int maxEdits = 500;
-constexpr long long maxCells = 2'000'000;
 // Equal stretches this short between two changes are taken into the change.
 constexpr int shortestKeptEqual = 3;
 
@@ -33,63 +32,168 @@ void append(std::vector<Segment> &script, Op op, int length)
         script.push_back({op, length});
 }
 
-// Myers' greedy forward search for a shortest edit script of a against b, keeping the furthest
-// reaching x of every diagonal after each number of edits, then a walk back through those rows.
-// Returns false, leaving `script` untouched, when more than `budget` edits are needed.
-bool shortestScript(std::u16string_view a, std::u16string_view b, int budget,
-                    std::vector<Segment> &script)
+// Myers' search for a shortest edit script in linear space, as GNU diff runs it without its
+// heuristics: the furthest reaching paths from both corners meet on a "middle snake", which lies
+// on a shortest path; each half is then searched the same way. Units of a that the script deletes
+// and units of b that it inserts are flagged. Every unit compared and every diagonal visited is a
+// step of the work, and the search gives up when the work is spent.
+class EditSearch
 {
-    const int n = static_cast<int>(a.size());
-    const int m = static_cast<int>(b.size());
-    const int offset = budget + 1;
-    std::vector<int> v(static_cast<size_t>(2 * budget + 3), 0);
-    // rows[d] holds v[k] for k in [-d, d] after the search with d edits.
-    std::vector<std::vector<int>> rows;
-    int edits = -1;
-    for (int d = 0; d <= budget && edits < 0; ++d) {
-        for (int k = -d; k <= d; k += 2) {
-            const bool down = k == -d || (k != d && v[offset + k - 1] < v[offset + k + 1]);
-            int x = down ? v[offset + k + 1] : v[offset + k - 1] + 1;
-            int y = x - k;
-            while (x < n && y < m && a[static_cast<size_t>(x)] == b[static_cast<size_t>(y)]) {
+public:
+    EditSearch(std::u16string_view a, std::u16string_view b, long long work)
+        : m_a(a)
+        , m_b(b)
+        , m_work(work)
+        , m_offset(static_cast<int>(b.size()) + 1)
+        , m_forward(a.size() + b.size() + 3)
+        , m_backward(a.size() + b.size() + 3)
+        , m_deleted(a.size(), 0)
+        , m_inserted(b.size(), 0)
+    {
+    }
+
+    // The script from the flags, or false when the work ran out.
+    bool run(std::vector<Segment> &script)
+    {
+        if (!compare(0, static_cast<int>(m_a.size()), 0, static_cast<int>(m_b.size())))
+            return false;
+        size_t x = 0;
+        size_t y = 0;
+        while (x < m_a.size() || y < m_b.size()) {
+            if (x < m_a.size() && m_deleted[x]) {
+                append(script, Op::Delete, 1);
+                ++x;
+            } else if (y < m_b.size() && m_inserted[y]) {
+                append(script, Op::Insert, 1);
+                ++y;
+            } else {
+                append(script, Op::Equal, 1);
                 ++x;
                 ++y;
             }
-            v[offset + k] = x;
-            if (x >= n && y >= m) {
-                edits = d;
-                break;
-            }
         }
-        if (edits < 0)
-            rows.emplace_back(v.begin() + offset - d, v.begin() + offset + d + 1);
+        return true;
     }
-    if (edits < 0)
-        return false;
 
-    // Walk back from (n, m): each edit is preceded by the equal run (snake) that follows it.
-    std::vector<Segment> reversed;
-    int x = n;
-    int y = m;
-    for (int d = edits; d > 0; --d) {
-        const std::vector<int> &before = rows[static_cast<size_t>(d - 1)];
-        const auto at = [&](int k) { return before[static_cast<size_t>(k + d - 1)]; };
-        const int k = x - y;
-        const bool down = k == -d || (k != d && at(k - 1) < at(k + 1));
-        const int prevK = down ? k + 1 : k - 1;
-        const int prevX = at(prevK);
-        const int prevY = prevX - prevK;
-        const int snakeX = down ? prevX : prevX + 1;
-        reversed.push_back({Op::Equal, x - snakeX});
-        reversed.push_back({down ? Op::Insert : Op::Delete, 1});
-        x = prevX;
-        y = prevY;
+private:
+    bool same(int x, int y) const
+    {
+        return m_a[static_cast<size_t>(x)] == m_b[static_cast<size_t>(y)];
     }
-    reversed.push_back({Op::Equal, x});
-    for (auto it = reversed.rbegin(); it != reversed.rend(); ++it)
-        append(script, it->op, it->length);
-    return true;
-}
+    int &forward(int diagonal) { return m_forward[static_cast<size_t>(diagonal + m_offset)]; }
+    int &backward(int diagonal) { return m_backward[static_cast<size_t>(diagonal + m_offset)]; }
+
+    bool compare(int xoff, int xlim, int yoff, int ylim)
+    {
+        const int start = xoff;
+        while (xoff < xlim && yoff < ylim && same(xoff, yoff)) {
+            ++xoff;
+            ++yoff;
+        }
+        const int end = xlim;
+        while (xoff < xlim && yoff < ylim && same(xlim - 1, ylim - 1)) {
+            --xlim;
+            --ylim;
+        }
+        m_work -= (xoff - start) + (end - xlim);
+        if (m_work < 0)
+            return false;
+        if (xoff == xlim) {
+            std::fill(m_inserted.begin() + yoff, m_inserted.begin() + ylim, 1);
+            return true;
+        }
+        if (yoff == ylim) {
+            std::fill(m_deleted.begin() + xoff, m_deleted.begin() + xlim, 1);
+            return true;
+        }
+        int xmid = 0;
+        int ymid = 0;
+        return middleSnake(xoff, xlim, yoff, ylim, xmid, ymid) && compare(xoff, xmid, yoff, ymid) &&
+               compare(xmid, xlim, ymid, ylim);
+    }
+
+    // Diagonals are x - y. Prerequisites: both ranges are non-empty, and their first units and
+    // their last units differ.
+    bool middleSnake(int xoff, int xlim, int yoff, int ylim, int &xmid, int &ymid)
+    {
+        const int dmin = xoff - ylim;
+        const int dmax = xlim - yoff;
+        const int fmid = xoff - yoff;
+        const int bmid = xlim - ylim;
+        int fmin = fmid;
+        int fmax = fmid;
+        int bmin = bmid;
+        int bmax = bmid;
+        const bool odd = ((fmid - bmid) & 1) != 0;
+        forward(fmid) = xoff;
+        backward(bmid) = xlim;
+        for (;;) {
+            if (fmin > dmin)
+                forward(--fmin - 1) = -1;
+            else
+                ++fmin;
+            if (fmax < dmax)
+                forward(++fmax + 1) = -1;
+            else
+                --fmax;
+            for (int d = fmax; d >= fmin; d -= 2) {
+                const int low = forward(d - 1);
+                const int high = forward(d + 1);
+                const int x0 = low < high ? high : low + 1;
+                int x = x0;
+                int y = x0 - d;
+                while (x < xlim && y < ylim && same(x, y)) {
+                    ++x;
+                    ++y;
+                }
+                m_work -= x - x0 + 1;
+                forward(d) = x;
+                if (odd && bmin <= d && d <= bmax && backward(d) <= x) {
+                    xmid = x;
+                    ymid = y;
+                    return true;
+                }
+            }
+            if (bmin > dmin)
+                backward(--bmin - 1) = INT_MAX;
+            else
+                ++bmin;
+            if (bmax < dmax)
+                backward(++bmax + 1) = INT_MAX;
+            else
+                --bmax;
+            for (int d = bmax; d >= bmin; d -= 2) {
+                const int low = backward(d - 1);
+                const int high = backward(d + 1);
+                const int x0 = low < high ? low : high - 1;
+                int x = x0;
+                int y = x0 - d;
+                while (xoff < x && yoff < y && same(x - 1, y - 1)) {
+                    --x;
+                    --y;
+                }
+                m_work -= x0 - x + 1;
+                backward(d) = x;
+                if (!odd && fmin <= d && d <= fmax && x <= forward(d)) {
+                    xmid = x;
+                    ymid = y;
+                    return true;
+                }
+            }
+            if (m_work < 0)
+                return false;
+        }
+    }
+
+    std::u16string_view m_a;
+    std::u16string_view m_b;
+    long long m_work;
+    int m_offset;
+    std::vector<int> m_forward;
+    std::vector<int> m_backward;
+    std::vector<uint8_t> m_deleted;
+    std::vector<uint8_t> m_inserted;
+};
 
 // Takes equal stretches shorter than shortestKeptEqual that stand between two changes into the
 // change around them.
@@ -150,42 +254,18 @@ void addSpan(std::vector<CharSpan> &spans, std::u16string_view line, int start, 
 
 } // namespace
 
-ChangedChars findChangedChars(std::u16string_view a, std::u16string_view b)
+namespace {
+
+ChangedChars plainChangedChars(std::u16string_view a, std::u16string_view b, long long work)
 {
     ChangedChars changed;
-    const int n = static_cast<int>(a.size());
-    const int m = static_cast<int>(b.size());
-    if (n > changedCharsLineLimit || m > changedCharsLineLimit) {
-        addSpan(changed.a, a, 0, n);
-        addSpan(changed.b, b, 0, m);
+    std::vector<Segment> script;
+    if (!EditSearch(a, b, work).run(script)) {
+        changed.complete = false;
         return changed;
     }
-
-    int prefix = 0;
-    while (prefix < n && prefix < m &&
-           a[static_cast<size_t>(prefix)] == b[static_cast<size_t>(prefix)])
-        ++prefix;
-    int suffix = 0;
-    while (suffix < n - prefix && suffix < m - prefix &&
-           a[static_cast<size_t>(n - 1 - suffix)] == b[static_cast<size_t>(m - 1 - suffix)])
-        ++suffix;
-    const std::u16string_view middleA =
-        a.substr(static_cast<size_t>(prefix), static_cast<size_t>(n - prefix - suffix));
-    const std::u16string_view middleB =
-        b.substr(static_cast<size_t>(prefix), static_cast<size_t>(m - prefix - suffix));
-
-    std::vector<Segment> script;
-    const long long cells = static_cast<long long>(middleA.size() + middleB.size());
-    const int budget =
-        static_cast<int>(std::min<long long>(maxEdits, maxCells / std::max(cells, 1LL)));
-    if (middleA.empty() || middleB.empty() || !shortestScript(middleA, middleB, budget, script)) {
-        script.clear();
-        append(script, Op::Delete, static_cast<int>(middleA.size()));
-        append(script, Op::Insert, static_cast<int>(middleB.size()));
-    }
-
-    int x = prefix;
-    int y = prefix;
+    int x = 0;
+    int y = 0;
     for (const Segment &s : joinShortEquals(script)) {
         switch (s.op) {
         case Op::Equal:
@@ -204,8 +284,6 @@ ChangedChars findChangedChars(std::u16string_view a, std::u16string_view b)
     }
     return changed;
 }
-
-namespace {
 
 // A line's key under the rules as UTF-16 units, with where each unit comes from.
 std::u16string keyOf(std::u16string_view line, const KestDiff::LineRules &rules,
@@ -238,16 +316,21 @@ std::vector<CharSpan> inLine(const std::vector<CharSpan> &inKey,
 } // namespace
 
 ChangedChars findChangedChars(std::u16string_view a, std::u16string_view b,
-                              const KestDiff::LineRules &rules)
+                              const KestDiff::LineRules &rules, long long work)
 {
     if (!rules.changesKeys())
-        return findChangedChars(a, b);
+        return plainChangedChars(a, b, work);
     std::vector<KestDiff::KeySource> sourcesA;
     std::vector<KestDiff::KeySource> sourcesB;
     const std::u16string keyA = keyOf(a, rules, sourcesA);
     const std::u16string keyB = keyOf(b, rules, sourcesB);
-    const ChangedChars inKeys = findChangedChars(keyA, keyB);
-    return {inLine(inKeys.a, sourcesA), inLine(inKeys.b, sourcesB)};
+    const ChangedChars inKeys = plainChangedChars(keyA, keyB, work);
+    return {inLine(inKeys.a, sourcesA), inLine(inKeys.b, sourcesB), inKeys.complete};
+}
+
+ChangedChars findChangedChars(std::u16string_view a, std::u16string_view b)
+{
+    return plainChangedChars(a, b, changedCharsQuickWork);
 }
 
 } // namespace Tandor

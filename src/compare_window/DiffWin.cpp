@@ -214,6 +214,10 @@ void DiffWin::createControls()
     m_strip->setPanes(m_panes[0], m_panes[1]);
     connect(m_strip, &ConnectorStrip::wheelTurned, this, &DiffWin::scrollBothPanes);
     m_paneMarks = new PaneMarks(m_panes[0], m_panes[1], this);
+    connect(m_paneMarks, &PaneMarks::runsFound, this, [this] {
+        if (m_columnsAwaited)
+            showFirstChangedCharacters();
+    });
     connect(this, &DiffWin::currentDifferenceChanged, this, &DiffWin::showCurrentDifference);
 
     m_navigationFrame = new FilledRect(white, black, m_background);

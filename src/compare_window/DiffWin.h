@@ -268,6 +268,7 @@ private:
     // Navigation: where Next and Prev step from (DiffWin_navigation.cpp).
     void followScrolling();
     void moveToDifference(int index);
+    void showFirstChangedCharacters();
     void setNavigationPlace(std::optional<int> place);
     void forgetPlaceIfScrolled();
     // Starts the comparison of the texts; true when it is done and applied already.
@@ -326,6 +327,9 @@ private:
     // Set while the buttons move the panes, so that their own scrolling is not taken for the
     // user's.
     bool m_navigating = false;
+    // The current difference's changed characters were being searched when the buttons moved to
+    // it: the panes scroll sideways to them once they are found.
+    bool m_columnsAwaited = false;
     // m_navigationPlace when it is a difference, else -1.
     int m_currentDifference = -1;
     bool m_textsChanged = false;

@@ -1,5 +1,6 @@
 #include "compare_window/DiffWin.h"
 
+#include "compare_window/PaneMarks.h"
 #include "compare_window/TextPane.h"
 
 #include <QScrollBar>
@@ -71,6 +72,27 @@ void DiffWin::moveToDifference(int index)
     m_panes[1]->setTopLine(m_blockStartsB[i] - context);
     m_navigating = false;
     setNavigationPlace(index);
+    showFirstChangedCharacters();
+}
+
+// Scrolls each pane sideways, where needed, to the first changed character of the current
+// difference's first line; when the characters are still being searched, once they are found.
+void DiffWin::showFirstChangedCharacters()
+{
+    const int index = m_currentDifference;
+    m_columnsAwaited = false;
+    if (index < 0 || m_resultOutOfDate)
+        return;
+    const std::optional<std::array<int, 2>> columns = m_paneMarks->firstChangedColumns(index);
+    m_columnsAwaited = !columns;
+    if (!columns)
+        return;
+    const size_t i = static_cast<size_t>(index);
+    const std::array<int, 2> lines{m_blockStartsA[i], m_blockStartsB[i]};
+    for (size_t pane = 0; pane < 2; ++pane) {
+        if ((*columns)[pane] >= 0)
+            m_panes[pane]->ensureColumnVisible(lines[pane], (*columns)[pane]);
+    }
 }
 
 // The difference after the place the buttons left the panes at; after the last one, the last

@@ -19,8 +19,12 @@ const QColor characterTint(255, 196, 60);
 const QColor ruleColour(240, 176, 0);
 const QColor currentFrameColour(204, 112, 0);
 
-// Character marks kept before the cache starts afresh.
+// Character marks kept, and units of their texts, before the cache starts afresh.
 constexpr qsizetype keptPairs = 4096;
+constexpr qsizetype keptUnits = 4 * 1024 * 1024;
+// Lines longer than this are never copied out of the store on the user-interface thread: their
+// pairs are searched in the background.
+constexpr int quickLineLength = 16384;
 
 // One side of a difference: its first line (or the line before which the other side's lines
 // stand) and its number of lines.
@@ -37,6 +41,25 @@ Side sideOf(const Difference &d, size_t pane)
     return {d.AddedStart(), d.AddedEnd() >= 0 ? d.AddedEnd() - d.AddedStart() + 1 : 0};
 }
 
+// Units at the start of line `lineA` of a and line `lineB` of b that the two have in common,
+// compared a piece at a time so that no long line is copied whole.
+int commonStart(const TextStore &a, int lineA, const TextStore &b, int lineB)
+{
+    constexpr qsizetype piece = 4096;
+    const qsizetype length = std::min(a.lineLength(lineA), b.lineLength(lineB));
+    const qsizetype startA = a.lineStart(lineA);
+    const qsizetype startB = b.lineStart(lineB);
+    for (qsizetype at = 0; at < length; at += piece) {
+        const qsizetype count = std::min(piece, length - at);
+        const QString pieceA = a.mid(startA + at, count);
+        const QString pieceB = b.mid(startB + at, count);
+        const auto differ = std::mismatch(pieceA.begin(), pieceA.end(), pieceB.begin());
+        if (differ.first != pieceA.end())
+            return static_cast<int>(at + (differ.first - pieceA.begin()));
+    }
+    return static_cast<int>(length);
+}
+
 } // namespace
 
 PaneMarks::PaneMarks(TextPane *left, TextPane *right, QObject *parent)
@@ -50,7 +73,19 @@ PaneMarks::PaneMarks(TextPane *left, TextPane *right, QObject *parent)
         connect(m_panes[i], &TextView::shownLinesChanged, this, [this, i] { followView(i); });
         connect(m_panes[i], &TextView::contentsChanged, &m_afterEdit, qOverload<>(&QTimer::start));
         connect(m_panes[i], &TextView::textReplaced, &m_afterEdit, qOverload<>(&QTimer::start));
+        // The background results are kept by line numbers, which any edit may shift.
+        connect(m_panes[i], &TextView::contentsChanged, &m_search, &ChangedCharsSearch::clear);
+        connect(m_panes[i], &TextView::textReplaced, &m_search, &ChangedCharsSearch::clear);
     }
+    connect(&m_search, &ChangedCharsSearch::found, this, [this] {
+        refresh();
+        Q_EMIT runsFound();
+    });
+}
+
+QString PaneMarks::unmarkedNote()
+{
+    return tr("changed characters not marked");
 }
 
 void PaneMarks::setDifferences(Differences differences)
@@ -83,6 +118,8 @@ void PaneMarks::setLineRules(const KestDiff::LineRules &rules)
         return;
     m_rules = rules;
     m_changedChars.clear();
+    m_cachedUnits = 0;
+    m_search.clear();
 }
 
 void PaneMarks::refresh()
@@ -107,14 +144,57 @@ const ChangedChars &PaneMarks::changedChars(const QString &a, const QString &b)
     auto found = m_changedChars.constFind(key);
     if (found != m_changedChars.constEnd())
         return *found;
-    if (m_changedChars.size() >= keptPairs)
+    if (m_changedChars.size() >= keptPairs || m_cachedUnits >= keptUnits) {
         m_changedChars.clear();
+        m_cachedUnits = 0;
+    }
+    m_cachedUnits += a.size() + b.size();
     return *m_changedChars.insert(
         key, findChangedChars(std::u16string_view(reinterpret_cast<const char16_t *>(a.utf16()),
                                                   static_cast<size_t>(a.size())),
                               std::u16string_view(reinterpret_cast<const char16_t *>(b.utf16()),
                                                   static_cast<size_t>(b.size())),
                               m_rules));
+}
+
+const ChangedChars *PaneMarks::pairRuns(int lineA, int lineB)
+{
+    const TextPane *a = m_panes[0];
+    const TextPane *b = m_panes[1];
+    if (std::max(a->lineLength(lineA), b->lineLength(lineB)) <= quickLineLength) {
+        const ChangedChars &quick = changedChars(a->lineText(lineA), b->lineText(lineB));
+        if (quick.complete)
+            return &quick;
+    }
+    if (const ChangedChars *found = m_search.result({lineA, lineB}))
+        return found;
+    m_search.request({lineA, lineB}, a->store(), b->store(), m_rules);
+    return nullptr;
+}
+
+std::optional<std::array<int, 2>> PaneMarks::firstChangedColumns(int index)
+{
+    if (!m_differences || index < 0 || index >= static_cast<int>(m_differences->size()))
+        return std::array<int, 2>{-1, -1};
+    const Difference &d = (*m_differences)[static_cast<size_t>(index)];
+    const Side a = sideOf(d, 0);
+    const Side b = sideOf(d, 1);
+    std::array<int, 2> columns{a.count > 0 ? 0 : -1, b.count > 0 ? 0 : -1};
+    if (a.count == 0 || b.count == 0 || a.start >= m_panes[0]->lineCount() ||
+        b.start >= m_panes[1]->lineCount())
+        return columns;
+    const ChangedChars *runs = pairRuns(a.start, b.start);
+    if (!runs)
+        return std::nullopt;
+    if (!runs->complete) {
+        const int common = commonStart(m_panes[0]->store(), a.start, m_panes[1]->store(), b.start);
+        return std::array<int, 2>{common, common};
+    }
+    if (!runs->a.empty())
+        columns[0] = runs->a.front().start;
+    if (!runs->b.empty())
+        columns[1] = runs->b.front().start;
+    return columns;
 }
 
 // The differences are in ascending order in both texts, so those that reach the marked lines are
@@ -126,10 +206,12 @@ void PaneMarks::refreshPane(size_t index)
     const QScopedValueRollback<bool> refreshing(m_refreshing, true);
     std::vector<TextPane::LineTint> tints;
     std::vector<TextPane::LineFrame> frames;
+    std::vector<TextPane::LineNote> notes;
     if (!m_differences || (!m_lines && !m_characters)) {
         m_marked[index] = {0, -1};
         pane->setTints({});
         pane->setLineFrames({});
+        pane->setLineNotes({});
         return;
     }
 
@@ -169,23 +251,21 @@ void PaneMarks::refreshPane(size_t index)
             const int partner = otherSide.start + pair;
             if (partner >= other->lineCount())
                 continue;
-            // A very long line is marked whole without copying its text.
-            const int length = pane->lineLength(line);
-            if (std::max(length, other->lineLength(partner)) > changedCharsLineLimit) {
-                if (length > 0)
-                    tints.push_back({line, 0, length, characterTint});
+            const ChangedChars *runs =
+                index == 0 ? pairRuns(line, partner) : pairRuns(partner, line);
+            if (!runs)
+                continue;
+            if (!runs->complete) {
+                notes.push_back({line, unmarkedNote()});
                 continue;
             }
-            const QString text = pane->lineText(line);
-            const QString partnerText = other->lineText(partner);
-            const ChangedChars &changed =
-                index == 0 ? changedChars(text, partnerText) : changedChars(partnerText, text);
-            for (const CharSpan &span : index == 0 ? changed.a : changed.b)
+            for (const CharSpan &span : index == 0 ? runs->a : runs->b)
                 tints.push_back({line, span.start, span.length, characterTint});
         }
     }
     pane->setTints(std::move(tints));
     pane->setLineFrames(std::move(frames));
+    pane->setLineNotes(std::move(notes));
 }
 
 } // namespace Tandor

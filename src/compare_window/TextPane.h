@@ -118,6 +118,16 @@ public:
     void setTints(std::vector<LineTint> tints);
     const std::vector<LineTint> &tints() const { return m_tints; }
 
+    // A short note drawn at the right end of line `line`'s row, over the text (a line whose
+    // characters are not marked says so).
+    struct LineNote
+    {
+        int line;
+        QString text;
+    };
+    void setLineNotes(std::vector<LineNote> notes);
+    const std::vector<LineNote> &lineNotes() const { return m_lineNotes; }
+
     // Marks of another part of the window (the find bar's matches), drawn under the text of lines
     // [firstLine, lastLine] after the tints; an empty function draws none.
     using Underlay =
@@ -157,6 +167,7 @@ private:
     std::vector<LineFrame> m_lineFrames;
     // Sorted by line, whole lines first (setTints).
     std::vector<LineTint> m_tints;
+    std::vector<LineNote> m_lineNotes;
     Underlay m_underlay;
 };
 

@@ -14,6 +14,9 @@ namespace {
 const QColor lineNumberColour(0x99, 0x99, 0x99);
 const QColor gutterColour(0xF4, 0xF4, 0xF4);
 const QColor gutterEdgeColour(0xDD, 0xDD, 0xDD);
+const QColor noteColour(0x80, 0x50, 0x00);
+const QColor noteBackground(255, 250, 230);
+const QColor noteEdge(240, 176, 0);
 // Room left of the numbers and right of them, before the text.
 constexpr int gutterPadLeft = 4;
 constexpr int gutterPadRight = 6;
@@ -134,6 +137,14 @@ void TextPane::setTints(std::vector<LineTint> tints)
     viewport()->update();
 }
 
+void TextPane::setLineNotes(std::vector<LineNote> notes)
+{
+    if (notes.empty() && m_lineNotes.empty())
+        return;
+    m_lineNotes = std::move(notes);
+    viewport()->update();
+}
+
 void TextPane::setUnderlay(Underlay underlay)
 {
     m_underlay = std::move(underlay);
@@ -183,6 +194,26 @@ void TextPane::paintOverText(QPainter &painter, qsizetype, qsizetype)
         painter.setPen(QPen(frame.colour, 1));
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(QRect(0, top, width - 1, bottom - top));
+    }
+    if (m_lineNotes.empty())
+        return;
+    QFont small = font();
+    small.setItalic(true);
+    if (small.pointSizeF() > 0)
+        small.setPointSizeF(small.pointSizeF() * 0.85);
+    painter.setFont(small);
+    const QFontMetrics metrics(small);
+    for (const LineNote &note : m_lineNotes) {
+        const int top = static_cast<int>(std::floor(lineTopRow(note.line)));
+        if (top + rowHeight() < 0 || top > height)
+            continue;
+        const int boxWidth = std::min(metrics.boundingRect(note.text).width() + 12, width - 2);
+        const QRect box(width - boxWidth - 2, top, boxWidth, rowHeight() - 1);
+        painter.setPen(noteEdge);
+        painter.setBrush(noteBackground);
+        painter.drawRect(box);
+        painter.setPen(noteColour);
+        painter.drawText(box, Qt::AlignCenter, note.text);
     }
 }
 

@@ -266,7 +266,11 @@ void TextView::ensureCaretVisible()
         setTopLine(line);
     else if (line >= topLine() + rowsShown())
         setTopLine(line - rowsShown() + 1);
-    const qsizetype column = m_caret - m_store.lineStart(line);
+    ensureColumnVisible(line, m_caret - m_store.lineStart(line));
+}
+
+void TextView::ensureColumnVisible(qsizetype line, qsizetype column)
+{
     const qreal x = m_layouts.columnX(m_store, line, column);
     QScrollBar *horizontal = horizontalScrollBar();
     const qreal width = viewport()->width() - 2 * m_margin;

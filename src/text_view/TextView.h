@@ -85,6 +85,8 @@ public:
     void selectAll();
     // Scrolls the least needed to show the caret.
     void ensureCaretVisible();
+    // Scrolls sideways, if needed, so that unit `column` of line `line` is on screen.
+    void ensureColumnVisible(qsizetype line, qsizetype column);
 
     // An edit as the user would make it: through the edit history, reported, the caret after
     // the inserted text. Ignores the read-only state (the owner's own edits).

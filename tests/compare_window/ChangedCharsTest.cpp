@@ -49,32 +49,47 @@ const Case cases[] = {
 INSTANTIATE_TEST_SUITE_P(Lines, ChangedCharsCases, testing::ValuesIn(cases),
                          [](const testing::TestParamInfo<Case> &info) { return info.param.name; });
 
-// Past the length limit a line is one changed run, whatever the other holds.
-TEST(ChangedCharsBounds, VeryLongLinesAreMarkedWhole)
+// Long lines are searched like short ones: a number changed in a line of 14,000 and of 300,000
+// units is marked alone, on the user-interface thread's allowance (the common start and end are
+// stripped in one pass).
+TEST(ChangedCharsBounds, AChangeInAVeryLongLineIsMarkedAlone)
 {
-    const std::u16string longA(Tandor::changedCharsLineLimit + 1, u'a');
-    std::u16string longB = longA;
-    longB[100] = u'b';
-    const ChangedChars changed = findChangedChars(longA, longB);
-    EXPECT_EQ(changed.a, (std::vector<CharSpan>{{0, Tandor::changedCharsLineLimit + 1}}));
-    EXPECT_EQ(changed.b, (std::vector<CharSpan>{{0, Tandor::changedCharsLineLimit + 1}}));
+    for (const size_t length : {size_t(14'000), size_t(300'000)}) {
+        std::u16string a;
+        for (size_t i = 0; a.size() < length; ++i)
+            a += u"value_" + std::u16string(1, char16_t(u'a' + i % 26)) + u" = 1234; ";
+        std::u16string b = a;
+        const size_t at = length / 2;
+        const size_t digit = a.find(u"1234", at) + 2;
+        b[digit] = u'9';
+        const ChangedChars changed = findChangedChars(a, b);
+        EXPECT_TRUE(changed.complete) << length;
+        EXPECT_EQ(changed.a, (std::vector<CharSpan>{{int(digit), 1}})) << length;
+        EXPECT_EQ(changed.b, (std::vector<CharSpan>{{int(digit), 1}})) << length;
+    }
 }
 
-// Lines within the limit but too unlike for the edit budget: the part between the common prefix
-// and suffix is one run on each side.
-TEST(ChangedCharsBounds, TooManyEditsMarkTheMiddleWhole)
+// Lines too unlike for the work allowed give no runs at all, never a run over the whole middle as
+// if every unit differed; with the worker's allowance the same pair is searched to the end.
+TEST(ChangedCharsBounds, OutOfWorkGivesNoRuns)
 {
     std::u16string a = u"<";
     std::u16string b = u"<";
     for (int i = 0; i < 1500; ++i) {
         a += char16_t(u'a' + i % 7);
-        b += char16_t(u'A' + i % 5);
+        b += char16_t(u'A' + i % 5 + (i % 11 == 0 ? 32 : 0));
     }
     a += u">";
     b += u">";
-    const ChangedChars changed = findChangedChars(a, b);
-    EXPECT_EQ(changed.a, (std::vector<CharSpan>{{1, 1500}}));
-    EXPECT_EQ(changed.b, (std::vector<CharSpan>{{1, 1500}}));
+    const ChangedChars outOfWork = findChangedChars(a, b, {}, 10'000);
+    EXPECT_FALSE(outOfWork.complete);
+    EXPECT_TRUE(outOfWork.a.empty());
+    EXPECT_TRUE(outOfWork.b.empty());
+
+    const ChangedChars searched = findChangedChars(a, b, {}, Tandor::changedCharsFullWork);
+    EXPECT_TRUE(searched.complete);
+    EXPECT_FALSE(searched.a.empty());
+    EXPECT_NE(searched.a, (std::vector<CharSpan>{{1, 1500}}));
 }
 
 // The runs are an edit script: what A keeps, in order, is what B keeps.

@@ -112,19 +112,56 @@ private Q_SLOTS:
         QCOMPARE(win.pane(1)->text(), textB);
     }
 
-    // Past the length limit a changed line is marked whole, with no comparison of its characters.
-    void veryLongLinesAreMarkedWhole()
+    // Long lines are marked exactly: the changed number of a line of 14,000 and of 300,000
+    // characters is marked alone (the longer one searched off the user-interface thread), and Next
+    // scrolls each pane sideways to it.
+    void aChangeInALongLineIsMarkedAlone()
+    {
+        for (const int length : {14'000, 300'000}) {
+            ComparisonWindow win;
+            QVERIFY(win.open());
+            win.pollTimer()->setMode(ModeTimer::Off);
+            QString longA;
+            for (int i = 0; longA.size() < length; ++i)
+                longA += QStringLiteral("item%1 = %2; ").arg(i % 100).arg(1000 + i % 7);
+            QString longB = longA;
+            const int digit = int(longA.indexOf(QStringLiteral("= "), length / 2)) + 3;
+            longB[digit] = QLatin1Char('9');
+            win.compareTexts(QStringLiteral("x\n") + longA, QStringLiteral("x\n") + longB);
+            const std::set<Mark> marked{{1, -1, -1}, {1, digit, 1}};
+            QTRY_COMPARE(marksOf(win.pane(0)), marked);
+            QTRY_COMPARE(marksOf(win.pane(1)), marked);
+            QVERIFY(win.pane(0)->lineNotes().empty());
+
+            QTest::mouseClick(win.button("nextButton"), Qt::LeftButton);
+            for (int i = 0; i < 2; ++i) {
+                TextPane *pane = win.pane(i);
+                QTRY_VERIFY(pane->unitX(1, digit) >= 0);
+                QVERIFY(pane->unitX(1, digit) < pane->viewport()->width());
+            }
+        }
+    }
+
+    // A pair too unlike for the search's allowance keeps its line tint and says that its
+    // characters are not marked, rather than marking every character as changed.
+    void aPairBeyondTheSearchSaysSo()
     {
         ComparisonWindow win;
         QVERIFY(win.open());
         win.pollTimer()->setMode(ModeTimer::Off);
-        const QString longA(5000, QLatin1Char('a'));
-        QString longB = longA;
-        longB[2500] = QLatin1Char('b');
-        win.compareTexts(QStringLiteral("x\n") + longA, QStringLiteral("x\n") + longB);
-        QCoreApplication::processEvents();
-        QCOMPARE(marksOf(win.pane(0)), (std::set<Mark>{{1, -1, -1}, {1, 0, 5000}}));
-        QCOMPARE(marksOf(win.pane(1)), (std::set<Mark>{{1, -1, -1}, {1, 0, 5000}}));
+        QString longA;
+        QString longB;
+        uint32_t seed = 1;
+        for (int i = 0; i < 200'000; ++i) {
+            seed = seed * 1103515245u + 12345u;
+            longA += QChar(u'a' + (seed >> 16) % 26);
+            longB += QChar(u'a' + (seed >> 24) % 26);
+        }
+        win.compareTexts(longA, longB);
+        QTRY_VERIFY_WITH_TIMEOUT(!win.pane(0)->lineNotes().empty(), 30'000);
+        QCOMPARE(win.pane(0)->lineNotes().front().line, 0);
+        QCOMPARE(marksOf(win.pane(0)), (std::set<Mark>{{0, -1, -1}}));
+        QCOMPARE(win.pane(1)->lineNotes().size(), size_t(1));
     }
 
     // What the marks look like: the tint right of a changed line's text, the stronger tint on the
