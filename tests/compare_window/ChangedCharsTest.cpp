@@ -110,6 +110,26 @@ TEST(ChangedCharsBounds, UnmarkedUnitsAreCommonToBoth)
     EXPECT_EQ(kept(a, changed.a), kept(b, changed.b));
     EXPECT_FALSE(changed.a.empty());
     EXPECT_FALSE(changed.b.empty());
+
+    // The same of random pairs over two- and three-letter alphabets, where the search splits
+    // the most, and of any lengths up to 60 units.
+    uint32_t seed = 7;
+    auto next = [&seed](uint32_t bound) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % bound;
+    };
+    for (int round = 0; round < 2000; ++round) {
+        const uint32_t letters = 2 + next(2);
+        std::u16string x(next(61), u'a');
+        std::u16string y(next(61), u'a');
+        for (char16_t &c : x)
+            c = char16_t(u'a' + next(letters));
+        for (char16_t &c : y)
+            c = char16_t(u'a' + next(letters));
+        const ChangedChars runs = findChangedChars(x, y);
+        ASSERT_TRUE(runs.complete);
+        ASSERT_EQ(kept(x, runs.a), kept(y, runs.b)) << round;
+    }
 }
 
 // Under the ignore rules the runs are those of the lines' keys, mapped back to the lines: what a
