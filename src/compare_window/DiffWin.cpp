@@ -2,6 +2,7 @@
 
 #include "compare_window/ComparisonRun.h"
 #include "compare_window/ConnectorStrip.h"
+#include "compare_window/DifferenceNavigator.h"
 #include "compare_window/FileLoad.h"
 #include "compare_window/PaneMarks.h"
 #include "compare_window/TextPane.h"
@@ -212,12 +213,12 @@ void DiffWin::createControls()
     m_strip = new ConnectorStrip(m_background);
     place(m_strip, 306, 59, 60, 402, L::Top | L::Bottom);
     m_strip->setPanes(m_panes[0], m_panes[1]);
-    connect(m_strip, &ConnectorStrip::wheelTurned, this, &DiffWin::scrollBothPanes);
     m_paneMarks = new PaneMarks(m_panes[0], m_panes[1], this);
-    connect(m_paneMarks, &PaneMarks::runsFound, this, [this] {
-        if (m_columnsAwaited)
-            showFirstChangedCharacters();
-    });
+    m_navigator = new DifferenceNavigator(
+        m_panes, *m_paneMarks, [this] { return scrollsTogether(); }, this);
+    connect(m_strip, &ConnectorStrip::wheelTurned, m_navigator, &DifferenceNavigator::scrollBoth);
+    connect(m_navigator, &DifferenceNavigator::currentDifferenceChanged, this,
+            &DiffWin::currentDifferenceChanged);
     connect(this, &DiffWin::currentDifferenceChanged, this, &DiffWin::showCurrentDifference);
 
     m_navigationFrame = new FilledRect(white, black, m_background);
@@ -227,21 +228,20 @@ void DiffWin::createControls()
     m_nextButton = navigationButton(QStringLiteral("nextButton"), QStringLiteral("Next"),
                                     QStringLiteral("To the next difference"), m_navigationFrame);
     place(m_nextButton, 335, 471, 30, 18, L::Bottom);
-    connect(m_nextButton, &QPushButton::clicked, this, &DiffWin::nextDifference);
+    connect(m_nextButton, &QPushButton::clicked, m_navigator, &DifferenceNavigator::next);
     m_prevButton =
         navigationButton(QStringLiteral("prevButton"), QStringLiteral("Prev"),
                          QStringLiteral("To the previous difference"), m_navigationFrame);
     place(m_prevButton, 306, 471, 30, 18, L::Bottom);
-    connect(m_prevButton, &QPushButton::clicked, this, &DiffWin::previousDifference);
+    connect(m_prevButton, &QPushButton::clicked, m_navigator, &DifferenceNavigator::previous);
     m_topButton = navigationButton(QStringLiteral("topButton"), QStringLiteral("Top"),
                                    QStringLiteral("To the top"), m_navigationFrame);
     place(m_topButton, 277, 471, 30, 18, L::Bottom);
-    connect(m_topButton, &QPushButton::clicked, this, &DiffWin::toTop);
+    connect(m_topButton, &QPushButton::clicked, m_navigator, &DifferenceNavigator::toTop);
     m_bottomButton = navigationButton(QStringLiteral("bottomButton"), QStringLiteral("Btm"),
                                       QStringLiteral("To the bottom"), m_navigationFrame);
     place(m_bottomButton, 364, 471, 30, 18, L::Bottom);
-    connect(m_bottomButton, &QPushButton::clicked, this, &DiffWin::toBottom);
-    followScrolling();
+    connect(m_bottomButton, &QPushButton::clicked, m_navigator, &DifferenceNavigator::toBottom);
 
     // The title block of each pane; member 1 follows the bottom-row controls, as designed.
     auto createTitle = [&](int i) {
@@ -365,6 +365,47 @@ void DiffWin::closeEvent(QCloseEvent *e)
     QMainWindow::closeEvent(e);
     e->accept();
     m_host.requestQuit();
+}
+
+// The navigation buttons, the Go menu and the wheel over the strip.
+void DiffWin::nextDifference()
+{
+    m_navigator->next();
+}
+
+void DiffWin::previousDifference()
+{
+    m_navigator->previous();
+}
+
+void DiffWin::toTop()
+{
+    m_navigator->toTop();
+}
+
+void DiffWin::toBottom()
+{
+    m_navigator->toBottom();
+}
+
+void DiffWin::scrollBothPanes(int lines)
+{
+    m_navigator->scrollBoth(lines);
+}
+
+int DiffWin::currentDifference() const
+{
+    return m_navigator->currentDifference();
+}
+
+const std::vector<int32_t> &DiffWin::blockStartsA() const
+{
+    return m_navigator->blockStartsA();
+}
+
+const std::vector<int32_t> &DiffWin::blockStartsB() const
+{
+    return m_navigator->blockStartsB();
 }
 
 } // namespace Tandor

@@ -43,6 +43,7 @@ class FindBar;
 class ModeTimer;
 class OverviewMap;
 class PaneMarks;
+class DifferenceNavigator;
 class ScrollTogether;
 class TextPane;
 class WindowHost;
@@ -52,9 +53,8 @@ class WindowHost;
 //   DiffWin.cpp             construction, the demonstration texts, closing, the menu bar
 //   DiffWin_layout.cpp      sharing the width between the panes on every resize
 //   DiffWin_encodings.cpp   the encoding menus and showInChosenEncoding
-//   DiffWin_comparison.cpp  compare, the comparison on a worker thread and the block starts
+//   DiffWin_comparison.cpp  compare, the comparison on a worker thread
 //   DiffWin_progress.cpp    the progress bar of a long comparison, Escape, the out-of-date mark
-//   DiffWin_navigation.cpp  Next/Prev/Top/Btm and the wheel over the strip
 //   DiffWin_timers.cpp      change tracking: the poll and the quiet period
 //   DiffWin_loading.cpp     loadFile
 //   DiffWin_marks.cpp       the marks in the panes (View menu) and the current difference
@@ -66,7 +66,8 @@ class WindowHost;
 //   DiffWin_find.cpp        the find bars and the pane they act on
 //   DiffWin_ignore.cpp      the ignore rules (View menu) and the line endings note
 // What it needs of the application (the menu bar, the quit request, the Help windows, the
-// open-document batch) comes through the WindowHost it is given.
+// open-document batch) comes through the WindowHost it is given. Next/Prev/Top/Btm and the wheel
+// over the strip are the DifferenceNavigator's.
 class DiffWin : public QMainWindow
 {
     Q_OBJECT
@@ -117,7 +118,7 @@ public:
     // The difference Next or Prev last moved the panes to, -1 when there is none: after Top or
     // Btm, after a new comparison result, and once a pane has scrolled away from where the
     // buttons put it.
-    int currentDifference() const { return m_currentDifference; }
+    int currentDifference() const;
     // Both panes move by `lines` (positive towards the end of the texts); scrolled together, the
     // left pane moves and the right one follows it.
     void scrollBothPanes(int lines);
@@ -189,8 +190,8 @@ public:
     ModeTimer *pollTimer() const { return m_pollTimer; }
     ModeTimer *quietPeriodTimer() const { return m_quietPeriodTimer; }
     const std::vector<KestDiff::Difference> &differences() const { return *m_differences; }
-    const std::vector<int32_t> &blockStartsA() const { return m_blockStartsA; }
-    const std::vector<int32_t> &blockStartsB() const { return m_blockStartsB; }
+    const std::vector<int32_t> &blockStartsA() const;
+    const std::vector<int32_t> &blockStartsB() const;
     const QByteArray &fileBytes(int index) const { return m_fileBytes[static_cast<size_t>(index)]; }
     int chosenEncoding(int index) const { return m_chosenEncodings[static_cast<size_t>(index)]; }
     FindBar *findBar(int index) const { return m_findBars[static_cast<size_t>(index)]; }
@@ -246,7 +247,6 @@ private:
     // Shows the first lines of a file that is still loading in pane `index`, which cannot be
     // edited until the whole text is in.
     void showPreview(int index, TextStore preview);
-    void recordBlockStarts();
     // Marks (DiffWin_marks.cpp): the differences of a new result reach the panes' marks, and
     // the current difference is drawn stronger in the panes and on the strip.
     void differencesReplaced();
@@ -265,12 +265,6 @@ private:
     // "All lines same !!" and, with it, whether the line endings differ (`lineEndings`, empty
     // when they do not).
     void showSameTexts(bool same, const QString &lineEndings);
-    // Navigation: where Next and Prev step from (DiffWin_navigation.cpp).
-    void followScrolling();
-    void moveToDifference(int index);
-    void showFirstChangedCharacters();
-    void setNavigationPlace(std::optional<int> place);
-    void forgetPlaceIfScrolled();
     // Starts the comparison of the texts; true when it is done and applied already.
     bool startComparison();
     // The worker of run `number`, which compared the texts of `generation`, has ended.
@@ -314,24 +308,8 @@ private:
     // Shared with the strip, which draws them.
     std::shared_ptr<const std::vector<KestDiff::Difference>> m_differences =
         std::make_shared<const std::vector<KestDiff::Difference>>();
-    std::vector<int32_t> m_blockStartsA;
-    std::vector<int32_t> m_blockStartsB;
     std::array<int32_t, 2> m_lastTopLines{0, 0};
 
-    // Navigation state. Where the buttons last left the panes, as a place in the list of
-    // differences: -1 before the first (Top), i at difference i, the list's size after the last
-    // (Btm); empty when not known (a new result, or the panes scrolled since).
-    std::optional<int> m_navigationPlace;
-    // The panes' top lines as the buttons left them; any other top line means they scrolled.
-    std::array<int, 2> m_placeTopLines{0, 0};
-    // Set while the buttons move the panes, so that their own scrolling is not taken for the
-    // user's.
-    bool m_navigating = false;
-    // The current difference's changed characters were being searched when the buttons moved to
-    // it: the panes scroll sideways to them once they are found.
-    bool m_columnsAwaited = false;
-    // m_navigationPlace when it is a difference, else -1.
-    int m_currentDifference = -1;
     bool m_textsChanged = false;
     bool m_resultOutOfDate = false;
     // Counts the changes of the texts (edits, loads, encoding choices): a result is applied only
@@ -366,6 +344,7 @@ private:
     // Marks in the panes (session only).
     std::array<bool, 3> m_marksShown{true, true, true};
     PaneMarks *m_paneMarks = nullptr;
+    DifferenceNavigator *m_navigator = nullptr;
 
     // Finding the way: the count in the status line, a map beside each pane, the panes scrolled
     // together, Go to Line for the pane with the focus or the last pane that had it.

@@ -2,6 +2,7 @@
 
 #include "compare_window/ComparisonRun.h"
 #include "compare_window/ConnectorStrip.h"
+#include "compare_window/DifferenceNavigator.h"
 #include "compare_window/LineEndings.h"
 #include "compare_window/PaneComparison.h"
 #include "compare_window/PaneLines.h"
@@ -143,37 +144,15 @@ void DiffWin::endAllRuns()
 void DiffWin::applyComparison(std::shared_ptr<const std::vector<KestDiff::Difference>> differences,
                               const QString &lineEndings)
 {
-    // The panes at the start, or at the end, of the texts, as Top or Btm left them, are before the
-    // first, or after the last, difference of the new result too; any other place in the old list
-    // means nothing in the new one.
-    std::optional<int> place;
-    forgetPlaceIfScrolled();
-    if (m_navigationPlace && *m_navigationPlace < 0)
-        place = -1;
-    else if (m_navigationPlace && *m_navigationPlace >= static_cast<int>(m_differences->size()))
-        place = static_cast<int>(differences->size());
     m_differences = std::move(differences);
     m_strip->setDifferences(m_differences);
     differencesReplaced();
-    recordBlockStarts();
     m_lastTopLines[0] = 0;
     m_lastTopLines[1] = 0;
     showSameTexts(m_differences->empty(), lineEndings);
-    setNavigationPlace(place);
+    m_navigator->setDifferences(*m_differences);
     setResultOutOfDate(false);
     Q_EMIT comparisonStateChanged();
-}
-
-void DiffWin::recordBlockStarts()
-{
-    m_blockStartsA.clear();
-    m_blockStartsB.clear();
-    m_blockStartsA.reserve(m_differences->size());
-    m_blockStartsB.reserve(m_differences->size());
-    for (const KestDiff::Difference &d : *m_differences) {
-        m_blockStartsA.push_back(d.DeletedStart());
-        m_blockStartsB.push_back(d.AddedStart());
-    }
 }
 
 void DiffWin::updateStrip()

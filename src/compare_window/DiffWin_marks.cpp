@@ -37,7 +37,7 @@ void DiffWin::setMarkShown(Mark mark, bool shown)
     }
     m_paneMarks->setShown(markShown(Mark::Lines), markShown(Mark::Characters));
     if (mark == Mark::Lines) {
-        m_strip->setCurrentDifference(shown ? m_currentDifference : -1);
+        m_strip->setCurrentDifference(shown ? currentDifference() : -1);
         updateStrip();
     }
 }

@@ -1,6 +1,7 @@
 #include "compare_window/DiffWin.h"
 
 #include "compare_window/DifferenceCounter.h"
+#include "compare_window/DifferenceNavigator.h"
 #include "compare_window/GoToLineDialog.h"
 #include "compare_window/OverviewMap.h"
 #include "compare_window/ScrollTogether.h"
@@ -51,7 +52,7 @@ void DiffWin::createWayfinding()
 
     // The buttons move both panes where they want them; neither follows the other meanwhile.
     m_scrollTogether = new ScrollTogether(
-        m_panes[0], m_panes[1], [this] { return m_navigating; }, this);
+        m_panes[0], m_panes[1], [this] { return m_navigator->isMoving(); }, this);
     setScrollTogether(false);
 
     m_goToLine = new GoToLineDialog(this);
@@ -77,7 +78,7 @@ void DiffWin::followComparisonState()
 {
     for (OverviewMap *map : m_maps) {
         map->setDifferences(m_differences, m_resultOutOfDate);
-        map->setCurrentDifference(m_currentDifference);
+        map->setCurrentDifference(currentDifference());
     }
     m_scrollTogether->setDifferences(m_differences, m_resultOutOfDate);
     showCount();
@@ -91,7 +92,7 @@ void DiffWin::showCount()
     Result result = Result::Current;
     if (m_resultOutOfDate)
         result = m_run || m_holds > 0 || m_textsChanged ? Result::Comparing : Result::Stopped;
-    m_counter->setCount(result, int(m_differences->size()), m_currentDifference);
+    m_counter->setCount(result, int(m_differences->size()), currentDifference());
 }
 
 // The chosen line goes to the middle of its pane. The other pane shows the lines that correspond

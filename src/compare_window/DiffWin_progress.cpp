@@ -2,6 +2,7 @@
 
 #include "compare_window/ComparisonRun.h"
 #include "compare_window/ConnectorStrip.h"
+#include "compare_window/DifferenceNavigator.h"
 #include "compare_window/PaneMarks.h"
 #include "widgets/FilledRect.h"
 
@@ -117,18 +118,14 @@ void DiffWin::setResultOutOfDate(bool outOfDate)
     if (outOfDate == m_resultOutOfDate)
         return;
     m_resultOutOfDate = outOfDate;
+    // The current difference is one of the old result.
+    m_navigator->setOutOfDate(outOfDate);
     m_strip->setOutOfDate(outOfDate);
     Q_EMIT comparisonStateChanged();
     m_strip->setToolTip(outOfDate ? QStringLiteral("The texts are not compared yet.") : QString());
     if (!outOfDate)
         return;
     m_paneMarks->setDifferences(nullptr);
-    // The current difference is one of the old result; the place Top or Btm left is kept for the
-    // new one.
-    if (m_currentDifference >= 0) {
-        m_currentDifference = -1;
-        Q_EMIT currentDifferenceChanged(-1);
-    }
     updateStrip();
 }
 

@@ -1,4 +1,4 @@
-#include "compare_window/DiffWin.h"
+#include "compare_window/DifferenceNavigator.h"
 
 #include "compare_window/PaneMarks.h"
 #include "compare_window/TextPane.h"
@@ -10,18 +10,6 @@
 
 namespace Tandor {
 
-// The buttons and the wheel over the strip only set the panes' top lines; the poll of m_pollTimer
-// sees the new positions and redraws the strip.
-//
-// Next and Prev step through the list of differences from the place the buttons last left the
-// panes (m_navigationPlace), not from where the panes stand: a pane cannot always scroll as far as
-// a difference asks (its end or its start is on screen), and choosing from its top line would then
-// pick the same difference again and leave others out of reach. So Top, then Next, Next, ...
-// visits every difference in order, and Btm, then Prev, Prev, ... the same in reverse. The place
-// holds only while both panes stand where the buttons put them: once the user scrolls either pane
-// (its scroll bar, the keyboard, the wheel, also the wheel over the strip) or a new comparison
-// result arrives, it is forgotten, and the next press chooses from the left pane's top line.
-
 namespace {
 
 // Lines shown above the first line of a difference when the buttons scroll to it.
@@ -32,58 +20,92 @@ int contextLines(const TextPane *left)
 
 } // namespace
 
-void DiffWin::followScrolling()
+DifferenceNavigator::DifferenceNavigator(std::array<TextPane *, 2> panes, PaneMarks &marks,
+                                         std::function<bool()> scrollsTogether, QObject *parent)
+    : QObject(parent)
+    , m_panes(panes)
+    , m_marks(marks)
+    , m_scrollsTogether(std::move(scrollsTogether))
 {
     for (TextPane *pane : m_panes) {
         connect(pane->verticalScrollBar(), &QScrollBar::valueChanged, this,
-                &DiffWin::forgetPlaceIfScrolled);
+                &DifferenceNavigator::forgetPlaceIfScrolled);
+    }
+    connect(&m_marks, &PaneMarks::runsFound, this, [this] {
+        if (m_columnsAwaited)
+            showFirstChangedCharacters();
+    });
+}
+
+void DifferenceNavigator::setDifferences(const std::vector<KestDiff::Difference> &differences)
+{
+    std::optional<int> place;
+    forgetPlaceIfScrolled();
+    if (m_place && *m_place < 0)
+        place = -1;
+    else if (m_place && *m_place >= differenceCount())
+        place = static_cast<int>(differences.size());
+    m_blockStartsA.clear();
+    m_blockStartsB.clear();
+    m_blockStartsA.reserve(differences.size());
+    m_blockStartsB.reserve(differences.size());
+    for (const KestDiff::Difference &d : differences) {
+        m_blockStartsA.push_back(d.DeletedStart());
+        m_blockStartsB.push_back(d.AddedStart());
+    }
+    setPlace(place);
+}
+
+void DifferenceNavigator::setOutOfDate(bool outOfDate)
+{
+    m_outOfDate = outOfDate;
+    if (outOfDate && m_current >= 0) {
+        m_current = -1;
+        Q_EMIT currentDifferenceChanged(-1);
     }
 }
 
-void DiffWin::forgetPlaceIfScrolled()
+void DifferenceNavigator::forgetPlaceIfScrolled()
 {
-    if (m_navigating || !m_navigationPlace)
+    if (m_moving || !m_place)
         return;
     if (m_panes[0]->topLine() != m_placeTopLines[0] || m_panes[1]->topLine() != m_placeTopLines[1])
-        setNavigationPlace(std::nullopt);
+        setPlace(std::nullopt);
 }
 
-// Records the place with the panes' top lines as they stand now, and tells of a new current
-// difference.
-void DiffWin::setNavigationPlace(std::optional<int> place)
+void DifferenceNavigator::setPlace(std::optional<int> place)
 {
-    m_navigationPlace = place;
+    m_place = place;
     m_placeTopLines = {m_panes[0]->topLine(), m_panes[1]->topLine()};
-    const int count = static_cast<int>(m_blockStartsA.size());
-    const int current = place && *place >= 0 && *place < count ? *place : -1;
-    if (current == m_currentDifference)
+    const int current = place && *place >= 0 && *place < differenceCount() ? *place : -1;
+    if (current == m_current)
         return;
-    m_currentDifference = current;
+    m_current = current;
     Q_EMIT currentDifferenceChanged(current);
 }
 
 // Context lines above the block's start in each pane, as far as each pane can scroll.
-void DiffWin::moveToDifference(int index)
+void DifferenceNavigator::moveTo(int index)
 {
     const int context = contextLines(m_panes[0]);
     const size_t i = static_cast<size_t>(index);
-    m_navigating = true;
+    m_moving = true;
     m_panes[0]->setTopLine(m_blockStartsA[i] - context);
     m_panes[1]->setTopLine(m_blockStartsB[i] - context);
-    m_navigating = false;
-    setNavigationPlace(index);
+    m_moving = false;
+    setPlace(index);
     showFirstChangedCharacters();
 }
 
 // Scrolls each pane sideways, where needed, to the first changed character of the current
 // difference's first line; when the characters are still being searched, once they are found.
-void DiffWin::showFirstChangedCharacters()
+void DifferenceNavigator::showFirstChangedCharacters()
 {
-    const int index = m_currentDifference;
+    const int index = m_current;
     m_columnsAwaited = false;
-    if (index < 0 || m_resultOutOfDate)
+    if (index < 0 || m_outOfDate)
         return;
-    const std::optional<std::array<int, 2>> columns = m_paneMarks->firstChangedColumns(index);
+    const std::optional<std::array<int, 2>> columns = m_marks.firstChangedColumns(index);
     m_columnsAwaited = !columns;
     if (!columns)
         return;
@@ -98,10 +120,10 @@ void DiffWin::showFirstChangedCharacters()
 // The difference after the place the buttons left the panes at; after the last one, the last
 // again. Without a place: the first difference that starts below the left pane's view by more than
 // the context, so that one the panes already stand at is passed over.
-void DiffWin::nextDifference()
+void DifferenceNavigator::next()
 {
     // The differences known are those of other texts.
-    if (m_resultOutOfDate)
+    if (m_outOfDate)
         return;
     if (m_blockStartsA.empty()) {
         const int end = m_panes[0]->textLength();
@@ -109,10 +131,10 @@ void DiffWin::nextDifference()
         m_panes[1]->setTopLine(end);
         return;
     }
-    const int last = static_cast<int>(m_blockStartsA.size()) - 1;
+    const int last = differenceCount() - 1;
     forgetPlaceIfScrolled();
-    if (m_navigationPlace) {
-        moveToDifference(std::min(*m_navigationPlace + 1, last));
+    if (m_place) {
+        moveTo(std::min(*m_place + 1, last));
         return;
     }
     const int context = contextLines(m_panes[0]);
@@ -120,15 +142,15 @@ void DiffWin::nextDifference()
     int i = 0;
     while (i <= last && !(m_blockStartsA[static_cast<size_t>(i)] - context > current))
         ++i;
-    moveToDifference(std::min(i, last));
+    moveTo(std::min(i, last));
 }
 
 // The difference before the place the buttons left the panes at; before the first one, the first
 // again. Without a place: the last difference that starts above the left pane's view by more than
 // the context.
-void DiffWin::previousDifference()
+void DifferenceNavigator::previous()
 {
-    if (m_resultOutOfDate)
+    if (m_outOfDate)
         return;
     if (m_blockStartsA.empty()) {
         m_panes[0]->setTopLine(0);
@@ -136,45 +158,45 @@ void DiffWin::previousDifference()
         return;
     }
     forgetPlaceIfScrolled();
-    if (m_navigationPlace) {
-        moveToDifference(std::max(*m_navigationPlace - 1, 0));
+    if (m_place) {
+        moveTo(std::max(*m_place - 1, 0));
         return;
     }
     const int context = contextLines(m_panes[0]);
     const int current = m_panes[0]->topLine();
-    int k = static_cast<int>(m_blockStartsA.size());
+    int k = differenceCount();
     while (k > 0 && !(m_blockStartsA[static_cast<size_t>(k - 1)] - context < current))
         --k;
-    moveToDifference(std::max(k - 1, 0));
+    moveTo(std::max(k - 1, 0));
 }
 
 // Before the first difference: Next goes to the first.
-void DiffWin::toTop()
+void DifferenceNavigator::toTop()
 {
-    m_navigating = true;
+    m_moving = true;
     m_panes[0]->setTopLine(0);
     m_panes[1]->setTopLine(0);
-    m_navigating = false;
-    setNavigationPlace(-1);
+    m_moving = false;
+    setPlace(-1);
 }
 
 // The length of each pane's own text is never smaller than its last line index, so each pane shows
 // the end of its own text. After the last difference: Prev goes to the last.
-void DiffWin::toBottom()
+void DifferenceNavigator::toBottom()
 {
-    m_navigating = true;
+    m_moving = true;
     for (TextPane *pane : m_panes)
         pane->setTopLine(pane->textLength());
-    m_navigating = false;
-    setNavigationPlace(static_cast<int>(m_blockStartsA.size()));
+    m_moving = false;
+    setPlace(differenceCount());
 }
 
 // Scrolled together, the right pane follows the left one to its corresponding line.
-void DiffWin::scrollBothPanes(int lines)
+void DifferenceNavigator::scrollBoth(int lines)
 {
     for (TextPane *pane : m_panes) {
         pane->setTopLine(pane->topLine() + lines);
-        if (scrollsTogether())
+        if (m_scrollsTogether())
             break;
     }
 }
