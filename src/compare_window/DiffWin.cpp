@@ -4,6 +4,7 @@
 #include "compare_window/ConnectorStrip.h"
 #include "compare_window/DifferenceNavigator.h"
 #include "compare_window/FileLoad.h"
+#include "compare_window/FocusedPane.h"
 #include "compare_window/PaneMarks.h"
 #include "compare_window/TextPane.h"
 #include "widgets/BevelMenuButton.h"
@@ -217,6 +218,7 @@ void DiffWin::createControls()
     m_navigator = new DifferenceNavigator(
         m_panes, *m_paneMarks, [this] { return scrollsTogether(); }, this);
     connect(m_strip, &ConnectorStrip::wheelTurned, m_navigator, &DifferenceNavigator::scrollBoth);
+    m_focusedPane = new FocusedPane(m_panes, this);
     connect(m_navigator, &DifferenceNavigator::currentDifferenceChanged, this,
             &DiffWin::currentDifferenceChanged);
     connect(this, &DiffWin::currentDifferenceChanged, this, &DiffWin::showCurrentDifference);

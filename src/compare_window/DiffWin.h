@@ -44,6 +44,7 @@ class ModeTimer;
 class OverviewMap;
 class PaneMarks;
 class DifferenceNavigator;
+class FocusedPane;
 class ScrollTogether;
 class TextPane;
 class WindowHost;
@@ -345,6 +346,8 @@ private:
     std::array<bool, 3> m_marksShown{true, true, true};
     PaneMarks *m_paneMarks = nullptr;
     DifferenceNavigator *m_navigator = nullptr;
+    // The pane Find and Go to Line act on.
+    FocusedPane *m_focusedPane = nullptr;
 
     // Finding the way: the count in the status line, a map beside each pane, the panes scrolled
     // together, Go to Line for the pane with the focus or the last pane that had it.
@@ -353,7 +356,6 @@ private:
     ScrollTogether *m_scrollTogether = nullptr;
     GoToLineDialog *m_goToLine = nullptr;
     int m_goToLinePane = 0;
-    int m_lastFocusedPane = 0;
 
     // Pane content.
     std::array<int, 2> m_chosenEncodings{0, 0};
@@ -426,7 +428,6 @@ private:
 
     // A find bar over each pane, and the pane Find acts on.
     std::array<FindBar *, 2> m_findBars{};
-    int m_findPane = 0;
 
     EdgeLocks *m_locks = nullptr;
     // Single-shot: shares the width once more when the size has stopped changing.

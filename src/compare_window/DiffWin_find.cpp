@@ -1,9 +1,8 @@
 #include "compare_window/DiffWin.h"
 
 #include "compare_window/FindBar.h"
+#include "compare_window/FocusedPane.h"
 #include "compare_window/TextPane.h"
-
-#include <QApplication>
 
 namespace Tandor {
 
@@ -13,27 +12,21 @@ void DiffWin::setUpFind()
 {
     for (size_t i = 0; i < 2; ++i)
         m_findBars[i] = new FindBar(*m_panes[i]);
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
-        for (int i = 0; i < 2; ++i) {
-            if (now && (now == pane(i) || pane(i)->isAncestorOf(now)))
-                m_findPane = i;
-        }
-    });
 }
 
 void DiffWin::openFind()
 {
-    m_findBars[size_t(m_findPane)]->open();
+    m_findBars[size_t(m_focusedPane->index())]->open();
 }
 
 void DiffWin::findNext()
 {
-    m_findBars[size_t(m_findPane)]->findNext();
+    m_findBars[size_t(m_focusedPane->index())]->findNext();
 }
 
 void DiffWin::findPrevious()
 {
-    m_findBars[size_t(m_findPane)]->findPrevious();
+    m_findBars[size_t(m_focusedPane->index())]->findPrevious();
 }
 
 } // namespace Tandor

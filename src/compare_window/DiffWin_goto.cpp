@@ -1,9 +1,8 @@
 #include "compare_window/DiffWin.h"
 
+#include "compare_window/FocusedPane.h"
 #include "compare_window/GoToLineDialog.h"
 #include "compare_window/TextPane.h"
-
-#include <QApplication>
 
 #include <algorithm>
 
@@ -15,11 +14,7 @@ namespace Tandor {
 
 void DiffWin::askForLine()
 {
-    for (int i = 0; i < 2; ++i) {
-        if (QApplication::focusWidget() == m_panes[size_t(i)])
-            m_lastFocusedPane = i;
-    }
-    m_goToLinePane = m_lastFocusedPane;
+    m_goToLinePane = m_focusedPane->index();
     const TextPane *pane = m_panes[size_t(m_goToLinePane)];
     const int caretLine = int(pane->store().lineAt(pane->caret()));
     m_goToLine->ask(m_goToLinePane == 0 ? QStringLiteral("text A") : QStringLiteral("text B"),

@@ -10,7 +10,6 @@
 #include "widgets/FilledRect.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QMenuBar>
 #include <QStatusBar>
 
@@ -58,12 +57,6 @@ void DiffWin::createWayfinding()
     m_goToLine = new GoToLineDialog(this);
     connect(m_goToLine, &GoToLineDialog::lineChosen, this,
             [this](int line) { goToLine(m_goToLinePane, line); });
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
-        for (int i = 0; i < 2; ++i) {
-            if (now == m_panes[size_t(i)])
-                m_lastFocusedPane = i;
-        }
-    });
 
     connect(this, &DiffWin::comparisonStateChanged, this, &DiffWin::followComparisonState);
     connect(this, &DiffWin::currentDifferenceChanged, this, [this](int index) {
