@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QInputMethod>
 #include <QKeyEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -38,6 +39,11 @@ TextView::~TextView() = default;
 // A big text replaced is freed in the background: the view goes on with the new one at once.
 void TextView::setStore(TextStore store)
 {
+    // What the input method composes belongs to the text that goes.
+    if (!m_preedit.isEmpty()) {
+        QGuiApplication::inputMethod()->reset();
+        dropPreedit();
+    }
     TextStore old = std::exchange(m_store, std::move(store));
     if (old.length() >= backgroundReleaseSize)
         releaseInBackground(std::move(old));
@@ -49,6 +55,7 @@ void TextView::setStore(TextStore store)
     horizontalScrollBar()->setValue(0);
     updateScrollRanges();
     viewport()->update();
+    updateMicroFocus();
     Q_EMIT textReplaced();
 }
 
@@ -297,6 +304,8 @@ void TextView::setCaret(qsizetype offset, bool keepAnchor)
         m_anchor = offset;
     restartBlink();
     updateCaretRect();
+    // The input method follows the caret (its candidate window, the text around it).
+    updateMicroFocus();
     if (hadSelection || hasSelection())
         viewport()->update();
     if (hasSelection() && QApplication::clipboard()->supportsSelection())

@@ -164,6 +164,10 @@ private:
     void restartBlink();
     void updateCaretRect();
     QRectF caretRect();
+    // Ends the input method's composing before the caret moves away from it (a click).
+    void commitPreedit();
+    // Forgets what the input method composes, drawn no more.
+    void dropPreedit();
     void selectWordAt(qsizetype offset);
     void selectLineAt(qsizetype offset);
     void autoScroll();

@@ -17,7 +17,8 @@ void TextView::apply(qsizetype position, qsizetype removed, const QString &inser
     const qsizetype line = m_store.lineAt(position);
     const bool oneLine = m_store.lineAt(position + removed) == line && !inserted.contains(u'\n') &&
                          !inserted.contains(u'\r');
-    m_store.replace(position, removed, inserted);
+    if (!m_store.replace(position, removed, inserted))
+        return;
     // A CR typed before an LF, or an LF after a CR, joins a line ending with them.
     if (oneLine && m_store.lineAt(position + inserted.size()) == line)
         m_layouts.lineEdited(line, inserted);
@@ -31,6 +32,9 @@ void TextView::apply(qsizetype position, qsizetype removed, const QString &inser
 void TextView::edit(qsizetype position, qsizetype removed, const QString &inserted,
                     EditHistory::Kind kind)
 {
+    // A range outside the text is no edit; the store would refuse it.
+    if (position < 0 || removed < 0 || removed > m_store.length() - position)
+        return;
     m_history.record({position, m_store.mid(position, removed), inserted, m_caret, m_anchor}, kind);
     apply(position, removed, inserted);
     m_wantedX = -1;
