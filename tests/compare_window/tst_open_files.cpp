@@ -3,6 +3,7 @@
 #include "AppTestMain.h"
 #include "ComparisonWindow.h"
 #include "FileFixtures.h"
+#include "files/LocalPath.h"
 #include "widgets/BevelMenuButton.h"
 
 #include <QAction>
@@ -15,6 +16,9 @@
 #include <QMenuBar>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cstdio>
 
@@ -89,6 +93,15 @@ void overwrite(const QString &path, const QByteArray &bytes)
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     QCOMPARE(file.write(bytes), bytes.size());
+}
+
+// Writes a file at a path given as its bytes, which need not be UTF-8.
+void writeAt(const QByteArray &path, const QByteArray &bytes)
+{
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    QVERIFY(fd >= 0);
+    QCOMPARE(::write(fd, bytes.constData(), size_t(bytes.size())), ssize_t(bytes.size()));
+    ::close(fd);
 }
 
 // "日本語" LF "same" in Shift_JIS; its text, and what UTF-8 makes of it.
@@ -364,6 +377,32 @@ private Q_SLOTS:
         QCOMPARE(titleOf(win, 1)->text(), QStringLiteral("a.txt (changed on disk)"));
         QVERIFY(reloadOffer(win, 1)->isVisible());
         QVERIFY(!reloadOffer(win, 0)->isVisible());
+    }
+
+    // A name that is not UTF-8 is watched through its own bytes: unchanged as loaded, and every
+    // later change seen.
+    void aFileWhoseNameIsNotUtf8IsWatched()
+    {
+        QTemporaryDir dir;
+        const QByteArray bytes = QFile::encodeName(dir.path()) + "/caf\xe9.txt";
+        writeAt(bytes, "old\n");
+        const QString a = LocalPath::fromBytes(bytes);
+        ComparisonWindow win;
+        QVERIFY(win.open());
+        QVERIFY(win.loadFile(a, 0).isEmpty());
+        QCOMPARE(win.pane(0)->text(), QStringLiteral("old\n"));
+        // Past the watch's first look.
+        QTest::qWait(400);
+        QCOMPARE(win.diskState(0), State::Unchanged);
+        QVERIFY(!titleOf(win, 0)->text().contains(QStringLiteral("on disk")));
+
+        writeAt(bytes, "new\n");
+        QTRY_COMPARE(win.diskState(0), State::Changed);
+        reloadOffer(win, 0)->trigger();
+        QCOMPARE(win.pane(0)->text(), QStringLiteral("new\n"));
+        QCOMPARE(win.diskState(0), State::Unchanged);
+        QCOMPARE(::unlink(bytes.constData()), 0);
+        QTRY_COMPARE(win.diskState(0), State::Deleted);
     }
 
     // A name too long for the title still lets the notice show: the title's end is in view.
