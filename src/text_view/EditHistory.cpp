@@ -22,8 +22,15 @@ bool EditHistory::joins(const Edit &edit, Kind kind) const
     return false;
 }
 
+void EditHistory::forgetCleanInRedo()
+{
+    if (m_cleanDepth > qsizetype(m_undo.size()))
+        m_cleanDepth = -1;
+}
+
 void EditHistory::record(Edit edit, Kind kind)
 {
+    forgetCleanInRedo();
     m_redo.clear();
     if (m_stepDepth > 0 && m_open && !m_undo.empty()) {
         m_undo.back().push_back(std::move(edit));
@@ -47,6 +54,7 @@ void EditHistory::record(Edit edit, Kind kind)
 void EditHistory::beginStep()
 {
     if (m_stepDepth++ == 0) {
+        forgetCleanInRedo();
         m_open = false;
         m_lastKind = Kind::Other;
         m_undo.emplace_back();
@@ -62,6 +70,27 @@ void EditHistory::endStep()
         m_undo.pop_back();
         m_open = false;
     }
+}
+
+void EditHistory::recordReplacement(TextStore before, qsizetype caretBefore, qsizetype anchorBefore)
+{
+    forgetCleanInRedo();
+    m_redo.clear();
+    Edit edit{0,           QString(),    QString(),
+              caretBefore, anchorBefore, std::make_shared<TextStore>(std::move(before))};
+    m_undo.push_back({std::move(edit)});
+    markClean();
+}
+
+void EditHistory::markClean()
+{
+    m_cleanDepth = qsizetype(m_undo.size());
+    m_open = false;
+}
+
+bool EditHistory::undoesReplacement() const
+{
+    return !m_undo.empty() && m_undo.back().size() == 1 && m_undo.back().front().otherText;
 }
 
 std::vector<EditHistory::Edit> EditHistory::takeUndo()
@@ -87,6 +116,7 @@ void EditHistory::clear()
     m_undo.clear();
     m_redo.clear();
     m_open = false;
+    m_cleanDepth = 0;
 }
 
 } // namespace Tandor

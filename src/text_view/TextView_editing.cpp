@@ -107,11 +107,32 @@ void TextView::deleteForward(bool word)
     edit(m_caret, to - m_caret, {}, EditHistory::Kind::Delete);
 }
 
+void TextView::exchangeWholeText(TextStore &other)
+{
+    const qsizetype removed = m_store.length();
+    std::swap(m_store, other);
+    // The caret's place is given anew by the caller; until then it stands within the text.
+    m_caret = m_anchor = 0;
+    m_layouts.clear();
+    m_wantedX = -1;
+    updateScrollRanges();
+    viewport()->update();
+    Q_EMIT contentsChanged(0, removed, m_store.length());
+}
+
 void TextView::undo()
 {
     if (!m_history.canUndo())
         return;
     const auto step = m_history.takeUndo();
+    if (step.front().otherText) {
+        // The step keeps the text it took away, for redo.
+        exchangeWholeText(*step.front().otherText);
+        m_anchor = std::clamp<qsizetype>(step.front().anchorBefore, 0, m_store.length());
+        setCaret(step.front().caretBefore, true);
+        ensureCaretVisible();
+        return;
+    }
     for (auto it = step.rbegin(); it != step.rend(); ++it)
         apply(it->position, it->inserted.size(), it->removed);
     m_anchor = step.front().anchorBefore;
@@ -124,6 +145,12 @@ void TextView::redo()
     if (!m_history.canRedo())
         return;
     const auto step = m_history.takeRedo();
+    if (step.front().otherText) {
+        exchangeWholeText(*step.front().otherText);
+        setCaret(0);
+        ensureCaretVisible();
+        return;
+    }
     for (const EditHistory::Edit &edit : step)
         apply(edit.position, edit.removed.size(), edit.inserted);
     setCaret(step.back().position + step.back().inserted.size());

@@ -301,6 +301,67 @@ private Q_SLOTS:
         QVERIFY(!reloadOffer(win, 0)->isVisible());
     }
 
+    void editsSurviveATextReplacedWhole_data()
+    {
+        QTest::addColumn<QString>("road");
+        QTest::addColumn<int>("lines");
+        QTest::newRow("Reload") << "reload" << 3;
+        QTest::newRow("the title's reload icon") << "offer" << 3;
+        QTest::newRow("another encoding") << "encoding" << 3;
+        QTest::newRow("the same encoding again") << "same encoding" << 3;
+        // Decoded in the background, as a load is.
+        QTest::newRow("another encoding, big text") << "encoding" << 200000;
+        // The road of an open, a drop and a launch.
+        QTest::newRow("another file loaded") << "load" << 3;
+        // Its first lines shown before the whole text is in.
+        QTest::newRow("another file loaded, big") << "load" << 200000;
+    }
+    // A pane's text replaced by a load or a decoding over edits: Undo brings the edited text back.
+    void editsSurviveATextReplacedWhole()
+    {
+        QFETCH(QString, road);
+        QFETCH(int, lines);
+        QTemporaryDir dir;
+        QByteArray old;
+        for (int i = 0; i < lines; ++i)
+            old += "line " + QByteArray::number(i) + '\n';
+        const QString a = FileFixtures::writeFile(dir.path(), QStringLiteral("a.txt"), old);
+        const QString b = FileFixtures::writeFile(dir.path(), QStringLiteral("b.txt"), "other\n");
+        ComparisonWindow win;
+        QVERIFY(win.open());
+        QVERIFY(win.loadFile(a, 0).isEmpty());
+        QVERIFY(win.loadFile(b, 1).isEmpty());
+        TextPane *pane = win.pane(0);
+        pane->replace(0, 0, QStringLiteral("typed "));
+        const QString edited = QStringLiteral("typed ") + QString::fromLatin1(old);
+        QCOMPARE(pane->text(), edited);
+
+        QString replaced = QString::fromLatin1(old);
+        if (road == "reload") {
+            menuItem(win, "FileReload")->trigger();
+        } else if (road == "offer") {
+            reloadOffer(win, 0)->trigger();
+        } else if (road == "encoding") {
+            chooseEncoding(win, 0, 7);
+        } else if (road == "same encoding") {
+            chooseEncoding(win, 0, 0);
+        } else {
+            QByteArray next = old;
+            next.replace("line", "next");
+            const QString c = FileFixtures::writeFile(dir.path(), QStringLiteral("c.txt"), next);
+            QVERIFY(win.loadFile(c, 0).isEmpty());
+            replaced = QString::fromLatin1(next);
+        }
+        QCOMPARE(pane->text(), replaced);
+        pane->setFocus();
+        QTest::keyClick(pane, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(pane->text(), edited);
+        QTest::keyClick(pane, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(pane->text(), replaced);
+        // The other pane's text was not touched.
+        QCOMPARE(win.pane(1)->text(), QStringLiteral("other\n"));
+    }
+
     void noticeOfAChangeOnDisk_data()
     {
         QTest::addColumn<QString>("change");

@@ -173,6 +173,46 @@ private Q_SLOTS:
         QCOMPARE(view->text(), QString("abcd"));
     }
 
+    // A text replaced whole over edits is one step: Undo brings the edited text back, sharing its
+    // chunks, and Redo the new text again. Over a text without edits the old history goes.
+    void aTextReplacedOverEditsComesBackByUndo()
+    {
+        view->setText(QString("line\n").repeated(10000));
+        view->setCaret(5);
+        QTest::keyClicks(view, "typed ");
+        const TextStore edited = view->store();
+        QVERIFY(view->hasEdits());
+        view->replaceStore(TextStore(u"loaded"));
+        QCOMPARE(view->text(), QString("loaded"));
+        QVERIFY(!view->hasEdits());
+        // Another text over the one that replaced the edits, with no edit between: one Undo still
+        // brings the edited text back.
+        view->replaceStore(TextStore(u"loaded again"));
+        view->changes.clear();
+        QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(view->text(), edited.toString());
+        QCOMPARE(view->caret(), 11);
+        QVERIFY(view->hasEdits());
+        QCOMPARE(view->changes.back(), (RecordingView::Change{0, 12, edited.length()}));
+        for (qsizetype c = 0; c < edited.chunkCount(); ++c)
+            QCOMPARE(&view->store().chunk(c), &edited.chunk(c));
+        // The typing before it is undone in turn.
+        QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(view->store().line(1), QString("line"));
+        QCOMPARE(view->store().line(0), QString("line"));
+        QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(view->text(), QString("loaded again"));
+        QVERIFY(!view->hasEdits());
+
+        // No edits: the text is replaced with no step to take it back.
+        view->setText("first");
+        view->replaceStore(TextStore(u"second"));
+        QVERIFY(!view->canUndo());
+        QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(view->text(), QString("second"));
+    }
+
     void theMouseSelects()
     {
         view->setText("alpha beta gamma\nsecond line\nthird");
