@@ -1,5 +1,10 @@
 #include "text_view/EditHistory.h"
 
+#include "text_view/BackgroundRelease.h"
+
+#include <algorithm>
+#include <utility>
+
 namespace Tandor {
 
 bool EditHistory::joins(const Edit &edit, Kind kind) const
@@ -22,6 +27,19 @@ bool EditHistory::joins(const Edit &edit, Kind kind) const
     return false;
 }
 
+// A whole text among the steps to redo may be big: it is freed in the background, so that the
+// keystroke that drops it does not wait for its memory to be given back.
+void EditHistory::dropRedo()
+{
+    const bool holdsText = std::any_of(m_redo.begin(), m_redo.end(), [](const auto &step) {
+        return step.size() == 1 && step.front().otherText;
+    });
+    if (holdsText)
+        releaseInBackground(std::exchange(m_redo, {}));
+    else
+        m_redo.clear();
+}
+
 void EditHistory::forgetCleanInRedo()
 {
     if (m_cleanDepth > qsizetype(m_undo.size()))
@@ -31,7 +49,7 @@ void EditHistory::forgetCleanInRedo()
 void EditHistory::record(Edit edit, Kind kind)
 {
     forgetCleanInRedo();
-    m_redo.clear();
+    dropRedo();
     if (m_stepDepth > 0 && m_open && !m_undo.empty()) {
         m_undo.back().push_back(std::move(edit));
     } else if (joins(edit, kind)) {
@@ -75,7 +93,7 @@ void EditHistory::endStep()
 void EditHistory::recordReplacement(TextStore before, qsizetype caretBefore, qsizetype anchorBefore)
 {
     forgetCleanInRedo();
-    m_redo.clear();
+    dropRedo();
     Edit edit{0,           QString(),    QString(),
               caretBefore, anchorBefore, std::make_shared<TextStore>(std::move(before))};
     m_undo.push_back({std::move(edit)});

@@ -56,7 +56,7 @@ public:
     // Whether the step to undo is a replacement of the whole text.
     bool undoesReplacement() const;
     // Forgets the steps to redo.
-    void dropRedo() { m_redo.clear(); }
+    void dropRedo();
 
     bool canUndo() const { return !m_undo.empty(); }
     bool canRedo() const { return !m_redo.empty(); }
