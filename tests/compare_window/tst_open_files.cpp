@@ -222,6 +222,12 @@ private Q_SLOTS:
         menuItem(win, "FileSwapPanes")->trigger();
         QCOMPARE(win.pane(0)->text(), textB);
         QCOMPARE(win.pane(1)->text(), sjisText);
+        // Each text's undo history goes with it.
+        QVERIFY(!win.pane(1)->canUndo());
+        win.pane(0)->undo();
+        QCOMPARE(win.pane(0)->text(), QString::fromLatin1(bBytes));
+        win.pane(0)->redo();
+        QCOMPARE(win.pane(0)->text(), textB);
         QCOMPARE(win.fileBytes(0), bBytes);
         QCOMPARE(win.fileBytes(1), sjisBytes);
         QCOMPARE(win.chosenEncoding(0), 0);
