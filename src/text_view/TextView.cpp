@@ -217,6 +217,8 @@ void TextView::scrollContentsBy(int dx, int dy)
     Q_UNUSED(dx);
     updateCaretRect();
     viewport()->update();
+    // The caret moved on screen: the input method's candidate window goes with it.
+    updateMicroFocus(Qt::ImCursorRectangle);
 }
 
 void TextView::resizeEvent(QResizeEvent *event)
