@@ -28,7 +28,7 @@ QList<QKeySequence> shortcutsFor(const char *text)
     return keys;
 }
 
-enum class EditOp { Undo, Cut, Copy, Paste, Delete, SelectAll };
+enum class EditOp { Undo, Redo, Cut, Copy, Paste, Delete, SelectAll };
 
 // One standard editing command on a multi-line text area (QPlainTextEdit and QTextEdit offer the
 // same editing calls).
@@ -36,6 +36,7 @@ template<typename TextArea> void editTextArea(TextArea *area, EditOp op)
 {
     switch (op) {
     case EditOp::Undo: area->undo(); break;
+    case EditOp::Redo: area->redo(); break;
     case EditOp::Cut: area->cut(); break;
     case EditOp::Copy: area->copy(); break;
     case EditOp::Paste: area->paste(); break;
@@ -54,6 +55,10 @@ void editTextView(TextView *view, EditOp op)
     case EditOp::Undo:
         if (!view->isReadOnly())
             view->undo();
+        break;
+    case EditOp::Redo:
+        if (!view->isReadOnly())
+            view->redo();
         break;
     case EditOp::Cut: view->cut(); break;
     case EditOp::Copy: view->copy(); break;
@@ -86,6 +91,7 @@ bool editFocused(EditOp op)
     if (auto *line = qobject_cast<QLineEdit *>(focus)) {
         switch (op) {
         case EditOp::Undo: line->undo(); break;
+        case EditOp::Redo: line->redo(); break;
         case EditOp::Cut: line->cut(); break;
         case EditOp::Copy: line->copy(); break;
         case EditOp::Paste: line->paste(); break;
@@ -104,6 +110,7 @@ const std::map<QString, EditOp> &editItems()
 {
     static const std::map<QString, EditOp> items{
         {QStringLiteral("EditUndo"), EditOp::Undo},
+        {QStringLiteral("EditRedo"), EditOp::Redo},
         {QStringLiteral("EditCut"), EditOp::Cut},
         {QStringLiteral("EditCopy"), EditOp::Copy},
         {QStringLiteral("EditPaste"), EditOp::Paste},
@@ -115,10 +122,10 @@ const std::map<QString, EditOp> &editItems()
 
 } // namespace
 
-const std::array<MenuBar::Row, 47> &MenuBar::rows()
+const std::array<MenuBar::Row, 48> &MenuBar::rows()
 {
     using K = Kind;
-    static const std::array<Row, 47> table{{
+    static const std::array<Row, 48> table{{
         {"FileMenu", "FileMenu", K::Menu, "File", ""},
         {"FileMenu", "FileOpen", K::Item, "&Open Texts…", "Cmd+O"},
         {"FileMenu", "FileOpenA", K::Item, "Open Text &A…", ""},
@@ -131,6 +138,7 @@ const std::array<MenuBar::Row, 47> &MenuBar::rows()
         {"FileMenu", "FileQuit", K::QuitItem, "&Quit", "Cmd+Q"},
         {"EditMenu", "EditMenu", K::Menu, "Edit", ""},
         {"EditMenu", "EditUndo", K::Item, "&Undo", "Cmd+Z"},
+        {"EditMenu", "EditRedo", K::Item, "&Redo", "Cmd+Shift+Z"},
         {"EditMenu", "UntitledMenu1", K::Separator, "-", ""},
         {"EditMenu", "EditCut", K::Item, "Cu&t", "Cmd+X"},
         {"EditMenu", "EditCopy", K::Item, "&Copy", "Cmd+C"},

@@ -1,6 +1,7 @@
 #include "aux_windows/AuxTexts.h"
 
 #include <QFile>
+#include <QStringList>
 
 // The texts live in a static library, whose resource initialiser the linker would drop without a
 // reference; this call keeps it. Q_INIT_RESOURCE must stand outside any namespace.
@@ -35,9 +36,16 @@ QString readText(const QString &path)
 
 namespace AuxTexts {
 
+// Sections of the guide that are stored texts of their own (resources beside Manual.txt, listed
+// in aux_texts.qrc), shown after the main text in this order, each after an empty line.
+const QStringList laterManualSections{};
+
 QString manual()
 {
-    return readText(QStringLiteral(":/aux_windows/Manual.txt"));
+    QString text = readText(QStringLiteral(":/aux_windows/Manual.txt"));
+    for (const QString &section : laterManualSections)
+        text += QStringLiteral("\r\r") + readText(section);
+    return text;
 }
 
 QString license()

@@ -8,7 +8,9 @@ namespace Tandor {
 // Stored texts separate their lines with a single CR, as every multi-line text of the program.
 namespace AuxTexts {
 
-// The user guide: three paragraphs separated by CR, no line break at the end.
+// The user guide: the program's first three paragraphs, then a section for each part of the
+// window built since, each heading after an empty line; paragraphs separated by CR, no line break
+// at the end.
 QString manual();
 
 // The licence text: the GNU LGPL 2.1 followed by the licence of the diff code's original project;

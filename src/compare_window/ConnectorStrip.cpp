@@ -44,6 +44,15 @@ ConnectorStrip::ConnectorStrip(QWidget *parent)
 {
     setObjectName(QStringLiteral("connectorStrip"));
     setFocusPolicy(Qt::NoFocus);
+    setToolTip(usualToolTip());
+}
+
+QString ConnectorStrip::usualToolTip()
+{
+    return QStringLiteral(
+        "Where the texts differ: each shape joins a block's lines in text A to its lines in "
+        "text B.\nThe wheel here scrolls both panes; Alt+Down and Alt+Up step through the "
+        "differences.");
 }
 
 void ConnectorStrip::setPanes(const TextPane *left, const TextPane *right)

@@ -21,6 +21,8 @@ class ConnectorStrip : public QWidget
     Q_OBJECT
 public:
     explicit ConnectorStrip(QWidget *parent = nullptr);
+    // The tooltip that says what the strip shows and does, while its picture is up to date.
+    static QString usualToolTip();
 
     void setPanes(const TextPane *left, const TextPane *right);
     using Differences = std::shared_ptr<const std::vector<KestDiff::Difference>>;

@@ -227,21 +227,22 @@ void DiffWin::createControls()
     m_navigationFrame->setObjectName(QStringLiteral("navigationFrame"));
     place(m_navigationFrame, 274, 469, 124, 22, L::Bottom);
 
-    m_nextButton = navigationButton(QStringLiteral("nextButton"), QStringLiteral("Next"),
-                                    QStringLiteral("To the next difference"), m_navigationFrame);
+    m_nextButton = navigationButton(
+        QStringLiteral("nextButton"), QStringLiteral("Next"),
+        QStringLiteral("To the next difference (Alt+Down or Ctrl+Down)"), m_navigationFrame);
     place(m_nextButton, 335, 471, 30, 18, L::Bottom);
     connect(m_nextButton, &QPushButton::clicked, m_navigator, &DifferenceNavigator::next);
-    m_prevButton =
-        navigationButton(QStringLiteral("prevButton"), QStringLiteral("Prev"),
-                         QStringLiteral("To the previous difference"), m_navigationFrame);
+    m_prevButton = navigationButton(
+        QStringLiteral("prevButton"), QStringLiteral("Prev"),
+        QStringLiteral("To the previous difference (Alt+Up or Ctrl+Up)"), m_navigationFrame);
     place(m_prevButton, 306, 471, 30, 18, L::Bottom);
     connect(m_prevButton, &QPushButton::clicked, m_navigator, &DifferenceNavigator::previous);
     m_topButton = navigationButton(QStringLiteral("topButton"), QStringLiteral("Top"),
-                                   QStringLiteral("To the top"), m_navigationFrame);
+                                   QStringLiteral("To the top (Alt+Home)"), m_navigationFrame);
     place(m_topButton, 277, 471, 30, 18, L::Bottom);
     connect(m_topButton, &QPushButton::clicked, m_navigator, &DifferenceNavigator::toTop);
     m_bottomButton = navigationButton(QStringLiteral("bottomButton"), QStringLiteral("Btm"),
-                                      QStringLiteral("To the bottom"), m_navigationFrame);
+                                      QStringLiteral("To the bottom (Alt+End)"), m_navigationFrame);
     place(m_bottomButton, 364, 471, 30, 18, L::Bottom);
     connect(m_bottomButton, &QPushButton::clicked, m_navigator, &DifferenceNavigator::toBottom);
 

@@ -97,15 +97,14 @@ void DiffWin::openFiles(const QStringList &files, int index)
     }
 }
 
-// The stores are exchanged as they are (their chunks shared, not copied), edits included; each
-// text keeps its top line. A text still coming in would land in the pane it was meant for, so
-// nothing is exchanged meanwhile.
+// The stores are exchanged as they are (their chunks shared, not copied), edits and their undo
+// histories included; each text keeps its top line. A text still coming in would land in the pane
+// it was meant for, so nothing is exchanged meanwhile.
 void DiffWin::swapPanes()
 {
     if (isComparisonHeld())
         return;
     const std::array<int, 2> tops{m_panes[0]->topLine(), m_panes[1]->topLine()};
-    const std::array<TextStore, 2> texts{m_panes[0]->store(), m_panes[1]->store()};
     std::swap(m_fileBytes[0], m_fileBytes[1]);
     std::swap(m_chosenEncodings[0], m_chosenEncodings[1]);
     std::swap(m_titleSources[0], m_titleSources[1]);
@@ -120,9 +119,10 @@ void DiffWin::swapPanes()
         m_titles[i]->setToolTip(tips[other]);
         m_titles[i]->setCursorPosition(0);
         setPaneFont(static_cast<int>(i));
-        m_panes[i]->setStore(texts[other]);
-        m_panes[i]->setTopLine(tops[other]);
     }
+    m_panes[0]->swapTexts(*m_panes[1]);
+    for (size_t i = 0; i < 2; ++i)
+        m_panes[i]->setTopLine(tops[1 - i]);
     m_diskWatch->swapPanes();
 }
 

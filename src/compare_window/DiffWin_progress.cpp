@@ -122,7 +122,8 @@ void DiffWin::setResultOutOfDate(bool outOfDate)
     m_navigator->setOutOfDate(outOfDate);
     m_strip->setOutOfDate(outOfDate);
     Q_EMIT comparisonStateChanged();
-    m_strip->setToolTip(outOfDate ? QStringLiteral("The texts are not compared yet.") : QString());
+    m_strip->setToolTip(outOfDate ? QStringLiteral("The texts are not compared yet.")
+                                  : ConnectorStrip::usualToolTip());
     if (!outOfDate)
         return;
     m_paneMarks->setDifferences(nullptr);

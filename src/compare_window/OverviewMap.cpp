@@ -33,7 +33,9 @@ OverviewMap::OverviewMap(int side, const TextPane &pane, QWidget *parent)
     setObjectName(QStringLiteral("overviewMap%1").arg(side));
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    setToolTip(QStringLiteral("Where the differences lie in the whole text; click to go there."));
+    setToolTip(QStringLiteral("Where the differences lie in the whole text, the part on screen "
+                              "outlined.\nClick or drag to go there (the other pane follows); the "
+                              "wheel scrolls the pane."));
     // The outline follows the view; the buckets follow the text's line count.
     connect(&pane, &TextView::shownLinesChanged, this, qOverload<>(&QWidget::update));
     connect(&pane, &TextView::textReplaced, this, &OverviewMap::pictureChanged);

@@ -77,7 +77,16 @@ void TextPane::setStore(TextStore store)
     // The gutter takes the new text's width before the text goes in, so the text is shown once.
     if (m_lineNumbersShown)
         setGutterWidth(gutterWidthFor(store.lineCount()));
-    TextView::setStore(std::move(store));
+    TextView::replaceStore(std::move(store));
+}
+
+void TextPane::swapTexts(TextPane &other)
+{
+    dropMarks();
+    other.dropMarks();
+    TextView::swapTexts(other);
+    updateGutter();
+    other.updateGutter();
 }
 
 int TextPane::lineStart(int line) const

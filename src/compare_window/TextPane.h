@@ -29,11 +29,15 @@ public:
     // Member index in the window's control set: 0 text A (left), 1 text B (right).
     int index() const { return m_index; }
 
-    // Replaces the whole text in one step, without an undo history of the old text; the view goes
-    // to the first line. The old text's marks go with it.
+    // Replaces the whole text in one step; the view goes to the first line, and the old text's
+    // marks go with it. Edits are never thrown away: a pane that holds edits keeps them as a step
+    // of its undo history, which Undo brings back (TextView::replaceStore). Every load and
+    // decoding reaches the pane this way.
     void setText(const QString &text);
     // The same for a text already in a store (a load's, made on its own thread).
     void setStore(TextStore store);
+    // Exchanges the texts of two panes, each with its undo history.
+    void swapTexts(TextPane &other);
 
     // Lines of a text in the pane line model: one more than its line endings (CR, LF, CR LF).
     // Touches nothing but the text: any thread may call it.

@@ -1,14 +1,16 @@
 #include "files/DiskWatch.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QFileSystemWatcher>
-#include <QSet>
+#include "files/LocalPath.h"
+
+#include <QSocketNotifier>
 #include <QTimer>
 
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <set>
 #include <utility>
 
 namespace Tandor {
@@ -18,6 +20,29 @@ namespace {
 // Long enough for a save by rename (or remove and write) to be over, short enough to feel at once.
 constexpr int settleMs = 150;
 
+// What a change of the file itself, or of its folder's entries, is.
+constexpr std::uint32_t fileEvents =
+    IN_MODIFY | IN_ATTRIB | IN_CLOSE_WRITE | IN_MOVE_SELF | IN_DELETE_SELF;
+constexpr std::uint32_t folderEvents =
+    IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_ATTRIB | IN_MOVE_SELF | IN_DELETE_SELF;
+
+bool existsAt(const QByteArray &path)
+{
+    struct stat st
+    {
+    };
+    return ::stat(path.constData(), &st) == 0;
+}
+
+// The folder that holds the entry at `path`.
+QByteArray folderOf(const QByteArray &path)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    if (slash < 0)
+        return QByteArrayLiteral(".");
+    return slash == 0 ? QByteArrayLiteral("/") : path.left(slash);
+}
+
 } // namespace
 
 DiskWatch::Stamp DiskWatch::stampOf(const QString &path)
@@ -25,7 +50,7 @@ DiskWatch::Stamp DiskWatch::stampOf(const QString &path)
     struct stat st
     {
     };
-    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0)
+    if (path.isEmpty() || ::stat(LocalPath::toBytes(path).constData(), &st) != 0)
         return {};
     Stamp stamp;
     stamp.exists = true;
@@ -39,15 +64,22 @@ DiskWatch::Stamp DiskWatch::stampOf(const QString &path)
 
 DiskWatch::DiskWatch(QObject *parent)
     : QObject(parent)
-    , m_watcher(new QFileSystemWatcher(this))
+    , m_inotify(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
     , m_settle(new QTimer(this))
 {
     m_settle->setSingleShot(true);
     m_settle->setInterval(settleMs);
     connect(m_settle, &QTimer::timeout, this, &DiskWatch::check);
-    connect(m_watcher, &QFileSystemWatcher::fileChanged, m_settle, qOverload<>(&QTimer::start));
-    connect(m_watcher, &QFileSystemWatcher::directoryChanged, m_settle,
-            qOverload<>(&QTimer::start));
+    if (m_inotify >= 0) {
+        m_events = new QSocketNotifier(m_inotify, QSocketNotifier::Read, this);
+        connect(m_events, &QSocketNotifier::activated, this, &DiskWatch::readEvents);
+    }
+}
+
+DiskWatch::~DiskWatch()
+{
+    if (m_inotify >= 0)
+        ::close(m_inotify);
 }
 
 void DiskWatch::watch(int index, const QString &path, const Stamp &stamp)
@@ -100,32 +132,60 @@ void DiskWatch::setState(int index, State state)
     Q_EMIT stateChanged(index);
 }
 
-// The watcher watches a file's inode: one replaced by rename is not the file at the path any more,
-// so the files are watched afresh each time; their folders tell of files that come and go.
+// A watch follows a file's inode: one replaced by rename is not the file at the path any more,
+// so the files are watched afresh each time (a path whose inode is the same keeps its watch);
+// their folders tell of files that come and go.
 void DiskWatch::updatePaths()
 {
-    if (!m_watcher->files().isEmpty())
-        m_watcher->removePaths(m_watcher->files());
-    QSet<QString> wanted;
+    if (m_inotify < 0)
+        return;
+    std::map<QByteArray, int> watches;
+    auto add = [&](const QByteArray &path, std::uint32_t events) {
+        const int wd = ::inotify_add_watch(m_inotify, path.constData(), events);
+        if (wd >= 0)
+            watches[path] = wd;
+    };
     for (const Watched &watched : m_watched) {
         if (watched.path.isEmpty())
             continue;
-        const QFileInfo info(watched.path);
-        if (info.exists())
-            wanted.insert(watched.path);
-        if (info.dir().exists())
-            wanted.insert(info.absolutePath());
+        const QByteArray path = LocalPath::toBytes(watched.path);
+        if (existsAt(path))
+            add(path, fileEvents);
+        const QByteArray folder = folderOf(path);
+        if (existsAt(folder))
+            add(folder, folderEvents);
     }
-    const QStringList watching = m_watcher->directories();
-    QStringList gone;
-    for (const QString &path : std::as_const(watching)) {
-        if (!wanted.remove(path))
-            gone << path;
+    std::set<int> kept;
+    for (const auto &[path, wd] : watches)
+        kept.insert(wd);
+    for (const auto &[path, wd] : m_watches) {
+        if (!kept.count(wd))
+            ::inotify_rm_watch(m_inotify, wd);
     }
-    if (!gone.isEmpty())
-        m_watcher->removePaths(gone);
-    if (!wanted.isEmpty())
-        m_watcher->addPaths(QStringList(wanted.begin(), wanted.end()));
+    m_watches = std::move(watches);
+}
+
+void DiskWatch::readEvents()
+{
+    alignas(inotify_event) char buffer[4096];
+    bool changed = false;
+    for (;;) {
+        const ssize_t got = ::read(m_inotify, buffer, sizeof buffer);
+        if (got <= 0) {
+            if (got < 0 && errno == EINTR)
+                continue;
+            break;
+        }
+        for (ssize_t at = 0; at < got;) {
+            const auto *event = reinterpret_cast<const inotify_event *>(buffer + at);
+            // A watch that ends (removed here, or its file gone) tells nothing new by itself.
+            if (!(event->mask & IN_IGNORED))
+                changed = true;
+            at += ssize_t(sizeof(inotify_event)) + ssize_t(event->len);
+        }
+    }
+    if (changed)
+        m_settle->start();
 }
 
 } // namespace Tandor

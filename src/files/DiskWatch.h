@@ -1,12 +1,14 @@
 #pragma once
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 
 #include <array>
 #include <cstdint>
+#include <map>
 
-class QFileSystemWatcher;
+class QSocketNotifier;
 class QTimer;
 
 namespace Tandor {
@@ -18,6 +20,10 @@ namespace Tandor {
 // the path: that counts as changed, and the watch goes on with the file at the path. The signals of
 // the file system are gathered for a moment before the files are looked at, so a save that briefly
 // removes the file is seen as the change it is. Nothing is read, only looked at.
+//
+// Paths are those LocalPath makes: the file system is asked with their own bytes (through
+// inotify, not QFileSystemWatcher, which would convert a name that is not UTF-8 and watch
+// another), so a file of any name is watched.
 class DiskWatch : public QObject
 {
     Q_OBJECT
@@ -38,6 +44,7 @@ public:
     static Stamp stampOf(const QString &path);
 
     explicit DiskWatch(QObject *parent = nullptr);
+    ~DiskWatch() override;
 
     // Watches `path` for pane `index`, as the file was when `stamp` was taken.
     void watch(int index, const QString &path, const Stamp &stamp);
@@ -55,9 +62,11 @@ Q_SIGNALS:
 
 private:
     void setState(int index, State state);
-    // The watcher follows the watched files and their folders (a file that is replaced or comes
+    // The watches follow the watched files and their folders (a file that is replaced or comes
     // back is seen through its folder).
     void updatePaths();
+    // Reads what the file system told; anything but the end of a watch leads to a look.
+    void readEvents();
 
     struct Watched
     {
@@ -66,7 +75,10 @@ private:
         State state = State::Unchanged;
     };
     std::array<Watched, 2> m_watched;
-    QFileSystemWatcher *m_watcher = nullptr;
+    // The inotify descriptor, and its watches by the path bytes they were added for.
+    int m_inotify = -1;
+    QSocketNotifier *m_events = nullptr;
+    std::map<QByteArray, int> m_watches;
     QTimer *m_settle = nullptr;
 };
 

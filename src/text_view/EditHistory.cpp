@@ -1,5 +1,10 @@
 #include "text_view/EditHistory.h"
 
+#include "text_view/BackgroundRelease.h"
+
+#include <algorithm>
+#include <utility>
+
 namespace Tandor {
 
 bool EditHistory::joins(const Edit &edit, Kind kind) const
@@ -22,9 +27,29 @@ bool EditHistory::joins(const Edit &edit, Kind kind) const
     return false;
 }
 
+// A whole text among the steps to redo may be big: it is freed in the background, so that the
+// keystroke that drops it does not wait for its memory to be given back.
+void EditHistory::dropRedo()
+{
+    const bool holdsText = std::any_of(m_redo.begin(), m_redo.end(), [](const auto &step) {
+        return step.size() == 1 && step.front().otherText;
+    });
+    if (holdsText)
+        releaseInBackground(std::exchange(m_redo, {}));
+    else
+        m_redo.clear();
+}
+
+void EditHistory::forgetCleanInRedo()
+{
+    if (m_cleanDepth > qsizetype(m_undo.size()))
+        m_cleanDepth = -1;
+}
+
 void EditHistory::record(Edit edit, Kind kind)
 {
-    m_redo.clear();
+    forgetCleanInRedo();
+    dropRedo();
     if (m_stepDepth > 0 && m_open && !m_undo.empty()) {
         m_undo.back().push_back(std::move(edit));
     } else if (joins(edit, kind)) {
@@ -47,6 +72,7 @@ void EditHistory::record(Edit edit, Kind kind)
 void EditHistory::beginStep()
 {
     if (m_stepDepth++ == 0) {
+        forgetCleanInRedo();
         m_open = false;
         m_lastKind = Kind::Other;
         m_undo.emplace_back();
@@ -62,6 +88,27 @@ void EditHistory::endStep()
         m_undo.pop_back();
         m_open = false;
     }
+}
+
+void EditHistory::recordReplacement(TextStore before, qsizetype caretBefore, qsizetype anchorBefore)
+{
+    forgetCleanInRedo();
+    dropRedo();
+    Edit edit{0,           QString(),    QString(),
+              caretBefore, anchorBefore, std::make_shared<TextStore>(std::move(before))};
+    m_undo.push_back({std::move(edit)});
+    markClean();
+}
+
+void EditHistory::markClean()
+{
+    m_cleanDepth = qsizetype(m_undo.size());
+    m_open = false;
+}
+
+bool EditHistory::undoesReplacement() const
+{
+    return !m_undo.empty() && m_undo.back().size() == 1 && m_undo.back().front().otherText;
 }
 
 std::vector<EditHistory::Edit> EditHistory::takeUndo()
@@ -87,6 +134,7 @@ void EditHistory::clear()
     m_undo.clear();
     m_redo.clear();
     m_open = false;
+    m_cleanDepth = 0;
 }
 
 } // namespace Tandor

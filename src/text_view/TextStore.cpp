@@ -283,15 +283,16 @@ QString TextStore::mid(qsizetype position, qsizetype count) const
     return out;
 }
 
-void TextStore::replace(qsizetype position, qsizetype removed, QStringView inserted)
+bool TextStore::replace(qsizetype position, qsizetype removed, QStringView inserted)
 {
-    Q_ASSERT(position >= 0 && removed >= 0 && position + removed <= length());
+    if (position < 0 || removed < 0 || removed > length() - position)
+        return false;
     if (removed == 0 && inserted.isEmpty())
-        return;
+        return true;
     if (m_chunks.empty()) {
         cutInto(inserted, m_maxChunkUnits, m_chunks);
         recount(0);
-        return;
+        return true;
     }
     qsizetype first = chunkAt(position);
     qsizetype last = removed > 0 ? chunkAt(position + removed - 1) : first;
@@ -328,6 +329,7 @@ void TextStore::replace(qsizetype position, qsizetype removed, QStringView inser
     m_chunks.erase(m_chunks.begin() + first, m_chunks.begin() + last + 1);
     m_chunks.insert(m_chunks.begin() + first, made.begin(), made.end());
     recount(std::size_t(first));
+    return true;
 }
 
 TextStore::Builder::Builder(qsizetype maxChunkUnits)

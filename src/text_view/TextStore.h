@@ -136,8 +136,9 @@ public:
 
     // Replaces units [position, position + removed) by `inserted`. Only the chunks that hold the
     // replaced units (and a neighbour where a CR LF or a surrogate pair would be parted, or a chunk
-    // would be left small) are made anew.
-    void replace(qsizetype position, qsizetype removed, QStringView inserted);
+    // would be left small) are made anew. A range that is not within the text (a negative start or
+    // count, an end beyond the text) is refused: nothing changes, and the answer is false.
+    bool replace(qsizetype position, qsizetype removed, QStringView inserted);
 
     // The chunks in order, for walking the text without copying it.
     qsizetype chunkCount() const { return qsizetype(m_chunks.size()); }

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QInputMethod>
 #include <QKeyEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -38,18 +39,72 @@ TextView::~TextView() = default;
 // A big text replaced is freed in the background: the view goes on with the new one at once.
 void TextView::setStore(TextStore store)
 {
+    // Whole texts the history kept may be big too.
+    if (m_history.canUndo() || m_history.canRedo())
+        releaseInBackground(std::exchange(m_history, EditHistory()));
+    showStore(std::move(store));
+}
+
+void TextView::replaceStore(TextStore store)
+{
+    if (!hasEdits() && !m_history.undoesReplacement()) {
+        setStore(std::move(store));
+        return;
+    }
+    if (hasEdits()) {
+        // The edited text is kept whole in the step, and the step's caret is the one it had.
+        m_history.recordReplacement(std::exchange(m_store, TextStore()), m_caret, m_anchor);
+    } else {
+        // No edit since the last replacement: the new text takes the place of the text that
+        // replacement brought, and Undo still brings back the edited text before it.
+        m_history.dropRedo();
+    }
+    showStore(std::move(store));
+}
+
+void TextView::showStore(TextStore store)
+{
+    // What the input method composes belongs to the text that goes.
+    if (!m_preedit.isEmpty()) {
+        QGuiApplication::inputMethod()->reset();
+        dropPreedit();
+    }
     TextStore old = std::exchange(m_store, std::move(store));
     if (old.length() >= backgroundReleaseSize)
         releaseInBackground(std::move(old));
     m_layouts.clear();
-    m_history.clear();
     m_caret = m_anchor = 0;
     m_wantedX = -1;
     verticalScrollBar()->setValue(0);
     horizontalScrollBar()->setValue(0);
     updateScrollRanges();
     viewport()->update();
+    updateMicroFocus();
     Q_EMIT textReplaced();
+}
+
+void TextView::swapTexts(TextView &other)
+{
+    for (TextView *view : {this, &other}) {
+        if (!view->m_preedit.isEmpty()) {
+            QGuiApplication::inputMethod()->reset();
+            view->dropPreedit();
+        }
+    }
+    std::swap(m_store, other.m_store);
+    std::swap(m_history, other.m_history);
+    std::swap(m_caret, other.m_caret);
+    std::swap(m_anchor, other.m_anchor);
+    for (TextView *view : {this, &other}) {
+        view->m_layouts.clear();
+        view->m_wantedX = -1;
+        view->verticalScrollBar()->setValue(0);
+        view->horizontalScrollBar()->setValue(0);
+        view->updateScrollRanges();
+        view->viewport()->update();
+        view->updateMicroFocus();
+        Q_EMIT view->textReplaced();
+    }
 }
 
 void TextView::setReadOnly(bool readOnly)
@@ -162,6 +217,8 @@ void TextView::scrollContentsBy(int dx, int dy)
     Q_UNUSED(dx);
     updateCaretRect();
     viewport()->update();
+    // The caret moved on screen: the input method's candidate window goes with it.
+    updateMicroFocus(Qt::ImCursorRectangle);
 }
 
 void TextView::resizeEvent(QResizeEvent *event)
@@ -301,6 +358,8 @@ void TextView::setCaret(qsizetype offset, bool keepAnchor)
         m_anchor = offset;
     restartBlink();
     updateCaretRect();
+    // The input method follows the caret (its candidate window, the text around it).
+    updateMicroFocus();
     if (hadSelection || hasSelection())
         viewport()->update();
     if (hasSelection() && QApplication::clipboard()->supportsSelection())

@@ -35,6 +35,16 @@ public:
     // history is emptied. The store is taken as it is (its chunks are shared, not copied).
     void setStore(TextStore store);
     void setText(const QString &text) { setStore(TextStore(text)); }
+    // Replaces the whole text as setStore does, but never throws edits away: when the text holds
+    // edits (hasEdits), the replacement is one step of the edit history, and Undo brings the
+    // edited text back (the old store is kept as it is, its chunks shared, not copied). Otherwise
+    // the history of the old text goes with it. Either way the new text counts as unedited.
+    void replaceStore(TextStore store);
+    // Whether the text was edited since it last came whole (setStore, replaceStore), with edits
+    // that are not all undone.
+    bool hasEdits() const { return !m_history.isClean(); }
+    // Exchanges the texts of two views, each with its edit history, caret and selection.
+    void swapTexts(TextView &other);
     QString text() const { return m_store.toString(); }
     // Line `line` as it is drawn, stand-ins in place of the units they stand for.
     QString shownLine(qsizetype line) const { return m_layouts.shown(m_store.line(line)); }
@@ -147,6 +157,11 @@ protected:
     QMenu *makeStandardContextMenu();
 
 private:
+    // Shows `store` in place of the text, from its start; the history is left to the caller.
+    void showStore(TextStore store);
+    // Undoes or redoes a replacement of the whole text: the text shown and the step's exchange
+    // places.
+    void exchangeWholeText(TextStore &other);
     // Applies one replacement to the store and everything that follows it (layouts, caret,
     // scroll range), and reports it.
     void apply(qsizetype position, qsizetype removed, const QString &inserted);
@@ -166,6 +181,10 @@ private:
     void restartBlink();
     void updateCaretRect();
     QRectF caretRect();
+    // Ends the input method's composing before the caret moves away from it (a click).
+    void commitPreedit();
+    // Forgets what the input method composes, drawn no more.
+    void dropPreedit();
     void selectWordAt(qsizetype offset);
     void selectLineAt(qsizetype offset);
     void autoScroll();

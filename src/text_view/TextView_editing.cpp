@@ -17,7 +17,8 @@ void TextView::apply(qsizetype position, qsizetype removed, const QString &inser
     const qsizetype line = m_store.lineAt(position);
     const bool oneLine = m_store.lineAt(position + removed) == line && !inserted.contains(u'\n') &&
                          !inserted.contains(u'\r');
-    m_store.replace(position, removed, inserted);
+    if (!m_store.replace(position, removed, inserted))
+        return;
     // A CR typed before an LF, or an LF after a CR, joins a line ending with them.
     if (oneLine && m_store.lineAt(position + inserted.size()) == line)
         m_layouts.lineEdited(line, inserted);
@@ -31,6 +32,9 @@ void TextView::apply(qsizetype position, qsizetype removed, const QString &inser
 void TextView::edit(qsizetype position, qsizetype removed, const QString &inserted,
                     EditHistory::Kind kind)
 {
+    // A range outside the text is no edit; the store would refuse it.
+    if (position < 0 || removed < 0 || removed > m_store.length() - position)
+        return;
     m_history.record({position, m_store.mid(position, removed), inserted, m_caret, m_anchor}, kind);
     apply(position, removed, inserted);
     m_wantedX = -1;
@@ -103,11 +107,32 @@ void TextView::deleteForward(bool word)
     edit(m_caret, to - m_caret, {}, EditHistory::Kind::Delete);
 }
 
+void TextView::exchangeWholeText(TextStore &other)
+{
+    const qsizetype removed = m_store.length();
+    std::swap(m_store, other);
+    // The caret's place is given anew by the caller; until then it stands within the text.
+    m_caret = m_anchor = 0;
+    m_layouts.clear();
+    m_wantedX = -1;
+    updateScrollRanges();
+    viewport()->update();
+    Q_EMIT contentsChanged(0, removed, m_store.length());
+}
+
 void TextView::undo()
 {
     if (!m_history.canUndo())
         return;
     const auto step = m_history.takeUndo();
+    if (step.front().otherText) {
+        // The step keeps the text it took away, for redo.
+        exchangeWholeText(*step.front().otherText);
+        m_anchor = std::clamp<qsizetype>(step.front().anchorBefore, 0, m_store.length());
+        setCaret(step.front().caretBefore, true);
+        ensureCaretVisible();
+        return;
+    }
     for (auto it = step.rbegin(); it != step.rend(); ++it)
         apply(it->position, it->inserted.size(), it->removed);
     m_anchor = step.front().anchorBefore;
@@ -120,6 +145,12 @@ void TextView::redo()
     if (!m_history.canRedo())
         return;
     const auto step = m_history.takeRedo();
+    if (step.front().otherText) {
+        exchangeWholeText(*step.front().otherText);
+        setCaret(0);
+        ensureCaretVisible();
+        return;
+    }
     for (const EditHistory::Edit &edit : step)
         apply(edit.position, edit.removed.size(), edit.inserted);
     setCaret(step.back().position + step.back().inserted.size());

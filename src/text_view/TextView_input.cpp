@@ -2,6 +2,8 @@
 #include "text_view/TextView.h"
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QInputMethod>
 #include <QInputMethodEvent>
 #include <QScrollBar>
 #include <QStyleHints>
@@ -15,13 +17,16 @@ void TextView::inputMethodEvent(QInputMethodEvent *event)
         return;
     }
     if (!event->commitString().isEmpty() || event->replacementLength() > 0) {
+        // The replacement is kept within the text, as Qt's own editors keep it: a start before the
+        // text begins at its start, a length below zero removes nothing, one beyond the end stops
+        // there.
         const qsizetype from =
             std::clamp<qsizetype>(m_caret + event->replacementStart(), 0, m_store.length());
         if (hasSelection()) {
             insertTyped(event->commitString());
         } else {
             const qsizetype removed =
-                std::min<qsizetype>(event->replacementLength(), m_store.length() - from);
+                std::clamp<qsizetype>(event->replacementLength(), 0, m_store.length() - from);
             m_history.breakRun();
             edit(from, removed, event->commitString(),
                  removed == 0 ? EditHistory::Kind::Typing : EditHistory::Kind::Other);
@@ -44,6 +49,26 @@ void TextView::inputMethodEvent(QInputMethodEvent *event)
     m_layouts.setPreedit(line, m_caret - m_store.lineStart(line), m_preedit, formats);
     viewport()->update();
     event->accept();
+}
+
+// The input method is asked to commit what it composes, where it composes it; whatever it leaves
+// composing is dropped, so nothing is drawn at a place the caret has left.
+void TextView::commitPreedit()
+{
+    if (m_preedit.isEmpty())
+        return;
+    QGuiApplication::inputMethod()->commit();
+    dropPreedit();
+}
+
+void TextView::dropPreedit()
+{
+    if (m_preedit.isEmpty())
+        return;
+    m_preedit.clear();
+    m_preeditCursor = 0;
+    m_layouts.setPreedit(-1, 0, QString(), {});
+    viewport()->update();
 }
 
 QVariant TextView::inputMethodQuery(Qt::InputMethodQuery query) const

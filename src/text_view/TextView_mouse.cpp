@@ -19,6 +19,7 @@ void TextView::mousePressEvent(QMouseEvent *event)
         QAbstractScrollArea::mousePressEvent(event);
         return;
     }
+    commitPreedit();
     m_history.breakRun();
     m_wantedX = -1;
     m_pressPoint = event->position().toPoint();

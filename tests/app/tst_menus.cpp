@@ -36,6 +36,7 @@ const QList<QPair<QString, QList<Expected>>> &menuTable()
           {"FileQuit", "&Quit", QKeySequence(Qt::CTRL | Qt::Key_Q)}}},
         {"Edit",
          {{"EditUndo", "&Undo", QKeySequence(Qt::CTRL | Qt::Key_Z)},
+          {"EditRedo", "&Redo", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)},
           {"UntitledMenu1", "-", {}},
           {"EditCut", "Cu&t", QKeySequence(Qt::CTRL | Qt::Key_X)},
           {"EditCopy", "&Copy", QKeySequence(Qt::CTRL | Qt::Key_C)},
@@ -160,6 +161,8 @@ private Q_SLOTS:
         QCOMPARE(pane->text(), QString());
         MenuBar::item(win->menuBar(), "EditUndo")->trigger();
         QCOMPARE(pane->text(), before);
+        MenuBar::item(win->menuBar(), "EditRedo")->trigger();
+        QCOMPARE(pane->text(), QString());
         QCOMPARE(win->pane(0)->text().isEmpty(), false);
     }
 };

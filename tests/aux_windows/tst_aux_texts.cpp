@@ -11,15 +11,26 @@ class AuxTextsTest : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
-    void manualIsExact()
+    // The guide opens with its first three paragraphs exactly as they were, and goes on with
+    // the rest after an empty line.
+    void manualOpensWithTheFirstThreeParagraphs()
     {
-        const QString expected = QStringLiteral(
+        const QString first = QStringLiteral(
             "\u00A0Compares two text files and shows their differences line-by-line.\r"
             "\u00A0To compare text files, drop a file into each of the left and right fields them "
             "or drop two files into the window at the same time or drop files onto the application "
             "icon or dock icon.\r"
-            " [Next] or [Prev] button quickly leads to the next or previous difference.");
-        QCOMPARE(AuxTexts::manual(), expected);
+            " [Next] or [Prev] button quickly leads to the next or previous difference.\r\r");
+        const QString manual = AuxTexts::manual();
+        QVERIFY(manual.startsWith(first));
+        QVERIFY(!manual.contains(QLatin1Char('\n')));
+        QVERIFY(!manual.endsWith(QLatin1Char('\r')));
+        // Every section a user reaches for is there.
+        for (const char *heading :
+             {"Opening files", "Changed on disk", "Editing", "Moving between differences", "Marks",
+              "Finding text", "Ignoring differences", "Encodings", "Comparing with git"})
+            QVERIFY2(manual.contains(QStringLiteral("\r\r%1\r").arg(QLatin1String(heading))),
+                     heading);
     }
 
     void licenseLayout()

@@ -162,11 +162,12 @@ private Q_SLOTS:
                                                                   {"prevButton", "Prev"},
                                                                   {"topButton", "Top"},
                                                                   {"bottomButton", "Btm"}};
+        // Each help tag goes on to name the keys that do the same.
         const std::pair<const char *, const char *> tags[] = {
-            {"nextButton", "To the next difference"},
-            {"prevButton", "To the previous difference"},
-            {"topButton", "To the top"},
-            {"bottomButton", "To the bottom"}};
+            {"nextButton", "To the next difference (Alt+Down or Ctrl+Down)"},
+            {"prevButton", "To the previous difference (Alt+Up or Ctrl+Up)"},
+            {"topButton", "To the top (Alt+Home)"},
+            {"bottomButton", "To the bottom (Alt+End)"}};
         for (size_t i = 0; i < 4; ++i) {
             auto *button = win->findChild<QPushButton *>(captions[i].first);
             QCOMPARE(button->text(), QString::fromLatin1(captions[i].second));
@@ -174,6 +175,9 @@ private Q_SLOTS:
             QCOMPARE(button->font().pixelSize(), 10);
             QVERIFY(button->isVisible());
         }
+        // The strip and the maps say what they show and how they are used.
+        QVERIFY(win->findChild<QWidget *>("connectorStrip")->toolTip().contains("Alt+Down"));
+        QVERIFY(win->findChild<QWidget *>("overviewMap0")->toolTip().contains("Click"));
         QCOMPARE(win->findChild<QLabel *>("sameCaption")->text(), QStringLiteral("Same"));
         QCOMPARE(win->findChild<QLabel *>("differentCaption")->text(), QStringLiteral("Different"));
         QCOMPARE(win->findChild<QLabel *>("encodingCaption0")->text(),

@@ -3,6 +3,7 @@
 #include "AppTestMain.h"
 #include "ComparisonWindow.h"
 #include "FileFixtures.h"
+#include "files/LocalPath.h"
 #include "widgets/BevelMenuButton.h"
 
 #include <QAction>
@@ -15,6 +16,9 @@
 #include <QMenuBar>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cstdio>
 
@@ -89,6 +93,15 @@ void overwrite(const QString &path, const QByteArray &bytes)
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     QCOMPARE(file.write(bytes), bytes.size());
+}
+
+// Writes a file at a path given as its bytes, which need not be UTF-8.
+void writeAt(const QByteArray &path, const QByteArray &bytes)
+{
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    QVERIFY(fd >= 0);
+    QCOMPARE(::write(fd, bytes.constData(), size_t(bytes.size())), ssize_t(bytes.size()));
+    ::close(fd);
 }
 
 // "日本語" LF "same" in Shift_JIS; its text, and what UTF-8 makes of it.
@@ -209,6 +222,12 @@ private Q_SLOTS:
         menuItem(win, "FileSwapPanes")->trigger();
         QCOMPARE(win.pane(0)->text(), textB);
         QCOMPARE(win.pane(1)->text(), sjisText);
+        // Each text's undo history goes with it.
+        QVERIFY(!win.pane(1)->canUndo());
+        win.pane(0)->undo();
+        QCOMPARE(win.pane(0)->text(), QString::fromLatin1(bBytes));
+        win.pane(0)->redo();
+        QCOMPARE(win.pane(0)->text(), textB);
         QCOMPARE(win.fileBytes(0), bBytes);
         QCOMPARE(win.fileBytes(1), sjisBytes);
         QCOMPARE(win.chosenEncoding(0), 0);
@@ -288,6 +307,67 @@ private Q_SLOTS:
         QVERIFY(!reloadOffer(win, 0)->isVisible());
     }
 
+    void editsSurviveATextReplacedWhole_data()
+    {
+        QTest::addColumn<QString>("road");
+        QTest::addColumn<int>("lines");
+        QTest::newRow("Reload") << "reload" << 3;
+        QTest::newRow("the title's reload icon") << "offer" << 3;
+        QTest::newRow("another encoding") << "encoding" << 3;
+        QTest::newRow("the same encoding again") << "same encoding" << 3;
+        // Decoded in the background, as a load is.
+        QTest::newRow("another encoding, big text") << "encoding" << 200000;
+        // The road of an open, a drop and a launch.
+        QTest::newRow("another file loaded") << "load" << 3;
+        // Its first lines shown before the whole text is in.
+        QTest::newRow("another file loaded, big") << "load" << 200000;
+    }
+    // A pane's text replaced by a load or a decoding over edits: Undo brings the edited text back.
+    void editsSurviveATextReplacedWhole()
+    {
+        QFETCH(QString, road);
+        QFETCH(int, lines);
+        QTemporaryDir dir;
+        QByteArray old;
+        for (int i = 0; i < lines; ++i)
+            old += "line " + QByteArray::number(i) + '\n';
+        const QString a = FileFixtures::writeFile(dir.path(), QStringLiteral("a.txt"), old);
+        const QString b = FileFixtures::writeFile(dir.path(), QStringLiteral("b.txt"), "other\n");
+        ComparisonWindow win;
+        QVERIFY(win.open());
+        QVERIFY(win.loadFile(a, 0).isEmpty());
+        QVERIFY(win.loadFile(b, 1).isEmpty());
+        TextPane *pane = win.pane(0);
+        pane->replace(0, 0, QStringLiteral("typed "));
+        const QString edited = QStringLiteral("typed ") + QString::fromLatin1(old);
+        QCOMPARE(pane->text(), edited);
+
+        QString replaced = QString::fromLatin1(old);
+        if (road == "reload") {
+            menuItem(win, "FileReload")->trigger();
+        } else if (road == "offer") {
+            reloadOffer(win, 0)->trigger();
+        } else if (road == "encoding") {
+            chooseEncoding(win, 0, 7);
+        } else if (road == "same encoding") {
+            chooseEncoding(win, 0, 0);
+        } else {
+            QByteArray next = old;
+            next.replace("line", "next");
+            const QString c = FileFixtures::writeFile(dir.path(), QStringLiteral("c.txt"), next);
+            QVERIFY(win.loadFile(c, 0).isEmpty());
+            replaced = QString::fromLatin1(next);
+        }
+        QCOMPARE(pane->text(), replaced);
+        pane->setFocus();
+        QTest::keyClick(pane, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(pane->text(), edited);
+        QTest::keyClick(pane, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(pane->text(), replaced);
+        // The other pane's text was not touched.
+        QCOMPARE(win.pane(1)->text(), QStringLiteral("other\n"));
+    }
+
     void noticeOfAChangeOnDisk_data()
     {
         QTest::addColumn<QString>("change");
@@ -364,6 +444,32 @@ private Q_SLOTS:
         QCOMPARE(titleOf(win, 1)->text(), QStringLiteral("a.txt (changed on disk)"));
         QVERIFY(reloadOffer(win, 1)->isVisible());
         QVERIFY(!reloadOffer(win, 0)->isVisible());
+    }
+
+    // A name that is not UTF-8 is watched through its own bytes: unchanged as loaded, and every
+    // later change seen.
+    void aFileWhoseNameIsNotUtf8IsWatched()
+    {
+        QTemporaryDir dir;
+        const QByteArray bytes = QFile::encodeName(dir.path()) + "/caf\xe9.txt";
+        writeAt(bytes, "old\n");
+        const QString a = LocalPath::fromBytes(bytes);
+        ComparisonWindow win;
+        QVERIFY(win.open());
+        QVERIFY(win.loadFile(a, 0).isEmpty());
+        QCOMPARE(win.pane(0)->text(), QStringLiteral("old\n"));
+        // Past the watch's first look.
+        QTest::qWait(400);
+        QCOMPARE(win.diskState(0), State::Unchanged);
+        QVERIFY(!titleOf(win, 0)->text().contains(QStringLiteral("on disk")));
+
+        writeAt(bytes, "new\n");
+        QTRY_COMPARE(win.diskState(0), State::Changed);
+        reloadOffer(win, 0)->trigger();
+        QCOMPARE(win.pane(0)->text(), QStringLiteral("new\n"));
+        QCOMPARE(win.diskState(0), State::Unchanged);
+        QCOMPARE(::unlink(bytes.constData()), 0);
+        QTRY_COMPARE(win.diskState(0), State::Deleted);
     }
 
     // A name too long for the title still lets the notice show: the title's end is in view.

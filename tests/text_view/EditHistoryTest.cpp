@@ -52,5 +52,41 @@ TEST(EditHistory, AStepHoldsEverythingMadeInIt)
     EXPECT_EQ(history.takeUndo().size(), 1u);
 }
 
+// The clean state is the text as it last came whole: edits leave it, undoing them returns to it,
+// and once an edit is made after undoing past it, it cannot come back.
+TEST(EditHistory, TheCleanStateIsTheTextAsItCameWhole)
+{
+    EditHistory history;
+    EXPECT_TRUE(history.isClean());
+    history.record({0, "", "a", 0, 0}, Kind::Typing);
+    EXPECT_FALSE(history.isClean());
+    history.takeUndo();
+    EXPECT_TRUE(history.isClean());
+    history.takeRedo();
+    EXPECT_FALSE(history.isClean());
+
+    // A replacement of the whole text is a step of its own, after which the text is clean.
+    history.recordReplacement(TextStore(u"edited"), 1, 0);
+    EXPECT_TRUE(history.isClean());
+    EXPECT_TRUE(history.undoesReplacement());
+    history.record({0, "", "b", 0, 0}, Kind::Typing);
+    EXPECT_FALSE(history.isClean());
+    EXPECT_FALSE(history.undoesReplacement());
+    history.takeUndo();
+    EXPECT_TRUE(history.isClean());
+    const auto step = history.takeUndo();
+    ASSERT_EQ(step.size(), 1u);
+    ASSERT_TRUE(step[0].otherText);
+    EXPECT_EQ(step[0].otherText->toString(), "edited");
+    EXPECT_EQ(step[0].caretBefore, 1);
+    EXPECT_FALSE(history.isClean());
+    // Typing here drops the redo, and the clean state with it.
+    history.record({0, "", "c", 0, 0}, Kind::Typing);
+    history.takeUndo();
+    EXPECT_FALSE(history.isClean());
+    history.clear();
+    EXPECT_TRUE(history.isClean());
+}
+
 } // namespace
 } // namespace Tandor

@@ -206,6 +206,33 @@ TEST(TextStore, EditsMatchThePlainText)
     }
 }
 
+TEST(TextStore, ARangeOutsideTheTextIsRefused)
+{
+    struct Range
+    {
+        const char *name;
+        qsizetype position;
+        qsizetype removed;
+    };
+    const std::vector<Range> ranges = {
+        {"a negative count", 3, -5},
+        {"a negative start", -1, 1},
+        {"an end beyond the text", 4, 2},
+        {"a start beyond the text", 6, 0},
+    };
+    for (const Range &range : ranges) {
+        for (qsizetype chunkUnits : {4, 16384}) {
+            SCOPED_TRACE(std::string(range.name) + ", chunk units " + std::to_string(chunkUnits));
+            TextStore store(u"hello", chunkUnits);
+            EXPECT_FALSE(store.replace(range.position, range.removed, u"Z"));
+            expectStoreHolds(store, "hello");
+        }
+    }
+    TextStore store(u"hello");
+    EXPECT_TRUE(store.replace(5, 0, u"!"));
+    expectStoreHolds(store, "hello!");
+}
+
 TEST(TextStore, RandomEditsMatchThePlainText)
 {
     // Units drawn mostly from line endings and surrogate halves, so edits keep meeting the edges

@@ -6,11 +6,14 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFontMetricsF>
+#include <QInputMethod>
 #include <QInputMethodEvent>
 #include <QMimeData>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <cmath>
 
 using namespace Tandor;
 
@@ -170,6 +173,46 @@ private Q_SLOTS:
         QCOMPARE(view->text(), QString("abcd"));
     }
 
+    // A text replaced whole over edits is one step: Undo brings the edited text back, sharing its
+    // chunks, and Redo the new text again. Over a text without edits the old history goes.
+    void aTextReplacedOverEditsComesBackByUndo()
+    {
+        view->setText(QString("line\n").repeated(10000));
+        view->setCaret(5);
+        QTest::keyClicks(view, "typed ");
+        const TextStore edited = view->store();
+        QVERIFY(view->hasEdits());
+        view->replaceStore(TextStore(u"loaded"));
+        QCOMPARE(view->text(), QString("loaded"));
+        QVERIFY(!view->hasEdits());
+        // Another text over the one that replaced the edits, with no edit between: one Undo still
+        // brings the edited text back.
+        view->replaceStore(TextStore(u"loaded again"));
+        view->changes.clear();
+        QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(view->text(), edited.toString());
+        QCOMPARE(view->caret(), 11);
+        QVERIFY(view->hasEdits());
+        QCOMPARE(view->changes.back(), (RecordingView::Change{0, 12, edited.length()}));
+        for (qsizetype c = 0; c < edited.chunkCount(); ++c)
+            QCOMPARE(&view->store().chunk(c), &edited.chunk(c));
+        // The typing before it is undone in turn.
+        QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(view->store().line(1), QString("line"));
+        QCOMPARE(view->store().line(0), QString("line"));
+        QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(view->text(), QString("loaded again"));
+        QVERIFY(!view->hasEdits());
+
+        // No edits: the text is replaced with no step to take it back.
+        view->setText("first");
+        view->replaceStore(TextStore(u"second"));
+        QVERIFY(!view->canUndo());
+        QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(view->text(), QString("second"));
+    }
+
     void theMouseSelects()
     {
         view->setText("alpha beta gamma\nsecond line\nthird");
@@ -240,6 +283,58 @@ private Q_SLOTS:
         QCOMPARE(view->text(), QString("a仮名b"));
         QCOMPARE(view->caret(), 3);
         QCOMPARE(view->changes.back(), (RecordingView::Change{1, 0, 2}));
+    }
+
+    // A replacement that reaches outside the text is kept within it, never written as it came.
+    void aMisbehavingInputMethodCannotCorruptTheText_data()
+    {
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("length");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("negative length removes nothing") << 0 << -5 << "helZlo";
+        QTest::newRow("start before the text") << -10 << 2 << "Zllo";
+        QTest::newRow("length beyond the end") << 0 << 100 << "helZ";
+        QTest::newRow("start beyond the end") << 10 << 0 << "helloZ";
+    }
+    void aMisbehavingInputMethodCannotCorruptTheText()
+    {
+        QFETCH(int, start);
+        QFETCH(int, length);
+        QFETCH(QString, expected);
+        view->setText("hello");
+        view->setCaret(3);
+        QInputMethodEvent commit;
+        commit.setCommitString("Z", start, length);
+        QApplication::sendEvent(view, &commit);
+        QCOMPARE(view->text(), expected);
+        QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(view->text(), QString("hello"));
+    }
+
+    // A click while composing ends the composing where it was; the input method hears of every
+    // move of the caret.
+    void aClickEndsComposing()
+    {
+        QVERIFY(QTest::qWaitForWindowActive(view));
+        QCOMPARE(QGuiApplication::focusObject(), view);
+        view->setText("ab\ncd");
+        view->setCaret(1);
+        QInputMethodEvent preedit("かな", {{QInputMethodEvent::Cursor, 2, 1, {}}});
+        QApplication::sendEvent(view, &preedit);
+        QSignalSpy moved(QGuiApplication::inputMethod(), &QInputMethod::cursorRectangleChanged);
+        const int y = int(view->lineTop(1)) + view->rowHeight() / 2;
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                          QPoint(int(view->unitX(1, 1)) + 1, y));
+        QCOMPARE(view->caret(), 4);
+        // No composed text is drawn beside the caret any more, at either place.
+        const QRect caret = view->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        QCOMPARE(caret.left(), int(std::floor(view->unitX(1, 1))) + view->viewport()->x());
+        QVERIFY(moved.count() > 0);
+        QCOMPARE(view->text(), QString("ab\ncd"));
+        QInputMethodEvent commit;
+        commit.setCommitString("仮名");
+        QApplication::sendEvent(view, &commit);
+        QCOMPARE(view->text(), QString("ab\nc仮名d"));
     }
 
     void aVeryLongLineIsReachableEverywhere()
