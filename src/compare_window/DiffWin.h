@@ -249,8 +249,10 @@ private:
     void encodingsFound(uint64_t decoding, const std::vector<int> &cleanRows);
     void showDecodingNote(int index);
     // What follows the name in pane `index`'s title about its decoding: "(binary)", "(3 bytes
-    // not valid in UTF-8 · valid as ShiftJIS)"; empty when every byte decodes.
+    // not valid in UTF-8 · valid as ShiftJIS and 2 more)"; empty when every byte decodes.
     QString decodingNoteText(int index) const;
+    // The same at length, for the title's tooltip.
+    QString decodingNoteTip(int index) const;
     void setUpEncodingOffers();
     // Takes a finished comparison result: the differences, the strip's copy, the block starts,
     // the poll's record of the top lines and "All lines same !!" with `lineEndings`, how the line

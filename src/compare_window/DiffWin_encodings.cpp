@@ -106,7 +106,7 @@ void DiffWin::showEncodingItems()
 }
 
 // Each title gets an offer to show its bytes in a row that decodes them all, shown only while the
-// chosen row cannot and another can.
+// chosen row cannot and another can; Enter in the title takes it too.
 void DiffWin::setUpEncodingOffers()
 {
     const QIcon icon = style()->standardIcon(QStyle::SP_DialogApplyButton);
@@ -119,6 +119,11 @@ void DiffWin::setUpEncodingOffers()
             const std::vector<int> &rows = m_decodingNotes[static_cast<size_t>(index)].cleanRows;
             if (!rows.empty())
                 chooseEncoding(index, rows.front());
+        });
+        // The same from the keyboard: the title takes the focus, and Enter there takes the offer.
+        connect(m_titles[i], &QLineEdit::returnPressed, offer, [offer] {
+            if (offer->isVisible())
+                offer->trigger();
         });
         m_encodingOffers[i] = offer;
     }
@@ -197,15 +202,38 @@ QString DiffWin::decodingNoteText(int index) const
             .arg(note.invalidBytes)
             .arg(note.invalidBytes == 1 ? QStringLiteral("byte") : QStringLiteral("bytes"),
                  button->rowText(m_chosenEncodings[i]));
-    if (note.checked) {
-        QStringList rows;
-        for (const int row : note.cleanRows)
-            rows << button->rowText(row);
-        text += rows.isEmpty()
-                    ? QStringLiteral(" \u00B7 not valid in any other encoding either")
-                    : QStringLiteral(" \u00B7 valid as %1").arg(rows.join(QStringLiteral(", ")));
+    // The title has room for one row; its tooltip names them all.
+    if (!note.cleanRows.empty()) {
+        text += QStringLiteral(" \u00B7 valid as %1").arg(button->rowText(note.cleanRows.front()));
+        if (note.cleanRows.size() > 1)
+            text += QStringLiteral(" and %1 more").arg(note.cleanRows.size() - 1);
     }
     return text + QLatin1Char(')');
+}
+
+QString DiffWin::decodingNoteTip(int index) const
+{
+    const size_t i = static_cast<size_t>(index);
+    const DecodingNote &note = m_decodingNotes[i];
+    if (note.binary)
+        return QStringLiteral(
+            "A NUL byte near the start: a binary file, shown as its bytes decode.");
+    if (note.invalidBytes == 0)
+        return QString();
+    const BevelMenuButton *button = m_encodingButtons[i];
+    QString tip = QStringLiteral("%1 of the bytes cannot be decoded as %2 (shown as \uFFFD).")
+                      .arg(note.invalidBytes)
+                      .arg(button->rowText(m_chosenEncodings[i]));
+    if (!note.checked)
+        return tip;
+    QStringList rows;
+    for (const int row : note.cleanRows)
+        rows << button->rowText(row);
+    if (rows.isEmpty())
+        return tip + QStringLiteral(" No other encoding decodes all of them.");
+    return tip + QStringLiteral(" As %1, every byte decodes; the button at the right of the title, "
+                                "or Enter in the title, shows the text as %2.")
+                     .arg(rows.join(QStringLiteral(", ")), rows.front());
 }
 
 // Shows pane `index`'s kept bytes decoded in the pane's chosen encoding, in the font that goes with

@@ -160,31 +160,33 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<int>("row");
         QTest::addColumn<QString>("note");
+        // All the rows that decode every byte, as the tooltip names them.
+        QTest::addColumn<QString>("clean");
         QTest::addColumn<int>("offered");
         // "漢字" in Shift_JIS: none of its four bytes is UTF-8.
         QTest::newRow("Shift_JIS shown as UTF-8")
             << QByteArray("\x8A\xBF\x8E\x9A\n") << 0
-            << "(4 bytes not valid in UTF-8 \u00B7 valid as ShiftJIS, Japanese MacOS, "
-               "Windows(DOS) Japanese)"
-            << 1;
+            << "(4 bytes not valid in UTF-8 \u00B7 valid as ShiftJIS and 2 more)"
+            << "ShiftJIS, Japanese MacOS, Windows(DOS) Japanese" << 1;
         // "あい" in UTF-8: each lead byte and the two after it make no EUC-JP.
         QTest::newRow("UTF-8 shown as Japanese EUC")
             << QByteArray("\xE3\x81\x82\xE3\x81\x84\n") << 3
-            << "(6 bytes not valid in Japanese EUC \u00B7 valid as UTF-8, ShiftJIS, Japanese "
-               "MacOS, Windows(DOS) Japanese)"
-            << 0;
+            << "(6 bytes not valid in Japanese EUC \u00B7 valid as UTF-8 and 3 more)"
+            << "UTF-8, ShiftJIS, Japanese MacOS, Windows(DOS) Japanese" << 0;
         QTest::newRow("one byte, valid in one other row")
             << QByteArray("a\xFF\n") << 0
-            << "(1 byte not valid in UTF-8 \u00B7 valid as Japanese MacOS)" << 2;
+            << "(1 byte not valid in UTF-8 \u00B7 valid as Japanese MacOS)"
+            << "Japanese MacOS" << 2;
         QTest::newRow("a lead byte cut off, valid nowhere")
-            << QByteArray("x\x81\n") << 0
-            << "(1 byte not valid in UTF-8 \u00B7 not valid in any other encoding either)" << -1;
+            << QByteArray("x\x81\n") << 0 << "(1 byte not valid in UTF-8)"
+            << "" << -1;
     }
     void decodingNoteCountsAndNamesTheCleanRows()
     {
         QFETCH(QByteArray, bytes);
         QFETCH(int, row);
         QFETCH(QString, note);
+        QFETCH(QString, clean);
         QFETCH(int, offered);
         QTemporaryDir dir;
         const QString file = dir.filePath(QStringLiteral("bytes.txt"));
@@ -193,6 +195,12 @@ private Q_SLOTS:
         QCOMPARE(win->loadFile(file, 0), QString());
         QTRY_VERIFY(win->encodingsChecked(0));
         QCOMPARE(win->title(0)->text(), QStringLiteral("bytes.txt ") + note);
+        QStringList rows;
+        for (int row : win->cleanEncodings(0))
+            rows << button(0)->rowText(row);
+        QCOMPARE(rows.join(QStringLiteral(", ")), clean);
+        QVERIFY(win->title(0)->toolTip().contains(clean.isEmpty() ? QStringLiteral("No other")
+                                                                  : clean));
         // The pane keeps the row its button shows.
         QCOMPARE(win->chosenEncoding(0), row);
         auto *offer = win->title(0)->findChild<QAction *>(QStringLiteral("encodingOffer0"));
@@ -200,7 +208,11 @@ private Q_SLOTS:
         QCOMPARE(offer->isVisible(), offered >= 0);
         if (offered < 0)
             return;
-        offer->trigger();
+        // A click on the offer, or Enter in the title.
+        if (offered == 0)
+            QTest::keyClick(win->title(0), Qt::Key_Return);
+        else
+            offer->trigger();
         QCOMPARE(win->chosenEncoding(0), offered);
         QCOMPARE(button(0)->text(), button(0)->rowText(offered));
         QCOMPARE(win->title(0)->text(), QStringLiteral("bytes.txt"));
