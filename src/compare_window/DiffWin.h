@@ -251,7 +251,8 @@ private:
     // What follows the name in pane `index`'s title about its decoding: "(binary)", "(3 bytes
     // not valid in UTF-8 · valid as ShiftJIS and 2 more)"; empty when every byte decodes.
     QString decodingNoteText(int index) const;
-    // The same at length, for the title's tooltip.
+    // The same at length, with every row that decodes all the bytes: the tooltip of the title's
+    // offer (empty while there is none).
     QString decodingNoteTip(int index) const;
     void setUpEncodingOffers();
     // Takes a finished comparison result: the differences, the strip's copy, the block starts,

@@ -181,8 +181,7 @@ void DiffWin::showDecodingNote(int index)
         if (!note.cleanRows.empty()) {
             const QString row = m_encodingButtons[i]->rowText(note.cleanRows.front());
             offer->setText(QStringLiteral("Show as %1").arg(row));
-            offer->setToolTip(
-                QStringLiteral("Show the text as %1, which decodes every byte").arg(row));
+            offer->setToolTip(decodingNoteTip(index));
         }
     }
     showTitles(-1);
@@ -215,25 +214,17 @@ QString DiffWin::decodingNoteTip(int index) const
 {
     const size_t i = static_cast<size_t>(index);
     const DecodingNote &note = m_decodingNotes[i];
-    if (note.binary)
-        return QStringLiteral(
-            "A NUL byte near the start: a binary file, shown as its bytes decode.");
-    if (note.invalidBytes == 0)
-        return QString();
     const BevelMenuButton *button = m_encodingButtons[i];
-    QString tip = QStringLiteral("%1 of the bytes cannot be decoded as %2 (shown as \uFFFD).")
-                      .arg(note.invalidBytes)
-                      .arg(button->rowText(m_chosenEncodings[i]));
-    if (!note.checked)
-        return tip;
     QStringList rows;
     for (const int row : note.cleanRows)
         rows << button->rowText(row);
-    if (rows.isEmpty())
-        return tip + QStringLiteral(" No other encoding decodes all of them.");
-    return tip + QStringLiteral(" As %1, every byte decodes; the button at the right of the title, "
-                                "or Enter in the title, shows the text as %2.")
-                     .arg(rows.join(QStringLiteral(", ")), rows.front());
+    if (note.invalidBytes == 0 || rows.isEmpty())
+        return QString();
+    return QStringLiteral("%1 of the bytes cannot be decoded as %2 (shown as \uFFFD). As %3, every "
+                          "byte decodes. Click here, or press Enter in the title, to show the text "
+                          "as %4.")
+        .arg(QString::number(note.invalidBytes), button->rowText(m_chosenEncodings[i]),
+             rows.join(QStringLiteral(", ")), rows.front());
 }
 
 // Shows pane `index`'s kept bytes decoded in the pane's chosen encoding, in the font that goes with

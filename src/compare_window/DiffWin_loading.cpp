@@ -309,9 +309,7 @@ void DiffWin::showTitles(int loaded)
                 source.shown += QLatin1Char(' ') + after;
         }
         titleArea->setText(source.shown);
-        const QString tip = decodingNoteTip(static_cast<int>(i));
-        titleArea->setToolTip((source.path.isEmpty() ? source.name : source.path) +
-                              (tip.isEmpty() ? QString() : QLatin1Char('\n') + tip));
+        titleArea->setToolTip(source.path.isEmpty() ? source.name : source.path);
         // A title too long for its field shows its end when that says something of the text (cut
         // short, changed on disk), else its start.
         const bool noted =

@@ -160,7 +160,7 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<int>("row");
         QTest::addColumn<QString>("note");
-        // All the rows that decode every byte, as the tooltip names them.
+        // All the rows that decode every byte, as the offer's tooltip names them.
         QTest::addColumn<QString>("clean");
         QTest::addColumn<int>("offered");
         // "漢字" in Shift_JIS: none of its four bytes is UTF-8.
@@ -199,8 +199,7 @@ private Q_SLOTS:
         for (int row : win->cleanEncodings(0))
             rows << button(0)->rowText(row);
         QCOMPARE(rows.join(QStringLiteral(", ")), clean);
-        QVERIFY(win->title(0)->toolTip().contains(clean.isEmpty() ? QStringLiteral("No other")
-                                                                  : clean));
+
         // The pane keeps the row its button shows.
         QCOMPARE(win->chosenEncoding(0), row);
         auto *offer = win->title(0)->findChild<QAction *>(QStringLiteral("encodingOffer0"));
@@ -208,6 +207,7 @@ private Q_SLOTS:
         QCOMPARE(offer->isVisible(), offered >= 0);
         if (offered < 0)
             return;
+        QVERIFY(offer->toolTip().contains(QStringLiteral("As %1, every byte").arg(clean)));
         // A click on the offer, or Enter in the title.
         if (offered == 0)
             QTest::keyClick(win->title(0), Qt::Key_Return);
