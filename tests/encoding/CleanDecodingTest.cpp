@@ -38,6 +38,19 @@ TEST(CleanDecoding, FindsAFaultInALaterSlice)
     EXPECT_TRUE(clean(Kind::UTF8, {}));
 }
 
+// A line of many slices is cut between words, never inside a character: valid Shift_JIS words
+// stay valid, and a fault at the line's end is found.
+TEST(CleanDecoding, CutsALongLineBetweenWords)
+{
+    std::string line;
+    while (line.size() < 600 * 1024)
+        line += "\x8A\xBF\x8E\x9A ";
+    EXPECT_TRUE(clean(Kind::ShiftJIS, line + "\n"));
+    EXPECT_FALSE(clean(Kind::ShiftJIS, line + "\x81"));
+    EXPECT_FALSE(clean(Kind::UTF8, line));
+    EXPECT_FALSE(clean(Kind::ASCII, std::string(600 * 1024, 'a') + "\xC3"));
+}
+
 // ISO-2022-JP keeps its two-byte set across line feeds: the bytes are never cut where it is
 // designated, or a half code there would be read as ASCII and pass.
 TEST(CleanDecoding, Iso2022JpIsNotCutInsideTheTwoByteSet)
