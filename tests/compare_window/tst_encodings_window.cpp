@@ -220,6 +220,41 @@ private Q_SLOTS:
         QCOMPARE(win->fileBytes(0), bytes);
     }
 
+    // A text of megabytes is read, and decoded again for another row, on threads of their own:
+    // the note counts every slice's bytes, and follows the text when the panes are swapped, even
+    // while the other rows are still being checked.
+    void decodingNoteOfABigTextFollowsASwap()
+    {
+        QByteArray bytes;
+        while (bytes.size() < 3 * 1024 * 1024)
+            bytes += "an ASCII line between the others\n";
+        const int kanjiLines = 1000;
+        for (int k = 0; k < kanjiLines; ++k)
+            bytes += "\x8A\xBF\x8E\x9A\n"; // "漢字" in Shift_JIS
+        QTemporaryDir dir;
+        writeFile(dir.filePath(QStringLiteral("big.txt")), bytes);
+        QCOMPARE(win->loadFile(dir.filePath(QStringLiteral("big.txt")), 0), QString());
+        QTRY_VERIFY(win->encodingsChecked(0));
+        QCOMPARE(win->title(0)->text(),
+                 QStringLiteral("big.txt (%1 bytes not valid in UTF-8 \u00B7 valid as ShiftJIS and "
+                                "2 more)")
+                     .arg(4 * kanjiLines));
+        // Each of the four bytes is no EUC-JP either. The other rows' check has not reported yet
+        // (its result comes through the event loop).
+        choose(0, 3);
+        QCOMPARE(
+            win->title(0)->text(),
+            QStringLiteral("big.txt (%1 bytes not valid in Japanese EUC)").arg(4 * kanjiLines));
+        win->swapPanes();
+        QTRY_VERIFY(win->encodingsChecked(1));
+        QCOMPARE(win->title(1)->text(),
+                 QStringLiteral("big.txt (%1 bytes not valid in Japanese EUC \u00B7 valid as "
+                                "ShiftJIS and 2 more)")
+                     .arg(4 * kanjiLines));
+        QVERIFY(!win->title(0)->text().contains(QStringLiteral("not valid")));
+        QVERIFY(!win->encodingsChecked(0));
+    }
+
     // Files that differ only in bytes their encoding cannot decode differ, in every row: the
     // compared lines keep each such byte apart, and only equal bytes make equal lines.
     void undecodableBytesAreComparedAsThemselves_data()
