@@ -1,11 +1,13 @@
 // Decoder fuzzer: each of the eight encodings decodes the same arbitrary bytes. The result must
-// be valid UTF-16, and every byte must be accounted for:
+// be valid UTF-16 but for the escapes of undecodable bytes (lone U+DC00..U+DCFF), exactly as many
+// as the decoding says, and every byte must be accounted for:
 // - a non-empty input gives at least one character per longest sequence of the encoding (so no
 //   run of bytes disappears); ISO-2022-JP is exempt, its escape sequences stand for nothing;
 // - the bytes that can never be part of a longer sequence in the encoding come out as the same
 //   characters, at least as many of each as went in (a two-byte Mac Japanese code can stand for
 //   several characters, digits and full stops among them).
 
+#include "encoding/ByteEscapes.h"
 #include "encoding/TextEncoding.h"
 
 #include <array>
@@ -52,6 +54,17 @@ constexpr std::array<Rule, 8> kRules{{
     {Kind::ASCII, 1, 0x80, -1},
 }};
 
+class StringBuffer final : public Tandor::Utf16Buffer
+{
+public:
+    char16_t *resize(std::size_t units) override
+    {
+        text.resize(units);
+        return text.data();
+    }
+    std::u16string text;
+};
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size)
@@ -63,15 +76,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size)
             ++bytesIn[c];
     }
     for (const Rule &rule : kRules) {
-        const std::u16string text = TextEncoding::predefined(rule.kind).decode(bytes);
+        StringBuffer out;
+        const std::size_t invalid = TextEncoding::predefined(rule.kind).decode(bytes, out);
+        const std::u16string &text = out.text;
         std::array<std::size_t, 0x80> charsOut{};
         std::size_t characters = 0;
+        std::size_t escapes = 0;
         for (std::size_t i = 0; i < text.size(); ++i) {
             const char16_t u = text[i];
             if (u >= 0xD800 && u <= 0xDBFF) {
                 check(i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF,
                       rule.kind, "high surrogate without its low one");
                 ++i;
+            } else if (Tandor::ByteEscapes::isEscape(u, 0)) {
+                ++escapes;
             } else {
                 check(u < 0xDC00 || u > 0xDFFF, rule.kind, "low surrogate alone");
             }
@@ -79,6 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size)
                 ++charsOut[u];
             ++characters;
         }
+        check(escapes == invalid, rule.kind, "escapes other than the bytes said to be invalid");
         if (rule.longestSequence > 0) {
             check(characters * std::size_t(rule.longestSequence) >= size, rule.kind,
                   "fewer characters than the bytes can make");

@@ -122,10 +122,10 @@ const std::map<QString, EditOp> &editItems()
 
 } // namespace
 
-const std::array<MenuBar::Row, 48> &MenuBar::rows()
+const std::array<MenuBar::Row, 67> &MenuBar::rows()
 {
     using K = Kind;
-    static const std::array<Row, 48> table{{
+    static const std::array<Row, 67> table{{
         {"FileMenu", "FileMenu", K::Menu, "File", ""},
         {"FileMenu", "FileOpen", K::Item, "&Open Texts…", "Cmd+O"},
         {"FileMenu", "FileOpenA", K::Item, "Open Text &A…", ""},
@@ -158,6 +158,25 @@ const std::array<MenuBar::Row, 48> &MenuBar::rows()
         {"ViewMenu", "ViewScrollTogether", K::CheckItem, "&Scroll Panes Together", ""},
         {"ViewMenu", "ViewFontSeparator", K::Separator, "-", ""},
         {"ViewMenu", "ViewFixedWidthFont", K::CheckItem, "&Fixed-Width Font", ""},
+        {"ViewMenu", "ViewEncodingSeparator", K::Separator, "-", ""},
+        {"ViewMenu", "ViewEncodingA", K::Submenu, "&Encoding of Text A", ""},
+        {"ViewEncodingA", "ViewEncodingA0", K::CheckItem, "UTF-8", ""},
+        {"ViewEncodingA", "ViewEncodingA1", K::CheckItem, "ShiftJIS", ""},
+        {"ViewEncodingA", "ViewEncodingA2", K::CheckItem, "Japanese MacOS", ""},
+        {"ViewEncodingA", "ViewEncodingA3", K::CheckItem, "Japanese EUC", ""},
+        {"ViewEncodingA", "ViewEncodingA4", K::CheckItem, "ShiftJIS-X0212", ""},
+        {"ViewEncodingA", "ViewEncodingA5", K::CheckItem, "ISO 2022-JP", ""},
+        {"ViewEncodingA", "ViewEncodingA6", K::CheckItem, "Windows(DOS) Japanese", ""},
+        {"ViewEncodingA", "ViewEncodingA7", K::CheckItem, "ASCII", ""},
+        {"ViewMenu", "ViewEncodingB", K::Submenu, "Encoding of &Text B", ""},
+        {"ViewEncodingB", "ViewEncodingB0", K::CheckItem, "UTF-8", ""},
+        {"ViewEncodingB", "ViewEncodingB1", K::CheckItem, "ShiftJIS", ""},
+        {"ViewEncodingB", "ViewEncodingB2", K::CheckItem, "Japanese MacOS", ""},
+        {"ViewEncodingB", "ViewEncodingB3", K::CheckItem, "Japanese EUC", ""},
+        {"ViewEncodingB", "ViewEncodingB4", K::CheckItem, "ShiftJIS-X0212", ""},
+        {"ViewEncodingB", "ViewEncodingB5", K::CheckItem, "ISO 2022-JP", ""},
+        {"ViewEncodingB", "ViewEncodingB6", K::CheckItem, "Windows(DOS) Japanese", ""},
+        {"ViewEncodingB", "ViewEncodingB7", K::CheckItem, "ASCII", ""},
         {"ViewMenu", "ViewIgnoreSeparator", K::Separator, "-", ""},
         {"ViewMenu", "ViewIgnoreAllSpace", K::CheckItem, "Ignore All &Whitespace", ""},
         {"ViewMenu", "ViewIgnoreSpaceChange", K::CheckItem,
@@ -187,6 +206,14 @@ QMenuBar *MenuBar::buildFor(QWidget *window, const Handlers &handlers,
     bar->setNativeMenuBar(false);
     for (const Row &row : rows()) {
         const QString name = QString::fromLatin1(row.name);
+        if (row.kind == Kind::Submenu) {
+            QMenu *parent = bar->findChild<QMenu *>(QString::fromLatin1(row.menu));
+            Q_ASSERT(parent);
+            auto *menu = parent->addMenu(QString::fromUtf8(row.text));
+            menu->setObjectName(name);
+            menu->menuAction()->setObjectName(name);
+            continue;
+        }
         if (row.kind == Kind::Menu) {
             auto *menu = new QMenu(QString::fromUtf8(row.text), bar);
             menu->setObjectName(name);

@@ -20,7 +20,9 @@ namespace Tandor {
 class MenuBar
 {
 public:
-    enum class Kind { Menu, Item, CheckItem, Separator, QuitItem, ApplicationItem };
+    // A Submenu row is a menu within the menu it names; rows that name it as their menu are its
+    // items.
+    enum class Kind { Menu, Submenu, Item, CheckItem, Separator, QuitItem, ApplicationItem };
 
     struct Row
     {
@@ -35,7 +37,7 @@ public:
 
     using Handlers = WindowHost::MenuHandlers;
 
-    static const std::array<Row, 48> &rows();
+    static const std::array<Row, 67> &rows();
 
     // Builds the bar for one window from the table and binds that window's handlers; items with no
     // handler in the window are disabled there. A check item starts checked and its check mark

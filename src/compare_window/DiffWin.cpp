@@ -3,6 +3,7 @@
 #include "compare_window/ComparisonRun.h"
 #include "compare_window/ConnectorStrip.h"
 #include "compare_window/DifferenceNavigator.h"
+#include "compare_window/EncodingCheck.h"
 #include "compare_window/FileLoad.h"
 #include "compare_window/FocusedPane.h"
 #include "compare_window/PaneMarks.h"
@@ -71,7 +72,9 @@ QPushButton *navigationButton(const QString &name, const QString &caption, const
     auto *button = new QPushButton(caption, parent);
     button->setObjectName(name);
     button->setFont(smallSystemFont());
-    button->setFocusPolicy(Qt::NoFocus);
+    // Reached by Tab, so that the keyboard alone can use it; a click leaves the focus where it
+    // was (in the pane the Go menu and Find act on).
+    button->setFocusPolicy(Qt::TabFocus);
     button->setToolTip(tag);
     return button;
 }
@@ -107,7 +110,7 @@ DiffWin::DiffWin(WindowHost &host, QWidget *parent)
     };
     m_menuBar = host.menuBarFor(
         this,
-        withFileHandlers({
+        withEncodingHandlers(withFileHandlers({
             {QStringLiteral("HelpLicense"), handled([&host] { host.showCopyright(); })},
             {QStringLiteral("HelpAbout"), handled([&host] { host.showAbout(); })},
             {QStringLiteral("HelpHelp"), handled([&host] { host.showManual(); })},
@@ -134,7 +137,7 @@ DiffWin::DiffWin(WindowHost &host, QWidget *parent)
              handled([this] { toggleLineRule(&KestDiff::LineRules::ignoreCase); })},
             {QStringLiteral("ViewIgnoreBlankLines"),
              handled([this] { toggleLineRule(&KestDiff::LineRules::ignoreBlankLines); })},
-        }));
+        })));
     setMenuBar(m_menuBar);
 
     setWindowTitle(QStringLiteral("Text Differences"));
@@ -152,10 +155,12 @@ DiffWin::DiffWin(WindowHost &host, QWidget *parent)
 
     setUpIntake();
     setUpDiskWatch();
+    setUpEncodingOffers();
     setFixedWidthFont(false);
     setUpFind();
     fillEncodingMenu(0);
     fillEncodingMenu(1);
+    showEncodingItems();
     showDemoTexts();
 }
 
@@ -274,7 +279,7 @@ void DiffWin::createControls()
         m_encodingButtons[k] = menu;
         menu->setObjectName(QStringLiteral("encodingButton%1").arg(i));
         menu->setFont(systemFont());
-        menu->setFocusPolicy(Qt::NoFocus);
+        menu->setFocusPolicy(Qt::TabFocus);
         place(menu, x + 101, 34, 185, 22, {});
         connect(menu, &BevelMenuButton::action, this, [this, i] { encodingChosen(i); });
 
@@ -322,10 +327,13 @@ void DiffWin::createControls()
     connect(m_quietPeriodTimer, &ModeTimer::action, this, &DiffWin::endQuietPeriod);
     createProgressControls();
 
-    // Only the four text areas take the focus, in this order.
-    setTabOrder(m_panes[0], m_panes[1]);
-    setTabOrder(m_panes[1], m_titles[0]);
-    setTabOrder(m_titles[0], m_titles[1]);
+    // The four text areas take the focus, each title followed by its encoding button, then the
+    // navigation buttons, in this order (the buttons by Tab only).
+    QWidget *const order[] = {m_panes[0],   m_panes[1],           m_titles[0], m_encodingButtons[0],
+                              m_titles[1],  m_encodingButtons[1], m_topButton, m_prevButton,
+                              m_nextButton, m_bottomButton};
+    for (size_t k = 0; k + 1 < std::size(order); ++k)
+        setTabOrder(order[k], order[k + 1]);
 }
 
 void DiffWin::showDemoTexts()

@@ -36,6 +36,7 @@ class ConnectorStrip;
 class DifferenceCounter;
 class DragItem;
 class EdgeLocks;
+class EncodingCheck;
 class FileLoad;
 class FilledRect;
 class GoToLineDialog;
@@ -132,6 +133,21 @@ public:
     bool scrollsTogether() const;
     // Shows pane `index` in the row its encoding button now has chosen.
     void encodingChosen(int index);
+    // Chooses row `row` for pane `index` as its encoding button does (the View menu's encoding
+    // items, the title's offer of a row that decodes the bytes).
+    void chooseEncoding(int index, int row);
+    // Which rows other than the chosen one decode pane `index`'s kept bytes without a fault,
+    // once the check in the background has found them; empty before and when there are none.
+    const std::vector<int> &cleanEncodings(int index) const
+    {
+        return m_decodingNotes[static_cast<size_t>(index)].cleanRows;
+    }
+    // Whether that check has ended for the pane's bytes (it runs only when some of the bytes
+    // cannot be decoded in the chosen row, and not for binary bytes).
+    bool encodingsChecked(int index) const
+    {
+        return m_decodingNotes[static_cast<size_t>(index)].checked;
+    }
     // The poll: compares when a text has changed, redraws the strip when a pane has scrolled.
     // The comparison runs on a worker thread. For small texts the poll waits for it, so they are
     // compared and drawn in the one poll; bigger texts are compared in the background, the strip
@@ -225,6 +241,22 @@ private:
     void showDemoTexts();
     void fillEncodingMenu(int index);
     void showInChosenEncoding(int index);
+    // The View menu's encoding items, bound to chooseEncoding, and their check marks.
+    std::map<QString, std::function<bool()>>
+    withEncodingHandlers(std::map<QString, std::function<bool()>> handlers);
+    void showEncodingItems();
+    // Pane `index`'s kept bytes are shown decoded, `invalidBytes` of them not decodable: the
+    // title says so, and the other rows are checked in the background.
+    void decodingDone(int index, std::size_t invalidBytes);
+    void encodingsFound(uint64_t decoding, const std::vector<int> &cleanRows);
+    void showDecodingNote(int index);
+    // What follows the name in pane `index`'s title about its decoding: "(binary)", "(3 bytes
+    // not valid in UTF-8 · valid as ShiftJIS and 2 more)"; empty when every byte decodes.
+    QString decodingNoteText(int index) const;
+    // The same at length, with every row that decodes all the bytes: the tooltip of the title's
+    // offer (empty while there is none).
+    QString decodingNoteTip(int index) const;
+    void setUpEncodingOffers();
     // Takes a finished comparison result: the differences, the strip's copy, the block starts,
     // the poll's record of the top lines and "All lines same !!" with `lineEndings`, how the line
     // endings differ when there are no differences (lineEndingsDifference).
@@ -361,6 +393,23 @@ private:
     std::array<int, 2> m_chosenEncodings{0, 0};
     std::array<TextEncoding, 8> m_encodings{};
     std::array<QByteArray, 2> m_fileBytes;
+    // What the last decoding of each pane's kept bytes found.
+    struct DecodingNote
+    {
+        std::size_t invalidBytes = 0;
+        // A NUL in the first buffer, as diff judges binary files.
+        bool binary = false;
+        // The number of the decoding (m_decodings), which a check's result must bear.
+        uint64_t decoding = 0;
+        bool checked = false;
+        std::vector<int> cleanRows;
+    };
+    std::array<DecodingNote, 2> m_decodingNotes;
+    uint64_t m_decodings = 0;
+    std::array<std::unique_ptr<EncodingCheck>, 2> m_encodingChecks;
+    // In each title, shown while other rows decode the pane's bytes without a fault: shows the
+    // bytes in the first of them.
+    std::array<QAction *, 2> m_encodingOffers{};
     // A file being read for a pane before its turn (readAhead).
     struct ReadAhead
     {

@@ -198,6 +198,8 @@ QString DiffWin::loadFile(const QString &file, int index)
     // Another encoding chosen during the load: the text in that one.
     if (m_chosenEncodings[i] != encodingRow)
         showInChosenEncoding(index);
+    else
+        decodingDone(index, result.invalidBytes);
     // A read that failed keeps what came before it, and says so.
     const QString kept = sizeText(m_fileBytes[i].size());
     QString note;
@@ -301,7 +303,8 @@ void DiffWin::showTitles(int loaded)
         if (static_cast<int>(i) != loaded && !showsName)
             continue;
         source.shown = names[i];
-        for (const QString &after : {source.note, source.diskNotice}) {
+        const QString decoding = decodingNoteText(static_cast<int>(i));
+        for (const QString &after : {source.note, decoding, source.diskNotice}) {
             if (!after.isEmpty())
                 source.shown += QLatin1Char(' ') + after;
         }
@@ -309,7 +312,8 @@ void DiffWin::showTitles(int loaded)
         titleArea->setToolTip(source.path.isEmpty() ? source.name : source.path);
         // A title too long for its field shows its end when that says something of the text (cut
         // short, changed on disk), else its start.
-        const bool noted = !source.note.isEmpty() || !source.diskNotice.isEmpty();
+        const bool noted =
+            !source.note.isEmpty() || !decoding.isEmpty() || !source.diskNotice.isEmpty();
         titleArea->setCursorPosition(noted ? int(source.shown.size()) : 0);
     }
 }

@@ -1,5 +1,6 @@
 #include "compare_window/DiffWin.h"
 
+#include "compare_window/EncodingCheck.h"
 #include "compare_window/TextPane.h"
 #include "widgets/BevelMenuButton.h"
 #include "widgets/WindowHost.h"
@@ -108,6 +109,8 @@ void DiffWin::swapPanes()
     std::swap(m_fileBytes[0], m_fileBytes[1]);
     std::swap(m_chosenEncodings[0], m_chosenEncodings[1]);
     std::swap(m_titleSources[0], m_titleSources[1]);
+    std::swap(m_decodingNotes[0], m_decodingNotes[1]);
+    std::swap(m_encodingChecks[0], m_encodingChecks[1]);
     const std::array<QString, 2> titles{m_titles[0]->text(), m_titles[1]->text()};
     const std::array<QString, 2> tips{m_titles[0]->toolTip(), m_titles[1]->toolTip()};
     for (size_t i = 0; i < 2; ++i) {
@@ -124,6 +127,9 @@ void DiffWin::swapPanes()
     for (size_t i = 0; i < 2; ++i)
         m_panes[i]->setTopLine(tops[1 - i]);
     m_diskWatch->swapPanes();
+    showEncodingItems();
+    showDecodingNote(0);
+    showDecodingNote(1);
 }
 
 void DiffWin::reloadFile(int index)

@@ -241,8 +241,8 @@ void FileLoad::decode(std::stop_token stop)
             units += to - from;
         } else {
             SliceBuffer buffer(slice);
-            m_encoding.decode(std::string_view(bytes.constData() + from, size_t(to - from)),
-                              buffer);
+            m_result.invalidBytes += m_encoding.decode(
+                std::string_view(bytes.constData() + from, size_t(to - from)), buffer);
             appendDecoded(slice, from, to);
             units += slice.size();
         }

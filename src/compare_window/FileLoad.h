@@ -68,6 +68,9 @@ public:
         bool bounded = false;
         // A read failed before the end of the file: the bytes are those read before it.
         bool readFailed = false;
+        // How many of the bytes the encoding could not decode (each kept in the text as its
+        // escape, ByteEscapes).
+        std::size_t invalidBytes = 0;
     };
 
     // Starts reading `reader` (open) on a thread of its own; `escapePresses` is

@@ -20,7 +20,10 @@ TextPane::TextPane(int index, QWidget *parent)
     setTabChangesFocus(true);
     setAttribute(Qt::WA_MacShowFocusRect, false);
     setFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
-    setStandIns(VisibleControls::standInFor, QColor(0xB0, 0x00, 0x00), QColor(0xFF, 0xE0, 0xE0));
+    // The marks' background is see-through red, #FFE0E0 on white, so that the tint of a changed
+    // character (an undecodable byte that differs, drawn as U+FFFD) still shows under it.
+    setStandIns(VisibleControls::standInFor, QColor(0xB0, 0x00, 0x00),
+                QColor(0xFF, 0x00, 0x00, 31));
 
     // Black text on white; the selection is only shown while the pane has the focus.
     QPalette pal = palette();

@@ -32,6 +32,8 @@ char16_t standInFor(char32_t c)
         return 0x2421;
     if (c >= 0x80 && c <= 0x9F)
         return ignorableMark;
+    if (c >= 0xD800 && c <= 0xDFFF)
+        return 0xFFFD;
     switch (c) {
     case 0x2028: return 0xFDD2;
     case 0x2029: return 0xFDD3;

@@ -11,7 +11,8 @@ namespace Tandor {
 //   isolate (PDF, PDI, FSI);
 // - C1 controls, zero-width and every other default-ignorable character: U+25AB;
 // - the two separators U+2028, U+2029 and the noncharacters U+FDD0, U+FDD1, which Qt's text
-//   layout takes as line breaks or frame markers: the noncharacters U+FDD2 to U+FDD5.
+//   layout takes as line breaks or frame markers: the noncharacters U+FDD2 to U+FDD5;
+// - a lone surrogate (a byte the pane's encoding could not decode, kept as its escape): U+FFFD.
 // The marks are drawn in a colour of their own on a tinted background.
 namespace VisibleControls {
 

@@ -4,8 +4,6 @@
 
 namespace Tandor::ByteClasses {
 
-constexpr char16_t kReplacement = 0xFFFD;
-
 constexpr bool isAscii(unsigned char b)
 {
     return b < 0x80;
@@ -24,7 +22,7 @@ constexpr bool isShiftJisTrail(unsigned char b)
 }
 
 // Second byte of a two-byte Shift_JIS-family code that is taken along with its lead byte when the
-// pair stands for no character. An ASCII byte is not: after the U+FFFD for the lead it is read
+// pair stands for no character. An ASCII byte is not: after the escape of the lead it is read
 // again as a character of its own, so an unassigned code never hides a backslash or a letter.
 constexpr bool isConsumedTrail(unsigned char b)
 {

@@ -1,6 +1,7 @@
 #include "encoding/IconvDecoder.h"
 
 #include "encoding/ByteClasses.h"
+#include "encoding/ByteEscapes.h"
 
 #include <algorithm>
 #include <bit>
@@ -143,10 +144,10 @@ std::size_t IconvDecoder::decode(std::string_view bytes, Utf16Buffer &buffer)
 }
 
 // Writes what needs no converter, from pos on: runs of ASCII (except in ISO-2022-JP, where
-// escape sequences change what the bytes mean) and U+FFFD for malformed sequences. Returns the
+// escape sequences change what the bytes mean) and the escapes of malformed sequences. Returns the
 // position of the first sequence for iconv, or the end. Keeps a text of plain ASCII, and binary
 // data full of errors, from paying for an iconv call per character.
-std::size_t IconvDecoder::writeDirect(std::string_view bytes, std::size_t pos, Output &out) const
+std::size_t IconvDecoder::writeDirect(std::string_view bytes, std::size_t pos, Output &out)
 {
     const std::size_t size = bytes.size();
     const bool copyAscii = m_structure != Structure::Iso2022Jp || m_cd == kNoConversion;
@@ -166,8 +167,10 @@ std::size_t IconvDecoder::writeDirect(std::string_view bytes, std::size_t pos, O
             m_cd == kNoConversion ? invalidLength(bytes, pos) : malformedLength(bytes, pos);
         if (length == 0)
             break;
-        *dst++ = kReplacement;
-        pos += std::min(length, size - pos);
+        const std::size_t end = pos + std::min(length, size - pos);
+        m_invalidBytes += end - pos;
+        for (; pos < end; ++pos)
+            *dst++ = ByteEscapes::of(byteAt(bytes, pos));
     }
     out.advanceTo(dst);
     return pos;
@@ -180,8 +183,8 @@ bool IconvDecoder::isCutEscape(std::string_view tail)
     return tail == "\x1b" || tail == "\x1b(" || tail == "\x1b$" || tail == "\x1b$(";
 }
 
-// Converts from pos on through iconv up to the end or the first invalid sequence, which it
-// replaces by U+FFFD. Returns the position after that sequence.
+// Converts from pos on through iconv up to the end or the first invalid sequence, whose bytes it
+// escapes. Returns the position after that sequence.
 std::size_t IconvDecoder::convertRun(std::string_view bytes, std::size_t pos, Output &out)
 {
     char *in = const_cast<char *>(bytes.data()) + pos;
@@ -208,15 +211,18 @@ std::size_t IconvDecoder::convertRun(std::string_view bytes, std::size_t pos, Ou
             out.put(0x1B);
             return failed + 1;
         }
-        out.put(kReplacement);
         // EINVAL: the bytes end inside a sequence. In ISO-2022-JP that is one cut character or
         // escape sequence. glibc's UTF-8 also says so of a cut five-byte form (F8-FB), which
         // is no character at all, so elsewhere only the invalid start is skipped.
-        if (error == EINVAL && m_structure == Structure::Iso2022Jp)
+        if (error == EINVAL && m_structure == Structure::Iso2022Jp) {
+            escape(bytes, failed, bytes.size(), out);
             return bytes.size();
+        }
         if (m_structure == Structure::Iso2022Jp)
             followDesignations(bytes, failed);
-        return failed + std::min(invalidLength(bytes, failed), inLeft);
+        const std::size_t end = failed + std::min(invalidLength(bytes, failed), inLeft);
+        escape(bytes, failed, end, out);
+        return end;
     }
 }
 
@@ -269,6 +275,13 @@ std::size_t IconvDecoder::invalidLength(std::string_view bytes, std::size_t pos)
     case Structure::Ascii: break;
     }
     return 1;
+}
+
+void IconvDecoder::escape(std::string_view bytes, std::size_t from, std::size_t to, Output &out)
+{
+    m_invalidBytes += to - from;
+    for (std::size_t k = from; k < to; ++k)
+        out.put(ByteEscapes::of(byteAt(bytes, k)));
 }
 
 // ISO-2022-JP: follows the designations in the bytes iconv has read up to end, so that an

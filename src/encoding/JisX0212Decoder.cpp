@@ -1,6 +1,7 @@
 #include "encoding/JisX0212Decoder.h"
 
 #include "encoding/ByteClasses.h"
+#include "encoding/ByteEscapes.h"
 
 namespace Tandor {
 
@@ -10,7 +11,7 @@ namespace {
 
 } // namespace
 
-std::u16string decodeJisX0212(std::string_view bytes)
+std::u16string decodeJisX0212(std::string_view bytes, std::size_t &invalid)
 {
     using namespace ByteClasses;
     std::u16string out;
@@ -26,12 +27,19 @@ std::u16string decodeJisX0212(std::string_view bytes)
         const auto next = pos + 1 < bytes.size() ? static_cast<unsigned char>(bytes[pos + 1]) : 0;
         const bool pair = (isJisByte(b) && isJisByte(next)) || (isEucByte(b) && isEucByte(next));
         if (!pair) {
-            out.push_back(kReplacement);
+            out.push_back(ByteEscapes::of(b));
+            ++invalid;
             ++pos;
             continue;
         }
         const char16_t unit = kJisX0212[((b & 0x7Fu) - 0x21u) * 94u + ((next & 0x7Fu) - 0x21u)];
-        out.push_back(unit != 0 ? unit : kReplacement);
+        if (unit != 0) {
+            out.push_back(unit);
+        } else {
+            out.push_back(ByteEscapes::of(b));
+            out.push_back(ByteEscapes::of(next));
+            invalid += 2;
+        }
         pos += 2;
     }
     return out;

@@ -1,6 +1,7 @@
 #include "encoding/MacJapaneseDecoder.h"
 
 #include "encoding/ByteClasses.h"
+#include "encoding/ByteEscapes.h"
 
 #include <cstdint>
 
@@ -20,22 +21,26 @@ std::size_t leadRow(unsigned char lead)
 
 } // namespace
 
-std::u16string decodeMacJapanese(std::string_view bytes)
+std::u16string decodeMacJapanese(std::string_view bytes, std::size_t &invalid)
 {
     using namespace ByteClasses;
     std::u16string out;
     out.reserve(bytes.size());
-    const auto append = [&out](std::uint32_t entry) {
-        if (entry == 0)
-            out.push_back(kReplacement);
-        else
+    // The character of a table entry; the bytes it was looked up by when there is none.
+    const auto append = [&](std::uint32_t entry, std::string_view code) {
+        if (entry != 0) {
             out.append(kMacJapaneseUnits + (entry >> 3), entry & 7u);
+            return;
+        }
+        for (const char b : code)
+            out.push_back(ByteEscapes::of(static_cast<unsigned char>(b)));
+        invalid += code.size();
     };
     std::size_t pos = 0;
     while (pos < bytes.size()) {
         const auto b = static_cast<unsigned char>(bytes[pos]);
         if (!isShiftJisLead(b)) {
-            append(kMacJapaneseSingle[b]);
+            append(kMacJapaneseSingle[b], bytes.substr(pos, 1));
             ++pos;
             continue;
         }
@@ -44,14 +49,14 @@ std::u16string decodeMacJapanese(std::string_view bytes)
             isShiftJisTrail(trail)
                 ? kMacJapaneseDouble[leadRow(b) * kTrailsPerLead + (trail - 0x40u)]
                 : 0;
-        // A lead byte that makes no character with what follows is U+FFFD alone; the byte after
+        // A lead byte that makes no character with what follows is invalid alone; the byte after
         // it is read again unless it is a trail byte from 0x80.
         if (entry == 0 && !isConsumedTrail(trail)) {
-            out.push_back(kReplacement);
+            append(0, bytes.substr(pos, 1));
             ++pos;
             continue;
         }
-        append(entry);
+        append(entry, bytes.substr(pos, 2));
         pos += 2;
     }
     return out;

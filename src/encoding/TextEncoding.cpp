@@ -41,6 +41,14 @@ void copyInto(const std::u16string &text, Utf16Buffer &out)
     std::copy(text.begin(), text.end(), out.resize(text.size()));
 }
 
+std::size_t iconvDecode(const char *charset, IconvDecoder::Structure structure,
+                        std::string_view bytes, Utf16Buffer &out)
+{
+    IconvDecoder decoder(charset, structure);
+    decoder.decode(bytes, out);
+    return decoder.invalidBytes();
+}
+
 class StringBuffer final : public Utf16Buffer
 {
 public:
@@ -97,26 +105,27 @@ std::u16string TextEncoding::decode(std::string_view bytes) const
     return std::move(out.text);
 }
 
-void TextEncoding::decode(std::string_view bytes, Utf16Buffer &out) const
+std::size_t TextEncoding::decode(std::string_view bytes, Utf16Buffer &out) const
 {
     using Structure = IconvDecoder::Structure;
+    std::size_t invalid = 0;
     switch (m_kind) {
-    case Kind::UTF8: IconvDecoder("UTF-8", Structure::Utf8).decode(bytes, out); return;
+    case Kind::UTF8: return iconvDecode("UTF-8", Structure::Utf8, bytes, out);
     case Kind::ShiftJIS: {
-        const std::size_t size = IconvDecoder("SHIFT_JIS", Structure::ShiftJis).decode(bytes, out);
+        IconvDecoder decoder("SHIFT_JIS", Structure::ShiftJis);
+        const std::size_t size = decoder.decode(bytes, out);
         toAsciiLowHalf(out.resize(size), size);
-        return;
+        return decoder.invalidBytes();
     }
-    case Kind::MacJapanese: copyInto(decodeMacJapanese(bytes), out); return;
-    case Kind::EUCJP: IconvDecoder("EUC-JP", Structure::EucJp).decode(bytes, out); return;
-    case Kind::JISX0212: copyInto(decodeJisX0212(bytes), out); return;
-    case Kind::ISO2022JP:
-        IconvDecoder("ISO-2022-JP", Structure::Iso2022Jp).decode(bytes, out);
-        return;
-    case Kind::CP932: IconvDecoder("CP932", Structure::ShiftJis).decode(bytes, out); return;
-    case Kind::ASCII: IconvDecoder("ASCII", Structure::Ascii).decode(bytes, out); return;
+    case Kind::MacJapanese: copyInto(decodeMacJapanese(bytes, invalid), out); return invalid;
+    case Kind::EUCJP: return iconvDecode("EUC-JP", Structure::EucJp, bytes, out);
+    case Kind::JISX0212: copyInto(decodeJisX0212(bytes, invalid), out); return invalid;
+    case Kind::ISO2022JP: return iconvDecode("ISO-2022-JP", Structure::Iso2022Jp, bytes, out);
+    case Kind::CP932: return iconvDecode("CP932", Structure::ShiftJis, bytes, out);
+    case Kind::ASCII: return iconvDecode("ASCII", Structure::Ascii, bytes, out);
     }
     out.resize(0);
+    return 0;
 }
 
 } // namespace Tandor

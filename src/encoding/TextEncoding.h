@@ -22,10 +22,12 @@ protected:
 // One of the eight encodings a pane can show its bytes in, and the decoder from those bytes to
 // UTF-16. A value type: cheap to copy, no state between decodings.
 //
-// Decoding never fails. Each invalid sequence becomes one U+FFFD and decoding goes on with the
-// next byte; a character cut off by the end of the bytes becomes U+FFFD as well. Every byte
-// ends up either in a character or in a U+FFFD, and the result is always valid UTF-16. A byte
-// order mark is kept as U+FEFF.
+// Decoding never fails. Each byte that is part of no character is kept in the text as its escape
+// (ByteEscapes: the lone low surrogate U+DC00 + byte), one unit a byte, and decoding goes on with
+// the next byte that can start a character; so do the bytes of a character cut off by the end of
+// the bytes. Every byte ends up either in a character or in an escape; apart from the escapes
+// the result is valid UTF-16. A byte order mark is kept as U+FEFF. Decoding tells how many bytes
+// it escaped: none when the bytes are valid in the encoding.
 //
 // How the bytes are read:
 // - UTF8, EUCJP, ISO2022JP, CP932, ASCII: glibc iconv ("UTF-8", "EUC-JP", "ISO-2022-JP",
@@ -43,16 +45,16 @@ protected:
 // - JISX0212: the JIS X 0212-1990 set has no byte encoding of its own; the bytes are read as
 //   follows. A byte below 0x21 is that character (so spaces and line endings survive). Two bytes
 //   both in 0x21-0x7E, or both in 0xA1-0xFE, are one code of the set (the high bits are dropped);
-//   an unassigned code is one U+FFFD. Any other byte is invalid on its own.
+//   the two bytes of an unassigned code are invalid. Any other byte is invalid on its own.
 // - In the Shift_JIS family (ShiftJIS, CP932, MacJapanese) a lead byte (0x81-0x9F, 0xE0-0xFC)
 //   followed by a trail byte (0x40-0x7E, 0x80-0xFC) is one two-byte sequence. When it stands for
-//   no character, a trail byte from 0x80 goes with the lead into a single U+FFFD, while an ASCII
-//   trail byte (0x40-0x7E) is not taken: the lead alone is U+FFFD and the trail byte is read
-//   again as itself (82 5C is U+FFFD followed by a backslash). A lead byte followed by anything
+//   no character, a trail byte from 0x80 is invalid with the lead, while an ASCII trail byte
+//   (0x40-0x7E) is not taken: the lead alone is invalid and the trail byte is read again as
+//   itself (82 5C is the escape of 0x82 followed by a backslash). A lead byte followed by anything
 //   else is invalid alone. Likewise no ASCII character is lost after a bad byte elsewhere: in
-//   EUC-JP an unassigned code of well-formed bytes (all from 0xA1) is one U+FFFD, in
-//   ISO-2022-JP and JIS X 0212 a half code before a byte that cannot end it is U+FFFD on its own,
-//   and in UTF-8 each maximal ill-formed subpart is one U+FFFD.
+//   EUC-JP an unassigned code of well-formed bytes (all from 0xA1) is invalid as a whole, in
+//   ISO-2022-JP and JIS X 0212 a half code before a byte that cannot end it is invalid on its
+//   own, and in UTF-8 decoding goes on after each maximal ill-formed subpart.
 class TextEncoding
 {
 public:
@@ -71,8 +73,9 @@ public:
     Kind kind() const { return m_kind; }
 
     std::u16string decode(std::string_view bytes) const;
-    // The same decoding, written into `out`, which ends up exactly as long as the text.
-    void decode(std::string_view bytes, Utf16Buffer &out) const;
+    // The same decoding, written into `out`, which ends up exactly as long as the text. Returns
+    // how many bytes could not be decoded (each one escaped in the text).
+    std::size_t decode(std::string_view bytes, Utf16Buffer &out) const;
 
     bool operator==(const TextEncoding &other) const = default;
 

@@ -1,5 +1,7 @@
 #include "text_view/TextSearch.h"
 
+#include "text_view/LoneSurrogates.h"
+
 #include <QChar>
 
 #include <algorithm>
@@ -57,11 +59,17 @@ char32_t lastCharacter(const QString &text)
 TextSearch::TextSearch(QString pattern, Options options)
     : m_pattern(std::move(pattern))
     , m_options(options)
+    , m_findsLoneSurrogates(m_pattern.contains(QChar(QChar::ReplacementCharacter)))
 {
     if (!m_pattern.isEmpty()) {
         m_wordAtStart = isWordCharacter(firstCharacter(m_pattern));
         m_wordAtEnd = isWordCharacter(lastCharacter(m_pattern));
     }
+}
+
+QString TextSearch::searchedUnits(QString units) const
+{
+    return m_findsLoneSurrogates ? withLoneSurrogatesReplaced(std::move(units)) : units;
 }
 
 Qt::CaseSensitivity TextSearch::sensitivity() const
@@ -87,7 +95,7 @@ qsizetype TextSearch::firstInChunk(const TextStore &store, qsizetype chunk, qsiz
 {
     const qsizetype n = length();
     // A narrow chunk is searched as UTF-16, widened a chunk at a time.
-    const QString chunkUnits = store.chunk(chunk).toString();
+    const QString chunkUnits = searchedUnits(store.chunk(chunk).toString());
     const QStringView units(chunkUnits);
     const qsizetype start = store.chunkStart(chunk);
     const qsizetype end = start + units.size();
@@ -102,7 +110,7 @@ qsizetype TextSearch::firstInChunk(const TextStore &store, qsizetype chunk, qsiz
     const qsizetype windowStart = std::max({from, start, end - (n - 1)});
     if (n < 2 || end >= store.length() || windowStart >= to)
         return -1;
-    const QString window = store.mid(windowStart, end + (n - 1) - windowStart);
+    const QString window = searchedUnits(store.mid(windowStart, end + (n - 1) - windowStart));
     for (qsizetype j = 0;; ++j) {
         j = window.indexOf(m_pattern, j, sensitivity());
         if (j < 0 || windowStart + j >= to)
@@ -117,14 +125,14 @@ qsizetype TextSearch::lastInChunk(const TextStore &store, qsizetype chunk, qsize
 {
     const qsizetype n = length();
     // A narrow chunk is searched as UTF-16, widened a chunk at a time.
-    const QString chunkUnits = store.chunk(chunk).toString();
+    const QString chunkUnits = searchedUnits(store.chunk(chunk).toString());
     const QStringView units(chunkUnits);
     const qsizetype start = store.chunkStart(chunk);
     const qsizetype end = start + units.size();
     to = std::min(to, end);
     const qsizetype windowStart = std::max({from, start, end - (n - 1)});
     if (n >= 2 && end < store.length() && windowStart < to) {
-        const QString window = store.mid(windowStart, end + (n - 1) - windowStart);
+        const QString window = searchedUnits(store.mid(windowStart, end + (n - 1) - windowStart));
         for (qsizetype j = to - 1 - windowStart; j >= 0; --j) {
             j = window.lastIndexOf(m_pattern, j, sensitivity());
             if (j < 0)

@@ -15,6 +15,9 @@ namespace Tandor {
 // edge. Plain code without Qt's event loop: a worker thread may search its own copy of a store
 // (copies share the chunks) while the user interface goes on.
 //
+// A lone surrogate in the text, which the view draws as U+FFFD and copies as U+FFFD, is found by
+// a U+FFFD in the pattern.
+//
 // Matches are given by the offset of their first unit; every match has the pattern's length.
 // Matches may overlap ("aa" is found at 0, 1 and 2 in "aaaa"); next and previous step from one
 // start to the next.
@@ -80,6 +83,8 @@ public:
 
 private:
     Qt::CaseSensitivity sensitivity() const;
+    // Units of the text as they are searched.
+    QString searchedUnits(QString units) const;
     qsizetype firstInChunk(const TextStore &store, qsizetype chunk, qsizetype from,
                            qsizetype to) const;
     qsizetype lastInChunk(const TextStore &store, qsizetype chunk, qsizetype from,
@@ -87,6 +92,9 @@ private:
 
     QString m_pattern;
     Options m_options;
+    // A pattern with U+FFFD in it finds it where the text keeps a lone surrogate (an undecodable
+    // byte, drawn as U+FFFD): such a pattern is searched for in the text so shown.
+    bool m_findsLoneSurrogates = false;
     // Whether the pattern's first and last characters are word characters.
     bool m_wordAtStart = false;
     bool m_wordAtEnd = false;

@@ -127,8 +127,9 @@ protected:
     // What the view draws beneath the text of lines [firstLine, lastLine] and over it.
     virtual void paintUnderText(QPainter &painter, qsizetype firstLine, qsizetype lastLine);
     virtual void paintOverText(QPainter &painter, qsizetype firstLine, qsizetype lastLine);
-    // The text the clipboard and drags carry for the selection, and the text a paste or drop
-    // inserts from what it carries; owners change these to map their marks.
+    // The text the clipboard and drags carry for the selection (lone surrogates as U+FFFD), and
+    // the text a paste or drop inserts from what it carries; owners change these to map their
+    // marks.
     virtual QMimeData *mimeForText(const QString &text) const;
     virtual QString textFromMime(const QMimeData *mime) const;
     virtual bool canInsertFrom(const QMimeData *mime) const;

@@ -1,6 +1,8 @@
 // Editing: replacements through the edit history, undo and redo, the clipboard and the keys.
 #include "text_view/TextView.h"
 
+#include "text_view/LoneSurrogates.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
@@ -157,10 +159,12 @@ void TextView::redo()
     ensureCaretVisible();
 }
 
+// A lone surrogate (the text keeps a byte its encoding could not decode as one) is no character:
+// other programs get U+FFFD in its place.
 QMimeData *TextView::mimeForText(const QString &text) const
 {
     auto *mime = new QMimeData;
-    mime->setText(text);
+    mime->setText(withLoneSurrogatesReplaced(text));
     return mime;
 }
 

@@ -118,9 +118,12 @@ QString decoded(const QByteArray &bytes, int row)
         std::string_view(bytes.constData(), size_t(bytes.size()))));
 }
 
+// Valid but for the lone surrogates U+DC00..U+DCFF that keep undecodable bytes.
 bool isValidUtf16(const QString &text)
 {
     for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i).unicode() >= 0xDC00 && text.at(i).unicode() <= 0xDCFF)
+            continue;
         if (text.at(i).isHighSurrogate()) {
             if (i + 1 >= text.size() || !text.at(i + 1).isLowSurrogate())
                 return false;
@@ -250,7 +253,8 @@ private Q_SLOTS:
         before = stateOf(folder);
         load(0, pathString("binary.bin"));
         verifyShows(0, bytes);
-        QCOMPARE(win->title(0)->text(), QStringLiteral("binary.bin"));
+        // Shown as the bytes decode, but said to be binary (diff's rule: a NUL at the start).
+        QCOMPARE(win->title(0)->text(), QStringLiteral("binary.bin (binary)"));
         QCOMPARE(stateOf(folder), before);
     }
 
@@ -348,7 +352,7 @@ private Q_SLOTS:
             QCOMPARE(kept, original);
         }
         QCOMPARE(win->pane(0)->text(), decoded(kept, 0));
-        QCOMPARE(win->title(0)->text(), QStringLiteral("changing.bin"));
+        QCOMPARE(win->title(0)->text(), QStringLiteral("changing.bin (binary)"));
         win->poll();
     }
 

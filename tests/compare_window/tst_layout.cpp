@@ -213,7 +213,9 @@ private Q_SLOTS:
         QCOMPARE(App::instance()->openBatchTimer()->mode(), ModeTimer::Off);
     }
 
-    void onlyTheTextAreasTakeFocusInTabOrder()
+    // The text areas and, by Tab only, the encoding and navigation buttons, so that the keyboard
+    // reaches every control; a click on a button leaves the focus where it was.
+    void textAreasAndButtonsTakeFocusInTabOrder()
     {
         QList<QWidget *> focusable;
         // A closed find bar's field takes no focus.
@@ -223,20 +225,28 @@ private Q_SLOTS:
         }
         for (QWidget *w : focusable) {
             const bool textArea = qobject_cast<TextPane *>(w) || qobject_cast<QLineEdit *>(w);
-            QVERIFY2(textArea, qPrintable(w->objectName() + " " + w->metaObject()->className()));
+            const bool tabOnly = w->focusPolicy() == Qt::TabFocus;
+            QVERIFY2(textArea || tabOnly,
+                     qPrintable(w->objectName() + " " + w->metaObject()->className()));
         }
-        QCOMPARE(focusable.size(), 4);
+        QCOMPARE(focusable.size(), 10);
 
         win->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(win));
         win->pane(0)->setFocus();
         const QString before = win->pane(0)->text();
-        const QStringList order = {"pane1", "title0", "title1", "pane0"};
+        const QStringList order = {"pane1",           "title0",    "encodingButton0", "title1",
+                                   "encodingButton1", "topButton", "prevButton",      "nextButton",
+                                   "bottomButton",    "pane0"};
         for (const QString &next : order) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QCOMPARE(QApplication::focusWidget()->objectName(), next);
         }
         QCOMPARE(win->pane(0)->text(), before);
+
+        win->pane(1)->setFocus();
+        QTest::mouseClick(win->findChild<QPushButton *>("nextButton"), Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), win->pane(1));
     }
 };
 

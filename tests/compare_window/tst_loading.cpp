@@ -8,6 +8,7 @@
 #include "files/EscapeKeyState.h"
 #include "files/FileReader.h"
 #include "files/LoadBound.h"
+#include "text_view/LoneSurrogates.h"
 #include "widgets/BevelMenuButton.h"
 
 #include "FileFixtures.h"
@@ -104,25 +105,30 @@ private Q_SLOTS:
     void keepsTheBytesExactly_data()
     {
         QTest::addColumn<QByteArray>("bytes");
-        QTest::newRow("empty") << QByteArray();
-        QTest::newRow("under one chunk") << QByteArray("one line\n");
-        QTest::newRow("exactly one chunk") << patterned(1024);
-        QTest::newRow("several chunks") << patterned(5 * 1024 + 17);
-        QTest::newRow("CR endings") << QByteArray("a\rb\rc\r");
-        QTest::newRow("LF endings") << QByteArray("a\nb\nc\n");
-        QTest::newRow("CR LF endings") << QByteArray("a\r\nb\r\nc\r\n");
-        QTest::newRow("mixed endings, no final one") << QByteArray("a\r\nb\rc\nd");
-        QTest::newRow("NUL and invalid UTF-8") << QByteArray("x\0\xff\xfe\xc3", 5);
+        // What the title says after the name: bytes with a NUL at the start are binary.
+        QTest::addColumn<QString>("note");
+        QTest::newRow("empty") << QByteArray() << "";
+        QTest::newRow("under one chunk") << QByteArray("one line\n") << "";
+        QTest::newRow("exactly one chunk") << patterned(1024) << " (binary)";
+        QTest::newRow("several chunks") << patterned(5 * 1024 + 17) << " (binary)";
+        QTest::newRow("CR endings") << QByteArray("a\rb\rc\r") << "";
+        QTest::newRow("LF endings") << QByteArray("a\nb\nc\n") << "";
+        QTest::newRow("CR LF endings") << QByteArray("a\r\nb\r\nc\r\n") << "";
+        QTest::newRow("mixed endings, no final one") << QByteArray("a\r\nb\rc\nd") << "";
+        QTest::newRow("NUL and invalid UTF-8") << QByteArray("x\0\xff\xfe\xc3", 5) << " (binary)";
+        QTest::newRow("invalid UTF-8")
+            << QByteArray("x\xff\xfe\xc3", 4) << " (3 bytes not valid in UTF-8)";
     }
     void keepsTheBytesExactly()
     {
         QFETCH(QByteArray, bytes);
+        QFETCH(QString, note);
         const QString textA = win->pane(0)->text();
         const QByteArray keptA = win->fileBytes(0);
         load(1, writeFile(dir, QStringLiteral("file B.txt"), bytes));
 
         QCOMPARE(win->fileBytes(1), bytes);
-        QCOMPARE(win->title(1)->text(), QStringLiteral("file B.txt"));
+        QCOMPARE(win->title(1)->text(), QStringLiteral("file B.txt") + note);
         QCOMPARE(win->title(1)->toolTip(), dir.filePath(QStringLiteral("file B.txt")));
         QCOMPARE(win->pane(0)->text(), textA);
         QCOMPARE(win->fileBytes(0), keptA);
@@ -227,7 +233,7 @@ private Q_SLOTS:
         QTimer::singleShot(0, this, [&] { seen = win->title(0)->text(); });
         load(0, writeFile(dir, QStringLiteral("long.txt"), patterned(64 * 1024)));
         QCOMPARE(seen, loadingMessage);
-        QCOMPARE(win->title(0)->text(), QStringLiteral("long.txt"));
+        QCOMPARE(win->title(0)->text(), QStringLiteral("long.txt (binary)"));
     }
 
     // Escape during a load keeps the start of the file: whole chunks when it stops the reading,
@@ -300,7 +306,7 @@ private Q_SLOTS:
         QVERIFY(kept.size() >= 1 << 20);
         QVERIFY2(kept.size() < whole.size(), "the load went on past the size at the open");
         QCOMPARE(kept, whole.left(kept.size()));
-        QCOMPARE(win->title(0)->text(), QStringLiteral("growing.txt"));
+        QCOMPARE(win->title(0)->text(), QStringLiteral("growing.txt (binary)"));
     }
 
     // The memory bound counts a text's lines as well as its bytes: a text of short lines stops
@@ -447,10 +453,10 @@ private Q_SLOTS:
         QCOMPARE(win->pane(0)->text(), whole);
         QCOMPARE(win->pane(0)->lineCount(), TextPane::lineCountOf(whole));
         QCOMPARE(win->fileBytes(0), bytes);
-        // All of it copied: the characters themselves.
+        // All of it copied: the characters themselves, a byte that is none as U+FFFD.
         win->pane(0)->selectAll();
         win->pane(0)->copy();
-        QCOMPARE(QGuiApplication::clipboard()->text(), whole);
+        QCOMPARE(QGuiApplication::clipboard()->text(), withLoneSurrogatesReplaced(whole));
     }
 
     // The ASCII parts of a text are the kept bytes themselves, viewed by the pane's store: only
@@ -729,7 +735,10 @@ private Q_SLOTS:
 
         const TextEncoding euc = TextEncoding::predefined(TextEncoding::Kind::EUCJP);
         const QMap<QString, std::pair<QString, QByteArray>> shown{
-            {QStringLiteral("b"), {QString::fromUtf8(b), b}},
+            {QStringLiteral("b"),
+             {QString::fromStdU16String(
+                  TextEncoding().decode(std::string_view(b.constData(), size_t(b.size())))),
+              b}},
             {QStringLiteral("b in EUC-JP"),
              {QString::fromStdU16String(
                   euc.decode(std::string_view(b.constData(), size_t(b.size())))),
@@ -739,10 +748,11 @@ private Q_SLOTS:
         QCOMPARE(win->pane(1)->text(), shown[expected].first);
         QCOMPARE(win->fileBytes(1), shown[expected].second);
         QVERIFY(!win->pane(1)->isReadOnly());
-        QCOMPARE(win->title(1)->text(), expected == QLatin1String("before")
-                                            ? QStringLiteral("before")
-                                        : expected == QLatin1String("c") ? QStringLiteral("c.txt")
-                                                                         : QStringLiteral("b.txt"));
+        // The name; what b's decoding note says is for the decoding tests.
+        QCOMPARE(win->title(1)->text().section(QStringLiteral(" ("), 0, 0),
+                 expected == QLatin1String("before") ? QStringLiteral("before")
+                 : expected == QLatin1String("c")    ? QStringLiteral("c.txt")
+                                                     : QStringLiteral("b.txt"));
     }
 
     // Two files read at once share the bound: the second takes what the first leaves at eight

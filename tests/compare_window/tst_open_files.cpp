@@ -3,6 +3,7 @@
 #include "AppTestMain.h"
 #include "ComparisonWindow.h"
 #include "FileFixtures.h"
+#include "encoding/ByteEscapes.h"
 #include "files/LocalPath.h"
 #include "widgets/BevelMenuButton.h"
 
@@ -20,6 +21,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 
 using namespace Tandor;
@@ -253,7 +255,9 @@ private Q_SLOTS:
 
         // Re-decoding reads each pane's new bytes.
         chooseEncoding(win, 1, 0);
-        QVERIFY(win.pane(1)->text().contains(QChar(0xFFFD)));
+        const QString shownInUtf8 = win.pane(1)->text();
+        QVERIFY(std::any_of(shownInUtf8.cbegin(), shownInUtf8.cend(),
+                            [](QChar c) { return ByteEscapes::isEscape(c.unicode(), 0); }));
         chooseEncoding(win, 1, 6); // Windows Japanese
         QCOMPARE(win.pane(1)->text(), sjisText);
         chooseEncoding(win, 0, 7); // ASCII: the edit is gone, the bytes decoded

@@ -1,3 +1,4 @@
+#include "encoding/ByteEscapes.h"
 #include "encoding/TextEncoding.h"
 
 #include <gtest/gtest.h>
@@ -57,9 +58,9 @@ TEST_P(DecodeFixture, GivesTheJapaneseText)
 }
 
 // A file cut anywhere (a load stopped by Escape) decodes to the start of the text, followed by
-// one U+FFFD exactly when the cut falls inside a character or an escape sequence: the clean cuts
-// are the character boundaries (every character here is one UTF-16 unit) and the ends of the
-// ISO-2022-JP escape sequences.
+// the escapes of the bytes after it exactly when the cut falls inside a character or an escape
+// sequence: the clean cuts are the character boundaries (every character here is one UTF-16
+// unit) and the ends of the ISO-2022-JP escape sequences.
 TEST_P(DecodeFixture, CutFileKeepsItsTail)
 {
     const FixtureCase &c = GetParam();
@@ -68,10 +69,15 @@ TEST_P(DecodeFixture, CutFileKeepsItsTail)
     std::size_t cleanCuts = 0;
     for (std::size_t length = 0; length <= bytes.size(); ++length) {
         std::u16string text = encoding.decode(std::string_view(bytes).substr(0, length));
-        if (!text.empty() && text.back() == u'\uFFFD')
+        std::string escaped;
+        while (!text.empty() && ByteEscapes::isEscape(text.back(), 0)) {
+            escaped.insert(escaped.begin(), static_cast<char>(ByteEscapes::byteOf(text.back())));
             text.pop_back();
-        else
+        }
+        if (escaped.empty())
             ++cleanCuts;
+        ASSERT_EQ(escaped, bytes.substr(length - escaped.size(), escaped.size()))
+            << "cut at " << length;
         ASSERT_EQ(text, kJapanese.substr(0, text.size())) << "cut at " << length;
     }
     const auto escapes = static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\x1b'));
@@ -87,10 +93,12 @@ TEST(DecodeFixture, Cp932OnlyCharacters)
 {
     const std::string bytes = readFixture("cp932-only.cp932.txt");
     EXPECT_EQ(TextEncoding::predefined(Kind::CP932).decode(bytes), u"①②③ ⅰⅱ 髙\n");
-    // Shift_JIS proper has none of them: one U+FFFD per character, and the ASCII second bytes
-    // (0x40-0x42 of 8740-8742 and FA40-FA41) read again as themselves.
-    EXPECT_EQ(TextEncoding::predefined(Kind::ShiftJIS).decode(bytes),
-              u"\uFFFD@\uFFFDA\uFFFDB \uFFFD@\uFFFDA \uFFFD\n");
+    // Shift_JIS proper has none of them: their bytes are escaped, but for the ASCII second bytes
+    // (0x40-0x42 of 8740-8742 and FA40-FA41), which are read again as themselves.
+    const auto e = ByteEscapes::of;
+    const std::u16string expected{e(0x87), u'@',    e(0x87), u'A', e(0x87), u'B',    u' ', e(0xFA),
+                                  u'@',    e(0xFA), u'A',    u' ', e(0xFB), e(0xFC), u'\n'};
+    EXPECT_EQ(TextEncoding::predefined(Kind::ShiftJIS).decode(bytes), expected);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "encoding/TextEncoding.h"
+#include "encoding/ByteEscapes.h"
 
 #include <gtest/gtest.h>
 
@@ -55,7 +56,8 @@ TEST(TextEncoding, Iso2022JpStartsInAsciiEachTime)
     const auto encoding = TextEncoding::predefined(Kind::ISO2022JP);
     EXPECT_EQ(encoding.decode("\x1b$B\x34\x41"), u"\u6F22");
     EXPECT_EQ(encoding.decode("4A"), u"4A");
-    EXPECT_EQ(TextEncoding::predefined(Kind::EUCJP).decode("\xB4"), u"\uFFFD");
+    EXPECT_EQ(TextEncoding::predefined(Kind::EUCJP).decode("\xB4"),
+              std::u16string(1, ByteEscapes::of(0xB4)));
     EXPECT_EQ(encoding.decode("4A"), u"4A");
 }
 
@@ -67,8 +69,9 @@ TEST(TextEncoding, EmptyInputGivesEmptyText)
 
 // Every lead byte followed by every trail byte, one two-byte code after another.
 // Decodes every two-byte code of the Shift_JIS layout on its own and counts those that stand for
-// a character. A code that stands for none must be U+FFFD, followed by its second byte when that
-// byte is ASCII; a character must be no backslash, tilde, yen sign or overline.
+// a character. A code that stands for none must be the escapes of its bytes, its second byte read
+// as itself when that byte is ASCII; a character must be no backslash, tilde, yen sign or
+// overline.
 std::size_t countShiftJisCharacters(Kind kind)
 {
     const TextEncoding encoding = TextEncoding::predefined(kind);
@@ -81,9 +84,10 @@ std::size_t countShiftJisCharacters(Kind kind)
                 continue;
             const std::string code{static_cast<char>(lead), static_cast<char>(trail)};
             const std::u16string text = encoding.decode(code);
-            std::u16string invalid = u"\uFFFD";
-            if (trail < 0x80)
-                invalid += static_cast<char16_t>(trail);
+            const std::u16string invalid{ByteEscapes::of(static_cast<unsigned char>(lead)),
+                                         trail < 0x80
+                                             ? static_cast<char16_t>(trail)
+                                             : ByteEscapes::of(static_cast<unsigned char>(trail))};
             if (text == invalid)
                 continue;
             EXPECT_EQ(text.size(), 1u) << std::hex << lead << ' ' << trail;
@@ -104,10 +108,15 @@ TEST(TextEncoding, ShiftJisTwoByteCodes)
     EXPECT_GT(countShiftJisCharacters(Kind::CP932), shiftJis);
 }
 
-bool isValidUtf16(const std::u16string &text)
+// Whether the text is valid UTF-16 but for `escapes` escaped bytes.
+bool isValidUtf16(const std::u16string &text, std::size_t escapes)
 {
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char16_t unit = text[i];
+        if (ByteEscapes::isEscape(unit, i > 0 ? text[i - 1] : 0) && escapes > 0) {
+            --escapes;
+            continue;
+        }
         if (unit >= 0xDC00 && unit <= 0xDFFF)
             return false;
         if (unit >= 0xD800 && unit <= 0xDBFF) {
@@ -116,11 +125,23 @@ bool isValidUtf16(const std::u16string &text)
             ++i;
         }
     }
-    return true;
+    return escapes == 0;
 }
 
+class StringBuffer final : public Utf16Buffer
+{
+public:
+    char16_t *resize(std::size_t units) override
+    {
+        text.resize(units);
+        return text.data();
+    }
+    std::u16string text;
+};
+
 // Random bytes, with runs of ASCII and escape sequences mixed in so that every decoder path is
-// taken: decoding goes through to the end and the result is valid UTF-16.
+// taken: decoding goes through to the end and the result is valid UTF-16 but for as many
+// escapes as it says it made.
 TEST(TextEncoding, RandomBytesGiveValidUtf16)
 {
     std::mt19937 random(20240613);
@@ -136,9 +157,30 @@ TEST(TextEncoding, RandomBytesGiveValidUtf16)
     }
     for (Kind kind : kAllKinds) {
         SCOPED_TRACE(static_cast<int>(kind));
-        const std::u16string text = TextEncoding::predefined(kind).decode(bytes);
-        EXPECT_TRUE(isValidUtf16(text));
-        EXPECT_FALSE(text.empty());
+        StringBuffer out;
+        const std::size_t invalid = TextEncoding::predefined(kind).decode(bytes, out);
+        EXPECT_GT(invalid, 0u);
+        EXPECT_TRUE(isValidUtf16(out.text, invalid));
+    }
+}
+
+// Texts that differ only in a byte of no character differ as text, in every encoding: "caf\xE9"
+// and "caf\xE8" (Latin-1 shown as UTF-8) must not compare equal.
+TEST(TextEncoding, UndecodableBytesStayApart)
+{
+    for (Kind kind : kAllKinds) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        const TextEncoding encoding = TextEncoding::predefined(kind);
+        std::vector<std::u16string> texts;
+        for (int b = 0; b < 256; ++b) {
+            const std::string bytes{'x', static_cast<char>(b), '\n'};
+            StringBuffer out;
+            if (encoding.decode(bytes, out) > 0)
+                texts.push_back(out.text);
+        }
+        EXPECT_FALSE(texts.empty());
+        std::sort(texts.begin(), texts.end());
+        EXPECT_EQ(std::adjacent_find(texts.begin(), texts.end()), texts.end());
     }
 }
 

@@ -48,7 +48,18 @@ std::vector<Case> cases()
 {
     const QString edge = QStringLiteral("abcdefghij\nklmnop"); // chunks "abcd" "efgh" "ij\n" ...
     const QString astral = QStringLiteral("a\U0001D49Cword word"); // a, script A (a letter)
+    // Undecodable bytes kept as lone surrogates, drawn as U+FFFD, after a smiley (a pair whose
+    // second half is a low surrogate too): escapes at 3, 6 and 10, the smiley at 8.
+    const QString escaped = QStringLiteral("caf") + QChar(0xDCE9) + QStringLiteral(" x") +
+                            QChar(0xDCFF) + QStringLiteral(" \U0001F600") + QChar(0xDC80);
     return {
+        {"replacement mark finds an escaped byte", escaped, big, "f\uFFFD", anyCase, Way::Next, 0,
+         2, false},
+        {"replacement mark alone passes a pair", escaped, big, "\uFFFD", anyCase, Way::Previous, 10,
+         6, false},
+        {"replacement mark after a pair", escaped, big, "\uFFFD", anyCase, Way::Next, 7, 10, false},
+        {"replacement mark across a chunk edge", escaped, 6, "x\uFFFD", anyCase, Way::Next, 0, 5,
+         false},
         {"next from the start", sample, big, "bar", anyCase, Way::Next, 0, 4, false},
         {"next at a match finds it", sample, big, "bar", anyCase, Way::Next, 4, 4, false},
         {"next after a match", sample, big, "bar", anyCase, Way::Next, 5, 12, false},

@@ -264,6 +264,12 @@ private Q_SLOTS:
         QCOMPARE(QApplication::clipboard()->text(), QString("one"));
         QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(view->text(), QString("onex?y two"));
+
+        // A lone surrogate (an undecodable byte the text keeps) is copied as U+FFFD; a pair stays.
+        view->setText(QString("caf") + QChar(0xDCE9) + QString(" \U0001F600"));
+        QTest::keyClick(view, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QApplication::clipboard()->text(), QString("caf\uFFFD \U0001F600"));
     }
 
     void inputMethodsComposeAtTheCaret()
