@@ -21,7 +21,7 @@ struct Side
     int32_t first;
     int32_t last;
     std::string_view onlyMark; // a change with lines on this side only
-    std::string_view color;
+    LineWriter::ColorRole color;
 };
 
 // The lines of one side, each marked by the change covering it. start and count give the

@@ -1,20 +1,25 @@
 #include "FileComparison.h"
 
+#include "ColorPalette.h"
 #include "ContextFormat.h"
+#include "EdFormat.h"
 #include "EngineRun.h"
 #include "FileLabel.h"
 #include "Hunks.h"
+#include "IfdefFormat.h"
 #include "InputFile.h"
 #include "InputSource.h"
 #include "LineWriter.h"
 #include "MemoryBudget.h"
 #include "NormalFormat.h"
+#include "SideBySideFormat.h"
 #include "TextKeys.h"
 #include "TextLines.h"
 #include "UnifiedFormat.h"
 #include "engine/LineKeys.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -67,6 +72,69 @@ int differentFiles(const Options &options, const InputFile &a, const InputFile &
     return kDifferent;
 }
 
+// Whether the format shows the texts even when they do not differ: side by side (unless common
+// lines are left out) and the if-then-else output (unless its unchanged lines print nothing).
+bool showsSameTexts(const Options &options)
+{
+    if (options.format == OutputFormat::SideBySide)
+        return !options.suppressCommonLines;
+    if (options.format == OutputFormat::Ifdef)
+        return !options.ifdefFormats.settled().silentWhenSame();
+    return false;
+}
+
+// The palette --color writes with: --palette's, or diff's own when none is given or it cannot
+// be read (colour is then off, with diff's messages).
+std::optional<ColorPalette> colorPalette(const Options &options, std::ostream &err)
+{
+    if (options.palette.empty())
+        return ColorPalette();
+    std::vector<std::string> messages;
+    std::optional<ColorPalette> palette = ColorPalette::parse(options.palette, messages);
+    for (const std::string &message : messages)
+        err << "kestdiff: " << message << '\n';
+    return palette;
+}
+
+// Writes the formats after diff's first four: side by side, the edit scripts and the
+// if-then-else output. Returns the status: ed scripts cannot show a last line without a line
+// end, which is trouble, as in diff.
+int writeScriptOrMerge(const Options &options, LineWriter &writer, const ComparedTexts &texts,
+                       const std::array<std::string, 2> &names, std::ostream &err)
+{
+    switch (options.format) {
+    case OutputFormat::SideBySide: {
+        SideBySideLayout layout;
+        layout.width = options.width;
+        layout.leftColumn = options.leftColumn;
+        layout.suppressCommonLines = options.suppressCommonLines;
+        writeSideBySideFormat(writer, texts, layout);
+        break;
+    }
+    case OutputFormat::Ed:
+    case OutputFormat::ForwardEd: {
+        int status = kSame;
+        for (const auto &[text, name] : {std::pair{&texts.a, &names[0]}, {&texts.b, &names[1]}}) {
+            if (text->lastLineUnterminated()) {
+                err << "kestdiff: " << *name << ": No newline at end of file\n\n";
+                status = kTrouble;
+            }
+        }
+        if (options.format == OutputFormat::Ed)
+            writeEdScript(writer, texts);
+        else
+            writeForwardEdScript(writer, texts);
+        return status;
+    }
+    case OutputFormat::Rcs: writeRcsScript(writer, texts); break;
+    case OutputFormat::Ifdef:
+        writeIfdefFormat(writer.out(), texts, options.ifdefFormats.settled());
+        break;
+    default: break;
+    }
+    return kSame;
+}
+
 int compareLines(const Options &options, const InputFile &a, const InputFile &b, std::ostream &out,
                  std::ostream &err)
 {
@@ -95,7 +163,7 @@ int compareLines(const Options &options, const InputFile &a, const InputFile &b,
     const int32_t context = withContext ? options.context.value_or(3) : 0;
     const std::vector<Hunk> hunks =
         groupHunks(changes, ignorable, context, int32_t(linesA.size()), int32_t(linesB.size()));
-    if (hunks.empty())
+    if (hunks.empty() && (options.brief || !showsSameTexts(options)))
         return sameFiles(options, a, b, out);
     if (options.brief)
         return differentFiles(options, a, b, out, "Files");
@@ -104,7 +172,19 @@ int compareLines(const Options &options, const InputFile &a, const InputFile &b,
         return side < options.labels.size() ? options.labels[side] : fileLabel(file, contextFormat);
     };
     const ComparedTexts texts{linesA, linesB, changes, hunks, label(a, 0), label(b, 1)};
-    LineWriter writer(out, options.color == ColorWhen::Always);
+    std::optional<ColorPalette> palette;
+    if (options.color == ColorWhen::Always)
+        palette = colorPalette(options, err);
+    LineWriter writer(out, palette.has_value(), palette.value_or(ColorPalette()));
+    if (options.format == OutputFormat::SideBySide || options.format == OutputFormat::Ed ||
+        options.format == OutputFormat::ForwardEd || options.format == OutputFormat::Rcs ||
+        options.format == OutputFormat::Ifdef) {
+        const int status = writeScriptOrMerge(
+            options, writer, texts, {shownName(options, a, 0), shownName(options, b, 1)}, err);
+        if (status == kTrouble)
+            return kTrouble;
+        return hunks.empty() ? sameFiles(options, a, b, out) : kDifferent;
+    }
     if (options.format == OutputFormat::Unified)
         writeUnifiedFormat(writer, texts);
     else if (options.format == OutputFormat::Context)
@@ -162,11 +242,19 @@ int compareFiles(const Options &options, std::ostream &out, std::ostream &err)
         err << "kestdiff: " << b.file().name << ": No such file or directory\n";
         return kTrouble;
     }
-    // A file equals itself; as diff, it is not read (standard input named twice included).
-    if (a.isSameFileAs(b))
+    // A file equals itself; as diff, it is not read (standard input named twice included),
+    // unless the format shows its lines.
+    if (a.isSameFileAs(b) && !(showsSameTexts(options) && !options.brief))
         return options.format == OutputFormat::Records
                    ? kSame
                    : sameFiles(options, a.file(), b.file(), out);
+    if (a.isSameFileAs(b)) {
+        MemoryBudget budget = MemoryBudget::forThisProcess();
+        if (!a.readStart(err) ||
+            !a.readWhole(budget, options.lineModel == LineModel::AnyEnding, err))
+            return kTrouble;
+        return compareInputs(options, a.file(), a.file(), out, err);
+    }
     if (!a.readStart(err) || !b.readStart(err))
         return kTrouble;
     if (options.format != OutputFormat::Records) {

@@ -2,7 +2,10 @@
 
 #include <getopt.h>
 
+#include <array>
+#include <cerrno>
 #include <charconv>
+#include <cstdlib>
 #include <string_view>
 
 namespace Tandor::Cli {
@@ -20,6 +23,20 @@ enum LongOnly : int {
     kAnyLineEnding,
     kHelp,
     kVersion,
+    // Output formats: side by side, if-then-else, colours; files compared with one file.
+    kLeftColumn,
+    kSuppressCommonLines,
+    kOldLineFormat,
+    kNewLineFormat,
+    kUnchangedLineFormat,
+    kLineFormat,
+    kOldGroupFormat,
+    kNewGroupFormat,
+    kChangedGroupFormat,
+    kUnchangedGroupFormat,
+    kPalette,
+    kFromFile,
+    kToFile,
 };
 
 const option kLongOptions[] = {
@@ -40,6 +57,25 @@ const option kLongOptions[] = {
     {"records", no_argument, nullptr, kRecords},
     {"stats", no_argument, nullptr, kStats},
     {"any-line-ending", no_argument, nullptr, kAnyLineEnding},
+    {"side-by-side", no_argument, nullptr, 'y'},
+    {"width", required_argument, nullptr, 'W'},
+    {"left-column", no_argument, nullptr, kLeftColumn},
+    {"suppress-common-lines", no_argument, nullptr, kSuppressCommonLines},
+    {"ed", no_argument, nullptr, 'e'},
+    {"forward-ed", no_argument, nullptr, 'f'},
+    {"rcs", no_argument, nullptr, 'n'},
+    {"ifdef", required_argument, nullptr, 'D'},
+    {"old-line-format", required_argument, nullptr, kOldLineFormat},
+    {"new-line-format", required_argument, nullptr, kNewLineFormat},
+    {"unchanged-line-format", required_argument, nullptr, kUnchangedLineFormat},
+    {"line-format", required_argument, nullptr, kLineFormat},
+    {"old-group-format", required_argument, nullptr, kOldGroupFormat},
+    {"new-group-format", required_argument, nullptr, kNewGroupFormat},
+    {"changed-group-format", required_argument, nullptr, kChangedGroupFormat},
+    {"unchanged-group-format", required_argument, nullptr, kUnchangedGroupFormat},
+    {"palette", required_argument, nullptr, kPalette},
+    {"from-file", required_argument, nullptr, kFromFile},
+    {"to-file", required_argument, nullptr, kToFile},
     {"help", no_argument, nullptr, kHelp},
     {"version", no_argument, nullptr, kVersion},
     {nullptr, 0, nullptr, 0},
@@ -65,6 +101,46 @@ std::optional<ColorWhen> colorWhen(std::string_view text)
     return std::nullopt;
 }
 
+// The long name of an option that has no short one, as messages name it.
+std::string optionName(int value)
+{
+    for (const option &o : kLongOptions) {
+        if (o.name && o.val == value)
+            return std::string("--") + o.name;
+    }
+    return {};
+}
+
+// The formats of diff's that kestdiff took on after its first four.
+bool isScriptOrMergeFormat(OutputFormat format)
+{
+    return format == OutputFormat::SideBySide || format == OutputFormat::Ed ||
+           format == OutputFormat::ForwardEd || format == OutputFormat::Rcs ||
+           format == OutputFormat::Ifdef;
+}
+
+// -W's value as diff reads it: a positive decimal number, a larger one than fits taken as the
+// largest.
+std::optional<int64_t> outputWidth(const char *text)
+{
+    char *end = nullptr;
+    errno = 0;
+    const long long value = std::strtoll(text, &end, 10);
+    if (end == text || *end != '\0' || value <= 0)
+        return std::nullopt;
+    return value;
+}
+
+// Sets an option that may be given again only with the same value, as diff's format and file
+// options; false on another value.
+bool setOnce(std::optional<std::string> &option, const char *value)
+{
+    if (option && *option != value)
+        return false;
+    option = value;
+    return true;
+}
+
 } // namespace
 
 ParsedCommandLine parseCommandLine(int argc, char **argv)
@@ -77,33 +153,61 @@ ParsedCommandLine parseCommandLine(int argc, char **argv)
         return parsed;
     };
     const auto setFormat = [&options](OutputFormat format) {
+        // Side by side, the edit scripts and the if-then-else output exclude every other style.
+        const bool conflicts =
+            options.formatGiven && options.format != format &&
+            (isScriptOrMergeFormat(format) || isScriptOrMergeFormat(options.format));
         options.format = format;
         options.formatGiven = true;
+        return !conflicts;
+    };
+    const auto setIfdefFormat = [&](std::optional<std::string> &format, const char *value,
+                                    const std::string &option) -> std::optional<std::string> {
+        if (!setFormat(OutputFormat::Ifdef))
+            return "conflicting output style options";
+        if (!setOnce(format, value))
+            return "conflicting " + option + " option value '" + value + "'";
+        return std::nullopt;
     };
     // getopt_long keeps its place in globals: start afresh, and print no messages of its own.
     optind = 0;
     opterr = 0;
     for (;;) {
-        const int c = getopt_long(argc, argv, "abBcC:iL:NqsuU:w", kLongOptions, nullptr);
+        const int c = getopt_long(argc, argv, "abBcC:D:efiL:nNqsuU:wW:y", kLongOptions, nullptr);
         if (c == -1)
             break;
         switch (c) {
         case 'a': options.text = true; break;
         case 'b': options.lineRules.ignoreSpaceChange = true; break;
         case 'B': options.lineRules.ignoreBlankLines = true; break;
-        case 'c': setFormat(OutputFormat::Context); break;
-        case 'u': setFormat(OutputFormat::Unified); break;
+        case 'c':
+        case 'u':
+        case kNormal:
+        case kRecords:
+        case 'y':
+        case 'e':
+        case 'f':
+        case 'n':
+            if (!setFormat(c == 'c'       ? OutputFormat::Context
+                           : c == 'u'     ? OutputFormat::Unified
+                           : c == kNormal ? OutputFormat::Normal
+                           : c == 'y'     ? OutputFormat::SideBySide
+                           : c == 'e'     ? OutputFormat::Ed
+                           : c == 'f'     ? OutputFormat::ForwardEd
+                           : c == 'n'     ? OutputFormat::Rcs
+                                          : OutputFormat::Records))
+                return fail("conflicting output style options");
+            break;
         case 'C':
         case 'U':
-            setFormat(c == 'C' ? OutputFormat::Context : OutputFormat::Unified);
+            if (!setFormat(c == 'C' ? OutputFormat::Context : OutputFormat::Unified))
+                return fail("conflicting output style options");
             if (optarg) {
                 options.context = contextLength(optarg);
                 if (!options.context)
                     return fail("invalid context length '" + std::string(optarg) + "'");
             }
             break;
-        case kNormal: setFormat(OutputFormat::Normal); break;
-        case kRecords: setFormat(OutputFormat::Records); break;
         case 'i': options.lineRules.ignoreCase = true; break;
         case 'w': options.lineRules.ignoreAllSpace = true; break;
         case 'L':
@@ -125,10 +229,70 @@ ParsedCommandLine parseCommandLine(int argc, char **argv)
         }
         case kStats: options.stats = true; break;
         case kAnyLineEnding: options.lineModel = LineModel::AnyEnding; break;
+        case 'W': {
+            const std::optional<int64_t> width = outputWidth(optarg);
+            if (!width)
+                return fail("invalid width '" + std::string(optarg) + "'");
+            if (options.widthGiven && options.width != *width) {
+                parsed.suggestHelp = false;
+                return fail("conflicting width options");
+            }
+            options.width = *width;
+            options.widthGiven = true;
+            break;
+        }
+        case kLeftColumn: options.leftColumn = true; break;
+        case kSuppressCommonLines: options.suppressCommonLines = true; break;
+        case 'D': {
+            const std::array<std::string, 4> formats = IfdefFormats::forMacro(optarg);
+            for (std::size_t i = 0; i < formats.size(); ++i) {
+                if (const std::optional<std::string> error =
+                        setIfdefFormat(options.ifdefFormats.groups[i], formats[i].c_str(), "-D"))
+                    return fail(*error);
+            }
+            break;
+        }
+        case kOldLineFormat:
+        case kNewLineFormat:
+        case kUnchangedLineFormat:
+        case kLineFormat: {
+            const std::size_t first = c == kLineFormat      ? 0
+                                      : c == kOldLineFormat ? std::size_t(LineKind::Old)
+                                      : c == kNewLineFormat ? std::size_t(LineKind::New)
+                                                            : std::size_t(LineKind::Unchanged);
+            const std::size_t end = c == kLineFormat ? 3 : first + 1;
+            for (std::size_t i = first; i < end; ++i) {
+                if (const std::optional<std::string> error =
+                        setIfdefFormat(options.ifdefFormats.lines[i], optarg, optionName(c)))
+                    return fail(*error);
+            }
+            break;
+        }
+        case kOldGroupFormat:
+        case kNewGroupFormat:
+        case kChangedGroupFormat:
+        case kUnchangedGroupFormat: {
+            const LineGroup group = c == kOldGroupFormat       ? LineGroup::Old
+                                    : c == kNewGroupFormat     ? LineGroup::New
+                                    : c == kChangedGroupFormat ? LineGroup::Changed
+                                                               : LineGroup::Unchanged;
+            if (const std::optional<std::string> error =
+                    setIfdefFormat(options.ifdefFormats.group(group), optarg, optionName(c)))
+                return fail(*error);
+            break;
+        }
+        case kPalette: options.palette = optarg; break;
+        case kFromFile:
+        case kToFile:
+            if (!setOnce(c == kFromFile ? options.fromFile : options.toFile, optarg))
+                return fail(std::string("conflicting ") + optionName(c) + " option value '" +
+                            optarg + "'");
+            break;
         case kHelp: parsed.action = ParsedCommandLine::Action::Help; return parsed;
         case kVersion: parsed.action = ParsedCommandLine::Action::Version; return parsed;
         default:
-            if (optopt == 'C' || optopt == 'U' || optopt == 'L' || optopt == kLabel)
+            if (optopt == 'C' || optopt == 'U' || optopt == 'L' || optopt == kLabel ||
+                optopt == 'D' || optopt == 'W' || (optopt >= kOldLineFormat && optopt <= kToFile))
                 return fail("an option lacks its argument");
             if (optopt > 0 && optopt < 256)
                 return fail(std::string("invalid option -- '") + char(optopt) + "'");
@@ -137,6 +301,10 @@ ParsedCommandLine parseCommandLine(int argc, char **argv)
     }
     for (int i = optind; i < argc; ++i)
         options.operands.emplace_back(argv[i]);
+    if (options.fromFile && options.toFile) {
+        parsed.suggestHelp = false;
+        return fail("--from-file and --to-file both specified");
+    }
     return parsed;
 }
 

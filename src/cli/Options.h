@@ -1,5 +1,6 @@
 #pragma once
 
+#include "IfdefFormat.h"
 #include "TextLines.h"
 #include "engine/LineKeys.h"
 
@@ -10,7 +11,17 @@
 
 namespace Tandor::Cli {
 
-enum class OutputFormat { Normal, Unified, Context, Records };
+enum class OutputFormat {
+    Normal,
+    Unified,
+    Context,
+    Records,
+    SideBySide, // -y
+    Ed,         // -e
+    ForwardEd,  // -f
+    Rcs,        // -n
+    Ifdef,      // -D and the line and group formats
+};
 enum class ColorWhen { Never, Always, Auto };
 
 // kestdiff's command line, with diff's option names.
@@ -30,6 +41,19 @@ struct Options
     bool stats = false;
     std::vector<std::string> labels;   // --label, for A then B
     std::vector<std::string> operands; // file names
+
+    // Side by side (-y): the output width (-W) and how common lines show.
+    int64_t width = 130;
+    bool widthGiven = false;
+    bool leftColumn = false;          // --left-column: common lines in the left column only
+    bool suppressCommonLines = false; // --suppress-common-lines
+    // The if-then-else formats as given (-D sets all four group formats); IfdefFormats::settled
+    // fills in the rest.
+    IfdefFormats ifdefFormats;
+    std::string palette; // --palette: the colours --color uses
+    // --from-file, --to-file: one file compared with each operand in turn.
+    std::optional<std::string> fromFile;
+    std::optional<std::string> toFile;
 };
 
 // The outcome of reading the command line: run with options, or stop with a status after
@@ -39,7 +63,8 @@ struct ParsedCommandLine
     enum class Action { Run, Help, Version, Error };
     Action action = Action::Run;
     Options options;
-    std::string error; // for Action::Error, one line without the program name
+    std::string error;       // for Action::Error, one line without the program name
+    bool suggestHelp = true; // for Action::Error: follow it with the line naming --help
 };
 
 ParsedCommandLine parseCommandLine(int argc, char **argv);

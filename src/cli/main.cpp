@@ -3,6 +3,7 @@
 
 #include "FileComparison.h"
 #include "GitExternalDiff.h"
+#include "OperandPairs.h"
 #include "Options.h"
 
 #include <unistd.h>
@@ -33,12 +34,24 @@ int run(int argc, char **argv)
         std::cout << "kestdiff " << KESTDIFF_VERSION << '\n';
         return kSame;
     case ParsedCommandLine::Action::Error:
-        std::cerr << "kestdiff: " << parsed.error << "\n"
-                  << "kestdiff: Try 'kestdiff --help' for more information.\n";
+        std::cerr << "kestdiff: " << parsed.error << "\n";
+        if (parsed.suggestHelp)
+            std::cerr << "kestdiff: Try 'kestdiff --help' for more information.\n";
         return kTrouble;
     case ParsedCommandLine::Action::Run: break;
     }
     Options &options = parsed.options;
+    if (options.fromFile || options.toFile) {
+        if (options.color == ColorWhen::Auto)
+            options.color = colorsTerminal() ? ColorWhen::Always : ColorWhen::Never;
+        const int status = compareWithEachOperand(options, std::cout, std::cerr);
+        std::cout.flush();
+        if (!std::cout) {
+            std::cerr << "kestdiff: write error\n";
+            return kTrouble;
+        }
+        return status;
+    }
     const bool forGit = takeGitArguments(options);
     if (options.operands.size() != 2) {
         std::cerr << "kestdiff: expected two files, got " << options.operands.size() << "\n"
