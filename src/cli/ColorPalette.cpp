@@ -90,8 +90,8 @@ bool readValue(std::string_view text, std::size_t &at, bool equalsEnds, std::str
                 value += char(c & 037);
                 ++at;
             } else if (c == '?') {
+                // diff leaves the question mark to be read again, as itself.
                 value += '\177';
-                ++at;
             } else {
                 return false;
             }
@@ -149,13 +149,13 @@ std::optional<ColorPalette> ColorPalette::parse(std::string_view text,
             if (name == label)
                 target = value;
         }
-        if (!target) {
+        // As in diff, a value that cannot be read names its label as unknown too.
+        if (target)
+            target->clear();
+        if (!target || !readValue(text, at, false, *target)) {
             messages.push_back("unrecognized prefix: " + std::string(label));
             return fail();
         }
-        target->clear();
-        if (!readValue(text, at, false, *target))
-            return fail();
     }
     return palette;
 }

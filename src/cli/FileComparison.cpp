@@ -97,10 +97,8 @@ std::optional<ColorPalette> colorPalette(const Options &options, std::ostream &e
 }
 
 // Writes the formats after diff's first four: side by side, the edit scripts and the
-// if-then-else output. Returns the status: ed scripts cannot show a last line without a line
-// end, which is trouble, as in diff.
-int writeScriptOrMerge(const Options &options, LineWriter &writer, const ComparedTexts &texts,
-                       const std::array<std::string, 2> &names, std::ostream &err)
+// if-then-else output.
+void writeScriptOrMerge(const Options &options, LineWriter &writer, const ComparedTexts &texts)
 {
     switch (options.format) {
     case OutputFormat::SideBySide: {
@@ -111,36 +109,37 @@ int writeScriptOrMerge(const Options &options, LineWriter &writer, const Compare
         writeSideBySideFormat(writer, texts, layout);
         break;
     }
-    case OutputFormat::Ed:
-    case OutputFormat::ForwardEd: {
-        int status = kSame;
-        for (const auto &[text, name] : {std::pair{&texts.a, &names[0]}, {&texts.b, &names[1]}}) {
-            if (text->lastLineUnterminated()) {
-                err << "kestdiff: " << *name << ": No newline at end of file\n\n";
-                status = kTrouble;
-            }
-        }
-        if (options.format == OutputFormat::Ed)
-            writeEdScript(writer, texts);
-        else
-            writeForwardEdScript(writer, texts);
-        return status;
-    }
+    case OutputFormat::Ed: writeEdScript(writer, texts); break;
+    case OutputFormat::ForwardEd: writeForwardEdScript(writer, texts); break;
     case OutputFormat::Rcs: writeRcsScript(writer, texts); break;
     case OutputFormat::Ifdef:
         writeIfdefFormat(writer.out(), texts, options.ifdefFormats.settled());
         break;
     default: break;
     }
-    return kSame;
 }
 
 int compareLines(const Options &options, const InputFile &a, const InputFile &b, std::ostream &out,
                  std::ostream &err)
 {
     const LineModel model = options.lineModel;
-    const TextLines linesA = TextLines::split(a.bytes(), model, options.stripTrailingCr);
-    const TextLines linesB = TextLines::split(b.bytes(), model, options.stripTrailingCr);
+    // Ed scripts cannot show a last line without a line end: as in diff, such a line is read
+    // with an LF after it, and the file is reported.
+    const bool edScript =
+        options.format == OutputFormat::Ed || options.format == OutputFormat::ForwardEd;
+    std::string terminated[2];
+    bool unterminated = false;
+    const auto split = [&](const InputFile &file, std::size_t side) {
+        TextLines text = TextLines::split(file.bytes(), model, options.stripTrailingCr);
+        if (!edScript || !text.lastLineUnterminated())
+            return text;
+        err << "kestdiff: " << shownName(options, file, side) << ": No newline at end of file\n\n";
+        unterminated = true;
+        terminated[side] = std::string(file.bytes()) + '\n';
+        return TextLines::split(terminated[side], model, options.stripTrailingCr);
+    };
+    const TextLines linesA = split(a, 0);
+    const TextLines linesB = split(b, 1);
     for (const auto &[text, file] : {std::pair{&linesA, &a}, std::pair{&linesB, &b}}) {
         if (text->size() > std::size_t(std::numeric_limits<int32_t>::max())) {
             err << "kestdiff: " << file->name << ": too many lines\n";
@@ -163,8 +162,10 @@ int compareLines(const Options &options, const InputFile &a, const InputFile &b,
     const int32_t context = withContext ? options.context.value_or(3) : 0;
     const std::vector<Hunk> hunks =
         groupHunks(changes, ignorable, context, int32_t(linesA.size()), int32_t(linesB.size()));
-    if (hunks.empty() && (options.brief || !showsSameTexts(options)))
-        return sameFiles(options, a, b, out);
+    if (hunks.empty() && (options.brief || !showsSameTexts(options))) {
+        const int status = sameFiles(options, a, b, out);
+        return unterminated ? kTrouble : status;
+    }
     if (options.brief)
         return differentFiles(options, a, b, out, "Files");
     const bool contextFormat = options.format == OutputFormat::Context;
@@ -179,11 +180,9 @@ int compareLines(const Options &options, const InputFile &a, const InputFile &b,
     if (options.format == OutputFormat::SideBySide || options.format == OutputFormat::Ed ||
         options.format == OutputFormat::ForwardEd || options.format == OutputFormat::Rcs ||
         options.format == OutputFormat::Ifdef) {
-        const int status = writeScriptOrMerge(
-            options, writer, texts, {shownName(options, a, 0), shownName(options, b, 1)}, err);
-        if (status == kTrouble)
-            return kTrouble;
-        return hunks.empty() ? sameFiles(options, a, b, out) : kDifferent;
+        writeScriptOrMerge(options, writer, texts);
+        const int status = hunks.empty() ? sameFiles(options, a, b, out) : kDifferent;
+        return unterminated ? kTrouble : status;
     }
     if (options.format == OutputFormat::Unified)
         writeUnifiedFormat(writer, texts);
