@@ -2,7 +2,10 @@
 
 #include <getopt.h>
 
-#include <charconv>
+#include <cerrno>
+#include <cinttypes>
+#include <cstdlib>
+#include <limits>
 #include <string_view>
 
 namespace Tandor::Cli {
@@ -20,6 +23,10 @@ enum LongOnly : int {
     kAnyLineEnding,
     kHelp,
     kVersion,
+    kSpeedLargeFiles,
+    kHorizonLines,
+    kTabSize,
+    kSuppressBlankEmpty,
 };
 
 const option kLongOptions[] = {
@@ -42,17 +49,43 @@ const option kLongOptions[] = {
     {"any-line-ending", no_argument, nullptr, kAnyLineEnding},
     {"help", no_argument, nullptr, kHelp},
     {"version", no_argument, nullptr, kVersion},
+    {"show-c-function", no_argument, nullptr, 'p'},
+    {"show-function-line", required_argument, nullptr, 'F'},
+    {"ignore-matching-lines", required_argument, nullptr, 'I'},
+    {"minimal", no_argument, nullptr, 'd'},
+    {"speed-large-files", no_argument, nullptr, kSpeedLargeFiles},
+    {"horizon-lines", required_argument, nullptr, kHorizonLines},
+    {"ignore-trailing-space", no_argument, nullptr, 'Z'},
+    {"ignore-tab-expansion", no_argument, nullptr, 'E'},
+    {"expand-tabs", no_argument, nullptr, 't'},
+    {"initial-tab", no_argument, nullptr, 'T'},
+    {"tabsize", required_argument, nullptr, kTabSize},
+    {"suppress-blank-empty", no_argument, nullptr, kSuppressBlankEmpty},
     {nullptr, 0, nullptr, 0},
 };
 
-std::optional<int32_t> contextLength(std::string_view text)
+// A number as diff reads one (strtoimax: white space and a sign may lead, a value too large
+// for the type saturates), whole and not negative.
+std::optional<intmax_t> wholeNumber(const char *text)
 {
-    int32_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || value < 0)
+    char *end = nullptr;
+    const intmax_t value = std::strtoimax(text, &end, 10);
+    if (*end != '\0' || value < 0)
         return std::nullopt;
     return value;
 }
+
+// A context length: more lines than a file can have stand for all of them.
+std::optional<int32_t> contextLength(const char *text)
+{
+    const std::optional<intmax_t> value = wholeNumber(text);
+    if (!value)
+        return std::nullopt;
+    return int32_t(std::min<intmax_t>(*value, std::numeric_limits<int32_t>::max()));
+}
+
+// What -p looks for: a line that starts with a letter, '$' or '_', as a C function does.
+constexpr const char *kCFunctionPattern = "^[[:alpha:]$_]";
 
 std::optional<ColorWhen> colorWhen(std::string_view text)
 {
@@ -76,32 +109,42 @@ ParsedCommandLine parseCommandLine(int argc, char **argv)
         parsed.error = std::move(message);
         return parsed;
     };
-    const auto setFormat = [&options](OutputFormat format) {
+    // Two different output styles are an error, as in diff; the same one twice is not.
+    bool conflictingStyles = false;
+    const auto setFormat = [&options, &conflictingStyles](OutputFormat format) {
+        conflictingStyles = conflictingStyles || (options.formatGiven && options.format != format);
         options.format = format;
         options.formatGiven = true;
+    };
+    // The longest context asked for wins; -c and -u ask for 3 lines.
+    const auto askContext = [&options](int32_t lines) {
+        options.context = std::max(options.context.value_or(0), lines);
     };
     // getopt_long keeps its place in globals: start afresh, and print no messages of its own.
     optind = 0;
     opterr = 0;
     for (;;) {
-        const int c = getopt_long(argc, argv, "abBcC:iL:NqsuU:w", kLongOptions, nullptr);
+        const int c = getopt_long(argc, argv, "abBcC:dEF:HiI:L:NpqstTuU:wZ", kLongOptions, nullptr);
         if (c == -1)
             break;
         switch (c) {
         case 'a': options.text = true; break;
         case 'b': options.lineRules.ignoreSpaceChange = true; break;
         case 'B': options.lineRules.ignoreBlankLines = true; break;
-        case 'c': setFormat(OutputFormat::Context); break;
-        case 'u': setFormat(OutputFormat::Unified); break;
-        case 'C':
-        case 'U':
-            setFormat(c == 'C' ? OutputFormat::Context : OutputFormat::Unified);
-            if (optarg) {
-                options.context = contextLength(optarg);
-                if (!options.context)
-                    return fail("invalid context length '" + std::string(optarg) + "'");
-            }
+        case 'c':
+        case 'u':
+            setFormat(c == 'c' ? OutputFormat::Context : OutputFormat::Unified);
+            askContext(3);
             break;
+        case 'C':
+        case 'U': {
+            setFormat(c == 'C' ? OutputFormat::Context : OutputFormat::Unified);
+            const std::optional<int32_t> lines = optarg ? contextLength(optarg) : 3;
+            if (!lines)
+                return fail("invalid context length '" + std::string(optarg) + "'");
+            askContext(*lines);
+            break;
+        }
         case kNormal: setFormat(OutputFormat::Normal); break;
         case kRecords: setFormat(OutputFormat::Records); break;
         case 'i': options.lineRules.ignoreCase = true; break;
@@ -125,15 +168,43 @@ ParsedCommandLine parseCommandLine(int argc, char **argv)
         }
         case kStats: options.stats = true; break;
         case kAnyLineEnding: options.lineModel = LineModel::AnyEnding; break;
+        case 'p': options.functionPatterns.emplace_back(kCFunctionPattern); break;
+        case 'F': options.functionPatterns.emplace_back(optarg); break;
+        case 'I': options.ignorePatterns.emplace_back(optarg); break;
+        // kestdiff always finds a shortest diff, and the common ends of the files never
+        // change it: these only ask diff for what kestdiff does anyway.
+        case 'd':
+        case 'H':
+        case kSpeedLargeFiles: break;
+        case kHorizonLines:
+            if (!wholeNumber(optarg))
+                return fail("invalid horizon length '" + std::string(optarg) + "'");
+            break;
+        case 'Z': options.lineRules.ignoreTrailingSpace = true; break;
+        case 'E': options.lineRules.ignoreTabExpansion = true; break;
+        case 't': options.expandTabs = true; break;
+        case 'T': options.initialTab = true; break;
+        case kTabSize: {
+            const std::optional<intmax_t> size = wholeNumber(optarg);
+            if (!size || *size == 0)
+                return fail("invalid tabsize '" + std::string(optarg) + "'");
+            options.tabSize = *size;
+            options.lineRules.tabSize = *size;
+            break;
+        }
+        case kSuppressBlankEmpty: options.suppressBlankEmpty = true; break;
         case kHelp: parsed.action = ParsedCommandLine::Action::Help; return parsed;
         case kVersion: parsed.action = ParsedCommandLine::Action::Version; return parsed;
         default:
-            if (optopt == 'C' || optopt == 'U' || optopt == 'L' || optopt == kLabel)
+            if (optopt == 'C' || optopt == 'U' || optopt == 'L' || optopt == kLabel ||
+                optopt == 'F' || optopt == 'I' || optopt == kHorizonLines || optopt == kTabSize)
                 return fail("an option lacks its argument");
             if (optopt > 0 && optopt < 256)
                 return fail(std::string("invalid option -- '") + char(optopt) + "'");
             return fail("unrecognized option '" + std::string(argv[optind - 1]) + "'");
         }
+        if (conflictingStyles)
+            return fail("conflicting output style options");
     }
     for (int i = optind; i < argc; ++i)
         options.operands.emplace_back(argv[i]);
