@@ -9,9 +9,11 @@
 #include "LineWriter.h"
 #include "MemoryBudget.h"
 #include "NormalFormat.h"
+#include "ShiftBoundaries.h"
 #include "TextKeys.h"
 #include "TextLines.h"
 #include "UnifiedFormat.h"
+#include "engine/LineCompare.h"
 #include "engine/LineKeys.h"
 
 #include <algorithm>
@@ -50,6 +52,20 @@ bool comparesLoosely(const Options &options)
            options.lineModel == LineModel::AnyEnding;
 }
 
+// Whether two lines of one text are equal as the engine compared them.
+SameLines sameLines(const TextKeys &text)
+{
+    const std::vector<std::string_view> &keys = text.keys();
+    SameLines same;
+    KestDiff::withLineCompare(
+        text.engineRules(), KestDiff::CodeUnit::Byte, [&]<typename Compare>(Compare) {
+            same = [&keys](int32_t x, int32_t y) {
+                return Compare::same(keys[std::size_t(x)], keys[std::size_t(y)]);
+            };
+        });
+    return same;
+}
+
 int sameFiles(const Options &options, const InputFile &a, const InputFile &b, std::ostream &out)
 {
     if (options.reportIdentical) {
@@ -81,8 +97,10 @@ int compareLines(const Options &options, const InputFile &a, const InputFile &b,
     }
     const TextKeys keysA(linesA, options.lineRules);
     const TextKeys keysB(linesB, options.lineRules);
-    const std::vector<KestDiff::Difference> changes =
-        runEngine(keysA.keys(), keysB.keys(), keysA.engineRules(), options.stats, err);
+    // The engine's changes, slid as diff slides them, so that they read as diff's.
+    const std::vector<KestDiff::Difference> changes = shiftBoundaries(
+        runEngine(keysA.keys(), keysB.keys(), keysA.engineRules(), options.stats, err),
+        int32_t(linesA.size()), int32_t(linesB.size()), sameLines(keysA), sameLines(keysB));
     const std::vector<bool> ignorable =
         options.lineRules.ignoreBlankLines
             ? KestDiff::blankChanges(
