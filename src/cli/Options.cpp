@@ -116,6 +116,7 @@ ParsedCommandLine parseCommandLine(int argc, char **argv)
         options.format = format;
         options.formatGiven = true;
     };
+    bool showCFunction = false;
     // The longest context asked for wins; -c and -u ask for 3 lines.
     const auto askContext = [&options](int32_t lines) {
         options.context = std::max(options.context.value_or(0), lines);
@@ -168,7 +169,10 @@ ParsedCommandLine parseCommandLine(int argc, char **argv)
         }
         case kStats: options.stats = true; break;
         case kAnyLineEnding: options.lineModel = LineModel::AnyEnding; break;
-        case 'p': options.functionPatterns.emplace_back(kCFunctionPattern); break;
+        case 'p':
+            options.functionPatterns.emplace_back(kCFunctionPattern);
+            showCFunction = true;
+            break;
         case 'F': options.functionPatterns.emplace_back(optarg); break;
         case 'I': options.ignorePatterns.emplace_back(optarg); break;
         // kestdiff always finds a shortest diff, and the common ends of the files never
@@ -205,6 +209,12 @@ ParsedCommandLine parseCommandLine(int argc, char **argv)
         }
         if (conflictingStyles)
             return fail("conflicting output style options");
+    }
+    // As in diff, -p without a style asks for the context format (formatGiven stays unset, so
+    // that git's external diff keeps the unified one).
+    if (showCFunction && !options.formatGiven) {
+        options.format = OutputFormat::Context;
+        askContext(3);
     }
     for (int i = optind; i < argc; ++i)
         options.operands.emplace_back(argv[i]);

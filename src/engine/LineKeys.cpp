@@ -109,11 +109,7 @@ template<typename Unit>
 void appendExpanded(std::string &key, std::string_view bytes, const LineRules &rules)
 {
     const Units<Unit> body(bytes);
-    std::size_t n = body.size();
-    if (rules.ignoreTrailingSpace) {
-        while (n > 0 && isSpaceUnit(body[n - 1]))
-            --n;
-    }
+    const std::size_t n = body.size();
     const auto tabSize = uint64_t(rules.tabSize > 0 ? rules.tabSize : 8);
     const auto put = [&key](Unit u) { key.append(reinterpret_cast<const char *>(&u), sizeof u); };
     uint64_t column = 0;
@@ -147,9 +143,11 @@ void appendExpanded(std::string &key, std::string_view bytes, const LineRules &r
     putSpaces();
 }
 
+// With -Z too, diff's line comparison meets a tab against a space as white space that does not
+// end the line, and so finds the lines different: -E -Z compares as -Z alone.
 bool expandsTabs(const LineRules &rules)
 {
-    return rules.ignoreTabExpansion && !rules.ignoresSpace();
+    return rules.ignoreTabExpansion && !rules.ignoreTrailingSpace && !rules.ignoresSpace();
 }
 
 char *writeKey(char *out, std::string_view body, CodeUnit unit, const LineRules &rules,

@@ -14,7 +14,8 @@ struct LineRules
     bool ignoreBlankLines = false;  // -B: a change of blank lines only is no change
     // -Z: white space at the end of a line is ignored. -E: tabs compare as the spaces that
     // reach the same tab stop, every tabSize columns. Both are made into keys (LineKeys) and
-    // are not compared in place (LineCompare); -b and -w cover them.
+    // are not compared in place (LineCompare); -b and -w cover them, and -Z, as in diff, leaves
+    // -E nothing to do.
     bool ignoreTrailingSpace = false;
     bool ignoreTabExpansion = false;
     int64_t tabSize = 8;
