@@ -7,15 +7,19 @@
 #include "FileLabel.h"
 #include "Hunks.h"
 #include "IfdefFormat.h"
+#include "IgnoredChanges.h"
 #include "InputFile.h"
 #include "InputSource.h"
+#include "LinePattern.h"
 #include "LineWriter.h"
 #include "MemoryBudget.h"
 #include "NormalFormat.h"
+#include "ShiftBoundaries.h"
 #include "SideBySideFormat.h"
 #include "TextKeys.h"
 #include "TextLines.h"
 #include "UnifiedFormat.h"
+#include "engine/LineCompare.h"
 #include "engine/LineKeys.h"
 
 #include <algorithm>
@@ -35,12 +39,49 @@ std::string shownName(const Options &options, const InputFile &file, std::size_t
     return side < options.labels.size() ? options.labels[side] : file.name;
 }
 
-// The line and the records of --records: the comparison window's line model.
-int printRecords(const InputFile &a, const InputFile &b, bool stats, std::ostream &out,
-                 std::ostream &err)
+// The patterns of -I and of -p and -F, compiled.
+struct Patterns
 {
-    const std::vector<KestDiff::Difference> changes = runEngine(
-        TextLines::splitForWindow(a.bytes()), TextLines::splitForWindow(b.bytes()), {}, stats, err);
+    LinePattern ignore;
+    LinePattern function;
+};
+
+bool compilePatterns(const Options &options, Patterns &patterns, std::ostream &err)
+{
+    std::string error;
+    if (!patterns.ignore.compile(options.ignorePatterns, error) ||
+        !patterns.function.compile(options.functionPatterns, error)) {
+        err << "kestdiff: " << error << '\n';
+        return false;
+    }
+    return true;
+}
+
+// The records of --records: the comparison window's line model, under the rules, the changes
+// that -B and -I leave out left out.
+int printRecords(const Options &options, const Patterns &patterns, const InputFile &a,
+                 const InputFile &b, std::ostream &out, std::ostream &err)
+{
+    const std::vector<std::string_view> linesA = TextLines::splitForWindow(a.bytes());
+    const std::vector<std::string_view> linesB = TextLines::splitForWindow(b.bytes());
+    const KestDiff::LineRules &rules = options.lineRules;
+    std::vector<KestDiff::Difference> changes;
+    if (rules.needsMadeKeys()) {
+        const auto keys = [&rules](const std::vector<std::string_view> &lines) {
+            return std::make_unique<KestDiff::LineKeys>(
+                lines.size(), [&lines](std::size_t i) { return lines[i]; },
+                KestDiff::CodeUnit::Byte, rules);
+        };
+        const auto keysA = keys(linesA);
+        const auto keysB = keys(linesB);
+        changes = runEngine(keysA->keys(), keysB->keys(), {}, options.stats, err);
+    } else {
+        changes = runEngine(linesA, linesB, rules, options.stats, err);
+    }
+    changes =
+        keptChanges(changes, ignorableChanges(
+                                 changes, [&](std::size_t i) { return linesA[i]; },
+                                 [&](std::size_t i) { return linesB[i]; }, rules, patterns.ignore));
     for (const KestDiff::Difference &d : changes) {
         out << d.DeletedStart() << ' ' << d.DeletedEnd() << ' ' << d.AddedStart() << ' '
             << d.AddedEnd() << '\n';
@@ -48,11 +89,64 @@ int printRecords(const InputFile &a, const InputFile &b, bool stats, std::ostrea
     return changes.empty() ? kSame : kDifferent;
 }
 
+// The text -p and -F put after a hunk's header: a space and the function line without the white
+// space around it, at most 40 bytes of it, as diff prints it.
+std::string functionText(std::string_view line)
+{
+    const auto space = [](char c) { return KestDiff::isWhiteSpace(static_cast<unsigned char>(c)); };
+    std::size_t start = 0;
+    while (start < line.size() && space(line[start]))
+        ++start;
+    std::string_view text = line.substr(start, 40);
+    while (!text.empty() && space(text.back()))
+        text.remove_suffix(1);
+    return ' ' + std::string(text);
+}
+
+// For -p and -F, each hunk's function line as diff finds it: the last line of text A before the
+// hunk that matches, searched back as far as the line where the previous hunk's search started;
+// when there is none in that stretch, the one found last.
+std::vector<std::string> functionLines(const std::vector<Hunk> &hunks, const TextLines &a,
+                                       const LinePattern &pattern)
+{
+    std::vector<std::string> functions;
+    if (pattern.empty())
+        return functions;
+    int64_t searchedTo = 0;
+    std::optional<std::size_t> lastMatch;
+    for (const Hunk &hunk : hunks) {
+        const int64_t stop = searchedTo;
+        searchedTo = hunk.first0;
+        for (int64_t i = int64_t(hunk.first0) - 1; i >= stop; --i) {
+            if (pattern.matches(a.body(std::size_t(i)))) {
+                lastMatch = std::size_t(i);
+                break;
+            }
+        }
+        functions.push_back(lastMatch ? functionText(a.body(*lastMatch)) : std::string());
+    }
+    return functions;
+}
+
 // Whether the options can make files with different bytes compare equal.
 bool comparesLoosely(const Options &options)
 {
     return options.lineRules.any() || options.stripTrailingCr ||
            options.lineModel == LineModel::AnyEnding;
+}
+
+// Whether two lines of one text are equal as the engine compared them.
+SameLines sameLines(const TextKeys &text)
+{
+    const std::vector<std::string_view> &keys = text.keys();
+    SameLines same;
+    KestDiff::withLineCompare(
+        text.engineRules(), KestDiff::CodeUnit::Byte, [&]<typename Compare>(Compare) {
+            same = [&keys](int32_t x, int32_t y) {
+                return Compare::same(keys[std::size_t(x)], keys[std::size_t(y)]);
+            };
+        });
+    return same;
 }
 
 int sameFiles(const Options &options, const InputFile &a, const InputFile &b, std::ostream &out)
@@ -106,6 +200,8 @@ void writeScriptOrMerge(const Options &options, LineWriter &writer, const Compar
         layout.width = options.width;
         layout.leftColumn = options.leftColumn;
         layout.suppressCommonLines = options.suppressCommonLines;
+        layout.tabSize = options.tabSize;
+        layout.expandTabs = options.expandTabs;
         writeSideBySideFormat(writer, texts, layout);
         break;
     }
@@ -113,14 +209,14 @@ void writeScriptOrMerge(const Options &options, LineWriter &writer, const Compar
     case OutputFormat::ForwardEd: writeForwardEdScript(writer, texts); break;
     case OutputFormat::Rcs: writeRcsScript(writer, texts); break;
     case OutputFormat::Ifdef:
-        writeIfdefFormat(writer.out(), texts, options.ifdefFormats.settled());
+        writeIfdefFormat(writer, texts, options.ifdefFormats.settled());
         break;
     default: break;
     }
 }
 
-int compareLines(const Options &options, const InputFile &a, const InputFile &b, std::ostream &out,
-                 std::ostream &err)
+int compareLines(const Options &options, const Patterns &patterns, const InputFile &a,
+                 const InputFile &b, std::ostream &out, std::ostream &err)
 {
     const LineModel model = options.lineModel;
     // Ed scripts cannot show a last line without a line end: as in diff, such a line is read
@@ -148,15 +244,13 @@ int compareLines(const Options &options, const InputFile &a, const InputFile &b,
     }
     const TextKeys keysA(linesA, options.lineRules);
     const TextKeys keysB(linesB, options.lineRules);
-    const std::vector<KestDiff::Difference> changes =
-        runEngine(keysA.keys(), keysB.keys(), keysA.engineRules(), options.stats, err);
-    const std::vector<bool> ignorable =
-        options.lineRules.ignoreBlankLines
-            ? KestDiff::blankChanges(
-                  changes, [&](std::size_t i) { return linesA.body(i); },
-                  [&](std::size_t i) { return linesB.body(i); }, KestDiff::CodeUnit::Byte,
-                  options.lineRules)
-            : std::vector<bool>();
+    // The engine's changes, slid as diff slides them, so that they read as diff's.
+    const std::vector<KestDiff::Difference> changes = shiftBoundaries(
+        runEngine(keysA.keys(), keysB.keys(), keysA.engineRules(), options.stats, err),
+        int32_t(linesA.size()), int32_t(linesB.size()), sameLines(keysA), sameLines(keysB));
+    const std::vector<bool> ignorable = ignorableChanges(
+        changes, [&](std::size_t i) { return linesA.body(i); },
+        [&](std::size_t i) { return linesB.body(i); }, options.lineRules, patterns.ignore);
     const bool withContext = !options.brief && (options.format == OutputFormat::Unified ||
                                                 options.format == OutputFormat::Context);
     const int32_t context = withContext ? options.context.value_or(3) : 0;
@@ -172,11 +266,22 @@ int compareLines(const Options &options, const InputFile &a, const InputFile &b,
     const auto label = [&](const InputFile &file, std::size_t side) {
         return side < options.labels.size() ? options.labels[side] : fileLabel(file, contextFormat);
     };
-    const ComparedTexts texts{linesA, linesB, changes, hunks, label(a, 0), label(b, 1)};
+    const ComparedTexts texts{linesA,
+                              linesB,
+                              changes,
+                              hunks,
+                              label(a, 0),
+                              label(b, 1),
+                              options.format == OutputFormat::Unified ||
+                                      options.format == OutputFormat::Context
+                                  ? functionLines(hunks, linesA, patterns.function)
+                                  : std::vector<std::string>()};
     std::optional<ColorPalette> palette;
     if (options.color == ColorWhen::Always)
         palette = colorPalette(options, err);
     LineWriter writer(out, palette.has_value(), palette.value_or(ColorPalette()));
+    writer.setLayout(
+        {options.expandTabs, options.initialTab, options.suppressBlankEmpty, options.tabSize});
     if (options.format == OutputFormat::SideBySide || options.format == OutputFormat::Ed ||
         options.format == OutputFormat::ForwardEd || options.format == OutputFormat::Rcs ||
         options.format == OutputFormat::Ifdef) {
@@ -228,12 +333,41 @@ std::optional<bool> sameBytes(InputSource &a, InputSource &b, std::ostream &err)
     }
 }
 
+int compareRead(const Options &options, const Patterns &patterns, const InputFile &a,
+                const InputFile &b, std::ostream &out, std::ostream &err)
+{
+    if (options.format == OutputFormat::Records)
+        return printRecords(options, patterns, a, b, out, err);
+    const bool binary = !options.text && (a.binaryStart || b.binaryStart);
+    if (binary || (options.brief && !comparesLoosely(options))) {
+        if (a.bytes() == b.bytes())
+            return sameFiles(options, a, b, out);
+        return differentFiles(options, a, b, out, options.brief ? "Files" : "Binary files");
+    }
+    return compareLines(options, patterns, a, b, out, err);
+}
+
 } // namespace
 
 int compareFiles(const Options &options, std::ostream &out, std::ostream &err)
 {
-    InputSource a(options.operands[0], options.newFile, err);
-    InputSource b(options.operands[1], options.newFile, err);
+    // A bad pattern is trouble before any file is opened, as in diff.
+    Patterns patterns;
+    if (!compilePatterns(options, patterns, err))
+        return kTrouble;
+    // Standard input is looked at first: were it closed, a file opened before it would take its
+    // descriptor and be read in its place.
+    std::optional<InputSource> sourceA;
+    std::optional<InputSource> sourceB;
+    if (options.operands[1] == "-") {
+        sourceB.emplace(options.operands[1], options.newFile, err);
+        sourceA.emplace(options.operands[0], options.newFile, err);
+    } else {
+        sourceA.emplace(options.operands[0], options.newFile, err);
+        sourceB.emplace(options.operands[1], options.newFile, err);
+    }
+    InputSource &a = *sourceA;
+    InputSource &b = *sourceB;
     if (!a.isOpen() || !b.isOpen())
         return kTrouble;
     if (a.isMissing() && b.isMissing()) {
@@ -275,21 +409,16 @@ int compareFiles(const Options &options, std::ostream &out, std::ostream &err)
         options.format == OutputFormat::Records || options.lineModel == LineModel::AnyEnding;
     if (!a.readWhole(budget, countCr, err) || !b.readWhole(budget, countCr, err))
         return kTrouble;
-    return compareInputs(options, a.file(), b.file(), out, err);
+    return compareRead(options, patterns, a.file(), b.file(), out, err);
 }
 
 int compareInputs(const Options &options, const InputFile &a, const InputFile &b, std::ostream &out,
                   std::ostream &err)
 {
-    if (options.format == OutputFormat::Records)
-        return printRecords(a, b, options.stats, out, err);
-    const bool binary = !options.text && (a.binaryStart || b.binaryStart);
-    if (binary || (options.brief && !comparesLoosely(options))) {
-        if (a.bytes() == b.bytes())
-            return sameFiles(options, a, b, out);
-        return differentFiles(options, a, b, out, options.brief ? "Files" : "Binary files");
-    }
-    return compareLines(options, a, b, out, err);
+    Patterns patterns;
+    if (!compilePatterns(options, patterns, err))
+        return kTrouble;
+    return compareRead(options, patterns, a, b, out, err);
 }
 
 } // namespace Tandor::Cli

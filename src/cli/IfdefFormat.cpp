@@ -58,8 +58,9 @@ bool isDigit(char c)
 class IfdefWriter
 {
 public:
-    IfdefWriter(std::ostream &out, const ComparedTexts &texts, const IfdefFormats &formats)
-        : m_out(out)
+    IfdefWriter(LineWriter &writer, const ComparedTexts &texts, const IfdefFormats &formats)
+        : m_writer(writer)
+        , m_out(writer.out())
         , m_texts(texts)
         , m_formats(formats)
     {
@@ -295,9 +296,10 @@ private:
                     c = at(format, i++);
                     switch (c) {
                     case '%': break;
-                    case 'l': m_out << text.body(std::size_t(line)); continue;
+                    case 'l': m_writer.text(text.body(std::size_t(line))); continue;
                     case 'L':
-                        m_out << text.body(std::size_t(line)) << text.ending(std::size_t(line));
+                        m_writer.text(text.body(std::size_t(line)));
+                        m_out << text.ending(std::size_t(line));
                         continue;
                     default:
                         if (const std::optional<std::size_t> end =
@@ -315,6 +317,7 @@ private:
         }
     }
 
+    LineWriter &m_writer;
     std::ostream &m_out;
     const ComparedTexts &m_texts;
     const IfdefFormats &m_formats;
@@ -322,9 +325,9 @@ private:
 
 } // namespace
 
-void writeIfdefFormat(std::ostream &out, const ComparedTexts &texts, const IfdefFormats &formats)
+void writeIfdefFormat(LineWriter &writer, const ComparedTexts &texts, const IfdefFormats &formats)
 {
-    IfdefWriter(out, texts, formats).write();
+    IfdefWriter(writer, texts, formats).write();
 }
 
 } // namespace Tandor::Cli

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ComparedTexts.h"
+#include "LineWriter.h"
 
 #include <array>
 #include <cstddef>
@@ -46,6 +47,7 @@ struct IfdefFormats
 // first, last, line after, count; E, F, L, M, N: B's), %(A=B?THEN:ELSE), %c'C', %c'\OOO' and %%.
 // A line format holds %l (the line without its end), %L (with it), the line's number (%dn), %c
 // and %%. Anything else is written as it is.
-void writeIfdefFormat(std::ostream &out, const ComparedTexts &texts, const IfdefFormats &formats);
+// Tabs in the lines are expanded when the writer's layout says so.
+void writeIfdefFormat(LineWriter &writer, const ComparedTexts &texts, const IfdefFormats &formats);
 
 } // namespace Tandor::Cli

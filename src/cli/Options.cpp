@@ -4,8 +4,9 @@
 
 #include <array>
 #include <cerrno>
-#include <charconv>
+#include <cinttypes>
 #include <cstdlib>
+#include <limits>
 #include <string_view>
 
 namespace Tandor::Cli {
@@ -23,6 +24,10 @@ enum LongOnly : int {
     kAnyLineEnding,
     kHelp,
     kVersion,
+    kSpeedLargeFiles,
+    kHorizonLines,
+    kTabSize,
+    kSuppressBlankEmpty,
     // Output formats: side by side, if-then-else, colours; files compared with one file.
     kLeftColumn,
     kSuppressCommonLines,
@@ -57,6 +62,20 @@ const option kLongOptions[] = {
     {"records", no_argument, nullptr, kRecords},
     {"stats", no_argument, nullptr, kStats},
     {"any-line-ending", no_argument, nullptr, kAnyLineEnding},
+    {"help", no_argument, nullptr, kHelp},
+    {"version", no_argument, nullptr, kVersion},
+    {"show-c-function", no_argument, nullptr, 'p'},
+    {"show-function-line", required_argument, nullptr, 'F'},
+    {"ignore-matching-lines", required_argument, nullptr, 'I'},
+    {"minimal", no_argument, nullptr, 'd'},
+    {"speed-large-files", no_argument, nullptr, kSpeedLargeFiles},
+    {"horizon-lines", required_argument, nullptr, kHorizonLines},
+    {"ignore-trailing-space", no_argument, nullptr, 'Z'},
+    {"ignore-tab-expansion", no_argument, nullptr, 'E'},
+    {"expand-tabs", no_argument, nullptr, 't'},
+    {"initial-tab", no_argument, nullptr, 'T'},
+    {"tabsize", required_argument, nullptr, kTabSize},
+    {"suppress-blank-empty", no_argument, nullptr, kSuppressBlankEmpty},
     {"side-by-side", no_argument, nullptr, 'y'},
     {"width", required_argument, nullptr, 'W'},
     {"left-column", no_argument, nullptr, kLeftColumn},
@@ -76,19 +95,31 @@ const option kLongOptions[] = {
     {"palette", required_argument, nullptr, kPalette},
     {"from-file", required_argument, nullptr, kFromFile},
     {"to-file", required_argument, nullptr, kToFile},
-    {"help", no_argument, nullptr, kHelp},
-    {"version", no_argument, nullptr, kVersion},
     {nullptr, 0, nullptr, 0},
 };
 
-std::optional<int32_t> contextLength(std::string_view text)
+// A number as diff reads one (strtoimax: white space and a sign may lead, a value too large
+// for the type saturates), whole and not negative.
+std::optional<intmax_t> wholeNumber(const char *text)
 {
-    int32_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || value < 0)
+    char *end = nullptr;
+    const intmax_t value = std::strtoimax(text, &end, 10);
+    if (*end != '\0' || value < 0)
         return std::nullopt;
     return value;
 }
+
+// A context length: more lines than a file can have stand for all of them.
+std::optional<int32_t> contextLength(const char *text)
+{
+    const std::optional<intmax_t> value = wholeNumber(text);
+    if (!value)
+        return std::nullopt;
+    return int32_t(std::min<intmax_t>(*value, std::numeric_limits<int32_t>::max()));
+}
+
+// What -p looks for: a line that starts with a letter, '$' or '_', as a C function does.
+constexpr const char *kCFunctionPattern = "^[[:alpha:]$_]";
 
 std::optional<ColorWhen> colorWhen(std::string_view text)
 {
@@ -109,14 +140,6 @@ std::string optionName(int value)
             return std::string("--") + o.name;
     }
     return {};
-}
-
-// The formats of diff's that kestdiff took on after its first four.
-bool isScriptOrMergeFormat(OutputFormat format)
-{
-    return format == OutputFormat::SideBySide || format == OutputFormat::Ed ||
-           format == OutputFormat::ForwardEd || format == OutputFormat::Rcs ||
-           format == OutputFormat::Ifdef;
 }
 
 // -W's value as diff reads it: a positive decimal number, a larger one than fits taken as the
@@ -152,28 +175,34 @@ ParsedCommandLine parseCommandLine(int argc, char **argv)
         parsed.error = std::move(message);
         return parsed;
     };
-    const auto setFormat = [&options](OutputFormat format) {
-        // Side by side, the edit scripts and the if-then-else output exclude every other style.
-        const bool conflicts =
-            options.formatGiven && options.format != format &&
-            (isScriptOrMergeFormat(format) || isScriptOrMergeFormat(options.format));
+    // Two different output styles are an error, as in diff; the same one twice is not.
+    bool conflictingStyles = false;
+    const auto setFormat = [&options, &conflictingStyles](OutputFormat format) {
+        conflictingStyles = conflictingStyles || (options.formatGiven && options.format != format);
         options.format = format;
         options.formatGiven = true;
-        return !conflicts;
     };
+    // The if-then-else formats: the style, and a value that may be given again only as it was.
     const auto setIfdefFormat = [&](std::optional<std::string> &format, const char *value,
                                     const std::string &option) -> std::optional<std::string> {
-        if (!setFormat(OutputFormat::Ifdef))
+        setFormat(OutputFormat::Ifdef);
+        if (conflictingStyles)
             return "conflicting output style options";
         if (!setOnce(format, value))
             return "conflicting " + option + " option value '" + value + "'";
         return std::nullopt;
     };
+    bool showCFunction = false;
+    // The longest context asked for wins; -c and -u ask for 3 lines.
+    const auto askContext = [&options](int32_t lines) {
+        options.context = std::max(options.context.value_or(0), lines);
+    };
     // getopt_long keeps its place in globals: start afresh, and print no messages of its own.
     optind = 0;
     opterr = 0;
     for (;;) {
-        const int c = getopt_long(argc, argv, "abBcC:D:efiL:nNqsuU:wW:y", kLongOptions, nullptr);
+        const int c =
+            getopt_long(argc, argv, "abBcC:dD:eEfF:HiI:L:nNpqstTuU:wW:yZ", kLongOptions, nullptr);
         if (c == -1)
             break;
         switch (c) {
@@ -182,32 +211,24 @@ ParsedCommandLine parseCommandLine(int argc, char **argv)
         case 'B': options.lineRules.ignoreBlankLines = true; break;
         case 'c':
         case 'u':
-        case kNormal:
-        case kRecords:
-        case 'y':
-        case 'e':
-        case 'f':
-        case 'n':
-            if (!setFormat(c == 'c'       ? OutputFormat::Context
-                           : c == 'u'     ? OutputFormat::Unified
-                           : c == kNormal ? OutputFormat::Normal
-                           : c == 'y'     ? OutputFormat::SideBySide
-                           : c == 'e'     ? OutputFormat::Ed
-                           : c == 'f'     ? OutputFormat::ForwardEd
-                           : c == 'n'     ? OutputFormat::Rcs
-                                          : OutputFormat::Records))
-                return fail("conflicting output style options");
+            setFormat(c == 'c' ? OutputFormat::Context : OutputFormat::Unified);
+            askContext(3);
             break;
         case 'C':
-        case 'U':
-            if (!setFormat(c == 'C' ? OutputFormat::Context : OutputFormat::Unified))
-                return fail("conflicting output style options");
-            if (optarg) {
-                options.context = contextLength(optarg);
-                if (!options.context)
-                    return fail("invalid context length '" + std::string(optarg) + "'");
-            }
+        case 'U': {
+            setFormat(c == 'C' ? OutputFormat::Context : OutputFormat::Unified);
+            const std::optional<int32_t> lines = optarg ? contextLength(optarg) : 3;
+            if (!lines)
+                return fail("invalid context length '" + std::string(optarg) + "'");
+            askContext(*lines);
             break;
+        }
+        case kNormal: setFormat(OutputFormat::Normal); break;
+        case kRecords: setFormat(OutputFormat::Records); break;
+        case 'y': setFormat(OutputFormat::SideBySide); break;
+        case 'e': setFormat(OutputFormat::Ed); break;
+        case 'f': setFormat(OutputFormat::ForwardEd); break;
+        case 'n': setFormat(OutputFormat::Rcs); break;
         case 'i': options.lineRules.ignoreCase = true; break;
         case 'w': options.lineRules.ignoreAllSpace = true; break;
         case 'L':
@@ -229,6 +250,34 @@ ParsedCommandLine parseCommandLine(int argc, char **argv)
         }
         case kStats: options.stats = true; break;
         case kAnyLineEnding: options.lineModel = LineModel::AnyEnding; break;
+        case 'p':
+            options.functionPatterns.emplace_back(kCFunctionPattern);
+            showCFunction = true;
+            break;
+        case 'F': options.functionPatterns.emplace_back(optarg); break;
+        case 'I': options.ignorePatterns.emplace_back(optarg); break;
+        // kestdiff always finds a shortest diff, and the common ends of the files never
+        // change it: these only ask diff for what kestdiff does anyway.
+        case 'd':
+        case 'H':
+        case kSpeedLargeFiles: break;
+        case kHorizonLines:
+            if (!wholeNumber(optarg))
+                return fail("invalid horizon length '" + std::string(optarg) + "'");
+            break;
+        case 'Z': options.lineRules.ignoreTrailingSpace = true; break;
+        case 'E': options.lineRules.ignoreTabExpansion = true; break;
+        case 't': options.expandTabs = true; break;
+        case 'T': options.initialTab = true; break;
+        case kTabSize: {
+            const std::optional<intmax_t> size = wholeNumber(optarg);
+            if (!size || *size == 0)
+                return fail("invalid tabsize '" + std::string(optarg) + "'");
+            options.tabSize = *size;
+            options.lineRules.tabSize = *size;
+            break;
+        }
+        case kSuppressBlankEmpty: options.suppressBlankEmpty = true; break;
         case 'W': {
             const std::optional<int64_t> width = outputWidth(optarg);
             if (!width)
@@ -292,12 +341,21 @@ ParsedCommandLine parseCommandLine(int argc, char **argv)
         case kVersion: parsed.action = ParsedCommandLine::Action::Version; return parsed;
         default:
             if (optopt == 'C' || optopt == 'U' || optopt == 'L' || optopt == kLabel ||
+                optopt == 'F' || optopt == 'I' || optopt == kHorizonLines || optopt == kTabSize ||
                 optopt == 'D' || optopt == 'W' || (optopt >= kOldLineFormat && optopt <= kToFile))
                 return fail("an option lacks its argument");
             if (optopt > 0 && optopt < 256)
                 return fail(std::string("invalid option -- '") + char(optopt) + "'");
             return fail("unrecognized option '" + std::string(argv[optind - 1]) + "'");
         }
+        if (conflictingStyles)
+            return fail("conflicting output style options");
+    }
+    // As in diff, -p without a style asks for the context format (formatGiven stays unset, so
+    // that git's external diff keeps the unified one).
+    if (showCFunction && !options.formatGiven) {
+        options.format = OutputFormat::Context;
+        askContext(3);
     }
     for (int i = optind; i < argc; ++i)
         options.operands.emplace_back(argv[i]);

@@ -39,7 +39,15 @@ struct Options
     bool text = false;    // -a: files with NUL bytes are text too
     LineModel lineModel = LineModel::LfOnly;
     bool stats = false;
-    std::vector<std::string> labels;   // --label, for A then B
+    std::vector<std::string> labels; // --label, for A then B
+    // -p, -F: a hunk's header names the last line before it that matches one of these.
+    std::vector<std::string> functionPatterns;
+    // -I: a change whose lines all match one of these is not shown.
+    std::vector<std::string> ignorePatterns;
+    bool expandTabs = false;           // -t: tabs printed as spaces
+    bool initialTab = false;           // -T: a tab, not a space, after each line's mark
+    bool suppressBlankEmpty = false;   // no space or tab after the mark of an empty line
+    int64_t tabSize = 8;               // --tabsize: columns between tab stops, for -t and -E
     std::vector<std::string> operands; // file names
 
     // Side by side (-y): the output width (-W) and how common lines show.

@@ -98,7 +98,8 @@ compared=0
 formats=("-y" "-y -W 37" "-y -W 9" "-y --left-column -W 50" "-y --suppress-common-lines"
     "-e" "-f" "-n" "-D NAME" "--color=always -y --palette=ad=35:de=1;31"
     "--old-group-format=<%df,%dl:%dn%c':'%<> --new-group-format=[%dE+%dN]%(N=1?one:%dN)%c'\\012'%>"
-    "--line-format=%5dn %L --unchanged-group-format=")
+    "--line-format=%5dn %L --unchanged-group-format="
+    "-y -t -W 45" "-y --tabsize=3 -W 61" "-D NAME -t")
 for seed in $(seq 1 150); do
     make_pair "$seed"
     pairs=$((pairs + 1))
@@ -125,8 +126,17 @@ for seed in $(seq 1 150); do
         "$kestdiff" a.txt b.txt > ours.txt
         diff --minimal a.txt b.txt > theirs.txt
         cmp -s ours.txt theirs.txt || continue
+        # The ed scripts compare the texts with a last LF: the same hunks there too?
+        terminated a.txt > at.txt
+        terminated b.txt > bt.txt
+        "$kestdiff" at.txt bt.txt > ours.txt
+        diff --minimal at.txt bt.txt > theirs.txt
+        cmp -s ours.txt theirs.txt && edSameHunks=1 || edSameHunks=0
         compared=$((compared + 1))
         for opts in "${formats[@]}"; do
+            if [ "$edSameHunks" -eq 0 ] && { [ "$opts" = -e ] || [ "$opts" = -f ]; }; then
+                continue
+            fi
             read -ra args <<< "$opts"
             "$kestdiff" "${args[@]}" a.txt b.txt > ours.txt 2> ours.err
             ours=$?

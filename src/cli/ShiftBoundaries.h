@@ -1,0 +1,24 @@
+#pragma once
+
+#include "engine/Difference.h"
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace Tandor::Cli {
+
+// Whether lines x and y of one text compare equal (under the rules the changes were found with).
+using SameLines = std::function<bool(int32_t x, int32_t y)>;
+
+// Slides each run of changed lines as GNU diff does before it prints (its shift_boundaries):
+// a run moves back while the line before it equals its last line, merging with the changes it
+// meets, then forward as far as its first line equals the line after it, and back again to line
+// up with a change of the other text where it can. The number of changed lines stays the same,
+// and the changes read as diff's: `a\nb\n` against `a\nb\na\nb\n` adds lines 3 and 4, not 1
+// and 2. Texts A and B have size0 and size1 lines.
+std::vector<KestDiff::Difference> shiftBoundaries(const std::vector<KestDiff::Difference> &changes,
+                                                  int32_t size0, int32_t size1,
+                                                  const SameLines &sameA, const SameLines &sameB);
+
+} // namespace Tandor::Cli
