@@ -2,6 +2,7 @@
 
 #include "ColorPalette.h"
 #include "ContextFormat.h"
+#include "DiffAlignment.h"
 #include "EdFormat.h"
 #include "EngineRun.h"
 #include "FileLabel.h"
@@ -28,6 +29,7 @@
 #include <cstring>
 #include <limits>
 #include <optional>
+#include <unordered_map>
 
 namespace Tandor::Cli {
 
@@ -149,6 +151,70 @@ SameLines sameLines(const TextKeys &text)
     return same;
 }
 
+// Each line's class: lines of either text share one exactly when the engine finds them equal.
+void lineClasses(const TextKeys &a, const TextKeys &b, std::vector<int32_t> &classesA,
+                 std::vector<int32_t> &classesB)
+{
+    KestDiff::withLineCompare(
+        a.engineRules(), KestDiff::CodeUnit::Byte, [&]<typename Compare>(Compare) {
+            std::unordered_multimap<uint64_t, std::pair<std::string_view, int32_t>> seen;
+            int32_t next = 0;
+            const auto classOf = [&](std::string_view key) {
+                const uint64_t hash = Compare::hash(key);
+                const auto [first, end] = seen.equal_range(hash);
+                for (auto it = first; it != end; ++it) {
+                    if (Compare::same(it->second.first, key))
+                        return it->second.second;
+                }
+                seen.emplace(hash, std::pair{key, next});
+                return next++;
+            };
+            for (const auto &[keys, classes] :
+                 {std::pair{&a.keys(), &classesA}, {&b.keys(), &classesB}}) {
+                classes->reserve(keys->size());
+                for (const std::string_view key : *keys)
+                    classes->push_back(classOf(key));
+            }
+        });
+}
+
+// The lines the texts share byte for byte at their start and end, as diff finds them.
+SlideRange slideRange(const TextLines &a, const TextLines &b, int32_t horizon)
+{
+    SlideRange range;
+    range.horizon = horizon;
+    const std::size_t shorter = std::min(a.size(), b.size());
+    std::size_t prefix = 0;
+    while (prefix < shorter && a.lines()[prefix] == b.lines()[prefix])
+        ++prefix;
+    // The suffix stops at what is kept of the prefix.
+    const std::size_t kept = prefix - std::min<std::size_t>(prefix, std::size_t(horizon));
+    std::size_t suffix = 0;
+    while (suffix < shorter - kept &&
+           a.lines()[a.size() - 1 - suffix] == b.lines()[b.size() - 1 - suffix])
+        ++suffix;
+    range.prefix = int32_t(prefix);
+    range.suffix = int32_t(suffix);
+    return range;
+}
+
+// The engine's changes as diff --minimal would pick them among the shortest (when that is
+// affordable), slid as diff slides them, so that they read as diff's.
+std::vector<KestDiff::Difference> changesAsDiff(std::vector<KestDiff::Difference> changes,
+                                                const TextKeys &keysA, const TextKeys &keysB,
+                                                const SlideRange &range)
+{
+    const auto sizeA = int32_t(keysA.keys().size());
+    const auto sizeB = int32_t(keysB.keys().size());
+    if (alignmentAffordable(changes, sizeA, sizeB)) {
+        std::vector<int32_t> classesA;
+        std::vector<int32_t> classesB;
+        lineClasses(keysA, keysB, classesA, classesB);
+        changes = alignAsDiff(changes, classesA, classesB);
+    }
+    return shiftBoundaries(changes, sizeA, sizeB, sameLines(keysA), sameLines(keysB), range);
+}
+
 int sameFiles(const Options &options, const InputFile &a, const InputFile &b, std::ostream &out)
 {
     if (options.reportIdentical) {
@@ -244,16 +310,15 @@ int compareLines(const Options &options, const Patterns &patterns, const InputFi
     }
     const TextKeys keysA(linesA, options.lineRules);
     const TextKeys keysB(linesB, options.lineRules);
-    // The engine's changes, slid as diff slides them, so that they read as diff's.
-    const std::vector<KestDiff::Difference> changes = shiftBoundaries(
-        runEngine(keysA.keys(), keysB.keys(), keysA.engineRules(), options.stats, err),
-        int32_t(linesA.size()), int32_t(linesB.size()), sameLines(keysA), sameLines(keysB));
-    const std::vector<bool> ignorable = ignorableChanges(
-        changes, [&](std::size_t i) { return linesA.body(i); },
-        [&](std::size_t i) { return linesB.body(i); }, options.lineRules, patterns.ignore);
     const bool withContext = !options.brief && (options.format == OutputFormat::Unified ||
                                                 options.format == OutputFormat::Context);
     const int32_t context = withContext ? options.context.value_or(3) : 0;
+    const std::vector<KestDiff::Difference> changes = changesAsDiff(
+        runEngine(keysA.keys(), keysB.keys(), keysA.engineRules(), options.stats, err), keysA,
+        keysB, slideRange(linesA, linesB, std::max(context, options.horizonLines)));
+    const std::vector<bool> ignorable = ignorableChanges(
+        changes, [&](std::size_t i) { return linesA.body(i); },
+        [&](std::size_t i) { return linesB.body(i); }, options.lineRules, patterns.ignore);
     const std::vector<Hunk> hunks =
         groupHunks(changes, ignorable, context, int32_t(linesA.size()), int32_t(linesB.size()));
     if (hunks.empty() && (options.brief || !showsSameTexts(options))) {

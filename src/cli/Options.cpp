@@ -256,15 +256,18 @@ ParsedCommandLine parseCommandLine(int argc, char **argv)
             break;
         case 'F': options.functionPatterns.emplace_back(optarg); break;
         case 'I': options.ignorePatterns.emplace_back(optarg); break;
-        // kestdiff always finds a shortest diff, and the common ends of the files never
-        // change it: these only ask diff for what kestdiff does anyway.
+        // kestdiff always finds a shortest diff: these only ask diff for what kestdiff does
+        // anyway.
         case 'd':
         case 'H':
         case kSpeedLargeFiles: break;
-        case kHorizonLines:
-            if (!wholeNumber(optarg))
+        case kHorizonLines: {
+            const std::optional<int32_t> lines = contextLength(optarg);
+            if (!lines)
                 return fail("invalid horizon length '" + std::string(optarg) + "'");
+            options.horizonLines = std::max(options.horizonLines, *lines);
             break;
+        }
         case 'Z': options.lineRules.ignoreTrailingSpace = true; break;
         case 'E': options.lineRules.ignoreTabExpansion = true; break;
         case 't': options.expandTabs = true; break;

@@ -44,10 +44,13 @@ struct Options
     std::vector<std::string> functionPatterns;
     // -I: a change whose lines all match one of these is not shown.
     std::vector<std::string> ignorePatterns;
-    bool expandTabs = false;           // -t: tabs printed as spaces
-    bool initialTab = false;           // -T: a tab, not a space, after each line's mark
-    bool suppressBlankEmpty = false;   // no space or tab after the mark of an empty line
-    int64_t tabSize = 8;               // --tabsize: columns between tab stops, for -t and -E
+    bool expandTabs = false;         // -t: tabs printed as spaces
+    bool initialTab = false;         // -T: a tab, not a space, after each line's mark
+    bool suppressBlankEmpty = false; // no space or tab after the mark of an empty line
+    int64_t tabSize = 8;             // --tabsize: columns between tab stops, for -t and -E
+    // --horizon-lines: lines of the texts' shared start and end that changes may slide into
+    // (at least the context).
+    int32_t horizonLines = 0;
     std::vector<std::string> operands; // file names
 
     // Side by side (-y): the output width (-W) and how common lines show.

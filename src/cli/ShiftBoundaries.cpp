@@ -1,5 +1,6 @@
 #include "ShiftBoundaries.h"
 
+#include <algorithm>
 #include <cstddef>
 
 namespace Tandor::Cli {
@@ -21,12 +22,14 @@ private:
     std::vector<char> m_flags;
 };
 
-// Moves the runs of changed lines of one text; other holds the other text's flags, which are
-// only read, to keep track of the line there that corresponds to each place here.
-void shiftRuns(ChangedLines &changed, ChangedLines &other, int64_t end, const SameLines &same)
+// Moves the runs of changed lines of one text within lines [begin, end), where begin is the same
+// line in both texts; other holds the other text's flags, which are only read, to keep track of
+// the line there that corresponds to each place here.
+void shiftRuns(ChangedLines &changed, ChangedLines &other, int64_t begin, int64_t end,
+               const SameLines &same)
 {
-    int64_t i = 0;
-    int64_t j = 0;
+    int64_t i = begin;
+    int64_t j = begin;
     for (;;) {
         // The start of the next run, and the line of the other text that corresponds to it.
         while (i < end && !changed[i]) {
@@ -47,7 +50,7 @@ void shiftRuns(ChangedLines &changed, ChangedLines &other, int64_t end, const Sa
             length = i - start;
             // Back while the line before the run equals its last line, merging with the runs
             // before it.
-            while (start > 0 && same(int32_t(start - 1), int32_t(i - 1))) {
+            while (start > begin && same(int32_t(start - 1), int32_t(i - 1))) {
                 changed[--start] = 1;
                 changed[--i] = 0;
                 while (changed[start - 1])
@@ -82,10 +85,22 @@ void shiftRuns(ChangedLines &changed, ChangedLines &other, int64_t end, const Sa
 
 std::vector<KestDiff::Difference> shiftBoundaries(const std::vector<KestDiff::Difference> &changes,
                                                   int32_t size0, int32_t size1,
-                                                  const SameLines &sameA, const SameLines &sameB)
+                                                  const SameLines &sameA, const SameLines &sameB,
+                                                  const SlideRange &range)
 {
     if (changes.empty())
         return changes;
+    // What diff keeps of the shared start and end, widened to take in every change (the engine
+    // may place one among lines diff would not look at).
+    int64_t begin = std::max<int64_t>(0, int64_t(range.prefix) - range.horizon);
+    const int64_t kept = std::max<int64_t>(0, int64_t(range.suffix) - range.horizon);
+    int64_t end0 = std::max<int64_t>(begin, size0 - kept);
+    int64_t end1 = std::max<int64_t>(begin, size1 - kept);
+    for (const KestDiff::Difference &d : changes) {
+        begin = std::min<int64_t>({begin, d.DeletedStart(), d.AddedStart()});
+        end0 = std::max<int64_t>(end0, int64_t(d.DeletedStart()) + d.DeletedCount());
+        end1 = std::max<int64_t>(end1, int64_t(d.AddedStart()) + d.AddedCount());
+    }
     ChangedLines changed0(size0);
     ChangedLines changed1(size1);
     for (const KestDiff::Difference &d : changes) {
@@ -94,8 +109,8 @@ std::vector<KestDiff::Difference> shiftBoundaries(const std::vector<KestDiff::Di
         for (int32_t j = d.AddedStart(); j <= d.AddedEnd(); ++j)
             changed1[j] = 1;
     }
-    shiftRuns(changed0, changed1, size0, sameA);
-    shiftRuns(changed1, changed0, size1, sameB);
+    shiftRuns(changed0, changed1, begin, end0, sameA);
+    shiftRuns(changed1, changed0, begin, end1, sameB);
     // A change is a run of changed lines in either text at corresponding places.
     std::vector<KestDiff::Difference> shifted;
     int64_t i0 = 0;
