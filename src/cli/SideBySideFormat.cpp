@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <optional>
 #include <ostream>
+#include <string>
 
 namespace Tandor::Cli {
 
@@ -95,12 +96,12 @@ private:
         if (!m_layout.expandTabs) {
             const int64_t size = m_layout.tabSize;
             for (int64_t stop = from + size - from % size; stop <= to; stop += size) {
-                m_out.put('\t');
+                m_line.push_back('\t');
                 from = stop;
             }
         }
         for (; from < to; ++from)
-            m_out.put(' ');
+            m_line.push_back(' ');
         return to;
     }
 
@@ -118,17 +119,17 @@ private:
                 if (in == out) {
                     if (m_layout.expandTabs) {
                         for (; out < std::min(stop, bound); ++out)
-                            m_out.put(' ');
+                            m_line.push_back(' ');
                     } else if (stop < bound) {
                         out = stop;
-                        m_out.put('\t');
+                        m_line.push_back('\t');
                     }
                 }
                 in = stop;
                 break;
             }
             case '\r':
-                m_out.put('\r');
+                m_line.push_back('\r');
                 tabTo(0, indent);
                 in = out = 0;
                 break;
@@ -137,10 +138,10 @@ private:
                     if (out <= in) {
                         // Spaces for a tab that did not fit before the bound.
                         for (; out < in; ++out)
-                            m_out.put(' ');
+                            m_line.push_back(' ');
                     } else {
                         out = in;
-                        m_out.put('\b');
+                        m_line.push_back('\b');
                     }
                 }
                 break;
@@ -148,18 +149,18 @@ private:
             case '\v':
             case '\0':
                 if (in < bound)
-                    m_out.put(c);
+                    m_line.push_back(c);
                 break;
             default:
                 if (c >= ' ' && c <= '~') {
                     if (in++ < bound) {
                         out = in;
-                        m_out.put(c);
+                        m_line.push_back(c);
                     }
                 } else if (in <= bound) {
                     // Any other byte takes no column.
                     out = in;
-                    m_out.put(c);
+                    m_line.push_back(c);
                 }
                 break;
             }
@@ -172,7 +173,7 @@ private:
         const LineWriter::ColorRole color = gutter == '<'   ? LineWriter::kDeleteColor
                                             : gutter == '>' ? LineWriter::kAddColor
                                                             : LineWriter::ColorRole::None;
-        m_writer.startColor(color);
+        m_line.clear();
         int64_t column = 0;
         bool newline = false;
         if (left) {
@@ -183,7 +184,7 @@ private:
             column = tabTo(column, (m_halfWidth + m_rightStart - 1) / 2) + 1;
             if (gutter == '|' && newline != right->complete)
                 gutter = newline ? '/' : '\\';
-            m_out.put(gutter);
+            m_line.push_back(gutter);
         }
         if (right) {
             newline = newline || right->complete;
@@ -193,7 +194,9 @@ private:
             }
         }
         if (newline)
-            m_out.put('\n');
+            m_line.push_back('\n');
+        m_writer.startColor(color);
+        m_out.write(m_line.data(), std::streamsize(m_line.size()));
         m_writer.endColor(color);
     }
 
@@ -205,6 +208,7 @@ private:
     const int64_t m_rightStart;
     int32_t m_next0 = 0;
     int32_t m_next1 = 0;
+    std::string m_line; // the output line being made
 };
 
 } // namespace
