@@ -1,5 +1,6 @@
 #include "IfdefFormat.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <limits>
@@ -242,8 +243,13 @@ private:
                 // The flags, width and precision as given, the conversion for a long long.
                 const std::string printf =
                     std::string(format.substr(spec, i - spec - 2)) + "ll" + c;
-                const int length = std::snprintf(nullptr, 0, printf.c_str(), (long long)*value);
-                if (length > 0) {
+                char small[64];
+                const int length =
+                    std::snprintf(small, sizeof small, printf.c_str(), (long long)*value);
+                if (length > 0 && std::size_t(length) < sizeof small) {
+                    m_out.write(small, length);
+                } else if (length > 0) {
+                    // A width wider than the buffer.
                     std::string number(std::size_t(length) + 1, '\0');
                     std::snprintf(number.data(), number.size(), printf.c_str(), (long long)*value);
                     m_out.write(number.data(), length);
@@ -290,6 +296,13 @@ private:
         const TextLines &text = *group.text;
         for (int32_t line = group.from; line < group.upto; ++line) {
             for (std::size_t i = 0; i < format.size();) {
+                // The characters up to the next directive, at once.
+                const std::size_t percent = std::min(format.find('%', i), format.size());
+                if (percent > i) {
+                    m_out.write(format.data() + i, std::streamsize(percent - i));
+                    i = percent;
+                    continue;
+                }
                 char c = format[i++];
                 const std::size_t afterPercent = i;
                 if (c == '%') {
