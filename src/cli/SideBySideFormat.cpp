@@ -112,7 +112,24 @@ private:
         // in: the column the whole text would reach; out: the column written so far.
         int64_t in = 0;
         int64_t out = 0;
-        for (const char c : text) {
+        const auto printable = [](char c) { return c >= ' ' && c <= '~'; };
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const char c = text[i];
+            if (printable(c)) {
+                // A run of printable ASCII at once: one column each, as many as fit.
+                std::size_t end = i + 1;
+                while (end < text.size() && printable(text[end]))
+                    ++end;
+                const auto run = int64_t(end - i);
+                const int64_t fits = std::clamp<int64_t>(bound - in, 0, run);
+                if (fits > 0) {
+                    m_line.append(text.data() + i, std::size_t(fits));
+                    out = in + fits;
+                }
+                in += run;
+                i = end - 1;
+                continue;
+            }
             switch (c) {
             case '\t': {
                 const int64_t stop = in + m_layout.tabSize - in % m_layout.tabSize;
@@ -152,13 +169,8 @@ private:
                     m_line.push_back(c);
                 break;
             default:
-                if (c >= ' ' && c <= '~') {
-                    if (in++ < bound) {
-                        out = in;
-                        m_line.push_back(c);
-                    }
-                } else if (in <= bound) {
-                    // Any other byte takes no column.
+                // Any other byte takes no column.
+                if (in <= bound) {
                     out = in;
                     m_line.push_back(c);
                 }
