@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # kestdiff's side by side, ed, forward ed, RCS and if-then-else formats on generated pairs: the
-# ed scripts given to ed, the RCS scripts applied by a small filter, both giving B; the #ifdef
+# ed scripts given to ed and to patch -e, the RCS scripts applied by a small filter, both giving B; the #ifdef
 # output through the C preprocessor (and a filter) giving B with the macro defined and A without;
 # and, where GNU diff is installed and finds the same hunks (its normal format equal to
 # kestdiff's), each format's output and exit status equal to diff's. Then --from-file and
@@ -110,6 +110,10 @@ for seed in $(seq 1 150); do
         terminated a.txt > edited.txt
         (cat script.ed; echo w) | ed -s edited.txt > /dev/null 2>&1
         terminated b.txt | cmp -s - edited.txt || fail "pair $seed: ed with the -e script did not give B"
+        # patch takes ed scripts too (and hands them to ed).
+        terminated a.txt > patched.txt
+        patch -s -e patched.txt script.ed > /dev/null 2>&1
+        terminated b.txt | cmp -s - patched.txt || fail "pair $seed: patch -e did not give B"
     fi
     "$kestdiff" -n a.txt b.txt > script.rcs
     apply_rcs <(terminated a.txt) <(terminated script.rcs) > applied.txt
