@@ -100,6 +100,11 @@ check_trouble "bad pattern before a missing file" '^kestdiff: \[: ' -I '[' no-su
 check_trouble "tab size 0" "^kestdiff: invalid tabsize '0'$" --tabsize=0 one two
 check_trouble "horizon" "^kestdiff: invalid horizon length '-1'$" --horizon-lines=-1 one two
 check_trouble "negative context" "^kestdiff: invalid context length '-1'$" -U -1 one two
+check_trouble "-U without its number" "^kestdiff: option requires an argument -- 'U'$" one -U
+check_trouble "--label without its label" "^kestdiff: option '--label' requires an argument$" \
+    one two --label
+check_trouble "--lab without its label" "^kestdiff: option '--label' requires an argument$" \
+    one two --lab
 "$kestdiff" -u -u -U 1 one two > /dev/null
 [ $? -eq 1 ] || fail "the same style twice should be taken"
 
