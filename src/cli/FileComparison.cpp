@@ -24,7 +24,6 @@
 #include <cstring>
 #include <limits>
 #include <optional>
-#include <unordered_map>
 
 namespace Tandor::Cli {
 
@@ -146,68 +145,96 @@ SameLines sameLines(const TextKeys &text)
     return same;
 }
 
-// Each line's class: lines of either text share one exactly when the engine finds them equal.
-void lineClasses(const TextKeys &a, const TextKeys &b, std::vector<int32_t> &classesA,
-                 std::vector<int32_t> &classesB)
+// Each line's class, for lines [first, endA) of A and [first, endB) of B: lines share one
+// exactly when the engine finds them equal. The classes are found through a table of the first
+// line of each, open addressing on the line's hash.
+void lineClasses(const TextKeys &a, const TextKeys &b, std::size_t first, std::size_t endA,
+                 std::size_t endB, std::vector<int32_t> &classesA, std::vector<int32_t> &classesB)
 {
+    const std::vector<std::string_view> &keysA = a.keys();
+    const std::vector<std::string_view> &keysB = b.keys();
+    const std::size_t count = (endA - first) + (endB - first);
+    std::size_t slots = 16;
+    while (slots < 2 * count)
+        slots *= 2;
+    // Each slot holds a class and the line that stands for it, or -1.
+    struct Slot
+    {
+        int32_t line = -1;
+        int32_t klass = -1;
+    };
+    std::vector<Slot> table(slots);
+    std::vector<std::string_view> representatives;
     KestDiff::withLineCompare(
         a.engineRules(), KestDiff::CodeUnit::Byte, [&]<typename Compare>(Compare) {
-            std::unordered_multimap<uint64_t, std::pair<std::string_view, int32_t>> seen;
-            int32_t next = 0;
             const auto classOf = [&](std::string_view key) {
-                const uint64_t hash = Compare::hash(key);
-                const auto [first, end] = seen.equal_range(hash);
-                for (auto it = first; it != end; ++it) {
-                    if (Compare::same(it->second.first, key))
-                        return it->second.second;
+                std::size_t at = std::size_t(Compare::hash(key)) & (slots - 1);
+                for (;; at = (at + 1) & (slots - 1)) {
+                    Slot &slot = table[at];
+                    if (slot.klass < 0) {
+                        slot.klass = int32_t(representatives.size());
+                        representatives.push_back(key);
+                        return slot.klass;
+                    }
+                    if (Compare::same(representatives[std::size_t(slot.klass)], key))
+                        return slot.klass;
                 }
-                seen.emplace(hash, std::pair{key, next});
-                return next++;
             };
-            for (const auto &[keys, classes] :
-                 {std::pair{&a.keys(), &classesA}, {&b.keys(), &classesB}}) {
-                classes->reserve(keys->size());
-                for (const std::string_view key : *keys)
-                    classes->push_back(classOf(key));
-            }
+            classesA.reserve(endA - first);
+            for (std::size_t i = first; i < endA; ++i)
+                classesA.push_back(classOf(keysA[i]));
+            classesB.reserve(endB - first);
+            for (std::size_t j = first; j < endB; ++j)
+                classesB.push_back(classOf(keysB[j]));
         });
 }
 
-// The lines the texts share byte for byte at their start and end, as diff finds them.
-SlideRange slideRange(const TextLines &a, const TextLines &b, int32_t horizon)
+// The whole lines the texts share byte for byte at their start.
+std::size_t sharedPrefix(const TextLines &a, const TextLines &b)
 {
-    SlideRange range;
-    range.horizon = horizon;
     const std::size_t shorter = std::min(a.size(), b.size());
     std::size_t prefix = 0;
     while (prefix < shorter && a.lines()[prefix] == b.lines()[prefix])
         ++prefix;
-    // The suffix stops at what is kept of the prefix.
-    const std::size_t kept = prefix - std::min<std::size_t>(prefix, std::size_t(horizon));
+    return prefix;
+}
+
+// The same at their end, not reaching into lines [0, notBefore) of either.
+std::size_t sharedSuffix(const TextLines &a, const TextLines &b, std::size_t notBefore)
+{
+    const std::size_t most = std::min(a.size(), b.size()) - notBefore;
     std::size_t suffix = 0;
-    while (suffix < shorter - kept &&
-           a.lines()[a.size() - 1 - suffix] == b.lines()[b.size() - 1 - suffix])
+    while (suffix < most && a.lines()[a.size() - 1 - suffix] == b.lines()[b.size() - 1 - suffix])
         ++suffix;
-    range.prefix = int32_t(prefix);
-    range.suffix = int32_t(suffix);
-    return range;
+    return suffix;
 }
 
 // The engine's changes as diff --minimal would pick them among the shortest (when that is
-// affordable), slid as diff slides them, so that they read as diff's.
+// affordable), slid as diff slides them, so that they read as diff's. The search looks only at
+// the lines between the start and end the texts share, which it would keep as they are anyway;
+// the slide may reach `horizon` lines into them, as diff's.
 std::vector<KestDiff::Difference> changesAsDiff(std::vector<KestDiff::Difference> changes,
+                                                const TextLines &linesA, const TextLines &linesB,
                                                 const TextKeys &keysA, const TextKeys &keysB,
-                                                const SlideRange &range)
+                                                int32_t horizon)
 {
-    const auto sizeA = int32_t(keysA.keys().size());
-    const auto sizeB = int32_t(keysB.keys().size());
-    if (alignmentAffordable(changes, sizeA, sizeB)) {
+    const std::size_t prefix = sharedPrefix(linesA, linesB);
+    const std::size_t suffix = sharedSuffix(linesA, linesB, prefix);
+    const std::size_t endA = linesA.size() - suffix;
+    const std::size_t endB = linesB.size() - suffix;
+    if (alignmentAffordable(changes, int64_t(endA - prefix), int64_t(endB - prefix))) {
         std::vector<int32_t> classesA;
         std::vector<int32_t> classesB;
-        lineClasses(keysA, keysB, classesA, classesB);
-        changes = alignAsDiff(changes, classesA, classesB);
+        lineClasses(keysA, keysB, prefix, endA, endB, classesA, classesB);
+        changes = alignAsDiff(changes, classesA, classesB, int32_t(prefix));
     }
-    return shiftBoundaries(changes, sizeA, sizeB, sameLines(keysA), sameLines(keysB), range);
+    SlideRange range;
+    range.prefix = int32_t(prefix);
+    range.horizon = horizon;
+    range.suffix = int32_t(
+        sharedSuffix(linesA, linesB, prefix - std::min<std::size_t>(prefix, std::size_t(horizon))));
+    return shiftBoundaries(changes, int32_t(linesA.size()), int32_t(linesB.size()),
+                           sameLines(keysA), sameLines(keysB), range);
 }
 
 int sameFiles(const Options &options, const InputFile &a, const InputFile &b, std::ostream &out)
@@ -245,8 +272,8 @@ int compareLines(const Options &options, const Patterns &patterns, const InputFi
                                                 options.format == OutputFormat::Context);
     const int32_t context = withContext ? options.context.value_or(3) : 0;
     const std::vector<KestDiff::Difference> changes = changesAsDiff(
-        runEngine(keysA.keys(), keysB.keys(), keysA.engineRules(), options.stats, err), keysA,
-        keysB, slideRange(linesA, linesB, std::max(context, options.horizonLines)));
+        runEngine(keysA.keys(), keysB.keys(), keysA.engineRules(), options.stats, err), linesA,
+        linesB, keysA, keysB, std::max(context, options.horizonLines));
     const std::vector<bool> ignorable = ignorableChanges(
         changes, [&](std::size_t i) { return linesA.body(i); },
         [&](std::size_t i) { return linesB.body(i); }, options.lineRules, patterns.ignore);
