@@ -189,12 +189,19 @@ void lineClasses(const TextKeys &a, const TextKeys &b, std::size_t first, std::s
         });
 }
 
+// Whether line i of a and line j of b are the same bytes, as diff reads them (a CR that
+// --strip-trailing-cr drops is not read).
+bool sameLineBytes(const TextLines &a, std::size_t i, const TextLines &b, std::size_t j)
+{
+    return a.body(i) == b.body(j) && a.ending(i) == b.ending(j);
+}
+
 // The whole lines the texts share byte for byte at their start.
 std::size_t sharedPrefix(const TextLines &a, const TextLines &b)
 {
     const std::size_t shorter = std::min(a.size(), b.size());
     std::size_t prefix = 0;
-    while (prefix < shorter && a.lines()[prefix] == b.lines()[prefix])
+    while (prefix < shorter && sameLineBytes(a, prefix, b, prefix))
         ++prefix;
     return prefix;
 }
@@ -204,7 +211,7 @@ std::size_t sharedSuffix(const TextLines &a, const TextLines &b, std::size_t not
 {
     const std::size_t most = std::min(a.size(), b.size()) - notBefore;
     std::size_t suffix = 0;
-    while (suffix < most && a.lines()[a.size() - 1 - suffix] == b.lines()[b.size() - 1 - suffix])
+    while (suffix < most && sameLineBytes(a, a.size() - 1 - suffix, b, b.size() - 1 - suffix))
         ++suffix;
     return suffix;
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # kestdiff against GNU diff on generated pairs, output and exit status byte for byte. The pairs
 # are made so that every shortest diff is one up to where its runs of changes slide: distinct
-# lines (C-like and Python-like, with tabs, trailing white space, comments and blank lines),
+# lines (C-like and Python-like, with tabs, trailing white space, comments, blank lines, CRs and
+# backspaces),
 # runs of them doubled in one text and not the other, lines changed, white space changed. Any
 # difference then comes from how the changes are slid, grouped or printed. Skipped without diff.
 # Usage: diff_generated_test.sh KESTDIFF WORKDIR
@@ -25,6 +26,8 @@ generate() {
             else if (r < 0.4) line[i] = "# note " i
             else if (r < 0.5) line[i] = "\tvalue" i " = " i
             else if (r < 0.6) line[i] = "    " i " \t+ y"
+            else if (r < 0.63) line[i] = "ab\b\tback " i
+            else if (r < 0.66) line[i] = "cr\r" i "\tin the line"
             else line[i] = "text " i " of the line"
         }
         # Each side changes the base on its own: a run doubled, a line changed, white space
@@ -44,6 +47,7 @@ generate() {
             if (r < 0.17) { print line[i] "  "; continue }
             if (r < 0.20) { t = line[i]; sub(/^# note/, "# other note", t); print t; continue }
             if (r < 0.23) continue
+            if (r < 0.25) { print line[i] "\r"; continue }
             print line[i]
         }
     }'
@@ -57,7 +61,8 @@ option_sets=(
     "-t" "-u -t" "-c -t --tabsize=3" "-T" "-u -T" "-c -T"
     "-u --suppress-blank-empty" "--suppress-blank-empty -T" "-c --suppress-blank-empty"
     "-d -u" "-H" "--speed-large-files -u" "--horizon-lines=3"
-    "-u -b -p" "-w -I ^#" "-i -Z"
+    "-u -b -p" "-w -I ^#" "-i -Z" "-q -I ^#" "-s -Z" "--strip-trailing-cr"
+    "-u --strip-trailing-cr -Z" "-u -t -T" "-c -E -i"
 )
 pairs=0
 mismatches=0
