@@ -127,7 +127,7 @@ std::vector<std::string> functionLines(const std::vector<Hunk> &hunks, const Tex
 // Whether the options can make files with different bytes compare equal.
 bool comparesLoosely(const Options &options)
 {
-    return options.lineRules.any() || options.stripTrailingCr ||
+    return options.lineRules.any() || !options.ignorePatterns.empty() || options.stripTrailingCr ||
            options.lineModel == LineModel::AnyEnding;
 }
 

@@ -66,6 +66,18 @@ for row in "${table[@]}"; do
     cmp -s out.txt expected.txt || fail "'$row': got $(od -An -c out.txt | head -8)"
 done
 
+# -q and -s compare under the rules too, -I's included.
+printf 'a\n#x\n' > quiet.a
+printf 'a\n#y\n' > quiet.b
+for opts in "-q -I ^#" "-s -I ^#"; do
+    # shellcheck disable=SC2086
+    "$kestdiff" $opts quiet.a quiet.b > out.txt
+    status=$?
+    expected=""
+    [ "$opts" = "-s -I ^#" ] && expected="Files quiet.a and quiet.b are identical"
+    [ "$status" -eq 0 ] && [ "$(cat out.txt)" = "$expected" ] || fail "$opts: $status '$(cat out.txt)'"
+done
+
 # --records compares under the rules and leaves out what -B and -I leave out.
 printf 'a b\nX\n\n' > rules.a
 printf 'a  b\nx\n' > rules.b
