@@ -1,9 +1,9 @@
 #include "FileComparison.h"
 
 #include "ContextFormat.h"
-#include "DiffAlignment.h"
 #include "EngineRun.h"
 #include "FileLabel.h"
+#include "FunctionLines.h"
 #include "Hunks.h"
 #include "IgnoredChanges.h"
 #include "InputFile.h"
@@ -12,11 +12,10 @@
 #include "LineWriter.h"
 #include "MemoryBudget.h"
 #include "NormalFormat.h"
-#include "ShiftBoundaries.h"
+#include "PrintedChanges.h"
 #include "TextKeys.h"
 #include "TextLines.h"
 #include "UnifiedFormat.h"
-#include "engine/LineCompare.h"
 #include "engine/LineKeys.h"
 
 #include <algorithm>
@@ -85,163 +84,11 @@ int printRecords(const Options &options, const Patterns &patterns, const InputFi
     return changes.empty() ? kSame : kDifferent;
 }
 
-// The text -p and -F put after a hunk's header: a space and the function line without the white
-// space around it, at most 40 bytes of it, as diff prints it.
-std::string functionText(std::string_view line)
-{
-    const auto space = [](char c) { return KestDiff::isWhiteSpace(static_cast<unsigned char>(c)); };
-    std::size_t start = 0;
-    while (start < line.size() && space(line[start]))
-        ++start;
-    std::string_view text = line.substr(start, 40);
-    while (!text.empty() && space(text.back()))
-        text.remove_suffix(1);
-    return ' ' + std::string(text);
-}
-
-// For -p and -F, each hunk's function line as diff finds it: the last line of text A before the
-// hunk that matches, searched back as far as the line where the previous hunk's search started;
-// when there is none in that stretch, the one found last.
-std::vector<std::string> functionLines(const std::vector<Hunk> &hunks, const TextLines &a,
-                                       const LinePattern &pattern)
-{
-    std::vector<std::string> functions;
-    if (pattern.empty())
-        return functions;
-    int64_t searchedTo = 0;
-    std::optional<std::size_t> lastMatch;
-    for (const Hunk &hunk : hunks) {
-        const int64_t stop = searchedTo;
-        searchedTo = hunk.first0;
-        for (int64_t i = int64_t(hunk.first0) - 1; i >= stop; --i) {
-            if (pattern.matches(a.body(std::size_t(i)))) {
-                lastMatch = std::size_t(i);
-                break;
-            }
-        }
-        functions.push_back(lastMatch ? functionText(a.body(*lastMatch)) : std::string());
-    }
-    return functions;
-}
-
 // Whether the options can make files with different bytes compare equal.
 bool comparesLoosely(const Options &options)
 {
     return options.lineRules.any() || !options.ignorePatterns.empty() || options.stripTrailingCr ||
            options.lineModel == LineModel::AnyEnding;
-}
-
-// Whether two lines of one text are equal as the engine compared them.
-SameLines sameLines(const TextKeys &text)
-{
-    const std::vector<std::string_view> &keys = text.keys();
-    SameLines same;
-    KestDiff::withLineCompare(
-        text.engineRules(), KestDiff::CodeUnit::Byte, [&]<typename Compare>(Compare) {
-            same = [&keys](int32_t x, int32_t y) {
-                return Compare::same(keys[std::size_t(x)], keys[std::size_t(y)]);
-            };
-        });
-    return same;
-}
-
-// Each line's class, for lines [first, endA) of A and [first, endB) of B: lines share one
-// exactly when the engine finds them equal. The classes are found through a table of the first
-// line of each, open addressing on the line's hash.
-void lineClasses(const TextKeys &a, const TextKeys &b, std::size_t first, std::size_t endA,
-                 std::size_t endB, std::vector<int32_t> &classesA, std::vector<int32_t> &classesB)
-{
-    const std::vector<std::string_view> &keysA = a.keys();
-    const std::vector<std::string_view> &keysB = b.keys();
-    const std::size_t count = (endA - first) + (endB - first);
-    std::size_t slots = 16;
-    while (slots < 2 * count)
-        slots *= 2;
-    // Each slot holds a class and the line that stands for it, or -1.
-    struct Slot
-    {
-        int32_t line = -1;
-        int32_t klass = -1;
-    };
-    std::vector<Slot> table(slots);
-    std::vector<std::string_view> representatives;
-    KestDiff::withLineCompare(
-        a.engineRules(), KestDiff::CodeUnit::Byte, [&]<typename Compare>(Compare) {
-            const auto classOf = [&](std::string_view key) {
-                std::size_t at = std::size_t(Compare::hash(key)) & (slots - 1);
-                for (;; at = (at + 1) & (slots - 1)) {
-                    Slot &slot = table[at];
-                    if (slot.klass < 0) {
-                        slot.klass = int32_t(representatives.size());
-                        representatives.push_back(key);
-                        return slot.klass;
-                    }
-                    if (Compare::same(representatives[std::size_t(slot.klass)], key))
-                        return slot.klass;
-                }
-            };
-            classesA.reserve(endA - first);
-            for (std::size_t i = first; i < endA; ++i)
-                classesA.push_back(classOf(keysA[i]));
-            classesB.reserve(endB - first);
-            for (std::size_t j = first; j < endB; ++j)
-                classesB.push_back(classOf(keysB[j]));
-        });
-}
-
-// Whether line i of a and line j of b are the same bytes, as diff reads them (a CR that
-// --strip-trailing-cr drops is not read).
-bool sameLineBytes(const TextLines &a, std::size_t i, const TextLines &b, std::size_t j)
-{
-    return a.body(i) == b.body(j) && a.ending(i) == b.ending(j);
-}
-
-// The whole lines the texts share byte for byte at their start.
-std::size_t sharedPrefix(const TextLines &a, const TextLines &b)
-{
-    const std::size_t shorter = std::min(a.size(), b.size());
-    std::size_t prefix = 0;
-    while (prefix < shorter && sameLineBytes(a, prefix, b, prefix))
-        ++prefix;
-    return prefix;
-}
-
-// The same at their end, not reaching into lines [0, notBefore) of either.
-std::size_t sharedSuffix(const TextLines &a, const TextLines &b, std::size_t notBefore)
-{
-    const std::size_t most = std::min(a.size(), b.size()) - notBefore;
-    std::size_t suffix = 0;
-    while (suffix < most && sameLineBytes(a, a.size() - 1 - suffix, b, b.size() - 1 - suffix))
-        ++suffix;
-    return suffix;
-}
-
-// The engine's changes as diff --minimal would pick them among the shortest (when that is
-// affordable), slid as diff slides them, so that they read as diff's. The search looks only at
-// the lines between the start and end the texts share, which it would keep as they are anyway;
-// the slide may reach `horizon` lines into them, as diff's.
-std::vector<KestDiff::Difference> changesAsDiff(std::vector<KestDiff::Difference> changes,
-                                                const TextLines &linesA, const TextLines &linesB,
-                                                const TextKeys &keysA, const TextKeys &keysB,
-                                                int32_t horizon)
-{
-    const std::size_t prefix = sharedPrefix(linesA, linesB);
-    const std::size_t suffix = sharedSuffix(linesA, linesB, prefix);
-    const std::size_t endA = linesA.size() - suffix;
-    const std::size_t endB = linesB.size() - suffix;
-    if (alignmentAffordable(changes, int64_t(endA - prefix), int64_t(endB - prefix))) {
-        std::vector<int32_t> classesA;
-        std::vector<int32_t> classesB;
-        lineClasses(keysA, keysB, prefix, endA, endB, classesA, classesB);
-        changes = alignAsDiff(changes, classesA, classesB, int32_t(prefix));
-    }
-    SlideRange range;
-    range.prefix = int32_t(prefix);
-    range.horizon = horizon;
-    range.suffix = int32_t(
-        sharedSuffix(linesA, linesB, prefix - std::min<std::size_t>(prefix, std::size_t(horizon))));
-    return shiftBoundaries(changes, int32_t(linesA.size()), int32_t(linesB.size()),
-                           sameLines(keysA), sameLines(keysB), range);
 }
 
 int sameFiles(const Options &options, const InputFile &a, const InputFile &b, std::ostream &out)
@@ -278,7 +125,7 @@ int compareLines(const Options &options, const Patterns &patterns, const InputFi
     const bool withContext = !options.brief && (options.format == OutputFormat::Unified ||
                                                 options.format == OutputFormat::Context);
     const int32_t context = withContext ? options.context.value_or(3) : 0;
-    const std::vector<KestDiff::Difference> changes = changesAsDiff(
+    const std::vector<KestDiff::Difference> changes = printedChanges(
         runEngine(keysA.keys(), keysB.keys(), keysA.engineRules(), options.stats, err), linesA,
         linesB, keysA, keysB, std::max(context, options.horizonLines));
     const std::vector<bool> ignorable = ignorableChanges(
