@@ -51,8 +51,8 @@ public:
 
 private:
     bool same(int64_t x, int64_t y) const { return m_x[std::size_t(x)] == m_y[std::size_t(y)]; }
-    int64_t &fd(int64_t diagonal) { return m_forward[std::size_t(diagonal + m_offset)]; }
-    int64_t &bd(int64_t diagonal) { return m_backward[std::size_t(diagonal + m_offset)]; }
+    int32_t &fd(int64_t diagonal) { return m_forward[std::size_t(diagonal + m_offset)]; }
+    int32_t &bd(int64_t diagonal) { return m_backward[std::size_t(diagonal + m_offset)]; }
 
     // The point where the searches from the top and from the bottom first meet; each diagonal d
     // (x - y) holds the furthest x reached on it.
@@ -65,9 +65,9 @@ private:
         int64_t fmin = fmid, fmax = fmid;
         int64_t bmin = bmid, bmax = bmid;
         const bool odd = ((fmid - bmid) & 1) != 0;
-        constexpr int64_t kFar = std::numeric_limits<int64_t>::max();
-        fd(fmid) = xoff;
-        bd(bmid) = xlim;
+        constexpr int32_t kFar = std::numeric_limits<int32_t>::max();
+        fd(fmid) = int32_t(xoff);
+        bd(bmid) = int32_t(xlim);
         for (;;) {
             // One more edit step from the top on each diagonal.
             if (fmin > dmin)
@@ -88,7 +88,7 @@ private:
                     ++x;
                     ++y;
                 }
-                fd(d) = x;
+                fd(d) = int32_t(x);
                 if (odd && bmin <= d && d <= bmax && bd(d) <= x)
                     return {x, y};
             }
@@ -111,7 +111,7 @@ private:
                     --x;
                     --y;
                 }
-                bd(d) = x;
+                bd(d) = int32_t(x);
                 if (!odd && fmin <= d && d <= fmax && x <= fd(d))
                     return {x, y};
             }
@@ -120,8 +120,8 @@ private:
 
     const std::vector<int32_t> &m_x;
     const std::vector<int32_t> &m_y;
-    std::vector<int64_t> m_forward;
-    std::vector<int64_t> m_backward;
+    std::vector<int32_t> m_forward;
+    std::vector<int32_t> m_backward;
     int64_t m_offset;
     std::vector<char> m_changedX;
     std::vector<char> m_changedY;
@@ -141,13 +141,14 @@ bool alignmentAffordable(const std::vector<KestDiff::Difference> &engineChanges,
                          int64_t sizeB, int64_t budget)
 {
     const int64_t changed = changedLines(engineChanges);
-    return changed > 0 && sizeA + sizeB + 1 <= budget / (changed + 1);
+    return changed > 0 && sizeA + sizeB <= kAlignmentLines &&
+           sizeA + sizeB + 1 <= budget / (changed + 1);
 }
 
 std::vector<KestDiff::Difference>
 alignAsDiff(const std::vector<KestDiff::Difference> &engineChanges,
             const std::vector<int32_t> &classesA, const std::vector<int32_t> &classesB,
-            int64_t budget)
+            int32_t first, int64_t budget)
 {
     if (!alignmentAffordable(engineChanges, int64_t(classesA.size()), int64_t(classesB.size()),
                              budget))
@@ -171,8 +172,8 @@ alignAsDiff(const std::vector<KestDiff::Difference> &engineChanges,
                 ++i;
             while (j < changedB.size() && changedB[j])
                 ++j;
-            changes.emplace_back(int32_t(startA), i > startA ? int32_t(i - 1) : -1, int32_t(startB),
-                                 j > startB ? int32_t(j - 1) : -1);
+            changes.emplace_back(first + int32_t(startA), i > startA ? first + int32_t(i - 1) : -1,
+                                 first + int32_t(startB), j > startB ? first + int32_t(j - 1) : -1);
         }
         ++i;
         ++j;

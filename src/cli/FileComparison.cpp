@@ -2,10 +2,10 @@
 
 #include "ColorPalette.h"
 #include "ContextFormat.h"
-#include "DiffAlignment.h"
 #include "EdFormat.h"
 #include "EngineRun.h"
 #include "FileLabel.h"
+#include "FunctionLines.h"
 #include "Hunks.h"
 #include "IfdefFormat.h"
 #include "IgnoredChanges.h"
@@ -15,12 +15,11 @@
 #include "LineWriter.h"
 #include "MemoryBudget.h"
 #include "NormalFormat.h"
-#include "ShiftBoundaries.h"
+#include "PrintedChanges.h"
 #include "SideBySideFormat.h"
 #include "TextKeys.h"
 #include "TextLines.h"
 #include "UnifiedFormat.h"
-#include "engine/LineCompare.h"
 #include "engine/LineKeys.h"
 
 #include <algorithm>
@@ -29,7 +28,6 @@
 #include <cstring>
 #include <limits>
 #include <optional>
-#include <unordered_map>
 
 namespace Tandor::Cli {
 
@@ -91,128 +89,11 @@ int printRecords(const Options &options, const Patterns &patterns, const InputFi
     return changes.empty() ? kSame : kDifferent;
 }
 
-// The text -p and -F put after a hunk's header: a space and the function line without the white
-// space around it, at most 40 bytes of it, as diff prints it.
-std::string functionText(std::string_view line)
-{
-    const auto space = [](char c) { return KestDiff::isWhiteSpace(static_cast<unsigned char>(c)); };
-    std::size_t start = 0;
-    while (start < line.size() && space(line[start]))
-        ++start;
-    std::string_view text = line.substr(start, 40);
-    while (!text.empty() && space(text.back()))
-        text.remove_suffix(1);
-    return ' ' + std::string(text);
-}
-
-// For -p and -F, each hunk's function line as diff finds it: the last line of text A before the
-// hunk that matches, searched back as far as the line where the previous hunk's search started;
-// when there is none in that stretch, the one found last.
-std::vector<std::string> functionLines(const std::vector<Hunk> &hunks, const TextLines &a,
-                                       const LinePattern &pattern)
-{
-    std::vector<std::string> functions;
-    if (pattern.empty())
-        return functions;
-    int64_t searchedTo = 0;
-    std::optional<std::size_t> lastMatch;
-    for (const Hunk &hunk : hunks) {
-        const int64_t stop = searchedTo;
-        searchedTo = hunk.first0;
-        for (int64_t i = int64_t(hunk.first0) - 1; i >= stop; --i) {
-            if (pattern.matches(a.body(std::size_t(i)))) {
-                lastMatch = std::size_t(i);
-                break;
-            }
-        }
-        functions.push_back(lastMatch ? functionText(a.body(*lastMatch)) : std::string());
-    }
-    return functions;
-}
-
 // Whether the options can make files with different bytes compare equal.
 bool comparesLoosely(const Options &options)
 {
-    return options.lineRules.any() || options.stripTrailingCr ||
+    return options.lineRules.any() || !options.ignorePatterns.empty() || options.stripTrailingCr ||
            options.lineModel == LineModel::AnyEnding;
-}
-
-// Whether two lines of one text are equal as the engine compared them.
-SameLines sameLines(const TextKeys &text)
-{
-    const std::vector<std::string_view> &keys = text.keys();
-    SameLines same;
-    KestDiff::withLineCompare(
-        text.engineRules(), KestDiff::CodeUnit::Byte, [&]<typename Compare>(Compare) {
-            same = [&keys](int32_t x, int32_t y) {
-                return Compare::same(keys[std::size_t(x)], keys[std::size_t(y)]);
-            };
-        });
-    return same;
-}
-
-// Each line's class: lines of either text share one exactly when the engine finds them equal.
-void lineClasses(const TextKeys &a, const TextKeys &b, std::vector<int32_t> &classesA,
-                 std::vector<int32_t> &classesB)
-{
-    KestDiff::withLineCompare(
-        a.engineRules(), KestDiff::CodeUnit::Byte, [&]<typename Compare>(Compare) {
-            std::unordered_multimap<uint64_t, std::pair<std::string_view, int32_t>> seen;
-            int32_t next = 0;
-            const auto classOf = [&](std::string_view key) {
-                const uint64_t hash = Compare::hash(key);
-                const auto [first, end] = seen.equal_range(hash);
-                for (auto it = first; it != end; ++it) {
-                    if (Compare::same(it->second.first, key))
-                        return it->second.second;
-                }
-                seen.emplace(hash, std::pair{key, next});
-                return next++;
-            };
-            for (const auto &[keys, classes] :
-                 {std::pair{&a.keys(), &classesA}, {&b.keys(), &classesB}}) {
-                classes->reserve(keys->size());
-                for (const std::string_view key : *keys)
-                    classes->push_back(classOf(key));
-            }
-        });
-}
-
-// The lines the texts share byte for byte at their start and end, as diff finds them.
-SlideRange slideRange(const TextLines &a, const TextLines &b, int32_t horizon)
-{
-    SlideRange range;
-    range.horizon = horizon;
-    const std::size_t shorter = std::min(a.size(), b.size());
-    std::size_t prefix = 0;
-    while (prefix < shorter && a.lines()[prefix] == b.lines()[prefix])
-        ++prefix;
-    // The suffix stops at what is kept of the prefix.
-    const std::size_t kept = prefix - std::min<std::size_t>(prefix, std::size_t(horizon));
-    std::size_t suffix = 0;
-    while (suffix < shorter - kept &&
-           a.lines()[a.size() - 1 - suffix] == b.lines()[b.size() - 1 - suffix])
-        ++suffix;
-    range.prefix = int32_t(prefix);
-    range.suffix = int32_t(suffix);
-    return range;
-}
-
-// The engine's changes as diff --minimal would pick them among the shortest (when that is
-// affordable), slid as diff slides them, so that they read as diff's.
-std::vector<KestDiff::Difference> changesAsDiff(std::vector<KestDiff::Difference> changes,
-                                                const TextKeys &keysA, const TextKeys &keysB,
-                                                const SlideRange &range)
-{
-    const auto sizeA = int32_t(keysA.keys().size());
-    const auto sizeB = int32_t(keysB.keys().size());
-    if (alignmentAffordable(changes, sizeA, sizeB)) {
-        std::vector<int32_t> classesA;
-        std::vector<int32_t> classesB;
-        lineClasses(keysA, keysB, classesA, classesB);
-        changes = alignAsDiff(changes, classesA, classesB);
-    }
-    return shiftBoundaries(changes, sizeA, sizeB, sameLines(keysA), sameLines(keysB), range);
 }
 
 int sameFiles(const Options &options, const InputFile &a, const InputFile &b, std::ostream &out)
@@ -313,9 +194,9 @@ int compareLines(const Options &options, const Patterns &patterns, const InputFi
     const bool withContext = !options.brief && (options.format == OutputFormat::Unified ||
                                                 options.format == OutputFormat::Context);
     const int32_t context = withContext ? options.context.value_or(3) : 0;
-    const std::vector<KestDiff::Difference> changes = changesAsDiff(
-        runEngine(keysA.keys(), keysB.keys(), keysA.engineRules(), options.stats, err), keysA,
-        keysB, slideRange(linesA, linesB, std::max(context, options.horizonLines)));
+    const std::vector<KestDiff::Difference> changes = printedChanges(
+        runEngine(keysA.keys(), keysB.keys(), keysA.engineRules(), options.stats, err), linesA,
+        linesB, keysA, keysB, std::max(context, options.horizonLines));
     const std::vector<bool> ignorable = ignorableChanges(
         changes, [&](std::size_t i) { return linesA.body(i); },
         [&](std::size_t i) { return linesB.body(i); }, options.lineRules, patterns.ignore);

@@ -118,6 +118,19 @@ std::optional<int32_t> contextLength(const char *text)
     return int32_t(std::min<intmax_t>(*value, std::numeric_limits<int32_t>::max()));
 }
 
+// What getopt says of an option given without its argument, as diff (and getopt) word it: the
+// long option by its whole name, a short one by its letter.
+std::string missingArgument(std::string_view given, int option)
+{
+    if (given.starts_with("--")) {
+        for (const struct option &o : kLongOptions) {
+            if (o.name && o.val == option && o.has_arg == required_argument)
+                return "option '--" + std::string(o.name) + "' requires an argument";
+        }
+    }
+    return std::string("option requires an argument -- '") + char(option) + "'";
+}
+
 // What -p looks for: a line that starts with a letter, '$' or '_', as a C function does.
 constexpr const char *kCFunctionPattern = "^[[:alpha:]$_]";
 
@@ -346,7 +359,7 @@ ParsedCommandLine parseCommandLine(int argc, char **argv)
             if (optopt == 'C' || optopt == 'U' || optopt == 'L' || optopt == kLabel ||
                 optopt == 'F' || optopt == 'I' || optopt == kHorizonLines || optopt == kTabSize ||
                 optopt == 'D' || optopt == 'W' || (optopt >= kOldLineFormat && optopt <= kToFile))
-                return fail("an option lacks its argument");
+                return fail(missingArgument(argv[optind - 1], optopt));
             if (optopt > 0 && optopt < 256)
                 return fail(std::string("invalid option -- '") + char(optopt) + "'");
             return fail("unrecognized option '" + std::string(argv[optind - 1]) + "'");

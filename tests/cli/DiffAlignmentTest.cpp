@@ -42,7 +42,7 @@ TEST(DiffAlignment, KeepsTheEngineChangesBeyondTheBudget)
 {
     const std::vector<Difference> keepA = {Difference(0, -1, 0, 0), Difference(1, 1, 2, -1)};
     EXPECT_FALSE(alignmentAffordable(keepA, 2, 2, 8));
-    EXPECT_EQ(printed(alignAsDiff(keepA, classes("ab"), classes("ba"), 8)), printed(keepA));
+    EXPECT_EQ(printed(alignAsDiff(keepA, classes("ab"), classes("ba"), 0, 8)), printed(keepA));
 }
 
 } // namespace

@@ -66,6 +66,18 @@ for row in "${table[@]}"; do
     cmp -s out.txt expected.txt || fail "'$row': got $(od -An -c out.txt | head -8)"
 done
 
+# -q and -s compare under the rules too, -I's included.
+printf 'a\n#x\n' > quiet.a
+printf 'a\n#y\n' > quiet.b
+for opts in "-q -I ^#" "-s -I ^#"; do
+    # shellcheck disable=SC2086
+    "$kestdiff" $opts quiet.a quiet.b > out.txt
+    status=$?
+    expected=""
+    [ "$opts" = "-s -I ^#" ] && expected="Files quiet.a and quiet.b are identical"
+    [ "$status" -eq 0 ] && [ "$(cat out.txt)" = "$expected" ] || fail "$opts: $status '$(cat out.txt)'"
+done
+
 # --records compares under the rules and leaves out what -B and -I leave out.
 printf 'a b\nX\n\n' > rules.a
 printf 'a  b\nx\n' > rules.b
@@ -100,6 +112,11 @@ check_trouble "bad pattern before a missing file" '^kestdiff: \[: ' -I '[' no-su
 check_trouble "tab size 0" "^kestdiff: invalid tabsize '0'$" --tabsize=0 one two
 check_trouble "horizon" "^kestdiff: invalid horizon length '-1'$" --horizon-lines=-1 one two
 check_trouble "negative context" "^kestdiff: invalid context length '-1'$" -U -1 one two
+check_trouble "-U without its number" "^kestdiff: option requires an argument -- 'U'$" one -U
+check_trouble "--label without its label" "^kestdiff: option '--label' requires an argument$" \
+    one two --label
+check_trouble "--lab without its label" "^kestdiff: option '--label' requires an argument$" \
+    one two --lab
 "$kestdiff" -u -u -U 1 one two > /dev/null
 [ $? -eq 1 ] || fail "the same style twice should be taken"
 
