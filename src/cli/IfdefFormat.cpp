@@ -146,7 +146,7 @@ private:
                 case '>': lines(write, LineKind::New, groups[1]); continue;
                 default:
                     if (const std::optional<std::size_t> end =
-                            printfSpec(write, format, i - 2, nullptr, 0, groups)) {
+                            printfConversion(write, format, i - 2, nullptr, 0, groups)) {
                         i = *end;
                         continue;
                     }
@@ -197,13 +197,14 @@ private:
         return i;
     }
 
-    // A printf-like conversion at format[spec] ("%"): %[-'0]*[0-9]*(.[0-9]*)?c'C' or with d, o,
+    // A printf-like conversion at format[percent] ("%"): %[-'0]*[0-9]*(.[0-9]*)?c'C' or with d, o,
     // x, X and a letter: a group letter with groups, n (the number of line `line` of text)
     // without. Nothing when it is none of these, else where it ends.
-    std::optional<std::size_t> printfSpec(bool write, std::string_view format, std::size_t spec,
-                                          const TextLines *text, int32_t line, const Group *groups)
+    std::optional<std::size_t> printfConversion(bool write, std::string_view format,
+                                                std::size_t percent, const TextLines *text,
+                                                int32_t line, const Group *groups)
     {
-        std::size_t i = spec + 1;
+        std::size_t i = percent + 1;
         char c;
         while ((c = at(format, i++)) == '-' || c == '\'' || c == '0')
             continue;
@@ -242,7 +243,7 @@ private:
             if (write) {
                 // The flags, width and precision as given, the conversion for a long long.
                 const std::string printf =
-                    std::string(format.substr(spec, i - spec - 2)) + "ll" + c;
+                    std::string(format.substr(percent, i - percent - 2)) + "ll" + c;
                 char small[64];
                 const int length =
                     std::snprintf(small, sizeof small, printf.c_str(), (long long)*value);
@@ -316,7 +317,7 @@ private:
                         continue;
                     default:
                         if (const std::optional<std::size_t> end =
-                                printfSpec(true, format, i - 2, &text, line, nullptr)) {
+                                printfConversion(true, format, i - 2, &text, line, nullptr)) {
                             i = *end;
                             continue;
                         }
