@@ -19,6 +19,14 @@ struct ComparedTexts
     const std::vector<Hunk> &hunks;
     std::string labelA; // file name and modification time, or the label given
     std::string labelB;
+    // For -p and -F, what follows each hunk's header (" " and its function line, or nothing);
+    // empty without them.
+    std::vector<std::string> functions;
+
+    std::string_view functionOf(std::size_t hunk) const
+    {
+        return hunk < functions.size() ? std::string_view(functions[hunk]) : std::string_view();
+    }
 };
 
 } // namespace Tandor::Cli

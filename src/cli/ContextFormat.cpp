@@ -21,7 +21,7 @@ struct Side
     int32_t first;
     int32_t last;
     std::string_view onlyMark; // a change with lines on this side only
-    std::string_view color;
+    LineWriter::ColorRole color;
 };
 
 // The lines of one side, each marked by the change covering it. start and count give the
@@ -56,8 +56,9 @@ void writeContextFormat(LineWriter &writer, const ComparedTexts &texts)
     const auto addedCount = [](const Change &d) { return d.AddedCount(); };
     writer.header("*** " + texts.labelA, LineWriter::kHeaderColor);
     writer.header("--- " + texts.labelB, LineWriter::kHeaderColor);
-    for (const Hunk &hunk : texts.hunks) {
-        writer.header("***************");
+    for (std::size_t h = 0; h < texts.hunks.size(); ++h) {
+        const Hunk &hunk = texts.hunks[h];
+        writer.header("***************" + std::string(texts.functionOf(h)));
         writer.header("*** " + range(hunk.first0, hunk.last0) + " ****",
                       LineWriter::kLineNumberColor);
         if (hunk.deletes) {

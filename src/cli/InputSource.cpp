@@ -1,6 +1,8 @@
 #include "InputSource.h"
 
 #include <fcntl.h>
+#include <linux/magic.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -57,6 +59,12 @@ InputSource::InputSource(const std::string &name, bool missingIsEmpty, std::ostr
         report(err, EISDIR);
         return;
     }
+    struct statfs system
+    {
+    };
+    m_sizeMayLie = m_status.st_size == 0 ||
+                   (fstatfs(m_fd, &system) == 0 &&
+                    (system.f_type == PROC_SUPER_MAGIC || system.f_type == SYSFS_MAGIC));
     m_file.modified = m_status.st_mtim;
     // Standard input has no time of its own to show: diff shows the current time.
     if (standardInput)
@@ -78,7 +86,7 @@ bool InputSource::isSameFileAs(const InputSource &other) const
 
 std::optional<std::uint64_t> InputSource::regularSize() const
 {
-    if (!m_open || isMissing() || !S_ISREG(m_status.st_mode))
+    if (!m_open || isMissing() || !S_ISREG(m_status.st_mode) || m_sizeMayLie)
         return std::nullopt;
     return std::uint64_t(m_status.st_size);
 }

@@ -34,7 +34,9 @@ public:
     bool isMissing() const { return m_file.missing; }
     // Both name the same file (as diff judges: device and inode), which then equals itself.
     bool isSameFileAs(const InputSource &other) const;
-    // The size of a regular file, which then says its length without reading it.
+    // The size of a regular file, which then says its length without reading it. Not for a size
+    // that may lie, as diff judges: 0 (what /proc reports of files that have text), or any size
+    // on a file system whose files make their text when read (proc, sysfs).
     std::optional<std::uint64_t> regularSize() const;
 
     // Reads the first buffer and looks in it for a NUL byte (file().binaryStart). False, with a
@@ -68,6 +70,7 @@ private:
     {
     };
     std::size_t m_capacity = 0;
+    bool m_sizeMayLie = false;
 };
 
 } // namespace Tandor::Cli

@@ -54,11 +54,16 @@ MemoryBudget MemoryBudget::forThisProcess()
         std::fclose(statm);
     }
     const std::size_t pageSize = std::size_t(std::max(sysconf(_SC_PAGESIZE), 1L));
-    // Under a limit, a quarter is left for what the budget does not count: the program, the
-    // output, the allocator's own share.
     const std::size_t underLimits = std::min(roomUnder(RLIMIT_AS, std::size_t(size) * pageSize),
                                              roomUnder(RLIMIT_DATA, std::size_t(data) * pageSize));
-    return MemoryBudget(std::min(availableMemory(), underLimits - underLimits / 4));
+    return forMemory(availableMemory(), underLimits);
+}
+
+MemoryBudget MemoryBudget::forMemory(std::size_t available, std::size_t underLimits)
+{
+    // Under a limit, a quarter is left for what the budget does not count: the program, the
+    // output, the allocator's own share.
+    return MemoryBudget(std::min(available / 2, underLimits - underLimits / 4));
 }
 
 std::size_t MemoryBudget::cost(std::size_t bytes, std::size_t lines)

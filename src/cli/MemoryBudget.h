@@ -20,9 +20,13 @@ public:
     {
     }
 
-    // What this process may take: the memory the system has available without swapping, within
-    // the address space and data size the process is still allowed (ulimit -v, ulimit -d).
+    // What this process may take: half the memory the system has available without swapping,
+    // as the comparison window bounds a load, within the address space and data size the process
+    // is still allowed (ulimit -v, ulimit -d).
     static MemoryBudget forThisProcess();
+    // The same from the figures: the memory available, and the least room left under the
+    // process's limits (SIZE_MAX for none).
+    static MemoryBudget forMemory(std::size_t available, std::size_t underLimits);
 
     std::size_t limit() const { return m_limit; }
     // The cost of a text of this many bytes and lines.

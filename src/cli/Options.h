@@ -1,5 +1,6 @@
 #pragma once
 
+#include "IfdefFormat.h"
 #include "TextLines.h"
 #include "engine/LineKeys.h"
 
@@ -10,7 +11,17 @@
 
 namespace Tandor::Cli {
 
-enum class OutputFormat { Normal, Unified, Context, Records };
+enum class OutputFormat {
+    Normal,
+    Unified,
+    Context,
+    Records,
+    SideBySide, // -y
+    Ed,         // -e
+    ForwardEd,  // -f
+    Rcs,        // -n
+    Ifdef,      // -D and the line and group formats
+};
 enum class ColorWhen { Never, Always, Auto };
 
 // kestdiff's command line, with diff's option names.
@@ -28,8 +39,32 @@ struct Options
     bool text = false;    // -a: files with NUL bytes are text too
     LineModel lineModel = LineModel::LfOnly;
     bool stats = false;
-    std::vector<std::string> labels;   // --label, for A then B
+    std::vector<std::string> labels; // --label, for A then B
+    // -p, -F: a hunk's header names the last line before it that matches one of these.
+    std::vector<std::string> functionPatterns;
+    // -I: a change whose lines all match one of these is not shown.
+    std::vector<std::string> ignorePatterns;
+    bool expandTabs = false;         // -t: tabs printed as spaces
+    bool initialTab = false;         // -T: a tab, not a space, after each line's mark
+    bool suppressBlankEmpty = false; // no space or tab after the mark of an empty line
+    int64_t tabSize = 8;             // --tabsize: columns between tab stops, for -t and -E
+    // --horizon-lines: lines of the texts' shared start and end that changes may slide into
+    // (at least the context).
+    int32_t horizonLines = 0;
     std::vector<std::string> operands; // file names
+
+    // Side by side (-y): the output width (-W) and how common lines show.
+    int64_t width = 130;
+    bool widthGiven = false;
+    bool leftColumn = false;          // --left-column: common lines in the left column only
+    bool suppressCommonLines = false; // --suppress-common-lines
+    // The if-then-else formats as given (-D sets all four group formats); IfdefFormats::settled
+    // fills in the rest.
+    IfdefFormats ifdefFormats;
+    std::string palette; // --palette: the colours --color uses
+    // --from-file, --to-file: one file compared with each operand in turn.
+    std::optional<std::string> fromFile;
+    std::optional<std::string> toFile;
 };
 
 // The outcome of reading the command line: run with options, or stop with a status after
@@ -39,7 +74,8 @@ struct ParsedCommandLine
     enum class Action { Run, Help, Version, Error };
     Action action = Action::Run;
     Options options;
-    std::string error; // for Action::Error, one line without the program name
+    std::string error;       // for Action::Error, one line without the program name
+    bool suggestHelp = true; // for Action::Error: follow it with the line naming --help
 };
 
 ParsedCommandLine parseCommandLine(int argc, char **argv);

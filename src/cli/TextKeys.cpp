@@ -19,7 +19,7 @@ TextKeys::TextKeys(const TextLines &text, const KestDiff::LineRules &rules)
     }
     m_made.emplace(
         text.size(), [&text](std::size_t i) { return text.body(i); }, KestDiff::CodeUnit::Byte,
-        rules, text.lastLineUnterminated() && !rules.ignoresSpace());
+        rules, text.lastLineUnterminated() && !rules.ignoresSpace() && !rules.ignoreTrailingSpace);
     m_keys = &m_made->keys();
 }
 

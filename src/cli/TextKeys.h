@@ -14,7 +14,7 @@ namespace Tandor::Cli {
 // last line without an LF then differs from the same text with one. With white space ignored
 // (which makes such a last line match, as in diff), the engine compares the bodies under the
 // rules where they lie. Otherwise the keys are made from the bodies (KestDiff::LineKeys), and
-// such a last line is marked, as for diff and patch.
+// such a last line is marked, as for diff and patch, unless -Z lets it match.
 class TextKeys
 {
 public:

@@ -26,10 +26,11 @@ void writeUnifiedFormat(LineWriter &writer, const ComparedTexts &texts)
         return;
     writer.header("--- " + texts.labelA, LineWriter::kHeaderColor);
     writer.header("+++ " + texts.labelB, LineWriter::kHeaderColor);
-    for (const Hunk &hunk : texts.hunks) {
+    for (std::size_t h = 0; h < texts.hunks.size(); ++h) {
+        const Hunk &hunk = texts.hunks[h];
         writer.header("@@ -" + range(hunk.first0, hunk.last0) + " +" +
                           range(hunk.first1, hunk.last1) + " @@",
-                      LineWriter::kLineNumberColor);
+                      LineWriter::kLineNumberColor, texts.functionOf(h));
         int32_t i = hunk.first0;
         int32_t j = hunk.first1;
         std::size_t next = hunk.firstChange;

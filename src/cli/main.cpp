@@ -3,11 +3,14 @@
 
 #include "FileComparison.h"
 #include "GitExternalDiff.h"
+#include "OperandPairs.h"
 #include "Options.h"
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <iostream>
 #include <new>
@@ -24,35 +27,68 @@ bool colorsTerminal()
     return isatty(STDOUT_FILENO) && !(term && std::string_view(term) == "dumb");
 }
 
+// Flushes standard output; a failed write is trouble, said as diff says it (errno still holds
+// the failed write's error unless a later call set it).
+int flushedStatus(int status)
+{
+    std::cout.flush();
+    if (std::cout)
+        return status;
+    const int error = errno;
+    std::cerr << "kestdiff: standard output: " << (error ? std::strerror(error) : "write error")
+              << '\n';
+    return kTrouble;
+}
+
+// Says what is wrong with the number of files, as diff words it.
+void reportOperands(const std::vector<std::string> &operands)
+{
+    if (operands.size() > 2)
+        std::cerr << "kestdiff: extra operand '" << operands[2] << "'\n";
+    else
+        std::cerr << "kestdiff: missing operand after '"
+                  << (operands.empty() ? std::string("kestdiff") : operands.back()) << "'\n";
+    std::cerr << "kestdiff: Try 'kestdiff --help' for more information.\n";
+}
+
 int run(int argc, char **argv)
 {
     ParsedCommandLine parsed = parseCommandLine(argc, argv);
+    errno = 0;
     switch (parsed.action) {
-    case ParsedCommandLine::Action::Help: std::cout << usageText(); return kSame;
+    case ParsedCommandLine::Action::Help: std::cout << usageText(); return flushedStatus(kSame);
     case ParsedCommandLine::Action::Version:
         std::cout << "kestdiff " << KESTDIFF_VERSION << '\n';
-        return kSame;
+        return flushedStatus(kSame);
     case ParsedCommandLine::Action::Error:
-        std::cerr << "kestdiff: " << parsed.error << "\n"
-                  << "kestdiff: Try 'kestdiff --help' for more information.\n";
+        std::cerr << "kestdiff: " << parsed.error << "\n";
+        if (parsed.suggestHelp)
+            std::cerr << "kestdiff: Try 'kestdiff --help' for more information.\n";
         return kTrouble;
     case ParsedCommandLine::Action::Run: break;
     }
     Options &options = parsed.options;
+    if (options.fromFile || options.toFile) {
+        if (options.color == ColorWhen::Auto)
+            options.color = colorsTerminal() ? ColorWhen::Always : ColorWhen::Never;
+        const int status = compareWithEachOperand(options, std::cout, std::cerr);
+        std::cout.flush();
+        if (!std::cout) {
+            std::cerr << "kestdiff: write error\n";
+            return kTrouble;
+        }
+        return status;
+    }
     const bool forGit = takeGitArguments(options);
     if (options.operands.size() != 2) {
-        std::cerr << "kestdiff: expected two files, got " << options.operands.size() << "\n"
-                  << "kestdiff: Try 'kestdiff --help' for more information.\n";
+        reportOperands(options.operands);
         return kTrouble;
     }
     if (options.color == ColorWhen::Auto)
         options.color = colorsTerminal() ? ColorWhen::Always : ColorWhen::Never;
-    const int status = compareFiles(options, std::cout, std::cerr);
-    std::cout.flush();
-    if (!std::cout) {
-        std::cerr << "kestdiff: write error\n";
+    const int status = flushedStatus(compareFiles(options, std::cout, std::cerr));
+    if (status == kTrouble)
         return kTrouble;
-    }
     // Git takes any status but 0 from an external diff for a failure and stops.
     return forGit && status == kDifferent ? kSame : status;
 }

@@ -63,8 +63,13 @@ char *writeUnits(char *out, std::string_view bytes, const LineRules &rules,
                  std::vector<KeySource> *sources)
 {
     const Units<Unit> body(bytes);
-    const std::size_t n = body.size();
+    std::size_t n = body.size();
     const bool space = rules.ignoresSpace();
+    // -Z: the white space at the end is not part of the key (-b and -w drop it anyway).
+    if (!space && rules.ignoreTrailingSpace) {
+        while (n > 0 && isSpaceUnit(body[n - 1]))
+            --n;
+    }
     const bool allSpace = rules.ignoreAllSpace;
     const bool caseless = rules.ignoreCase;
     for (std::size_t i = 0; i < n; ++i) {
@@ -95,6 +100,56 @@ char *writeUnits(char *out, std::string_view bytes, const LineRules &rules,
     return out;
 }
 
+// -E (without -b or -w): the key of a body with its tabs expanded to the spaces that reach the
+// next tab stop, as diff counts columns (a backspace goes one back, a CR back to the start). A
+// run of spaces, typed or expanded, is written as one space and its length in 8 bytes, so a tab
+// costs no more than its count however wide the tab stops are; the key then holds no space
+// elsewhere, and distinct expansions make distinct keys.
+template<typename Unit>
+void appendExpanded(std::string &key, std::string_view bytes, const LineRules &rules)
+{
+    const Units<Unit> body(bytes);
+    const std::size_t n = body.size();
+    const auto tabSize = uint64_t(rules.tabSize > 0 ? rules.tabSize : 8);
+    const auto put = [&key](Unit u) { key.append(reinterpret_cast<const char *>(&u), sizeof u); };
+    uint64_t column = 0;
+    uint64_t spaces = 0;
+    const auto putSpaces = [&] {
+        if (spaces == 0)
+            return;
+        put(Unit(' '));
+        key.append(reinterpret_cast<const char *>(&spaces), sizeof spaces);
+        spaces = 0;
+    };
+    for (std::size_t i = 0; i < n; ++i) {
+        Unit c = body[i];
+        if (c == Unit('\t') || c == Unit(' ')) {
+            const uint64_t width = c == Unit(' ') ? 1 : tabSize - column % tabSize;
+            spaces += width;
+            column = column + width < column ? 0 : column + width;
+            continue;
+        }
+        putSpaces();
+        if (c == Unit('\b'))
+            column -= column > 0;
+        else if (c == Unit('\r'))
+            column = 0;
+        else
+            ++column;
+        if (rules.ignoreCase && (classOf(c) & Upper))
+            c = Unit(c - Unit('A') + Unit('a'));
+        put(c);
+    }
+    putSpaces();
+}
+
+// With -Z too, diff's line comparison meets a tab against a space as white space that does not
+// end the line, and so finds the lines different: -E -Z compares as -Z alone.
+bool expandsTabs(const LineRules &rules)
+{
+    return rules.ignoreTabExpansion && !rules.ignoreTrailingSpace && !rules.ignoresSpace();
+}
+
 char *writeKey(char *out, std::string_view body, CodeUnit unit, const LineRules &rules,
                std::vector<KeySource> *sources)
 {
@@ -105,7 +160,7 @@ char *writeKey(char *out, std::string_view body, CodeUnit unit, const LineRules 
 template<typename Unit> bool blankUnits(std::string_view bytes, const LineRules &rules)
 {
     const Units<Unit> body(bytes);
-    if (!rules.ignoresSpace())
+    if (!rules.ignoresSpace() && !rules.ignoreTrailingSpace)
         return body.size() == 0;
     for (std::size_t i = 0; i < body.size(); ++i) {
         if (!isSpaceUnit(body[i]))
@@ -126,6 +181,13 @@ void appendKey(std::string &key, std::string_view body, CodeUnit unit, const Lin
 {
     if (!rules.changesKeys() && !sources) {
         key.append(body);
+        return;
+    }
+    if (expandsTabs(rules)) {
+        if (unit == CodeUnit::Utf16)
+            appendExpanded<char16_t>(key, body, rules);
+        else
+            appendExpanded<char>(key, body, rules);
         return;
     }
     const std::size_t start = key.size();
@@ -162,6 +224,27 @@ LineKeys::LineKeys(std::size_t count, const LineBody &body, CodeUnit unit, const
             std::memcpy(m_storage.get(), last.data(), last.size());
             m_storage[last.size()] = '\n';
             m_keys.back() = std::string_view(m_storage.get(), last.size() + 1);
+        }
+        return;
+    }
+    if (expandsTabs(rules)) {
+        // An expanded key may be longer than its body: the keys are made one after another in
+        // a string, and viewed once it is whole.
+        std::string made;
+        std::vector<std::size_t> ends;
+        ends.reserve(count);
+        for (std::size_t i = 0; i < count; ++i) {
+            appendKey(made, body(i), unit, rules);
+            if (markLast && i + 1 == count)
+                made += '\n';
+            ends.push_back(made.size());
+        }
+        m_storage = std::make_unique_for_overwrite<char[]>(made.size() + 1);
+        std::memcpy(m_storage.get(), made.data(), made.size());
+        std::size_t start = 0;
+        for (const std::size_t end : ends) {
+            m_keys.emplace_back(m_storage.get() + start, end - start);
+            start = end;
         }
         return;
     }

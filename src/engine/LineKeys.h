@@ -24,7 +24,8 @@ struct KeySource
 };
 
 // Appends the key of a line's body under the rules to `key` (the body itself when no rule
-// changes keys); with `sources`, appends where each unit of it comes from, in units of the body.
+// changes keys); with `sources`, appends where each unit of it comes from, in units of the body
+// (not for -E, whose keys are kestdiff's only).
 void appendKey(std::string &key, std::string_view body, CodeUnit unit, const LineRules &rules,
                std::vector<KeySource> *sources = nullptr);
 
@@ -32,7 +33,7 @@ void appendKey(std::string &key, std::string_view body, CodeUnit unit, const Lin
 std::string normalisedLine(std::string_view body, CodeUnit unit, const LineRules &rules);
 
 // True when a line counts as blank for -B: empty, or only white space when white space is
-// ignored.
+// ignored (-b, -w) or ignored at the end of a line (-Z).
 bool isBlankLine(std::string_view body, CodeUnit unit, const LineRules &rules);
 
 // The line `i` of a text without its line ending.

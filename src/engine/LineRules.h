@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 namespace Tandor::KestDiff {
 
 // How lines are compared: diff's ignore options, for kestdiff and the comparison window alike.
@@ -10,10 +12,22 @@ struct LineRules
     bool ignoreSpaceChange = false; // -b: a run of white space is one space; none at the end
     bool ignoreAllSpace = false;    // -w: white space is left out
     bool ignoreBlankLines = false;  // -B: a change of blank lines only is no change
+    // -Z: white space at the end of a line is ignored. -E: tabs compare as the spaces that
+    // reach the same tab stop, every tabSize columns. Both are made into keys (LineKeys) and
+    // are not compared in place (LineCompare); -b and -w cover them, and -Z, as in diff, leaves
+    // -E nothing to do.
+    bool ignoreTrailingSpace = false;
+    bool ignoreTabExpansion = false;
+    int64_t tabSize = 8;
 
     bool ignoresSpace() const { return ignoreSpaceChange || ignoreAllSpace; }
+    // -Z or -E with neither -b nor -w: keys are made, lines are not compared in place.
+    bool needsMadeKeys() const
+    {
+        return !ignoresSpace() && (ignoreTrailingSpace || ignoreTabExpansion);
+    }
     // Whether lines are compared by keys other than themselves.
-    bool changesKeys() const { return ignoreCase || ignoresSpace(); }
+    bool changesKeys() const { return ignoreCase || ignoresSpace() || needsMadeKeys(); }
     bool any() const { return changesKeys() || ignoreBlankLines; }
 
     bool operator==(const LineRules &) const = default;

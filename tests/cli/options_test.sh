@@ -125,10 +125,11 @@ mkdir -p folder
 check_trouble "missing file" "^kestdiff: no-such-file: No such file or directory$" one no-such-file
 check_trouble "both missing with -N" "no-such-file" -N no-such-file no-such-file-either
 check_trouble "folder" "^kestdiff: folder: Is a directory$" folder one
-check_trouble "one operand" "expected two files" one
-check_trouble "three operands" "expected two files" one two one
+check_trouble "no operand" "^kestdiff: missing operand after 'kestdiff'$"
+check_trouble "one operand" "^kestdiff: missing operand after 'one'$" one
+check_trouble "three operands" "^kestdiff: extra operand 'three'$" one two three
 check_trouble "unknown option" "unrecognized option '--bogus'" --bogus one two
-check_trouble "unknown short option" "invalid option -- 'Z'" -Z one two
+check_trouble "unknown short option" "invalid option -- 'j'" -j one two
 check_trouble "bad context" "invalid context length 'x'" -U x one two
 check_trouble "bad colour" "--color" --color=sometimes one two
 # Binary is decided from the first buffer, as diff does: a NUL byte further on leaves a text.
