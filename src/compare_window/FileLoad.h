@@ -68,6 +68,9 @@ public:
         bool bounded = false;
         // A read failed before the end of the file: the bytes are those read before it.
         bool readFailed = false;
+        // The file got shorter while it was read (its end came before the size it had when it
+        // was opened): the bytes are those read before the reading found the new end.
+        bool endedEarly = false;
     };
 
     // Starts reading `reader` (open) on a thread of its own; `escapePresses` is
