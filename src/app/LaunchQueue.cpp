@@ -28,6 +28,16 @@ using Entry = InstanceMessage::Entry;
 // How often a pipe's reading looks at the Escape key and the launches waiting behind it.
 constexpr int readingWatchMs = 50;
 
+// How long a pipe is read before the launch that named it is told what it waits for: a pipe that
+// soon ends is not worth a word.
+constexpr int awaitedNoticeMs = 1000;
+
+QString awaitedNotice(const QString &name)
+{
+    return QStringLiteral("waiting for data from %1 (Escape in the window ends the reading)")
+        .arg(name);
+}
+
 QString pipeWaitNotice(const QString &name)
 {
     return QStringLiteral("waiting for the pipe %1 of an earlier launch to end (at most %2 s)")
@@ -196,9 +206,12 @@ void LaunchQueue::startReading(int index, const QString &name, int descriptor)
     turn.readName = name;
     turn.readStop.clear();
     turn.escapePresses = EscapeKeyState::pressCount();
+    turn.readingFor.start();
+    turn.awaitedTold = false;
     connect(reader, &DescriptorReader::finished, this, &LaunchQueue::readingEnded);
     m_laterLaunchWaiting.invalidate();
     m_readingWatch->start();
+    m_app.comparisonWindow()->showAwaited(name);
     for (const Pending &pending : m_queue) {
         if (pending.from)
             pending.from->tell(pipeWaitNotice(name));
@@ -216,9 +229,12 @@ void LaunchQueue::readingEnded(const QByteArray &bytes, bool cutShort)
     m_laterLaunchWaiting.invalidate();
     if (m_app.isQuitting())
         return;
+    m_app.comparisonWindow()->showAwaited(QString());
     const QString &name = turn.readName;
     if (!turn.readStop.isEmpty() && bytes.isEmpty()) {
-        turn.problems.append(QStringLiteral("%1: not shown (%2)").arg(name, turn.readStop));
+        const QString problem = QStringLiteral("%1: not shown (%2)").arg(name, turn.readStop);
+        turn.problems.append(problem);
+        refuse(turn.readIndex, problem);
     } else {
         QString note;
         if (!turn.readStop.isEmpty()) {
@@ -254,6 +270,14 @@ void LaunchQueue::watchReading()
     if (EscapeKeyState::pressedSince(m_turn->escapePresses)) {
         stopReading(QStringLiteral("stopped with Escape"));
         return;
+    }
+    if (!m_turn->awaitedTold && m_turn->readingFor.hasExpired(awaitedNoticeMs)) {
+        m_turn->awaitedTold = true;
+        const Pending &pending = m_turn->pending;
+        if (pending.own)
+            printProblems({awaitedNotice(m_turn->readName)});
+        else if (pending.from)
+            pending.from->tell(awaitedNotice(m_turn->readName));
     }
     const bool laterLaunch = std::any_of(m_queue.begin(), m_queue.end(), [](const Pending &p) {
         return p.own || (p.from && !p.from->senderIsGone());
@@ -291,6 +315,8 @@ void LaunchQueue::endTurn()
     if (turn->reader) {
         turn->reader->cancel();
         turn->reader->deleteLater();
+        if (!m_app.isQuitting())
+            m_app.comparisonWindow()->showAwaited(QString());
     }
     const Pending &pending = turn->pending;
     if (pending.own) {

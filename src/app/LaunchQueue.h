@@ -33,8 +33,9 @@ class InstanceConnection;
 // which ends when that load returns; so the next launch never starts inside another's load.
 //
 // A pipe is read while the event loop runs: Escape ends its reading (what came so far is shown),
-// and so does a later launch that has waited for it for laterLaunchWaitMs. A file that
-// cannot be shown leaves its pane empty, its title saying why.
+// and so does a later launch that has waited for it for laterLaunchWaitMs. Meanwhile the window's
+// status line names the pipe waited for, and a launch whose pipe has not ended within a second is
+// told so. A file that cannot be shown leaves its pane empty, its title saying why.
 class LaunchQueue : public QObject
 {
     Q_OBJECT
@@ -82,6 +83,9 @@ private:
         QString readName;
         QString readStop; // why the reading was ended early, if it was
         std::uint64_t escapePresses = 0;
+        // How long the pipe has been read, and whether its launch was told what it waits for.
+        QElapsedTimer readingFor;
+        bool awaitedTold = false;
         // The window reading the second file while the first loads.
         QPointer<DiffWin> readingAhead;
     };

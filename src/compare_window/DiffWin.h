@@ -98,6 +98,9 @@ public:
     // pane, with `name` as its title, followed by `note` ("(first 16 MB)") when there is one.
     void showBytes(int index, const QByteArray &bytes, const QString &name,
                    const QString &note = QString());
+    // While a launch waits for data from a pipe, the status line names it (`source`) in place of
+    // "comparing…"; an empty source ends that.
+    void showAwaited(const QString &source);
     // The files a drag carries: the first goes to pane `index`, the second to the other pane.
     void dropFiles(DragItem &item, int index);
     // Pane `index` could not be given a file: it is left empty, with no file of its own, and its

@@ -385,6 +385,32 @@ private Q_SLOTS:
         QVERIFY(waitForEnd(fresh, 10000));
     }
 
+    // A FIFO that nobody writes to yet: the launch says what it waits for (not that the instance
+    // is slow), and goes on once the FIFO's writer has written and closed it.
+    void aFifoWithoutAWriterIsWaitedFor()
+    {
+        const QString fifo = file(QStringLiteral("fifo"));
+        QFile::remove(fifo);
+        QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+        QProcess launch;
+        startLaunch(launch, {QStringLiteral("fifo"), QStringLiteral("a.txt")});
+        QTest::qWait(2500);
+        QCOMPARE(launch.state(), QProcess::Running);
+        const QByteArray err = launch.readAllStandardError();
+        QCOMPARE(err,
+                 QByteArray("tandor: waiting for data from fifo (Escape in the window ends the "
+                            "reading)\n"));
+        QFile writer(fifo);
+        QVERIFY(writer.open(QIODevice::WriteOnly));
+        QCOMPARE(writer.write("piped\n"), 6);
+        writer.close();
+        QVERIFY(waitForEnd(launch, 30000));
+        QCOMPARE(launch.exitCode(), 0);
+        QTest::qWait(500);
+        expectLoads(instanceLoads(), {{0, "fifo", "piped\n"}, {1, "/a.txt", "a text\n"}});
+        QFile::remove(fifo);
+    }
+
     // --wait returns when the panes get other files, or when the instance ends.
     void waitEndsWithOtherFilesOrTheEnd()
     {
