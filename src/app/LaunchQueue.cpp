@@ -45,6 +45,16 @@ QString pipeWaitNotice(const QString &name)
         .arg(LaunchQueue::laterLaunchWaitMs / 1000);
 }
 
+// `rules` with the rules `named` turned on as well.
+KestDiff::LineRules withNamed(KestDiff::LineRules rules, const KestDiff::LineRules &named)
+{
+    rules.ignoreCase = rules.ignoreCase || named.ignoreCase;
+    rules.ignoreSpaceChange = rules.ignoreSpaceChange || named.ignoreSpaceChange;
+    rules.ignoreAllSpace = rules.ignoreAllSpace || named.ignoreAllSpace;
+    rules.ignoreBlankLines = rules.ignoreBlankLines || named.ignoreBlankLines;
+    return rules;
+}
+
 void printProblems(const QStringList &problems)
 {
     for (const QString &problem : problems)
@@ -120,10 +130,10 @@ void LaunchQueue::startNext()
             m_app.endOpenBatch();
             m_comparisonHold = win->holdComparison();
         }
-        // A launch's options are those of its comparison; one without files or options leaves
-        // the window's as they are.
-        if (!launch.entries.isEmpty() || launch.rules.any())
-            win->setLineRules(launch.rules);
+        // The options a launch names turn their View items on; the items it does not name stay
+        // as the user left them for the session.
+        if (launch.rules.any())
+            win->setLineRules(withNamed(win->lineRules(), launch.rules));
         advance();
     }
 }

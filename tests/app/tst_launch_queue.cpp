@@ -134,9 +134,9 @@ private Q_SLOTS:
         channel.reset();
     }
 
-    // A launch's comparison options set the window's View items for its files, and the window
-    // compares under them; a launch without files or options leaves them, one with files and
-    // none turns them off.
+    // A launch's comparison options turn the window's View items on for its files, and the
+    // window compares under them; the items a launch does not name, with files or without, stay
+    // as they were (git difftool's launches name none and keep what the user chose).
     void aLaunchsOptionsReachTheWindow()
     {
         QFile b(file(QStringLiteral("b.txt")));
@@ -166,6 +166,16 @@ private Q_SLOTS:
         sendAndWait({}, {});
         QVERIFY(win()->lineRules() == (KestDiff::LineRules{true, false, true, false}));
 
+        sendAndWait(files, {});
+        QVERIFY(win()->lineRules() == (KestDiff::LineRules{true, false, true, false}));
+        QVERIFY(ignoreCase->isChecked());
+        QVERIFY(win()->differences().empty());
+
+        sendAndWait(files, {false, false, false, true});
+        QVERIFY(win()->lineRules() == (KestDiff::LineRules{true, false, true, true}));
+
+        // Off in the menu, the item stays off for a launch that does not name it.
+        win()->setLineRules({});
         sendAndWait(files, {});
         QVERIFY(win()->lineRules() == KestDiff::LineRules{});
         QVERIFY(!ignoreCase->isChecked());
