@@ -119,6 +119,12 @@ Launch Launch::fromArguments(const QStringList &files, bool wait)
             unavailable(QStringLiteral("%1: %2").arg(file, systemError(errno)));
             continue;
         }
+        // A file this process cannot read is told here, in the words the user typed it in; the
+        // instance would find the same.
+        if (S_ISREG(st.st_mode) && ::access(absolute.constData(), R_OK) != 0) {
+            unavailable(QStringLiteral("%1: %2").arg(file, systemError(errno)));
+            continue;
+        }
         // A device or a named pipe is read here and its bytes passed on, as a pipe's are: the
         // instance reads only regular files by their paths. /dev/null is the empty file.
         const bool special = !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
