@@ -215,6 +215,8 @@ InstanceChannel::HandOff InstanceChannel::handOff(const Launch &launch, const Sl
             if (line.startsWith("! ")) {
                 result.problems.append(QString::fromUtf8(line.mid(2)));
             } else if (line.startsWith("~ ")) {
+                // The instance has said what the launch waits for: no word of a slow instance.
+                noticed = true;
                 if (notice)
                     notice(QString::fromUtf8(line.mid(2)));
             } else if (line == "ok") {

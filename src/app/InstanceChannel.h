@@ -52,7 +52,7 @@ public:
         QStringList problems;
     };
     // Called once when the running instance has not taken the files within a second and a half,
-    // with its process id.
+    // with its process id, unless it has told the launch meanwhile what it waits for.
     using SlowNotice = std::function<void(qint64 process)>;
     // Called with each thing the running instance tells the launch while it waits.
     using Notice = std::function<void(const QString &text)>;

@@ -93,6 +93,11 @@ Launch Launch::fromArguments(const QStringList &files, bool wait)
 {
     Launch launch;
     launch.wait = wait;
+    // A file that cannot be taken is told here, and its pane's title says the same.
+    const auto unavailable = [&launch](const QString &problem) {
+        launch.problems.append(problem);
+        launch.entries.append(Entry{Entry::Kind::Unavailable, problem});
+    };
     for (qsizetype i = 0; i < files.size(); ++i) {
         const QString &file = files[i];
         if (i >= 2) {
@@ -100,11 +105,9 @@ Launch Launch::fromArguments(const QStringList &files, bool wait)
                 QStringLiteral("%1: not opened: the window shows two files").arg(file));
             continue;
         }
-        const Entry unavailable{Entry::Kind::Unavailable, file};
         QByteArray absolute = LocalPath::toBytes(file);
         if (absolute.isEmpty() || absolute.contains('\0')) {
-            launch.problems.append(QStringLiteral("'%1': not a file name").arg(file));
-            launch.entries.append(unavailable);
+            unavailable(QStringLiteral("'%1': not a file name").arg(file));
             continue;
         }
         if (!absolute.startsWith('/'))
@@ -113,8 +116,13 @@ Launch Launch::fromArguments(const QStringList &files, bool wait)
         {
         };
         if (::stat(absolute.constData(), &st) != 0) {
-            launch.problems.append(QStringLiteral("%1: %2").arg(file, systemError(errno)));
-            launch.entries.append(unavailable);
+            unavailable(QStringLiteral("%1: %2").arg(file, systemError(errno)));
+            continue;
+        }
+        // A file this process cannot read is told here, in the words the user typed it in; the
+        // instance would find the same.
+        if (S_ISREG(st.st_mode) && ::access(absolute.constData(), R_OK) != 0) {
+            unavailable(QStringLiteral("%1: %2").arg(file, systemError(errno)));
             continue;
         }
         // A device or a named pipe is read here and its bytes passed on, as a pipe's are: the
@@ -132,16 +140,13 @@ Launch Launch::fromArguments(const QStringList &files, bool wait)
             fd = ::open(absolute.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
         } while (fd < 0 && errno == EINTR);
         if (fd < 0) {
-            launch.problems.append(QStringLiteral("%1: %2").arg(file, systemError(errno)));
-            launch.entries.append(unavailable);
+            unavailable(QStringLiteral("%1: %2").arg(file, systemError(errno)));
             continue;
         }
         SharedDescriptor descriptor = adoptDescriptor(fd);
         if (::fstat(fd, &st) != 0 ||
             !(S_ISREG(st.st_mode) || S_ISFIFO(st.st_mode) || S_ISCHR(st.st_mode))) {
-            launch.problems.append(
-                QStringLiteral("%1: not a file, a pipe or a character device").arg(file));
-            launch.entries.append(unavailable);
+            unavailable(QStringLiteral("%1: not a file, a pipe or a character device").arg(file));
             continue;
         }
         launch.entries.append(Entry{Entry::Kind::Descriptor, file});

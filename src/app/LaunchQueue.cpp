@@ -3,9 +3,10 @@
 #include "app/App.h"
 #include "app/InstanceConnection.h"
 #include "compare_window/DiffWin.h"
+#include "compare_window/TextPane.h"
 #include "files/DescriptorReader.h"
 #include "files/EscapeKeyState.h"
-#include "files/LocalPath.h"
+#include "files/FileReader.h"
 #include "files/SizeText.h"
 
 #include <QTimer>
@@ -24,32 +25,34 @@ namespace {
 
 using Entry = InstanceMessage::Entry;
 
-// Why a path cannot be read into a pane; empty when it can.
-QString whyUnreadable(const QString &path)
-{
-    const QByteArray bytes = LocalPath::toBytes(path);
-    struct stat st
-    {
-    };
-    if (::stat(bytes.constData(), &st) != 0)
-        return QString::fromLocal8Bit(std::strerror(errno));
-    if (S_ISDIR(st.st_mode))
-        return QStringLiteral("is a folder");
-    if (!S_ISREG(st.st_mode))
-        return QStringLiteral("not a regular file");
-    if (::access(bytes.constData(), R_OK) != 0)
-        return QString::fromLocal8Bit(std::strerror(errno));
-    return QString();
-}
-
 // How often a pipe's reading looks at the Escape key and the launches waiting behind it.
 constexpr int readingWatchMs = 50;
+
+// How long a pipe is read before the launch that named it is told what it waits for: a pipe that
+// soon ends is not worth a word.
+constexpr int awaitedNoticeMs = 1000;
+
+QString awaitedNotice(const QString &name)
+{
+    return QStringLiteral("waiting for data from %1 (Escape in the window ends the reading)")
+        .arg(name);
+}
 
 QString pipeWaitNotice(const QString &name)
 {
     return QStringLiteral("waiting for the pipe %1 of an earlier launch to end (at most %2 s)")
         .arg(name)
         .arg(LaunchQueue::laterLaunchWaitMs / 1000);
+}
+
+// `rules` with the rules `named` turned on as well.
+KestDiff::LineRules withNamed(KestDiff::LineRules rules, const KestDiff::LineRules &named)
+{
+    rules.ignoreCase = rules.ignoreCase || named.ignoreCase;
+    rules.ignoreSpaceChange = rules.ignoreSpaceChange || named.ignoreSpaceChange;
+    rules.ignoreAllSpace = rules.ignoreAllSpace || named.ignoreAllSpace;
+    rules.ignoreBlankLines = rules.ignoreBlankLines || named.ignoreBlankLines;
+    return rules;
 }
 
 void printProblems(const QStringList &problems)
@@ -127,10 +130,10 @@ void LaunchQueue::startNext()
             m_app.endOpenBatch();
             m_comparisonHold = win->holdComparison();
         }
-        // A launch's options are those of its comparison; one without files or options leaves
-        // the window's as they are.
-        if (!launch.entries.isEmpty() || launch.rules.any())
-            win->setLineRules(launch.rules);
+        // The options a launch names turn their View items on; the items it does not name stay
+        // as the user left them for the session.
+        if (launch.rules.any())
+            win->setLineRules(withNamed(win->lineRules(), launch.rules));
         advance();
     }
 }
@@ -153,16 +156,15 @@ void LaunchQueue::advance()
         const int i = turn.next++;
         const Entry entry = launch.entries[i];
         switch (entry.kind) {
-        case Entry::Kind::Unavailable: // the launch has said why
-            m_app.comparisonWindow()->showLoadProblem(
-                i, QStringLiteral("%1: could not be opened").arg(entry.text));
+        case Entry::Kind::Unavailable: // the launch has told its user
+            refuse(i, entry.text);
             break;
         case Entry::Kind::Path: {
-            const QString why = whyUnreadable(entry.text);
-            if (!why.isEmpty()) {
-                const QString problem = QStringLiteral("%1: %2").arg(entry.text, why);
+            if (const FileReader probe(entry.text); !probe.isOpen()) {
+                const QString problem =
+                    QStringLiteral("%1: %2").arg(entry.text, probe.whyNotOpen());
                 turn.problems.append(problem);
-                m_app.comparisonWindow()->showLoadProblem(i, problem);
+                refuse(i, problem);
                 break;
             }
             // The load runs the event loop: a hang-up meanwhile only marks the turn.
@@ -186,13 +188,15 @@ void LaunchQueue::advance()
                 !(S_ISFIFO(st.st_mode) || S_ISREG(st.st_mode) || S_ISCHR(st.st_mode))) {
                 const QString problem = QStringLiteral("%1: not a file or a pipe").arg(entry.text);
                 turn.problems.append(problem);
-                m_app.comparisonWindow()->showLoadProblem(i, problem);
+                refuse(i, problem);
                 break;
             }
             const int fd = ::fcntl(*descriptor, F_DUPFD_CLOEXEC, 0);
             if (fd < 0) {
-                turn.problems.append(QStringLiteral("%1: %2").arg(
-                    entry.text, QString::fromLocal8Bit(std::strerror(errno))));
+                const QString problem = QStringLiteral("%1: %2").arg(
+                    entry.text, QString::fromLocal8Bit(std::strerror(errno)));
+                turn.problems.append(problem);
+                refuse(i, problem);
                 break;
             }
             startReading(i, entry.text, fd);
@@ -212,9 +216,12 @@ void LaunchQueue::startReading(int index, const QString &name, int descriptor)
     turn.readName = name;
     turn.readStop.clear();
     turn.escapePresses = EscapeKeyState::pressCount();
+    turn.readingFor.start();
+    turn.awaitedTold = false;
     connect(reader, &DescriptorReader::finished, this, &LaunchQueue::readingEnded);
     m_laterLaunchWaiting.invalidate();
     m_readingWatch->start();
+    m_app.comparisonWindow()->showAwaited(name);
     for (const Pending &pending : m_queue) {
         if (pending.from)
             pending.from->tell(pipeWaitNotice(name));
@@ -232,9 +239,12 @@ void LaunchQueue::readingEnded(const QByteArray &bytes, bool cutShort)
     m_laterLaunchWaiting.invalidate();
     if (m_app.isQuitting())
         return;
+    m_app.comparisonWindow()->showAwaited(QString());
     const QString &name = turn.readName;
     if (!turn.readStop.isEmpty() && bytes.isEmpty()) {
-        turn.problems.append(QStringLiteral("%1: not shown (%2)").arg(name, turn.readStop));
+        const QString problem = QStringLiteral("%1: not shown (%2)").arg(name, turn.readStop);
+        turn.problems.append(problem);
+        refuse(turn.readIndex, problem);
     } else {
         QString note;
         if (!turn.readStop.isEmpty()) {
@@ -270,6 +280,14 @@ void LaunchQueue::watchReading()
     if (EscapeKeyState::pressedSince(m_turn->escapePresses)) {
         stopReading(QStringLiteral("stopped with Escape"));
         return;
+    }
+    if (!m_turn->awaitedTold && m_turn->readingFor.hasExpired(awaitedNoticeMs)) {
+        m_turn->awaitedTold = true;
+        const Pending &pending = m_turn->pending;
+        if (pending.own)
+            printProblems({awaitedNotice(m_turn->readName)});
+        else if (pending.from)
+            pending.from->tell(awaitedNotice(m_turn->readName));
     }
     const bool laterLaunch = std::any_of(m_queue.begin(), m_queue.end(), [](const Pending &p) {
         return p.own || (p.from && !p.from->senderIsGone());
@@ -307,11 +325,14 @@ void LaunchQueue::endTurn()
     if (turn->reader) {
         turn->reader->cancel();
         turn->reader->deleteLater();
+        if (!m_app.isQuitting())
+            m_app.comparisonWindow()->showAwaited(QString());
     }
     const Pending &pending = turn->pending;
-    if (pending.own)
+    if (pending.own) {
         printProblems(turn->problems);
-    else if (pending.from && !turn->senderGone)
+        m_ownProblems = m_ownProblems || !turn->problems.isEmpty();
+    } else if (pending.from && !turn->senderGone)
         pending.from->acknowledge(turn->problems);
     if (pending.from && !turn->senderGone && pending.launch.wait)
         m_waiting.append(pending.from);
@@ -319,12 +340,30 @@ void LaunchQueue::endTurn()
     QTimer::singleShot(0, this, &LaunchQueue::startNext);
 }
 
-// With TANDOR_TRACE_LOADS set, each pane a launch filled is reported on standard error, so that
-// tests can see what an instance in another process took.
+// The pane is left empty, its title saying why.
+void LaunchQueue::refuse(int index, const QString &problem)
+{
+    DiffWin *win = m_app.comparisonWindow();
+    win->showLoadProblem(index, problem);
+    if (!tracing())
+        return;
+    std::fprintf(stderr, "tandor[%d]: pane %d emptied (%lld characters): %s\n", int(::getpid()),
+                 index, static_cast<long long>(win->pane(index)->textLength()),
+                 problem.toLocal8Bit().constData());
+    std::fflush(stderr);
+}
+
+// With TANDOR_TRACE_LOADS set, each pane a launch filled or emptied is reported on standard error,
+// so that tests can see what an instance in another process took.
+bool LaunchQueue::tracing()
+{
+    static const bool on = !qEnvironmentVariableIsEmpty("TANDOR_TRACE_LOADS");
+    return on;
+}
+
 void LaunchQueue::trace(int index, const QString &name)
 {
-    static const bool tracing = !qEnvironmentVariableIsEmpty("TANDOR_TRACE_LOADS");
-    if (!tracing)
+    if (!tracing())
         return;
     const QByteArray &bytes = m_app.comparisonWindow()->fileBytes(index);
     std::fprintf(stderr, "tandor[%d]: pane %d took %s (%lld bytes): %s\n", int(::getpid()), index,

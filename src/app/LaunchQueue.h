@@ -33,7 +33,9 @@ class InstanceConnection;
 // which ends when that load returns; so the next launch never starts inside another's load.
 //
 // A pipe is read while the event loop runs: Escape ends its reading (what came so far is shown),
-// and so does a later launch that has waited for it for laterLaunchWaitMs.
+// and so does a later launch that has waited for it for laterLaunchWaitMs. Meanwhile the window's
+// status line names the pipe waited for, and a launch whose pipe has not ended within a second is
+// told so. A file that cannot be shown leaves its pane empty, its title saying why.
 class LaunchQueue : public QObject
 {
     Q_OBJECT
@@ -50,6 +52,8 @@ public:
 
     // Tells the waiting launches that their files are gone from the panes.
     void releaseWaiting();
+    // Whether a file of this process's own launch could not be shown whole.
+    bool ownLaunchHadProblems() const { return m_ownProblems; }
 
     // Largest pipe read into a pane.
     static constexpr qsizetype pipeLimit = qsizetype(256) * 1024 * 1024;
@@ -79,6 +83,9 @@ private:
         QString readName;
         QString readStop; // why the reading was ended early, if it was
         std::uint64_t escapePresses = 0;
+        // How long the pipe has been read, and whether its launch was told what it waits for.
+        QElapsedTimer readingFor;
+        bool awaitedTold = false;
         // The window reading the second file while the first loads.
         QPointer<DiffWin> readingAhead;
     };
@@ -93,6 +100,9 @@ private:
     void watchReading();
     void senderGone(InstanceConnection *connection);
     void endTurn();
+    // Leaves pane `index` empty with `problem` in its title.
+    void refuse(int index, const QString &problem);
+    static bool tracing();
     void trace(int index, const QString &name);
 
     App &m_app;
@@ -105,6 +115,7 @@ private:
     // Holds the window's comparison back until the launch's files are all in.
     std::shared_ptr<void> m_comparisonHold;
     QList<QPointer<InstanceConnection>> m_waiting;
+    bool m_ownProblems = false;
 };
 
 } // namespace Tandor

@@ -156,13 +156,18 @@ int main(int argc, char **argv)
     app.comparisonWindow();
     // The files named at launch replace the demonstration texts once the window is up; launches
     // that come meanwhile wait for the self-test gate.
+    // As a launch that the running instance takes, this one ends with status 1 when a file of it
+    // could not be shown whole; here, once the window is closed.
+    const bool launchHadProblems = !launch.problems.isEmpty();
     launch.problems.clear();
     launches.addOwn(std::move(launch));
     QTimer::singleShot(0, &app, [&app, &launches] {
         app.runSelfTestGate();
         launches.start();
     });
-    const int status = app.exec();
+    int status = app.exec();
+    if (status == 0 && (launchHadProblems || launches.ownLaunchHadProblems()))
+        status = 1;
     // The windows are closed and every comparison stopped; nothing is left to save. Freeing the
     // panes' documents would take most of a second for big texts, the process ends without it.
     std::fflush(stdout);

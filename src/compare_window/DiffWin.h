@@ -79,7 +79,9 @@ public:
 
     // Reads a file into pane `index` (Escape stops the reading), then decodes it for the pane.
     // Returns why the file is not shown whole, starting with its name, empty when it is; the
-    // reason also stays in the pane's title until the pane's next load.
+    // reason also stays in the pane's title until the pane's next load. A file that cannot be
+    // loaded at all leaves the pane empty (showLoadProblem), unless it is the pane's own file read
+    // again, whose last reading stays.
     QString loadFile(const QString &file, int index);
     // Starts reading `file` for pane `index` before its turn, while the other pane's file loads,
     // so that the two files of a pair load at once; the next loadFile of that file into that pane
@@ -99,10 +101,13 @@ public:
     // pane, with `name` as its title, followed by `note` ("(first 16 MB)") when there is one.
     void showBytes(int index, const QByteArray &bytes, const QString &name,
                    const QString &note = QString());
+    // While a launch waits for data from a pipe, the status line names it (`source`) in place of
+    // "comparing…"; an empty source ends that.
+    void showAwaited(const QString &source);
     // The files a drag carries: the first goes to pane `index`, the second to the other pane.
     void dropFiles(DragItem &item, int index);
-    // Shows in pane `index`'s title why a file could not be shown there; it stays until the
-    // pane's next load.
+    // Pane `index` could not be given a file: it is left empty, with no file of its own, and its
+    // title says why until the pane's next load.
     void showLoadProblem(int index, const QString &message);
 
     // Holds the comparison back while the texts are being replaced (a load, the two loads of a
@@ -319,6 +324,8 @@ private:
     // Sets pane `loaded`'s title to its file's name, with as many of its folders as tell two equal
     // names apart, and its full path as the tooltip; the other pane's title follows.
     void showTitles(int loaded);
+    // Shows `message` in pane `index`'s title in place of its file's name, until its next load.
+    void showProblemInTitle(int index, const QString &message);
     void shareWidth();
     void noteTextChange();
     void endQuietPeriod();

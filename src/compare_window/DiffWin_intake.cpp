@@ -1,5 +1,6 @@
 #include "compare_window/DiffWin.h"
 
+#include "compare_window/DifferenceCounter.h"
 #include "compare_window/TextPane.h"
 #include "files/DragItem.h"
 #include "files/DropRouter.h"
@@ -83,6 +84,12 @@ void DiffWin::showBytes(int index, const QByteArray &bytes, const QString &name,
     m_titleSources[i] = {QString(), name, note, QString(), QString()};
     m_diskWatch->forget(index);
     showTitles(index);
+}
+
+void DiffWin::showAwaited(const QString &source)
+{
+    m_counter->setAwaited(source);
+    showCount();
 }
 
 } // namespace Tandor

@@ -11,7 +11,6 @@
 #include "widgets/WindowHost.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QLineEdit>
 #include <QPointer>
 #include <QScrollBar>
@@ -33,28 +32,13 @@ constexpr qint64 mostFileBytes = INT_MAX;
 // What two files read at once are taken to average per line.
 constexpr qint64 averageLineBytes = 8;
 
-// Why FileReader could not open `file`.
-QString whyNotOpened(const QString &file)
-{
-    const QFileInfo info(file);
-    if (!info.exists())
-        return QStringLiteral("no such file");
-    if (info.isDir())
-        return QStringLiteral("is a folder");
-    if (!info.isFile())
-        return QStringLiteral("not a regular file");
-    if (!info.isReadable())
-        return QStringLiteral("permission denied");
-    return QStringLiteral("cannot be read");
-}
-
 // Why `file`, opened as `reader`, cannot be loaded within `bound`; empty when it can. A file is
 // refused before any reading when its bytes alone do not fit; a text of short lines that does not
 // fit is cut at the bound as it is read.
 QString whyNotLoadable(const QString &file, const FileReader &reader, const LoadBound &bound)
 {
     if (!reader.isOpen())
-        return QStringLiteral("%1: %2").arg(file, whyNotOpened(file));
+        return QStringLiteral("%1: %2").arg(file, reader.whyNotOpen());
     const qint64 size = reader.sizeHint();
     if (size > mostFileBytes || !bound.fits(size, 1))
         return QStringLiteral("%1 is too big to load (%2; %3 of memory available)")
@@ -125,9 +109,11 @@ QString DiffWin::cutShortNote(qint64 bytes)
     return QStringLiteral("(first %1)").arg(sizeText(bytes));
 }
 
-// Only a regular file is read (FileReader): anything else, or an alias that leads nowhere, changes
-// nothing but the pane's title, which says why; nor does a file too big for the memory the system
-// has available. From the start of the reading until the text is in, the comparison is held back
+// Only a regular file is read (FileReader): anything else, an alias that leads nowhere, or a file
+// too big for the memory the system has available leaves the pane empty, its title saying why, so
+// that no other text is compared in its place. Only the pane's own file read again (Reload) keeps
+// the text it read last, and stays the pane's file, so that Reload reads it once it is back. From
+// the start of the reading until the text is in, the comparison is held back
 // and the old result is out of date. The file is read and decoded on a thread of its own
 // (FileLoad), up to the size it had when it was opened or as far as the memory bound lets a text
 // of its lines go (LoadBound), and the pane then takes the text whole; the event loop runs
@@ -160,7 +146,10 @@ QString DiffWin::loadFile(const QString &file, int index)
             m_loadMemory >= 0 ? LoadBound(m_loadMemory) : LoadBound::ofAvailableMemory();
         const QString problem = whyNotLoadable(file, *reader, bound);
         if (!problem.isEmpty()) {
-            showLoadProblem(index, problem);
+            if (!m_titleSources[i].path.isEmpty() && m_titleSources[i].path == file)
+                showProblemInTitle(index, problem);
+            else
+                showLoadProblem(index, problem);
             return problem;
         }
         name = reader->displayName();
@@ -207,6 +196,11 @@ QString DiffWin::loadFile(const QString &file, int index)
     if (result.readFailed) {
         note = QStringLiteral("(reading failed after %1)").arg(kept);
         problem = QStringLiteral("%1: reading failed after %2").arg(file, kept);
+    } else if (result.endedEarly) {
+        note = cutShortNote(m_fileBytes[i].size());
+        problem = QStringLiteral("%1: only the first %2 shown (the file got shorter while it was "
+                                 "read)")
+                      .arg(file, kept);
     } else if (cutShort) {
         note = cutShortNote(m_fileBytes[i].size());
         problem = QStringLiteral("%1: only the first %2 shown").arg(name, kept);
@@ -276,8 +270,30 @@ qsizetype DiffWin::fillPane(int index, FileLoad &load)
     return units;
 }
 
-// The message stays: the pane's text is no longer that of the file its title last named.
+// The pane is given up with its file: what it showed is not compared with the other pane's text
+// any more, and nothing of it is watched or read again.
 void DiffWin::showLoadProblem(int index, const QString &message)
+{
+    if (index < 0 || index > 1)
+        return;
+    const size_t i = static_cast<size_t>(index);
+    QByteArray before = std::exchange(m_fileBytes[i], QByteArray());
+    if (before.size() >= backgroundReleaseSize)
+        releaseInBackground(std::move(before));
+    m_titleSources[i] = TitleSource();
+    m_diskWatch->forget(index);
+    TextPane *pane = m_panes[i];
+    m_previewShown[i] = false;
+    pane->setReadOnly(false);
+    setPaneFont(index);
+    pane->setStore(TextStore());
+    showProblemInTitle(index, message);
+    // The other pane's file no longer shares its name with this one.
+    showTitles(-1);
+}
+
+// The message stays: the pane's text is no longer that of the file its title last named.
+void DiffWin::showProblemInTitle(int index, const QString &message)
 {
     const size_t i = static_cast<size_t>(index);
     QLineEdit *titleArea = m_titles[i];
@@ -289,7 +305,7 @@ void DiffWin::showLoadProblem(int index, const QString &message)
 
 // Pane `loaded`'s title for its new file, and the other's again: the new file may have the name
 // of the other pane's file. A title that shows something else than its file's name (a loading
-// message, a problem) is left alone.
+// message, a problem) is left alone; with `loaded` -1, every such title is.
 void DiffWin::showTitles(int loaded)
 {
     std::array<QString, 2> names{m_titleSources[0].name, m_titleSources[1].name};

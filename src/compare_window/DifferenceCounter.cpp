@@ -29,7 +29,19 @@ QString DifferenceCounter::textFor(Result result, int count, int current)
 
 void DifferenceCounter::setCount(Result result, int count, int current)
 {
-    const QString text = textFor(result, count, current);
+    if (result == Result::Comparing && !m_awaited.isEmpty())
+        show(QStringLiteral("waiting for data from %1 (Esc ends it)").arg(m_awaited));
+    else
+        show(textFor(result, count, current));
+}
+
+void DifferenceCounter::setAwaited(const QString &source)
+{
+    m_awaited = source;
+}
+
+void DifferenceCounter::show(const QString &text)
+{
     if (text != QLabel::text())
         setText(text);
 }

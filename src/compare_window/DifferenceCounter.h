@@ -6,7 +6,8 @@ namespace Tandor {
 
 // The count of differences in the window's status line: "difference 3 of 41" while the panes
 // stand at a difference the navigation moved them to, "41 differences" otherwise. While the texts
-// are being compared, or their last comparison was stopped, no count is known and it says so.
+// are being compared, or their last comparison was stopped, no count is known and it says so; while
+// they wait for data from a pipe, it says which.
 class DifferenceCounter : public QLabel
 {
     Q_OBJECT
@@ -19,6 +20,14 @@ public:
     // none) current.
     static QString textFor(Result result, int count, int current);
     void setCount(Result result, int count, int current);
+    // While the texts wait for data from `source` (a pipe a launch reads), the counter names it in
+    // place of "comparing…"; an empty source ends that.
+    void setAwaited(const QString &source);
+
+private:
+    void show(const QString &text);
+
+    QString m_awaited;
 };
 
 } // namespace Tandor

@@ -100,7 +100,7 @@ FileLoad::FileLoad(QByteArray bytes, TextEncoding encoding)
     , m_escapePresses(0)
     , m_escapeWatched(false)
     , m_escapable(false)
-    , m_result{std::move(bytes), TextStore(), {}, false, false, false}
+    , m_result{std::move(bytes), TextStore(), {}, false, false, false, false}
     , m_thread([this](std::stop_token stop) { run(stop); })
 {
 }
@@ -218,6 +218,7 @@ void FileLoad::read(std::stop_token stop)
             makePreview();
     }
     m_result.readFailed = m_reader->failed();
+    m_result.endedEarly = m_reader->endedEarly();
 }
 
 void FileLoad::decode(std::stop_token stop)

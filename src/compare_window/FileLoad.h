@@ -71,6 +71,9 @@ public:
         // How many of the bytes the encoding could not decode (each kept in the text as its
         // escape, ByteEscapes).
         std::size_t invalidBytes = 0;
+        // The file got shorter while it was read (its end came before the size it had when it
+        // was opened): the bytes are those read before the reading found the new end.
+        bool endedEarly = false;
     };
 
     // Starts reading `reader` (open) on a thread of its own; `escapePresses` is

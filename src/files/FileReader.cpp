@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,10 +17,15 @@ namespace Tandor {
 
 namespace {
 
+QString systemReason(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
 // The entry a path stands for, as an absolute path, with an alias followed to its target; empty
-// for a dangling alias or a loop of aliases. Works on the path's bytes, so that names that are
-// not UTF-8 are kept.
-QByteArray followAlias(const QByteArray &path)
+// for a dangling alias or a loop of aliases, with the system's reason in `why`. Works on the
+// path's bytes, so that names that are not UTF-8 are kept.
+QByteArray followAlias(const QByteArray &path, QString &why)
 {
     const QByteArray absolute =
         path.startsWith('/') ? path : LocalPath::toBytes(QDir::currentPath()) + '/' + path;
@@ -29,37 +35,53 @@ QByteArray followAlias(const QByteArray &path)
     if (::lstat(absolute.constData(), &st) != 0 || !S_ISLNK(st.st_mode))
         return absolute;
     char *target = ::realpath(absolute.constData(), nullptr);
-    if (!target)
+    if (!target) {
+        why = systemReason(errno);
         return QByteArray();
+    }
     QByteArray resolved(target);
     std::free(target);
     return resolved;
 }
 
-bool isRegularFile(const QByteArray &path)
+// Why an entry of this kind is never read; empty for a regular file.
+QString whyNotRegular(const struct stat &st)
+{
+    if (S_ISREG(st.st_mode))
+        return QString();
+    return S_ISDIR(st.st_mode) ? QStringLiteral("is a folder")
+                               : QStringLiteral("not a regular file");
+}
+
+// Opens a regular file read-only without ever blocking; -1 for anything else, with the reason in
+// `why`.
+int openRegularFile(const QByteArray &path, QString &why)
 {
     struct stat st
     {
     };
-    return ::stat(path.constData(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
-// Opens a regular file read-only without ever blocking; -1 for anything else.
-int openRegularFile(const QByteArray &path)
-{
-    if (!isRegularFile(path))
+    if (::stat(path.constData(), &st) != 0) {
+        why = systemReason(errno);
+        return -1;
+    }
+    why = whyNotRegular(st);
+    if (!why.isEmpty())
         return -1;
     int fd = -1;
     do {
         fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     } while (fd < 0 && errno == EINTR);
-    if (fd < 0)
+    if (fd < 0) {
+        why = systemReason(errno);
         return -1;
+    }
     // The entry may have been replaced between the check and the open: check what was opened.
-    struct stat st
-    {
-    };
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (::fstat(fd, &st) != 0) {
+        why = systemReason(errno);
+    } else {
+        why = whyNotRegular(st);
+    }
+    if (!why.isEmpty()) {
         ::close(fd);
         return -1;
     }
@@ -74,12 +96,14 @@ int openRegularFile(const QByteArray &path)
 FileReader::FileReader(const QString &path)
 {
     const QByteArray bytes = LocalPath::toBytes(path);
-    if (bytes.isEmpty() || bytes.contains('\0'))
+    if (bytes.isEmpty() || bytes.contains('\0')) {
+        m_whyNotOpen = QStringLiteral("not a file name");
         return;
-    const QByteArray target = followAlias(bytes);
+    }
+    const QByteArray target = followAlias(bytes, m_whyNotOpen);
     if (target.isEmpty())
         return;
-    m_fd = openRegularFile(target);
+    m_fd = openRegularFile(target, m_whyNotOpen);
     if (m_fd < 0)
         return;
     m_atEnd = false;
@@ -143,6 +167,13 @@ bool FileReader::readAhead(qsizetype wanted)
         if (got <= 0) {
             m_streamEnded = true;
             m_failed = got < 0;
+            // Bytes were still to come up to the size at the open: the file got shorter, if its
+            // size says so now. (The attributes of /sys report a size their text never has.)
+            struct stat st
+            {
+            };
+            m_endedEarly =
+                got == 0 && m_sizeHint > 0 && ::fstat(m_fd, &st) == 0 && st.st_size < m_sizeHint;
             break;
         }
         filled += got;

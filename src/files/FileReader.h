@@ -12,8 +12,9 @@ namespace Tandor {
 // itself never waits (a named pipe without a writer would block an ordinary open for ever).
 //
 // A stream ends at the size the file had when it was opened: what is appended later is not read,
-// so a file that keeps growing still ends. It ends sooner when a read returns nothing or fails (a
-// file cut shorter meanwhile; a read error in the middle is taken as the end of the file). Files
+// so a file that keeps growing still ends. It ends sooner when a read returns nothing (the file was
+// cut shorter meanwhile: endedEarly) or fails (a read error in the middle is taken as the end of
+// the file). Files
 // that report size 0 (the generated files of /proc and /sys) are read to their end, but no further
 // than zeroSizeLimit bytes, so that a file that was empty at the open and grows also ends.
 //
@@ -31,11 +32,18 @@ public:
 
     // True when a stream resulted from the open.
     bool isOpen() const { return m_fd >= 0; }
+    // Why no stream resulted, empty when one did: the system's reason ("No such file or
+    // directory", "Permission denied", "Too many levels of symbolic links"), or "is a folder",
+    // "not a regular file" for the entries that are never read.
+    QString whyNotOpen() const { return m_whyNotOpen; }
     // True once a read found the end of the stream (or failed), and for a stream that did not open.
     bool atEnd() const { return m_atEnd; }
     // True when the stream ended because a read failed (an input/output error), not at the end of
     // the file.
     bool failed() const { return m_failed; }
+    // True when the stream ended before the size the file had when it was opened, a read finding
+    // the end sooner, and the file is smaller now: it got shorter while it was read.
+    bool endedEarly() const { return m_endedEarly; }
 
     // Reads up to maxBytes, fewer only at the end of the stream; the bytes are returned unchanged.
     QByteArray read(qsizetype maxBytes);
@@ -62,6 +70,8 @@ private:
     int m_fd = -1;
     bool m_streamEnded = false;
     bool m_failed = false;
+    bool m_endedEarly = false;
+    QString m_whyNotOpen;
     QByteArray m_ahead;
     qsizetype m_aheadPos = 0;
     qsizetype m_nextRead = 1024;

@@ -13,7 +13,8 @@ namespace Tandor {
 //   "/..."   an absolute path, in the file system's own encoding, already resolved by the launch;
 //   "|NAME"  a file the launch opened itself and passes along as an open descriptor (SCM_RIGHTS,
 //            one descriptor per such entry, in order); NAME is what the pane's title shows;
-//   "?NAME"  a file the launch could not open: it takes its pane's turn and changes nothing;
+//   "?TEXT"  a file the launch could not open: it takes its pane's turn and leaves the pane empty;
+//            TEXT names it and says why, as the launch told its user;
 //   "-wait"  the launch waits until the window is done with its files;
 //   "-NAME"  a comparison option of the launch, NAME one of comparisonOptions() (the long name
 //            of its command-line option: "ignore-case", ...).
@@ -32,7 +33,8 @@ public:
     {
         enum class Kind { Path, Descriptor, Unavailable };
         Kind kind = Kind::Path;
-        // The path (Path) or the name to show (Descriptor, Unavailable).
+        // The path (Path), the name to show (Descriptor), or the file and why it could not be
+        // opened (Unavailable: "notes.txt: No such file or directory").
         QString text;
         bool operator==(const Entry &) const = default;
     };

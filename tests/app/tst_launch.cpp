@@ -17,6 +17,7 @@
 #include <QTest>
 
 #include <signal.h>
+#include <sys/stat.h>
 
 using namespace std::chrono_literals;
 
@@ -348,6 +349,66 @@ private Q_SLOTS:
         QCOMPARE(loads(fresh, err)[1].head, QByteArray("two\n"));
         fresh.terminate();
         QVERIFY(waitForEnd(fresh, 10000));
+    }
+
+    // A file that cannot be shown, in the launch that opens the window: its pane is left empty
+    // (not the demonstration text compared with the other file), and the title says why in the
+    // words the launch prints.
+    void aFileThatCannotBeShownInAFreshInstance_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("emptied");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("missing, first") << QStringList{"missing.txt", "a.txt"} << 0
+                                        << QStringLiteral("missing.txt: No such file or directory");
+        QTest::newRow("missing, second") << QStringList{"a.txt", "nope.txt"} << 1
+                                         << QStringLiteral("nope.txt: No such file or directory");
+        QTest::newRow("a folder") << QStringList{"a.txt", "."} << 1
+                                  << work.path() + QStringLiteral(": is a folder");
+    }
+    void aFileThatCannotBeShownInAFreshInstance()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, emptied);
+        QFETCH(QString, why);
+        cleanup(); // no instance
+        QProcess fresh;
+        startLaunch(fresh, args);
+        QByteArray err;
+        const QByteArray line =
+            QStringLiteral("pane %1 emptied (0 characters): %2").arg(emptied).arg(why).toUtf8();
+        QTRY_COMPARE_WITH_TIMEOUT(loads(fresh, err).size(), 1, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!loads(fresh, err).isEmpty() && err.contains(line), 30000);
+        QCOMPARE(loads(fresh, err)[0].pane, 1 - emptied);
+        QVERIFY2(err.contains("tandor: " + why.toUtf8() + '\n'), err.constData());
+        fresh.terminate();
+        QVERIFY(waitForEnd(fresh, 10000));
+    }
+
+    // A FIFO that nobody writes to yet: the launch says what it waits for (not that the instance
+    // is slow), and goes on once the FIFO's writer has written and closed it.
+    void aFifoWithoutAWriterIsWaitedFor()
+    {
+        const QString fifo = file(QStringLiteral("fifo"));
+        QFile::remove(fifo);
+        QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+        QProcess launch;
+        startLaunch(launch, {QStringLiteral("fifo"), QStringLiteral("a.txt")});
+        QTest::qWait(2500);
+        QCOMPARE(launch.state(), QProcess::Running);
+        const QByteArray err = launch.readAllStandardError();
+        QCOMPARE(err,
+                 QByteArray("tandor: waiting for data from fifo (Escape in the window ends the "
+                            "reading)\n"));
+        QFile writer(fifo);
+        QVERIFY(writer.open(QIODevice::WriteOnly));
+        QCOMPARE(writer.write("piped\n"), 6);
+        writer.close();
+        QVERIFY(waitForEnd(launch, 30000));
+        QCOMPARE(launch.exitCode(), 0);
+        QTest::qWait(500);
+        expectLoads(instanceLoads(), {{0, "fifo", "piped\n"}, {1, "/a.txt", "a text\n"}});
+        QFile::remove(fifo);
     }
 
     // --wait returns when the panes get other files, or when the instance ends.

@@ -15,11 +15,14 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <fcntl.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -131,9 +134,9 @@ private Q_SLOTS:
         channel.reset();
     }
 
-    // A launch's comparison options set the window's View items for its files, and the window
-    // compares under them; a launch without files or options leaves them, one with files and
-    // none turns them off.
+    // A launch's comparison options turn the window's View items on for its files, and the
+    // window compares under them; the items a launch does not name, with files or without, stay
+    // as they were (git difftool's launches name none and keep what the user chose).
     void aLaunchsOptionsReachTheWindow()
     {
         QFile b(file(QStringLiteral("b.txt")));
@@ -164,30 +167,74 @@ private Q_SLOTS:
         QVERIFY(win()->lineRules() == (KestDiff::LineRules{true, false, true, false}));
 
         sendAndWait(files, {});
+        QVERIFY(win()->lineRules() == (KestDiff::LineRules{true, false, true, false}));
+        QVERIFY(ignoreCase->isChecked());
+        QVERIFY(win()->differences().empty());
+
+        sendAndWait(files, {false, false, false, true});
+        QVERIFY(win()->lineRules() == (KestDiff::LineRules{true, false, true, true}));
+
+        // Off in the menu, the item stays off for a launch that does not name it.
+        win()->setLineRules({});
+        sendAndWait(files, {});
         QVERIFY(win()->lineRules() == KestDiff::LineRules{});
         QVERIFY(!ignoreCase->isChecked());
         QCOMPARE(win()->differences().size(), size_t(1));
     }
 
-    // Escape ends a pipe's reading as it ends a file's: what came so far is shown, and the launch
-    // is told that it was cut.
+    // While a pipe is read, the status line names it; a launch whose pipe has not ended within a
+    // second is told what it waits for. Escape ends the reading as it ends a file's: what came so
+    // far is shown and the launch is told that it was cut; when nothing came (a FIFO that no one
+    // opened for writing), the pane is left empty and says so.
+    void escapeStopsAPipesReading_data()
+    {
+        QTest::addColumn<bool>("fifo");
+        QTest::newRow("a pipe with a line in it") << false;
+        QTest::newRow("a FIFO without a writer") << true;
+    }
     void escapeStopsAPipesReading()
     {
-        const int pipe = openPipe("first line\n");
-        QVERIFY(pipe >= 0);
-        const std::shared_future<Answer> answer = send(descriptorLaunch(pipe));
-        QTest::qWait(500);
+        QFETCH(bool, fifo);
+        int descriptor = -1;
+        QString name = QStringLiteral("/dev/fd/63");
+        if (fifo) {
+            name = file(QStringLiteral("fifo"));
+            QVERIFY(::mkfifo(QFile::encodeName(name).constData(), 0600) == 0);
+            descriptor = ::open(QFile::encodeName(name).constData(), O_RDONLY | O_NONBLOCK);
+        } else {
+            descriptor = openPipe("first line\n");
+        }
+        QVERIFY(descriptor >= 0);
+        const std::shared_future<Answer> answer = send(descriptorLaunch(descriptor, name));
+        const QLabel *status = win()->findChild<QLabel *>(QStringLiteral("differenceCounter"));
+        QVERIFY(status);
+        QTRY_COMPARE(status->text(),
+                     QStringLiteral("waiting for data from %1 (Esc ends it)").arg(name));
+        QTest::qWait(1300);
         QVERIFY(!isReady(answer)); // the pipe has not ended
         QTest::keyPress(win()->pane(0), Qt::Key_Escape);
         QTest::keyRelease(win()->pane(0), Qt::Key_Escape);
         QTRY_VERIFY_WITH_TIMEOUT(isReady(answer), 2000);
         const Answer got = answer.get();
         QCOMPARE(got.handOff.outcome, InstanceChannel::HandOff::Outcome::Taken);
-        QCOMPARE(got.handOff.problems,
+        QCOMPARE(got.notices,
                  QStringList{QStringLiteral(
-                     "/dev/fd/63: only the first 1 KB shown (stopped with Escape)")});
-        QCOMPARE(win()->fileBytes(0), QByteArray("first line\n"));
-        QCOMPARE(win()->title(0)->text(), QStringLiteral("/dev/fd/63 (first 1 KB)"));
+                                 "waiting for data from %1 (Escape in the window ends the reading)")
+                                 .arg(name)});
+        if (fifo) {
+            const QString problem = name + QStringLiteral(": not shown (stopped with Escape)");
+            QCOMPARE(got.handOff.problems, QStringList{problem});
+            QCOMPARE(win()->fileBytes(0), QByteArray());
+            QCOMPARE(win()->pane(0)->text(), QString());
+            QCOMPARE(win()->title(0)->text(), problem);
+        } else {
+            QCOMPARE(got.handOff.problems,
+                     QStringList{QStringLiteral(
+                         "/dev/fd/63: only the first 1 KB shown (stopped with Escape)")});
+            QCOMPARE(win()->fileBytes(0), QByteArray("first line\n"));
+            QCOMPARE(win()->title(0)->text(), QStringLiteral("/dev/fd/63 (first 1 KB)"));
+        }
+        QVERIFY(!status->text().startsWith(QStringLiteral("waiting")));
     }
 
     // A socket, the instance's own included, is no file to read: refused at once with a message,

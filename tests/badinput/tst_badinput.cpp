@@ -2,7 +2,7 @@
 // bytes in every encoding, files that change while they are read, entries that are no regular
 // file, names that are not UTF-8, a drop of a thousand files and open-document requests during a
 // load. In every case the window must not crash or hang, the pane must show what could be read or
-// keep what it had, and no file may be written to.
+// be left empty, and no file may be written to.
 #include "app/App.h"
 #include "compare_window/DiffWin.h"
 #include "compare_window/TextPane.h"
@@ -10,6 +10,7 @@
 #include "files/DragItem.h"
 #include "files/InstanceMessage.h"
 #include "files/LocalPath.h"
+#include "files/SizeText.h"
 #include "widgets/BevelMenuButton.h"
 
 #include <QDragEnterEvent>
@@ -198,12 +199,12 @@ private:
         return {win->pane(index)->text(), win->fileBytes(index), win->title(index)->text()};
     }
 
-    // A file that could not be shown changes nothing but the pane's title, which says why.
-    void expectRefused(int index, const PaneState &was)
+    // A file that could not be shown leaves its pane empty, and the pane's title says why.
+    void expectRefused(int index)
     {
         const PaneState now = paneState(index);
-        QCOMPARE(now.text, was.text);
-        QCOMPARE(now.kept, was.kept);
+        QCOMPARE(now.text, QString());
+        QCOMPARE(now.kept, QByteArray());
         QVERIFY2(now.title.contains(QLatin1Char(':')) ||
                      now.title.contains(QStringLiteral("too big")),
                  qPrintable(now.title));
@@ -352,11 +353,17 @@ private Q_SLOTS:
             QCOMPARE(kept, original);
         }
         QCOMPARE(win->pane(0)->text(), decoded(kept, 0));
-        QCOMPARE(win->title(0)->text(), QStringLiteral("changing.bin (binary)"));
+        // A file cut shorter before its reading was over is shown as cut short.
+        QString title = QStringLiteral("changing.bin");
+        if (kept.size() < original.size())
+            title += QStringLiteral(" (first %1)").arg(sizeText(kept.size()));
+        QVERIFY2(win->title(0)->text().startsWith(title), qPrintable(win->title(0)->text()));
+        QVERIFY2(win->title(0)->text().contains(QStringLiteral("(binary)")),
+                 qPrintable(win->title(0)->text()));
         win->poll();
     }
 
-    void unreadableEntriesChangeNothing_data()
+    void unreadableEntriesEmptyThePane_data()
     {
         QTest::addColumn<QByteArray>("entry");
         QTest::newRow("symlink loop") << QByteArray("loop a");
@@ -372,7 +379,7 @@ private Q_SLOTS:
         QTest::newRow("alias of /dev/zero") << QByteArray("zero alias");
         QTest::newRow("NUL in the path") << QByteArray("file\0.txt", 9);
     }
-    void unreadableEntriesChangeNothing()
+    void unreadableEntriesEmptyThePane()
     {
         QFETCH(QByteArray, entry);
         QVERIFY(writeBytes(path("file"), "file\n"));
@@ -393,18 +400,18 @@ private Q_SLOTS:
         const QString file =
             entry.startsWith('/') ? QString::fromLatin1(entry) : LocalPath::fromBytes(path(entry));
         for (int index = 0; index < 2; ++index) {
-            const PaneState was = paneState(index);
             load(index, file);
-            expectRefused(index, was);
-            // The same through a drop and an open-document request.
+            expectRefused(index);
+            // The same through a drop and an open-document request, over a file shown.
+            load(index, pathString("file"));
             DragItem item(QList<QUrl>{QUrl::fromLocalFile(file)});
             win->dropFiles(item, index);
-            expectRefused(index, was);
+            expectRefused(index);
         }
-        const PaneState was = paneState(0);
+        load(0, pathString("file"));
         App::instance()->openDocument(file);
         QCOMPARE(App::instance()->openBatchFilled(), 1);
-        expectRefused(0, was);
+        expectRefused(0);
         if (writer >= 0)
             ::close(writer);
         QCOMPARE(stateOf(folder), before);
@@ -417,9 +424,10 @@ private Q_SLOTS:
         QVERIFY(writeBytes(path("secret"), "secret\n"));
         QCOMPARE(::chmod(path("secret").constData(), 0200), 0);
         before = stateOf(folder);
-        const PaneState was = paneState(1);
         load(1, pathString("secret"));
-        expectRefused(1, was);
+        expectRefused(1);
+        QCOMPARE(win->title(1)->text(),
+                 pathString("secret") + QStringLiteral(": Permission denied"));
         QCOMPARE(stateOf(folder), before);
     }
 

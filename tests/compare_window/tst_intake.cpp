@@ -144,14 +144,14 @@ private Q_SLOTS:
     void openDocumentBatches_data()
     {
         QTest::addColumn<QList<int>>("requests"); // -1 a folder
-        QTest::addColumn<int>("expectA");
+        QTest::addColumn<int>("expectA");         // 0 the demonstration text, -1 empty
         QTest::addColumn<int>("expectB");
         QTest::addColumn<int>("filled");
         QTest::newRow("one file") << QList<int>{1} << 1 << 0 << 1;
         QTest::newRow("two files") << QList<int>{1, 2} << 1 << 2 << 2;
         QTest::newRow("three files") << QList<int>{1, 2, 3} << 1 << 2 << 2;
-        QTest::newRow("a folder first") << QList<int>{-1, 2} << 0 << 2 << 2;
-        QTest::newRow("a folder second") << QList<int>{1, -1, 3} << 1 << 0 << 2;
+        QTest::newRow("a folder first") << QList<int>{-1, 2} << -1 << 2 << 2;
+        QTest::newRow("a folder second") << QList<int>{1, -1, 3} << 1 << -1 << 2;
     }
     void openDocumentBatches()
     {
@@ -166,8 +166,11 @@ private Q_SLOTS:
             QCOMPARE(App::instance()->openBatchTimer()->mode(), ModeTimer::Single);
             QCOMPARE(App::instance()->openBatchTimer()->period(), 5000);
         }
-        QCOMPARE(win->fileBytes(0), expectA ? contentOf(expectA) : demo[0]);
-        QCOMPARE(win->fileBytes(1), expectB ? contentOf(expectB) : demo[1]);
+        const auto expected = [this](int n, int index) {
+            return n > 0 ? contentOf(n) : n == 0 ? demo[size_t(index)] : QByteArray();
+        };
+        QCOMPARE(win->fileBytes(0), expected(expectA, 0));
+        QCOMPARE(win->fileBytes(1), expected(expectB, 1));
         QCOMPARE(App::instance()->openBatchFilled(), filled);
     }
 

@@ -8,6 +8,7 @@
 #include "files/EscapeKeyState.h"
 #include "files/FileReader.h"
 #include "files/LoadBound.h"
+#include "files/SizeText.h"
 #include "text_view/LoneSurrogates.h"
 #include "widgets/BevelMenuButton.h"
 
@@ -148,44 +149,87 @@ private Q_SLOTS:
         QCOMPARE(win->title(0)->text(), QStringLiteral("real name.txt"));
     }
 
-    // What a drop or a desktop's open request cannot load leaves the pane's text and bytes, and
-    // the title says why until the pane's next load (a launch reads devices and pipes itself).
-    void whatCannotBeReadKeepsTheTextAndSaysWhy_data()
+    // What a drop, an open dialog or a desktop's open request cannot load leaves its pane empty,
+    // so that nothing else is compared in its place; the title says why, in the system's words
+    // where the system gave the reason, until the pane's next load (a launch reads devices and
+    // pipes itself). The other pane's title loses the folders it took to tell the names apart.
+    void whatCannotBeReadEmptiesThePaneAndSaysWhy_data()
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("why");
         QDir(dir).mkdir(QStringLiteral("folder"));
-        QTest::newRow("missing") << dir.filePath(QStringLiteral("missing.txt"))
-                                 << QStringLiteral("no such file");
+        const QString noSuchFile = QStringLiteral("No such file or directory");
+        QTest::newRow("missing") << dir.filePath(QStringLiteral("missing.txt")) << noSuchFile;
         QTest::newRow("dangling alias")
             << makeLink(dir, QStringLiteral("dangling"), dir.filePath(QStringLiteral("gone")))
-            << QStringLiteral("no such file");
+            << noSuchFile;
         QTest::newRow("folder") << dir.filePath(QStringLiteral("folder"))
                                 << QStringLiteral("is a folder");
         QTest::newRow("named pipe")
             << makeFifo(dir, QStringLiteral("fifo")) << QStringLiteral("not a regular file");
         QTest::newRow("device") << QStringLiteral("/dev/zero")
                                 << QStringLiteral("not a regular file");
-        QTest::newRow("empty path") << QString() << QString();
     }
-    void whatCannotBeReadKeepsTheTextAndSaysWhy()
+    void whatCannotBeReadEmptiesThePaneAndSaysWhy()
     {
         QFETCH(QString, path);
         QFETCH(QString, why);
-        const QString text = win->pane(1)->text();
-        const QByteArray kept = win->fileBytes(1);
-        const QString title = win->title(1)->text();
+        QDir(dir).mkdir(QStringLiteral("x"));
+        QDir(dir).mkdir(QStringLiteral("y"));
+        load(0, writeFile(dir, QStringLiteral("x/same.txt"), "one\ntwo\n"));
+        load(1, writeFile(dir, QStringLiteral("y/same.txt"), "one\n"));
+        QCOMPARE(win->title(0)->text(), QStringLiteral("x/same.txt"));
+        QTRY_VERIFY(!win->isResultOutOfDate());
+
         const QString problem = win->loadFile(path, 1);
-        QCOMPARE(win->pane(1)->text(), text);
-        QCOMPARE(win->fileBytes(1), kept);
-        if (why.isEmpty()) {
-            QCOMPARE(win->title(1)->text(), title);
-            return;
-        }
         QCOMPARE(problem, QStringLiteral("%1: %2").arg(path, why));
         QCOMPARE(win->title(1)->text(), problem);
-        QTest::qWait(100);
-        QVERIFY(!win->isResultOutOfDate()); // the texts did not change
+        QCOMPARE(win->pane(1)->text(), QString());
+        QCOMPARE(win->fileBytes(1), QByteArray());
+        QCOMPARE(win->title(0)->text(), QStringLiteral("same.txt"));
+        // Compared as the empty text; nothing of the old one is watched or read again.
+        QTRY_VERIFY(!win->isResultOutOfDate());
+        QCOMPARE(win->differences(),
+                 (std::vector<KestDiff::Difference>{KestDiff::Difference{0, 1, 0, -1}}));
+        win->reloadFile(1);
+        QCOMPARE(win->pane(1)->text(), QString());
+        QCOMPARE(win->diskState(1), DiskWatch::State::Unchanged);
+    }
+
+    // An empty path is no file: nothing changes.
+    void anEmptyPathChangesNothing()
+    {
+        const QString text = win->pane(1)->text();
+        const QString title = win->title(1)->text();
+        QCOMPARE(win->loadFile(QString(), 1), QString());
+        QCOMPARE(win->pane(1)->text(), text);
+        QCOMPARE(win->title(1)->text(), title);
+    }
+
+    // A file cut shorter while it loads is a load cut short: the title says how much is shown,
+    // and the answer that goes to the launch says why.
+    void aFileTruncatedWhileItLoadsIsCutShort()
+    {
+        QByteArray bytes;
+        for (int n = 0; bytes.size() < 48 * 1024 * 1024; ++n)
+            bytes += "line " + QByteArray::number(n) + '\n';
+        const QString path = writeFile(dir, QStringLiteral("shrinking.txt"), bytes);
+        const QByteArray encoded = QFile::encodeName(path);
+        QTimer::singleShot(0, win,
+                           [&encoded] { QCOMPARE(::truncate(encoded.constData(), 4096), 0); });
+        const QString problem = win->loadFile(path, 0);
+        const QByteArray kept = win->fileBytes(0);
+        if (kept.size() == bytes.size())
+            QSKIP("the reading was over before the file was cut");
+        QVERIFY(kept.size() >= 4096);
+        QCOMPARE(kept, bytes.left(kept.size()));
+        const QString shown = sizeText(kept.size());
+        QCOMPARE(problem, QStringLiteral("%1: only the first %2 shown (the file got shorter while "
+                                         "it was read)")
+                              .arg(path, shown));
+        QVERIFY2(
+            win->title(0)->text().startsWith(QStringLiteral("shrinking.txt (first %1)").arg(shown)),
+            qPrintable(win->title(0)->text()));
     }
 
     // A read that fails keeps what came before it; the title and the answer say so.
@@ -216,15 +260,15 @@ private Q_SLOTS:
         QCOMPARE(win->title(1)->text(), QStringLiteral("other.py"));
     }
 
-    void changesNothingForAnUnreadableFile()
+    void anUnreadableFileEmptiesThePane()
     {
         if (::geteuid() == 0)
             QSKIP("the superuser reads every file");
         const QString path = writeFile(dir, QStringLiteral("secret.txt"), "secret");
         QFile::setPermissions(path, QFileDevice::WriteOwner);
-        const QByteArray kept = win->fileBytes(0);
-        load(0, path);
-        QCOMPARE(win->fileBytes(0), kept);
+        QCOMPARE(win->loadFile(path, 0), path + QStringLiteral(": Permission denied"));
+        QCOMPARE(win->fileBytes(0), QByteArray());
+        QCOMPARE(win->pane(0)->text(), QString());
     }
 
     void showsTheLoadingMessageWhileReading()
@@ -378,7 +422,7 @@ private Q_SLOTS:
     }
 
     // A file too big for the memory available is refused before any reading, with a message in
-    // the title area; the pane keeps its text and bytes.
+    // the title area; the pane is left empty.
     void aFileTooBigForMemoryIsRefused()
     {
         const QString path = dir.filePath(QStringLiteral("huge.txt"));
@@ -387,11 +431,9 @@ private Q_SLOTS:
         if (!file.resize(qint64(1) << 40))
             QSKIP("the file system holds no sparse file of 1 TB");
         file.close();
-        const QString text = win->pane(0)->text();
-        const QByteArray kept = win->fileBytes(0);
         load(0, path);
-        QCOMPARE(win->pane(0)->text(), text);
-        QCOMPARE(win->fileBytes(0), kept);
+        QCOMPARE(win->pane(0)->text(), QString());
+        QCOMPARE(win->fileBytes(0), QByteArray());
         QVERIFY2(win->title(0)->text().startsWith(QStringLiteral("huge.txt is too big to load")),
                  qPrintable(win->title(0)->text()));
     }

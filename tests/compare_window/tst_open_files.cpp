@@ -422,10 +422,11 @@ private Q_SLOTS:
         QVERIFY(!reloadOffer(win, 1)->isVisible());
         QCOMPARE(win.pane(0)->text(), QStringLiteral("old\n"));
 
-        // The offer reads the pane's file again; a deleted one is missed in the title.
+        // The offer reads the pane's file again; a deleted one is missed in the title, in the
+        // system's words, and the pane keeps its last reading of it.
         reloadOffer(win, 0)->trigger();
         if (state == State::Deleted) {
-            QVERIFY(titleOf(win, 0)->text().endsWith(QStringLiteral("no such file")));
+            QCOMPARE(titleOf(win, 0)->text(), a + QStringLiteral(": No such file or directory"));
             QCOMPARE(win.pane(0)->text(), QStringLiteral("old\n"));
             FileFixtures::writeFile(dir.path(), QStringLiteral("a.txt"), "back\n");
             QTRY_COMPARE(win.diskState(0), State::Changed);
