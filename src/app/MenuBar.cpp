@@ -122,10 +122,10 @@ const std::map<QString, EditOp> &editItems()
 
 } // namespace
 
-const std::array<MenuBar::Row, 67> &MenuBar::rows()
+const std::array<MenuBar::Row, 68> &MenuBar::rows()
 {
     using K = Kind;
-    static const std::array<Row, 67> table{{
+    static const std::array<Row, 68> table{{
         {"FileMenu", "FileMenu", K::Menu, "File", ""},
         {"FileMenu", "FileOpen", K::Item, "&Open Texts…", "Cmd+O"},
         {"FileMenu", "FileOpenA", K::Item, "Open Text &A…", ""},
@@ -181,6 +181,7 @@ const std::array<MenuBar::Row, 67> &MenuBar::rows()
         {"ViewMenu", "ViewIgnoreAllSpace", K::CheckItem, "Ignore All &Whitespace", ""},
         {"ViewMenu", "ViewIgnoreSpaceChange", K::CheckItem,
          "Ignore Changes in &Amount of Whitespace", ""},
+        {"ViewMenu", "ViewIgnoreTrailingSpace", K::CheckItem, "Ignore &Trailing Whitespace", ""},
         {"ViewMenu", "ViewIgnoreCase", K::CheckItem, "Ignore Ca&se", ""},
         {"ViewMenu", "ViewIgnoreBlankLines", K::CheckItem, "Ignore &Blank Lines", ""},
         {"GoMenu", "GoMenu", K::Menu, "Go", ""},

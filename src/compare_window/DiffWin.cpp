@@ -133,6 +133,8 @@ DiffWin::DiffWin(WindowHost &host, QWidget *parent)
              handled([this] { toggleLineRule(&KestDiff::LineRules::ignoreAllSpace); })},
             {QStringLiteral("ViewIgnoreSpaceChange"),
              handled([this] { toggleLineRule(&KestDiff::LineRules::ignoreSpaceChange); })},
+            {QStringLiteral("ViewIgnoreTrailingSpace"),
+             handled([this] { toggleLineRule(&KestDiff::LineRules::ignoreTrailingSpace); })},
             {QStringLiteral("ViewIgnoreCase"),
              handled([this] { toggleLineRule(&KestDiff::LineRules::ignoreCase); })},
             {QStringLiteral("ViewIgnoreBlankLines"),

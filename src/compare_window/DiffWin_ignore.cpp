@@ -21,6 +21,7 @@ namespace {
 const std::pair<bool KestDiff::LineRules::*, const char *> ruleItems[] = {
     {&KestDiff::LineRules::ignoreAllSpace, "ViewIgnoreAllSpace"},
     {&KestDiff::LineRules::ignoreSpaceChange, "ViewIgnoreSpaceChange"},
+    {&KestDiff::LineRules::ignoreTrailingSpace, "ViewIgnoreTrailingSpace"},
     {&KestDiff::LineRules::ignoreCase, "ViewIgnoreCase"},
     {&KestDiff::LineRules::ignoreBlankLines, "ViewIgnoreBlankLines"},
 };

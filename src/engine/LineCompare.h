@@ -58,6 +58,33 @@ template<typename Unit> struct CaselessLines
     }
 };
 
+// -Z alone: the keys are the lines without the white space at their end (ASCII letters lowered
+// with -i), compared and hashed as such.
+template<typename Unit, bool Caseless> struct TrailingSpaceLines
+{
+    static std::string_view text(std::string_view line)
+    {
+        std::size_t n = line.size() / sizeof(Unit);
+        while (n > 0) {
+            Unit u;
+            std::memcpy(&u, line.data() + (n - 1) * sizeof(Unit), sizeof(Unit));
+            const auto code = static_cast<std::make_unsigned_t<Unit>>(u);
+            if (!(code == ' ' || (code >= '\t' && code <= '\r')))
+                break;
+            --n;
+        }
+        return line.substr(0, n * sizeof(Unit));
+    }
+    static uint64_t hash(std::string_view line)
+    {
+        return Caseless ? CaselessLines<Unit>::hash(text(line)) : PlainLines::hash(text(line));
+    }
+    static bool same(std::string_view x, std::string_view y)
+    {
+        return Caseless ? CaselessLines<Unit>::same(text(x), text(y)) : text(x) == text(y);
+    }
+};
+
 // -b (Change) or -w (All), with or without -i.
 enum class SpaceRule { Change, All };
 
@@ -278,10 +305,15 @@ template<typename Unit, typename Visit> void withSpaceRule(const LineRules &rule
     }
 }
 
+// -E is compared through keys only (LineKeys), never in place.
 template<typename Unit, typename Visit> void withUnit(const LineRules &rules, Visit &&visit)
 {
     if (rules.ignoresSpace())
         withSpaceRule<Unit>(rules, visit);
+    else if (rules.ignoreTrailingSpace && rules.ignoreCase)
+        visit(TrailingSpaceLines<Unit, true>{});
+    else if (rules.ignoreTrailingSpace)
+        visit(TrailingSpaceLines<Unit, false>{});
     else
         visit(CaselessLines<Unit>{});
 }

@@ -147,7 +147,7 @@ void appendExpanded(std::string &key, std::string_view bytes, const LineRules &r
 // end the line, and so finds the lines different: -E -Z compares as -Z alone.
 bool expandsTabs(const LineRules &rules)
 {
-    return rules.ignoreTabExpansion && !rules.ignoreTrailingSpace && !rules.ignoresSpace();
+    return rules.needsMadeKeys();
 }
 
 char *writeKey(char *out, std::string_view body, CodeUnit unit, const LineRules &rules,

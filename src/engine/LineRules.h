@@ -13,21 +13,23 @@ struct LineRules
     bool ignoreAllSpace = false;    // -w: white space is left out
     bool ignoreBlankLines = false;  // -B: a change of blank lines only is no change
     // -Z: white space at the end of a line is ignored. -E: tabs compare as the spaces that
-    // reach the same tab stop, every tabSize columns. Both are made into keys (LineKeys) and
-    // are not compared in place (LineCompare); -b and -w cover them, and -Z, as in diff, leaves
-    // -E nothing to do.
+    // reach the same tab stop, every tabSize columns; -b and -w cover both, and -Z, as in diff,
+    // leaves -E nothing to do. -E is compared through keys only (LineKeys), never in place.
     bool ignoreTrailingSpace = false;
     bool ignoreTabExpansion = false;
     int64_t tabSize = 8;
 
     bool ignoresSpace() const { return ignoreSpaceChange || ignoreAllSpace; }
-    // -Z or -E with neither -b nor -w: keys are made, lines are not compared in place.
+    // -E with none of -b, -w, -Z: lines are compared through the keys LineKeys makes.
     bool needsMadeKeys() const
     {
-        return !ignoresSpace() && (ignoreTrailingSpace || ignoreTabExpansion);
+        return ignoreTabExpansion && !ignoresSpace() && !ignoreTrailingSpace;
     }
     // Whether lines are compared by keys other than themselves.
-    bool changesKeys() const { return ignoreCase || ignoresSpace() || needsMadeKeys(); }
+    bool changesKeys() const
+    {
+        return ignoreCase || ignoresSpace() || ignoreTrailingSpace || needsMadeKeys();
+    }
     bool any() const { return changesKeys() || ignoreBlankLines; }
 
     bool operator==(const LineRules &) const = default;

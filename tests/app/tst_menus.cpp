@@ -63,6 +63,7 @@ const QList<QPair<QString, QList<Expected>>> &menuTable()
           {"ViewIgnoreSeparator", "-", {}},
           {"ViewIgnoreAllSpace", "Ignore All &Whitespace", {}},
           {"ViewIgnoreSpaceChange", "Ignore Changes in &Amount of Whitespace", {}},
+          {"ViewIgnoreTrailingSpace", "Ignore &Trailing Whitespace", {}},
           {"ViewIgnoreCase", "Ignore Ca&se", {}},
           {"ViewIgnoreBlankLines", "Ignore &Blank Lines", {}}}},
         {"Go",
@@ -140,6 +141,7 @@ private Q_SLOTS:
                                  "EditFindPrevious",
                                  "ViewIgnoreAllSpace",
                                  "ViewIgnoreSpaceChange",
+                                 "ViewIgnoreTrailingSpace",
                                  "ViewIgnoreCase",
                                  "ViewIgnoreBlankLines"})
             QVERIFY2(MenuBar::item(win->menuBar(), name)->isEnabled(), name);

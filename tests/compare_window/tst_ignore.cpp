@@ -30,6 +30,7 @@ LineRules rulesOf(const QString &letters)
     rules.ignoreSpaceChange = letters.contains(u'b');
     rules.ignoreCase = letters.contains(u'i');
     rules.ignoreBlankLines = letters.contains(u'B');
+    rules.ignoreTrailingSpace = letters.contains(u'Z');
     return rules;
 }
 
@@ -125,6 +126,15 @@ private Q_SLOTS:
         QTest::newRow("-bi") << "One  Two\nend"
                              << "one two \nend"
                              << "bi" << D{};
+        QTest::newRow("-Z: the end only") << "a \t\n b\nc\nend"
+                                          << "a\nb\nc  \nend"
+                                          << "Z" << D{{1, 1, 1, 1}};
+        QTest::newRow("-Zi") << "Ab \nend"
+                             << "aB\nend"
+                             << "Zi" << D{};
+        QTest::newRow("-ZB: white space lines are blank") << "a\n \t\nb\nend"
+                                                          << "a\nb\nend"
+                                                          << "ZB" << D{};
     }
 
     void rulesAgreeWithKestdiff()
@@ -161,13 +171,13 @@ private Q_SLOTS:
         QCOMPARE(recordsOf(kestdiff.readAllStandardOutput()), expected);
     }
 
-    // The four items start unchecked; each switches its rule and compares again. Switched back
+    // The five items start unchecked; each switches its rule and compares again. Switched back
     // off, the result is exactly the one before.
     void menuItemsSwitchTheRules()
     {
         ComparisonWindow win;
-        const char *names[] = {"ViewIgnoreAllSpace", "ViewIgnoreSpaceChange", "ViewIgnoreCase",
-                               "ViewIgnoreBlankLines"};
+        const char *names[] = {"ViewIgnoreAllSpace", "ViewIgnoreSpaceChange",
+                               "ViewIgnoreTrailingSpace", "ViewIgnoreCase", "ViewIgnoreBlankLines"};
         for (const char *name : names) {
             QVERIFY2(item(win, name), name);
             QVERIFY(item(win, name)->isCheckable());
@@ -233,6 +243,9 @@ private Q_SLOTS:
         QTest::newRow("-i leaves case out") << "i"
                                             << "Value = A;"
                                             << "VALUE = b;" << R{{0, 8, 1}} << R{{0, 8, 1}};
+        QTest::newRow("-Z leaves the end out") << "Z"
+                                               << "x = 1;  "
+                                               << "x = 2;" << R{{0, 4, 1}} << R{{0, 4, 1}};
     }
 
     void changedCharactersLeaveOutWhatIsIgnored()
