@@ -2,6 +2,7 @@
 
 #include "FileComparison.h"
 #include "NameQuoting.h"
+#include "PairOutputs.h"
 #include "folders/DepthFirstCursor.h"
 #include "folders/FolderScan.h"
 
@@ -13,6 +14,7 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 namespace Tandor::Cli {
 
@@ -104,6 +106,7 @@ public:
         int status = kSame;
         for (;;) {
             const Folders::ScanChanges changes = scan.waitChanges();
+            startPairs(scan, changes);
             while (const std::optional<EntryId> e = cursor.next(scan.tree()))
                 status = std::max(status, report(scan, *e));
             if (changes.finished)
@@ -131,14 +134,81 @@ private:
         return kTrouble;
     }
 
-    // A pair of files (one may be missing, with -N) compared as two files are.
-    int comparePair(const std::string &pathA, const std::string &pathB, bool newFile)
+    // Whether an entry's output comes from comparing it as two files, and then the options
+    // for that (a missing side, with -N, is an empty file).
+    bool isFilePair(const Folders::FolderScan &scan, EntryId e)
     {
-        m_pair.operands = {pathA, pathB};
-        m_pair.newFile = newFile;
-        m_pair.pairHeader = m_headerStart + ' ' + quotedName(shown(pathA, 0)) + ' ' +
-                            quotedName(shown(pathB, 1)) + '\n';
-        return compareFiles(m_pair, m_out, m_err);
+        const FolderTree &tree = scan.tree();
+        const State state = tree.state(e);
+        const SideInfo &a = tree.side(e, 0);
+        const SideInfo &b = tree.side(e, 1);
+        if (state == State::Different)
+            return a.kind == Kind::File && b.kind == Kind::File && !briefByBytes();
+        if (state == State::OnlyA || state == State::OnlyB) {
+            const SideInfo &present = state == State::OnlyA ? a : b;
+            return asEmpty(state) && present.error == 0 && present.kind == Kind::File;
+        }
+        return false;
+    }
+
+    // -q on files whose bytes differ needs no second look at them.
+    bool briefByBytes() const
+    {
+        return m_options.brief && !m_options.lineRules.any() && !m_options.stripTrailingCr;
+    }
+
+    // Whether the missing side of a one-sided entry is taken as an empty file.
+    bool asEmpty(State state) const
+    {
+        return m_options.newFile || (state == State::OnlyB && m_options.unidirectionalNewFile);
+    }
+
+    Options pairOptions(const std::string &pathA, const std::string &pathB, bool newFile) const
+    {
+        Options pair = m_pair;
+        pair.operands = {pathA, pathB};
+        pair.newFile = newFile;
+        pair.pairHeader = m_headerStart + ' ' + quotedName(shown(pathA, 0)) + ' ' +
+                          quotedName(shown(pathB, 1)) + '\n';
+        return pair;
+    }
+
+    Options pairOptions(const Folders::FolderScan &scan, EntryId e) const
+    {
+        const State state = scan.tree().state(e);
+        return pairOptions(scan.pathOf(e, 0), scan.pathOf(e, 1),
+                           state == State::Different ? m_options.newFile : true);
+    }
+
+    // Starts the comparisons of the file pairs that just became known, unless they are big
+    // (those are compared when their turn comes, one at a time, each within the memory).
+    void startPairs(const Folders::FolderScan &scan, const Folders::ScanChanges &changes)
+    {
+        const FolderTree &tree = scan.tree();
+        const auto consider = [&](EntryId e) {
+            constexpr uint64_t kBigFile = 16 << 20;
+            if (isFilePair(scan, e) && tree.side(e, 0).size < kBigFile &&
+                tree.side(e, 1).size < kBigFile)
+                m_pairs.start(e, pairOptions(scan, e));
+        };
+        for (EntryId folder : changes.listed) {
+            for (uint32_t i = 0; i < tree.childCount(folder); ++i)
+                consider(tree.firstChild(folder) + i);
+        }
+        for (EntryId e : changes.decided)
+            consider(e);
+    }
+
+    // A pair of files (one may be missing, with -N) compared as two files are.
+    int comparePair(const Folders::FolderScan &scan, EntryId e)
+    {
+        if (m_pairs.isStarted(e)) {
+            const PairOutputs::Output output = m_pairs.take(e);
+            m_out << output.out;
+            m_err << output.err;
+            return output.status;
+        }
+        return compareFiles(pairOptions(scan, e), m_out, m_err);
     }
 
     int report(const Folders::FolderScan &scan, EntryId e)
@@ -165,12 +235,12 @@ private:
             if (a.kind == Kind::Folder)
                 return kSame; // what differs below says so itself
             if (a.kind == Kind::File) {
-                if (m_options.brief && !m_options.lineRules.any() && !m_options.stripTrailingCr) {
+                if (briefByBytes()) {
                     m_out << "Files " << shown(pathA, 0) << " and " << shown(pathB, 1)
                           << " differ\n";
                     return kDifferent;
                 }
-                return comparePair(pathA, pathB, m_options.newFile);
+                return comparePair(scan, e);
             }
             if (a.kind == Kind::Symlink) {
                 m_out << "Symbolic links " << shown(pathA, 0) << " and " << shown(pathB, 1)
@@ -186,14 +256,12 @@ private:
         case State::OnlyB: {
             const int side = state == State::OnlyA ? 0 : 1;
             const SideInfo &present = side == 0 ? a : b;
-            const bool asEmpty =
-                m_options.newFile || (side == 1 && m_options.unidirectionalNewFile);
-            if (asEmpty && present.error != 0)
+            if (asEmpty(state) && present.error != 0)
                 return errors(scan, e);
-            if (asEmpty && present.kind == Kind::Folder)
+            if (asEmpty(state) && present.kind == Kind::Folder)
                 return kSame; // its contents follow, each against nothing
-            if (asEmpty && present.kind == Kind::File)
-                return comparePair(pathA, pathB, true);
+            if (asEmpty(state) && present.kind == Kind::File)
+                return comparePair(scan, e);
             m_out << "Only in " << scan.pathOf(tree.parent(e), side) << ": " << tree.name(e)
                   << '\n';
             return kDifferent;
@@ -208,6 +276,7 @@ private:
     std::ostream &m_out;
     std::ostream &m_err;
     std::string m_headerStart;
+    PairOutputs m_pairs{std::clamp(std::thread::hardware_concurrency(), 1u, 8u)};
 };
 
 } // namespace
@@ -238,6 +307,7 @@ int compareOperands(const Options &options, std::ostream &out, std::ostream &err
     scanOptions.descendOnlyIn[0] = options.newFile;
     scanOptions.descendOnlyIn[1] = options.newFile || options.unidirectionalNewFile;
     scanOptions.startingName = options.startingFile;
+    scanOptions.lookAtOneSided = false; // "Only in" needs no look
     return FolderReport(options, out, err).run(scanOptions);
 }
 

@@ -163,7 +163,8 @@ void FolderTree::addListing(EntryId folder, const std::array<int32_t, 2> &errors
     recount(folder, before);
     if (failed)
         decided.push_back(folder);
-    settleUpwards(folder, decided);
+    // A one-sided folder is decided already; what its listing settles is above it.
+    settleUpwards(isDerived(m_entries[folder]) ? folder : m_entries[folder].parent, decided);
 }
 
 void FolderTree::decide(EntryId e, State state, const std::array<int32_t, 2> &errors,
