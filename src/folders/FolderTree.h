@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BlockArray.h"
 #include "EntryState.h"
 
 #include <array>
@@ -44,7 +45,9 @@ public:
     std::string_view name(EntryId e) const
     {
         const Entry &entry = m_entries[e];
-        return {m_names.data() + entry.nameOffset, entry.nameLength};
+        if (entry.nameLength == 0)
+            return {};
+        return {&m_names[entry.nameOffset], entry.nameLength};
     }
     EntryId parent(EntryId e) const { return m_entries[e].parent; }
     // The children, [firstChild, firstChild + childCount); none before the entry is listed.
@@ -59,6 +62,9 @@ public:
     uint32_t differencesBelow(EntryId e) const { return m_entries[e].differencesBelow; }
     uint32_t pendingBelow(EntryId e) const { return m_entries[e].pendingBelow; }
     int depth(EntryId e) const;
+
+    // What the tree takes in memory, in bytes.
+    std::size_t memoryBytes() const { return m_entries.memoryBytes() + m_names.memoryBytes(); }
 
     // The path below the root, names joined by '/' ("" for the root).
     std::string relativePath(EntryId e) const;
@@ -109,8 +115,11 @@ private:
     // them pends.
     void settleUpwards(EntryId folder, std::vector<EntryId> &decided);
 
-    std::vector<Entry> m_entries;
-    std::string m_names;
+    // Places a name in the arena, within one block, and gives its offset.
+    uint32_t addName(std::string_view name);
+
+    BlockArray<Entry, 12> m_entries;
+    BlockArray<char, 16> m_names; // a name never spans two blocks
 };
 
 } // namespace Tandor::Folders
