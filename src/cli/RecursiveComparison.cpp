@@ -226,7 +226,7 @@ private:
         switch (state) {
         case State::Pending: return kSame;
         case State::Same:
-            if (m_options.reportIdentical && a.kind == Kind::File && b.kind == Kind::File) {
+            if (m_options.reportIdentical && a.kind != Kind::Folder) {
                 m_out << "Files " << shown(pathA, 0) << " and " << shown(pathB, 1)
                       << " are identical\n";
             }
@@ -236,6 +236,7 @@ private:
                 return kSame; // what differs below says so itself
             if (a.kind == Kind::File) {
                 if (briefByBytes()) {
+                    // Like diff, without opening them: their sizes differ, or their bytes.
                     m_out << "Files " << shown(pathA, 0) << " and " << shown(pathB, 1)
                           << " differ\n";
                     return kDifferent;
@@ -262,6 +263,12 @@ private:
                 return kSame; // its contents follow, each against nothing
             if (asEmpty(state) && present.kind == Kind::File)
                 return comparePair(scan, e);
+            if (asEmpty(state) && present.kind == Kind::Symlink) {
+                // diff reads the link that is not there, and says so.
+                m_err << "kestdiff: " << scan.pathOf(e, 1 - side) << ": " << std::strerror(ENOENT)
+                      << '\n';
+                return kTrouble;
+            }
             m_out << "Only in " << scan.pathOf(tree.parent(e), side) << ": " << tree.name(e)
                   << '\n';
             return kDifferent;
