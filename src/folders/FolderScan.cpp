@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <optional>
@@ -171,10 +172,18 @@ public:
 private:
     void work()
     {
+        // Decisions are published a batch at a time: each publication may wake the owner.
+        std::vector<Decision> held;
+        auto heldSince = std::chrono::steady_clock::now();
         for (;;) {
             Job job;
             {
                 std::unique_lock lock(m_jobsMutex);
+                if (m_jobs.empty() && !held.empty()) {
+                    lock.unlock();
+                    publishDecisions(held);
+                    lock.lock();
+                }
                 m_jobsReady.wait(lock, [&] { return m_stop || !m_jobs.empty() || m_running == 0; });
                 if (m_stop || m_jobs.empty())
                     break;
@@ -183,17 +192,26 @@ private:
                 ++m_running;
             }
             std::vector<Job> more;
-            if (job.list)
-                list(job, more);
-            else
-                compare(job);
+            if (job.list) {
+                list(job, more, held);
+            } else {
+                if (held.empty())
+                    heldSince = std::chrono::steady_clock::now();
+                compare(job, held);
+                if (held.size() >= kBatch ||
+                    std::chrono::steady_clock::now() - heldSince > kBatchTime)
+                    publishDecisions(held);
+            }
             std::lock_guard lock(m_jobsMutex);
             for (Job &next : more)
                 m_jobs.push(std::move(next));
             --m_running;
-            if (!more.empty() || (m_running == 0 && m_jobs.empty()))
+            if (more.size() == 1)
+                m_jobsReady.notify_one();
+            else if (!more.empty() || (m_running == 0 && m_jobs.empty()))
                 m_jobsReady.notify_all();
         }
+        publishDecisions(held);
         bool last = false;
         {
             std::lock_guard lock(m_jobsMutex);
@@ -202,6 +220,14 @@ private:
         }
         if (last)
             publishEnd();
+    }
+
+    void publishDecisions(std::vector<Decision> &held)
+    {
+        if (held.empty())
+            return;
+        publish([&] { m_decisions.insert(m_decisions.end(), held.begin(), held.end()); });
+        held.clear();
     }
 
     void publishEnd()
@@ -231,17 +257,20 @@ private:
             m_scan.m_wakeUp();
     }
 
-    void compare(const Job &job)
+    void compare(const Job &job, std::vector<Decision> &held)
     {
         const FileVerdict verdict =
             compareFileContents(m_scan.pathOf(job.path, 0), m_scan.pathOf(job.path, 1),
                                 m_scan.m_options.lineRules, m_stop);
-        if (verdict.state == State::Pending)
-            return;
-        publish([&] { m_decisions.push_back({job.entry, verdict.state, verdict.errors}); });
+        if (verdict.state != State::Pending)
+            held.push_back({job.entry, verdict.state, verdict.errors});
     }
 
-    void list(const Job &job, std::vector<Job> &more);
+    void list(const Job &job, std::vector<Job> &more, std::vector<Decision> &held);
+
+    // Decisions held back at most this many, or this long, or until the worker has nothing to do.
+    static constexpr std::size_t kBatch = 256;
+    static constexpr std::chrono::milliseconds kBatchTime{5};
 
     FolderScan &m_scan;
     unsigned m_count;
@@ -263,7 +292,7 @@ private:
     bool m_wakePending = false;
 };
 
-void FolderScan::Workers::list(const Job &job, std::vector<Job> &more)
+void FolderScan::Workers::list(const Job &job, std::vector<Job> &more, std::vector<Decision> &held)
 {
     const ScanOptions &options = m_scan.m_options;
     const bool atTop = job.path.empty();
@@ -392,7 +421,9 @@ void FolderScan::Workers::list(const Job &job, std::vector<Job> &more)
         first = m_nextId;
         m_nextId += EntryId(listing.children.size());
         m_listings.push_back(std::move(listing));
+        m_decisions.insert(m_decisions.end(), held.begin(), held.end());
     });
+    held.clear();
     for (auto &[index, next] : childJobs) {
         next.entry = first + EntryId(index);
         more.push_back(std::move(next));
