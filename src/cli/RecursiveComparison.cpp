@@ -34,6 +34,14 @@ bool isFolder(const std::string &path)
     return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
+bool isMissing(const std::string &path)
+{
+    struct stat status
+    {
+    };
+    return ::stat(path.c_str(), &status) != 0 && errno == ENOENT;
+}
+
 // The last name of a path ("b/sub/s" gives "s").
 std::string lastName(const std::string &path)
 {
@@ -297,7 +305,23 @@ int compareOperands(const Options &options, std::ostream &out, std::ostream &err
     }
     const bool folderA = isFolder(options.operands[0]);
     const bool folderB = isFolder(options.operands[1]);
-    if (folderA != folderB) {
+    const bool missingA = isMissing(options.operands[0]);
+    const bool missingB = isMissing(options.operands[1]);
+    // With -N, a folder against nothing: everything in it against nothing.
+    const bool againstNothing =
+        options.recursive &&
+        ((folderA && missingB && options.newFile) ||
+         (missingA && folderB && (options.newFile || options.unidirectionalNewFile)));
+    if ((missingA && folderB) || (folderA && missingB)) {
+        if (!againstNothing) {
+            // Only the missing one is worth a word.
+            err << "kestdiff: " << options.operands[missingA ? 0 : 1] << ": "
+                << std::strerror(ENOENT) << '\n';
+            return kTrouble;
+        }
+    } else if (missingA || missingB) {
+        return compareFiles(options, out, err);
+    } else if (folderA != folderB) {
         // A folder and a file: the file against the one of its name in the folder.
         Options pair = options;
         const int folder = folderA ? 0 : 1;
@@ -305,7 +329,7 @@ int compareOperands(const Options &options, std::ostream &out, std::ostream &err
             Folders::joinPath(options.operands[folder], lastName(options.operands[1 - folder]));
         return compareFiles(pair, out, err);
     }
-    if (!folderA || !options.recursive)
+    if (!againstNothing && (!folderA || !options.recursive))
         return compareFiles(options, out, err);
 
     Folders::ScanOptions scanOptions;

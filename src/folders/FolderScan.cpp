@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -456,26 +457,41 @@ void FolderScan::start()
     EntryRecord root;
     root.sides = {roots[0].info, roots[1].info};
     std::vector<Job> jobs;
-    if (roots[0].info.error != 0 || roots[1].info.error != 0) {
+    const auto listRoot = [&](std::array<bool, 2> sides) {
+        root.willList = true;
+        Job job;
+        job.entry = FolderTree::root();
+        job.list = true;
+        job.sides = sides;
+        auto ancestry = std::make_shared<Ancestry>();
+        for (int side = 0; side < 2; ++side) {
+            ancestry->present[side] = sides[side];
+            ancestry->device[side] = roots[side].device;
+            ancestry->inode[side] = roots[side].inode;
+        }
+        job.ancestry = std::move(ancestry);
+        jobs.push_back(std::move(job));
+    };
+    // A folder against one that does not exist, when one-sided folders are gone into: the
+    // folder's contents each on one side.
+    int oneSided = -1;
+    for (int side = 0; side < 2; ++side) {
+        if (m_options.descendOnlyIn[side] && roots[side].info.error == 0 &&
+            roots[side].info.kind == Kind::Folder && roots[1 - side].info.error == ENOENT)
+            oneSided = side;
+    }
+    if (oneSided >= 0) {
+        root.sides[1 - oneSided] = SideInfo();
+        root.state = oneSided == 0 ? State::OnlyA : State::OnlyB;
+        listRoot({oneSided == 0, oneSided == 1});
+    } else if (roots[0].info.error != 0 || roots[1].info.error != 0) {
         root.state = State::Error;
     } else if (roots[0].info.kind != Kind::Folder || roots[1].info.kind != Kind::Folder) {
         root.state = State::KindsDiffer;
     } else if (sameFile(roots[0], roots[1])) {
         root.state = State::Same;
     } else {
-        root.willList = true;
-        Job job;
-        job.entry = FolderTree::root();
-        job.list = true;
-        job.sides = {true, true};
-        auto ancestry = std::make_shared<Ancestry>();
-        for (int side = 0; side < 2; ++side) {
-            ancestry->present[side] = true;
-            ancestry->device[side] = roots[side].device;
-            ancestry->inode[side] = roots[side].inode;
-        }
-        job.ancestry = std::move(ancestry);
-        jobs.push_back(std::move(job));
+        listRoot({true, true});
     }
     m_tree.setRoot(root);
     m_workers->start(std::move(jobs));

@@ -99,6 +99,13 @@ check "a folder against itself" -rs a a
 check "a folder and a file" -r a text
 check "a file and a folder" -r b/text a
 check "an exclude file that is missing" -r -X no-such-list a b
+check "a folder against nothing" -r a nothing
+check "nothing against a folder" -r nothing b
+check "a folder against nothing, -N" -rN a nothing
+check "nothing against a folder, -N" -rN nothing b
+check "nothing against a folder, unidirectional" -r --unidirectional-new-file nothing b
+check "a folder against nothing, unidirectional" -r --unidirectional-new-file a nothing
+check "a folder against a file it lacks" -r a/sub text
 
 # Unreadable files and folders, as a user whom permissions stop: diff -q says files of different
 # sizes differ without opening them, and reports the rest.

@@ -250,6 +250,34 @@ TEST_F(TreePair, OneSidedFoldersAreGoneIntoWhenAsked)
     EXPECT_EQ(tree.side(tree.findChild(old, "x"), 0).kind, Kind::File);
 }
 
+// A folder against one that does not exist is an error, unless one-sided folders are gone into:
+// then everything in it is on one side.
+TEST_F(TreePair, AFolderAgainstNothing)
+{
+    write("a/x", "1");
+    write("a/sub/y", "2");
+    FolderScan error(path("a"), path("none"), {});
+    error.start();
+    while (!error.waitChanges().finished) {
+    }
+    EXPECT_EQ(error.tree().state(FolderTree::root()), State::Error);
+    EXPECT_EQ(error.tree().side(FolderTree::root(), 1).error, ENOENT);
+
+    ScanOptions options;
+    options.descendOnlyIn[0] = true;
+    FolderScan scan(path("a"), path("none"), options);
+    scan.start();
+    while (!scan.waitChanges().finished) {
+    }
+    const FolderTree &tree = scan.tree();
+    EXPECT_TRUE(scan.isComplete());
+    EXPECT_EQ(tree.state(FolderTree::root()), State::OnlyA);
+    EXPECT_EQ(tree.side(FolderTree::root(), 1).kind, Kind::Absent);
+    EXPECT_EQ(tree.differencesBelow(FolderTree::root()), 3u);
+    EXPECT_EQ(tree.state(tree.findChild(tree.findChild(FolderTree::root(), "sub"), "y")),
+              State::OnlyA);
+}
+
 TEST_F(TreePair, ExcludesAndTheStartingName)
 {
     write("a/.git/x", "1");
