@@ -113,7 +113,7 @@ if [ "$(id -u)" -eq 0 ] && command -v setpriv > /dev/null; then
     place="$(mktemp -d /tmp/kestdiff-recursive-XXXXXX)"
     chmod 755 "$place"
     cp "$kestdiff" "$place/kestdiff"
-    mkdir -p "$place/a/locked" "$place/b/locked"
+    mkdir -p "$place/a/locked" "$place/b/locked" "$place/a/both" "$place/b/both"
     printf '1\n' > "$place/a/size"
     printf '22\n' > "$place/b/size"
     printf '1\n' > "$place/a/bytes"
@@ -121,7 +121,7 @@ if [ "$(id -u)" -eq 0 ] && command -v setpriv > /dev/null; then
     printf '1\n' > "$place/a/locked/f"
     printf '2\n' > "$place/b/locked/f"
     printf 'z\n' > "$place/a/z"
-    chmod 0 "$place/a/size" "$place/a/bytes" "$place/b/locked"
+    chmod 0 "$place/a/size" "$place/a/bytes" "$place/b/locked" "$place/a/both" "$place/b/both"
     as_nobody() { setpriv --reuid=nobody --regid=nogroup --clear-groups -- "$@"; }
     for run in -r -rq -rs -rN; do
         (cd "$place" && as_nobody ./kestdiff $run a b > ours.txt 2> ours.err
@@ -134,7 +134,7 @@ if [ "$(id -u)" -eq 0 ] && command -v setpriv > /dev/null; then
                 fail "unreadable, $run: the $what differs from diff's"
         done
     done
-    chmod 755 "$place/b/locked"
+    chmod 755 "$place/b/locked" "$place/a/both" "$place/b/both"
     rm -rf "$place"
 fi
 finish
