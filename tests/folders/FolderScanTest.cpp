@@ -294,6 +294,14 @@ TEST_F(TreePair, ExcludesAndTheStartingName)
                                 "keep.c different\n"
                                 "sub different\n"
                                 "sub/early different\n");
+    options.leaveOut = [&](const std::string &folderPath, const std::string &name) {
+        return folderPath == path("b") + "/sub" && name == "early";
+    };
+    EXPECT_EQ(listing(options), "early onlyA\n"
+                                "keep.c different\n"
+                                "sub different\n"
+                                "sub/early onlyA\n");
+    options.leaveOut = nullptr;
     // The starting name applies at the top only.
     options.startingName = "keep.c";
     EXPECT_EQ(listing(options), "keep.c different\n"
