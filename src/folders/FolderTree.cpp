@@ -14,6 +14,7 @@ const char *errorText(int error)
 
 FolderTree::FolderTree()
 {
+    static_assert(sizeof(Entry) <= 80, "an entry's size is part of the window's memory budget");
     m_entries.push_back(Entry());
 }
 

@@ -23,14 +23,17 @@ struct EntryRecord
     bool willList = false; // a folder whose listing the scan will give (FolderTree::isListed)
 };
 
-// The union of two folder trees, stored compactly: entries in one vector, each folder's children
-// a contiguous run of it in bytewise name order, names in one byte arena. Entry 0 is the root,
-// the pair of folders compared, with an empty name. Names are bytes as the file system gives
-// them, never converted.
+// The union of two folder trees, stored compactly: entries of 80 bytes in one array of blocks
+// that never move, each folder's children a contiguous run of it in bytewise name order, names
+// in one byte arena; no node objects. Entry 0 is the root, the pair of folders compared, with an
+// empty name. Names are bytes as the file system gives them, never converted (a newline or a
+// byte that is not UTF-8 is kept as it is).
 //
 // Counts: differencesBelow(e) is the number of entries below e whose own state is a difference
 // (a file pair, a one-sided entry, a kinds mismatch, an error; a folder pair that differs only
-// through its contents is not counted itself); pendingBelow(e) those still Pending.
+// through its contents is not counted itself); pendingBelow(e) those still Pending, or whose
+// listing is still to come. A folder pair is decided (Same or Different) once its listing is in
+// and nothing below it pends.
 //
 // Not thread-safe: a FolderScan changes its tree only inside takeChanges/waitChanges, on the
 // thread that calls them.
