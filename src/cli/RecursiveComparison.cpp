@@ -252,8 +252,8 @@ private:
                 return comparePair(scan, e);
             }
             if (a.kind == Kind::Symlink) {
-                m_out << "Symbolic links " << shown(pathA, 0) << " and " << shown(pathB, 1)
-                      << " differ\n";
+                // diff names links by their paths, even with labels.
+                m_out << "Symbolic links " << pathA << " and " << pathB << " differ\n";
                 return kDifferent;
             }
             [[fallthrough]];

@@ -69,7 +69,7 @@ runs=(
     "-r -x *.o -x sub*" "-r --exclude=kinds" "-r -X exclude-list" "-r --exclude-from=exclude-list"
     "-r -S lonelyB" "-r --starting-file=s"
     "-rw" "-rb" "-ri" "-rB" "-rwiB" "-rqw" "-rsw"
-    "-r --label L1 --label L2" "-ru --color=always" "-r --color=always" "-r -a"
+    "-r --label L1 --label L2" "-r --no-dereference --label L1 --label L2" "-ru --color=always" "-r --color=always" "-r -a"
     "--recursive --brief" "-r -- "
 )
 check() {
