@@ -162,7 +162,8 @@ private:
     // -q on files whose bytes differ needs no second look at them.
     bool briefByBytes() const
     {
-        return m_options.brief && !m_options.lineRules.any() && !m_options.stripTrailingCr;
+        return m_options.brief && !m_options.lineRules.any() && !m_options.stripTrailingCr &&
+               m_options.lineModel == LineModel::LfOnly;
     }
 
     // Whether the missing side of a one-sided entry is taken as an empty file.
