@@ -299,7 +299,7 @@ void ScanWorkers::list(const Job &job, std::vector<Job> &more, std::vector<ScanD
             } else if (infoA.error != 0 || infoB.error != 0) {
                 record.state = State::Error;
             } else if (infoA.kind == Kind::Folder && infoB.kind == Kind::Folder) {
-                if (sameFile(*found[0], *found[1])) {
+                if (sameFile(*found[0], *found[1]) || !options.intoSubfolders) {
                     record.state = State::Same;
                 } else {
                     listChild();

@@ -71,6 +71,7 @@ runs=(
     "-rw" "-rb" "-ri" "-rB" "-rwiB" "-rqw" "-rsw"
     "-r --label L1 --label L2" "-r --no-dereference --label L1 --label L2" "-ru --color=always" "-r --color=always" "-r -a"
     "--recursive --brief" "-r -- "
+    "" "-q" "-s" "-N" "-u" "--unidirectional-new-file" "-x kinds"
 )
 check() {
     local name="$1"
