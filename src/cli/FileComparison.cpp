@@ -212,6 +212,7 @@ int compareLines(const Options &options, const Patterns &patterns, const InputFi
     const auto label = [&](const InputFile &file, std::size_t side) {
         return side < options.labels.size() ? options.labels[side] : fileLabel(file, contextFormat);
     };
+    out << options.pairHeader;
     const ComparedTexts texts{linesA,
                               linesB,
                               changes,

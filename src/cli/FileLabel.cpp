@@ -1,6 +1,7 @@
 #include "FileLabel.h"
 
-#include <algorithm>
+#include "NameQuoting.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -44,41 +45,6 @@ bool classicTimeLocale()
 }
 
 } // namespace
-
-std::string quotedName(const std::string &name)
-{
-    const auto plain = [](unsigned char c) { return c > ' ' && c < 0x80 && c != '"' && c != '\\'; };
-    if (std::all_of(name.begin(), name.end(),
-                    [&](char c) { return plain(static_cast<unsigned char>(c)) || c == 0x7f; }))
-        return name;
-    std::string quoted = "\"";
-    for (const char ch : name) {
-        const auto c = static_cast<unsigned char>(ch);
-        const char *escape = nullptr;
-        switch (c) {
-        case '\a': escape = "\\a"; break;
-        case '\b': escape = "\\b"; break;
-        case '\t': escape = "\\t"; break;
-        case '\n': escape = "\\n"; break;
-        case '\v': escape = "\\v"; break;
-        case '\f': escape = "\\f"; break;
-        case '\r': escape = "\\r"; break;
-        case '"': escape = "\\\""; break;
-        case '\\': escape = "\\\\"; break;
-        default: break;
-        }
-        if (escape) {
-            quoted += escape;
-        } else if (c < ' ' || c >= 0x80) {
-            char octal[8];
-            std::snprintf(octal, sizeof octal, "\\%03o", unsigned(c));
-            quoted += octal;
-        } else {
-            quoted += ch;
-        }
-    }
-    return quoted + '"';
-}
 
 std::string fileLabel(const InputFile &file, bool contextFormat)
 {

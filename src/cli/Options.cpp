@@ -42,6 +42,8 @@ enum LongOnly : int {
     kPalette,
     kFromFile,
     kToFile,
+    kNoDereference,
+    kUnidirectionalNewFile,
 };
 
 const option kLongOptions[] = {
@@ -95,6 +97,12 @@ const option kLongOptions[] = {
     {"palette", required_argument, nullptr, kPalette},
     {"from-file", required_argument, nullptr, kFromFile},
     {"to-file", required_argument, nullptr, kToFile},
+    {"recursive", no_argument, nullptr, 'r'},
+    {"no-dereference", no_argument, nullptr, kNoDereference},
+    {"unidirectional-new-file", no_argument, nullptr, kUnidirectionalNewFile},
+    {"exclude", required_argument, nullptr, 'x'},
+    {"exclude-from", required_argument, nullptr, 'X'},
+    {"starting-file", required_argument, nullptr, 'S'},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -214,8 +222,8 @@ ParsedCommandLine parseCommandLine(int argc, char **argv)
     optind = 0;
     opterr = 0;
     for (;;) {
-        const int c =
-            getopt_long(argc, argv, "abBcC:dD:eEfF:HiI:L:nNpqstTuU:wW:yZ", kLongOptions, nullptr);
+        const int c = getopt_long(argc, argv, "abBcC:dD:eEfF:HiI:L:nNpqrS:stTuU:wW:x:X:yZ",
+                                  kLongOptions, nullptr);
         if (c == -1)
             break;
         switch (c) {
@@ -355,10 +363,17 @@ ParsedCommandLine parseCommandLine(int argc, char **argv)
             break;
         case kHelp: parsed.action = ParsedCommandLine::Action::Help; return parsed;
         case kVersion: parsed.action = ParsedCommandLine::Action::Version; return parsed;
+        case 'r': options.recursive = true; break;
+        case kNoDereference: options.noDereference = true; break;
+        case kUnidirectionalNewFile: options.unidirectionalNewFile = true; break;
+        case 'x': options.excludes.emplace_back(optarg); break;
+        case 'X': options.excludeFiles.emplace_back(optarg); break;
+        case 'S': options.startingFile = optarg; break;
         default:
             if (optopt == 'C' || optopt == 'U' || optopt == 'L' || optopt == kLabel ||
                 optopt == 'F' || optopt == 'I' || optopt == kHorizonLines || optopt == kTabSize ||
-                optopt == 'D' || optopt == 'W' || (optopt >= kOldLineFormat && optopt <= kToFile))
+                optopt == 'D' || optopt == 'W' || (optopt >= kOldLineFormat && optopt <= kToFile) ||
+                optopt == 'x' || optopt == 'X' || optopt == 'S')
                 return fail(missingArgument(argv[optind - 1], optopt));
             if (optopt > 0 && optopt < 256)
                 return fail(std::string("invalid option -- '") + char(optopt) + "'");
@@ -373,6 +388,8 @@ ParsedCommandLine parseCommandLine(int argc, char **argv)
         options.format = OutputFormat::Context;
         askContext(3);
     }
+    for (int i = 1; i < optind; ++i)
+        options.givenOptions.emplace_back(argv[i]);
     for (int i = optind; i < argc; ++i)
         options.operands.emplace_back(argv[i]);
     if (options.fromFile && options.toFile) {

@@ -5,6 +5,7 @@
 #include "GitExternalDiff.h"
 #include "OperandPairs.h"
 #include "Options.h"
+#include "RecursiveComparison.h"
 
 #include <unistd.h>
 
@@ -86,7 +87,7 @@ int run(int argc, char **argv)
     }
     if (options.color == ColorWhen::Auto)
         options.color = colorsTerminal() ? ColorWhen::Always : ColorWhen::Never;
-    const int status = flushedStatus(compareFiles(options, std::cout, std::cerr));
+    const int status = flushedStatus(compareOperands(options, std::cout, std::cerr));
     if (status == kTrouble)
         return kTrouble;
     // Git takes any status but 0 from an external diff for a failure and stops.

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Each folder of src/ is a library that may include only its own headers and those of the
-# libraries below it: engine, encoding <- widgets, files, text_view <- compare_window,
-# aux_windows <- app.
+# libraries below it: engine <- folders <- cli; engine, encoding <- widgets, files, text_view <-
+# compare_window, aux_windows <- app.
 # Prints every include that points the wrong way and fails if there is one.
 set -u
 src="$1/src"
@@ -9,7 +9,8 @@ allowed() {
   case "$1" in
     engine) echo "engine" ;;
     encoding) echo "encoding" ;;
-    cli) echo "cli engine" ;;
+    folders) echo "folders engine" ;;
+    cli) echo "cli folders engine" ;;
     widgets) echo "widgets" ;;
     files) echo "files encoding" ;;
     text_view) echo "text_view encoding" ;;

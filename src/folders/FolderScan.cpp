@@ -1,0 +1,94 @@
+#include "FolderScan.h"
+
+#include "ScanWorkers.h"
+
+namespace Tandor::Folders {
+
+std::string joinPath(const std::string &folder, std::string_view name)
+{
+    std::string path = folder;
+    if (!path.empty() && path.back() != '/')
+        path += '/';
+    path += name;
+    return path;
+}
+
+FolderScan::FolderScan(std::string pathA, std::string pathB, ScanOptions options)
+    : m_roots{std::move(pathA), std::move(pathB)}
+    , m_options(std::move(options))
+{
+}
+
+FolderScan::~FolderScan() = default;
+
+void FolderScan::setWakeUp(std::function<void()> wakeUp)
+{
+    m_wakeUp = std::move(wakeUp);
+}
+
+void FolderScan::start()
+{
+    m_workers = std::make_unique<ScanWorkers>(m_roots, m_options, m_wakeUp);
+    m_tree.setRoot(m_workers->start());
+}
+
+ScanChanges FolderScan::takeChanges()
+{
+    return apply(false);
+}
+
+ScanChanges FolderScan::waitChanges()
+{
+    return apply(true);
+}
+
+ScanChanges FolderScan::apply(bool wait)
+{
+    ScanChanges changes;
+    if (!m_workers || m_finished) {
+        changes.finished = m_finished;
+        return changes;
+    }
+    std::vector<ScanListing> listings;
+    std::vector<ScanDecision> decisions;
+    bool ended = false;
+    m_workers->take(wait, listings, decisions, ended);
+    for (ScanListing &listing : listings) {
+        m_tree.addListing(listing.folder, listing.errors, listing.children, changes.decided);
+        changes.listed.push_back(listing.folder);
+    }
+    for (const ScanDecision &decision : decisions)
+        m_tree.decide(decision.entry, decision.state, decision.errors, changes.decided);
+    if (ended) {
+        m_finished = true;
+        m_stopped = m_workers->stopped();
+        changes.finished = true;
+    }
+    return changes;
+}
+
+void FolderScan::stop()
+{
+    if (m_workers)
+        m_workers->stop();
+}
+
+bool FolderScan::isComplete() const
+{
+    return m_finished && !m_stopped && m_tree.pendingBelow(FolderTree::root()) == 0 &&
+           m_tree.state(FolderTree::root()) != State::Pending;
+}
+
+std::string FolderScan::pathOf(EntryId e, int side) const
+{
+    return pathOf(m_tree.relativePath(e), side);
+}
+
+std::string FolderScan::pathOf(const std::string &relativePath, int side) const
+{
+    if (relativePath.empty())
+        return m_roots[side];
+    return joinPath(m_roots[side], relativePath);
+}
+
+} // namespace Tandor::Folders
