@@ -3,7 +3,6 @@
 #include "encoding/ByteCounts.h"
 
 #include <algorithm>
-#include <cstring>
 #include <string>
 
 namespace Tandor {
@@ -93,8 +92,9 @@ bool decodesCleanly(const TextEncoding &encoding, std::string_view bytes, std::s
 
 bool looksBinary(std::string_view bytes)
 {
+    // find, not memchr: an empty view may hold a null pointer, which memchr must not be given.
     const std::string_view first = bytes.substr(0, binaryCheckBytes);
-    return std::memchr(first.data(), 0, first.size()) != nullptr;
+    return first.find('\0') != std::string_view::npos;
 }
 
 } // namespace Tandor
