@@ -4,6 +4,7 @@
 #include "compare_window/ConnectorStrip.h"
 #include "compare_window/DifferenceNavigator.h"
 #include "compare_window/EncodingCheck.h"
+#include "compare_window/FileCommands.h"
 #include "compare_window/FileLoad.h"
 #include "compare_window/FocusedPane.h"
 #include "compare_window/PaneMarks.h"
@@ -110,11 +111,18 @@ DiffWin::DiffWin(WindowHost &host, QWidget *parent)
     };
     m_menuBar = host.menuBarFor(
         this,
-        withEncodingHandlers(withFileHandlers({
+        withEncodingHandlers({
             {QStringLiteral("HelpLicense"), handled([&host] { host.showCopyright(); })},
             {QStringLiteral("HelpAbout"), handled([&host] { host.showAbout(); })},
             {QStringLiteral("HelpHelp"), handled([&host] { host.showManual(); })},
+            {QStringLiteral("FileOpen"), handled([this] { askForFiles(-1); })},
+            {QStringLiteral("FileOpenA"), handled([this] { askForFiles(0); })},
+            {QStringLiteral("FileOpenB"), handled([this] { askForFiles(1); })},
+            {QStringLiteral("FileSwapPanes"), handled([this] { swapPanes(); })},
+            {QStringLiteral("FileReload"), handled([this] { reloadFiles(); })},
             {QStringLiteral("FileClose"), handled([this] { close(); })},
+            {QStringLiteral("ViewFixedWidthFont"),
+             handled([this] { setFixedWidthFont(!m_fixedWidthFont); })},
             {QStringLiteral("GoNextDifference"), handled([this] { nextDifference(); })},
             {QStringLiteral("GoPreviousDifference"), handled([this] { previousDifference(); })},
             {QStringLiteral("GoTop"), handled([this] { toTop(); })},
@@ -139,7 +147,7 @@ DiffWin::DiffWin(WindowHost &host, QWidget *parent)
              handled([this] { toggleLineRule(&KestDiff::LineRules::ignoreCase); })},
             {QStringLiteral("ViewIgnoreBlankLines"),
              handled([this] { toggleLineRule(&KestDiff::LineRules::ignoreBlankLines); })},
-        })));
+        }));
     setMenuBar(m_menuBar);
 
     setWindowTitle(QStringLiteral("Text Differences"));
@@ -155,7 +163,9 @@ DiffWin::DiffWin(WindowHost &host, QWidget *parent)
     showLineRuleItems();
     resizeContent(designSize);
 
-    setUpIntake();
+    // Drops are taken on every control there is by now.
+    m_fileCommands = new FileCommands(*this, m_panes, *this, this);
+    connect(m_fileCommands, &FileCommands::filesOpening, this, &DiffWin::filesDropped);
     setUpDiskWatch();
     setUpEncodingOffers();
     setFixedWidthFont(false);
@@ -419,6 +429,37 @@ const std::vector<int32_t> &DiffWin::blockStartsA() const
 const std::vector<int32_t> &DiffWin::blockStartsB() const
 {
     return m_navigator->blockStartsB();
+}
+
+// The File menu, the title's reload offer and drops.
+void DiffWin::askForFiles(int index)
+{
+    m_fileCommands->askForFiles(index);
+}
+
+void DiffWin::openFiles(const QStringList &files, int index)
+{
+    m_fileCommands->openPair(files, index);
+}
+
+void DiffWin::dropFiles(DragItem &item, int index)
+{
+    m_fileCommands->drop(item, index);
+}
+
+void DiffWin::swapPanes()
+{
+    m_fileCommands->swapPanes();
+}
+
+void DiffWin::reloadFile(int index)
+{
+    m_fileCommands->reload(index);
+}
+
+void DiffWin::reloadFiles()
+{
+    m_fileCommands->reloadBoth();
 }
 
 } // namespace Tandor

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "compare_window/PaneLoading.h"
 #include "encoding/TextEncoding.h"
 #include "engine/Difference.h"
 #include "engine/LineKeys.h"
@@ -37,6 +38,7 @@ class DifferenceCounter;
 class DragItem;
 class EdgeLocks;
 class EncodingCheck;
+class FileCommands;
 class FileLoad;
 class FilledRect;
 class GoToLineDialog;
@@ -58,10 +60,8 @@ class WindowHost;
 //   DiffWin_comparison.cpp  compare, the comparison on a worker thread
 //   DiffWin_progress.cpp    the progress bar of a long comparison, Escape, the out-of-date mark
 //   DiffWin_timers.cpp      change tracking: the poll and the quiet period
-//   DiffWin_loading.cpp     loadFile
+//   DiffWin_loading.cpp     loadFile, bytes read elsewhere, the panes' contents exchanged
 //   DiffWin_marks.cpp       the marks in the panes (View menu) and the current difference
-//   DiffWin_intake.cpp      drops on the panes and the window, bytes read elsewhere
-//   DiffWin_open.cpp        the File menu's open dialogs, Swap Panes and Reload
 //   DiffWin_disk.cpp        a shown file changed on disk: the notice in the pane's title
 //   DiffWin_goto.cpp        the Go menu's keys and Go to Line
 //   DiffWin_overview.cpp    the counter in the status line, the overview maps, scrolling together
@@ -69,8 +69,9 @@ class WindowHost;
 //   DiffWin_ignore.cpp      the ignore rules (View menu) and the line endings note
 // What it needs of the application (the menu bar, the quit request, the Help windows, the
 // open-document batch) comes through the WindowHost it is given. Next/Prev/Top/Btm and the wheel
-// over the strip are the DifferenceNavigator's.
-class DiffWin : public QMainWindow
+// over the strip are the DifferenceNavigator's; drops, the open dialogs, Swap Panes and Reload
+// are the FileCommands', which load through the window's PaneLoading.
+class DiffWin : public QMainWindow, private PaneLoading
 {
     Q_OBJECT
 public:
@@ -82,13 +83,13 @@ public:
     // reason also stays in the pane's title until the pane's next load. A file that cannot be
     // loaded at all leaves the pane empty (showLoadProblem), unless it is the pane's own file read
     // again, whose last reading stays.
-    QString loadFile(const QString &file, int index);
+    QString loadFile(const QString &file, int index) override;
     // Starts reading `file` for pane `index` before its turn, while the other pane's file loads,
     // so that the two files of a pair load at once; the next loadFile of that file into that pane
     // takes the reading over, any other load into the pane drops it. Only done when the two files
     // fit the memory bound together (lines of eight bytes on average); this reading is bounded by
     // what the other file leaves. `other` is the file the other pane is about to load.
-    void readAhead(const QString &file, int index, const QString &other);
+    void readAhead(const QString &file, int index, const QString &other) override;
     // Drops the readings ahead no load took over; a pane showing the first lines of one gets its
     // text and title back.
     void dropReadAheads();
@@ -115,8 +116,8 @@ public:
     // date, and no comparison starts until the last hold has been released (the returned handle
     // destroyed). The progress bar shows meanwhile. Once the last hold is released the texts are
     // compared at once, without the quiet period, unless an edit is still waiting out its own.
-    [[nodiscard]] std::shared_ptr<void> holdComparison();
-    bool isComparisonHeld() const { return m_holds > 0; }
+    [[nodiscard]] std::shared_ptr<void> holdComparison() override;
+    bool isComparisonHeld() const override { return m_holds > 0; }
 
     void nextDifference();
     void previousDifference();
@@ -172,7 +173,7 @@ public:
     // Prev do not move the panes.
     bool isResultOutOfDate() const { return m_resultOutOfDate; }
 
-    // The File menu (DiffWin_open.cpp). Asks for a file for pane `index` in a file dialog, or for
+    // The File menu (FileCommands). Asks for a file for pane `index` in a file dialog, or for
     // both when `index` is -1 (the first file chosen goes to pane A, the second to B); what is
     // chosen is loaded as a drop is.
     void askForFiles(int index);
@@ -268,14 +269,9 @@ private:
     void applyComparison(std::shared_ptr<const std::vector<KestDiff::Difference>> differences,
                          const QString &lineEndings);
     void setPaneFont(int index);
-    // The File menu's handlers (DiffWin_open.cpp).
-    std::map<QString, std::function<bool()>>
-    withFileHandlers(std::map<QString, std::function<bool()>> handlers);
     // Follows the disk watch: pane `index`'s title tells of a change and offers Reload.
     void setUpDiskWatch();
     void showDiskState(int index);
-    // The folder an open dialog for pane `index` starts in.
-    QString dialogFolder(int index) const;
     // Hands a finished load's text to pane `index` in one step, in the pane's font; returns how
     // many units the text has.
     qsizetype fillPane(int index, FileLoad &load);
@@ -336,8 +332,11 @@ private:
     // before the poll came for it. False when there is none.
     bool takeEarlyResult();
     bool isBackgroundPair() const;
-    // Routes files dropped on the panes and anywhere else in the window to dropFiles.
-    void setUpIntake();
+    // What the file commands ask of the window's loading besides the loads, read-aheads and
+    // holds above.
+    bool isQuitting() const override;
+    QString paneFile(int index) const override;
+    void swapPaneContents() override;
     void setUpFind();
     // Resizes the window so that its content area (below the menu bar) has the given size.
     void resizeContent(QSize size);
@@ -385,6 +384,8 @@ private:
     std::array<bool, 3> m_marksShown{true, true, true};
     PaneMarks *m_paneMarks = nullptr;
     DifferenceNavigator *m_navigator = nullptr;
+    // Drops, the open dialogs, Swap Panes and Reload.
+    FileCommands *m_fileCommands = nullptr;
     // The pane Find and Go to Line act on.
     FocusedPane *m_focusedPane = nullptr;
 

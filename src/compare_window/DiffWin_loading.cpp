@@ -1,5 +1,7 @@
 #include "compare_window/DiffWin.h"
 
+#include "compare_window/DifferenceCounter.h"
+#include "compare_window/EncodingCheck.h"
 #include "compare_window/FileLoad.h"
 #include "compare_window/PaneTitles.h"
 #include "compare_window/TextPane.h"
@@ -8,6 +10,7 @@
 #include "files/LoadBound.h"
 #include "files/SizeText.h"
 #include "text_view/BackgroundRelease.h"
+#include "widgets/BevelMenuButton.h"
 #include "widgets/WindowHost.h"
 
 #include <QCoreApplication>
@@ -332,6 +335,69 @@ void DiffWin::showTitles(int loaded)
             !source.note.isEmpty() || !decoding.isEmpty() || !source.diskNotice.isEmpty();
         titleArea->setCursorPosition(noted ? int(source.shown.size()) : 0);
     }
+}
+
+void DiffWin::showBytes(int index, const QByteArray &bytes, const QString &name,
+                        const QString &note)
+{
+    if (index < 0 || index > 1)
+        return;
+    const size_t i = static_cast<size_t>(index);
+    const QPointer<DiffWin> self(this);
+    m_fileBytes[i] = bytes;
+    showInChosenEncoding(index);
+    if (!self)
+        return;
+    m_titleSources[i] = {QString(), name, note, QString(), QString()};
+    m_diskWatch->forget(index);
+    showTitles(index);
+}
+
+void DiffWin::showAwaited(const QString &source)
+{
+    m_counter->setAwaited(source);
+    showCount();
+}
+
+bool DiffWin::isQuitting() const
+{
+    return m_host.isQuitting();
+}
+
+QString DiffWin::paneFile(int index) const
+{
+    return m_titleSources[static_cast<size_t>(index)].path;
+}
+
+// The stores are exchanged as they are (their chunks shared, not copied), edits and their undo
+// histories included; each text keeps its top line.
+void DiffWin::swapPaneContents()
+{
+    const std::array<int, 2> tops{m_panes[0]->topLine(), m_panes[1]->topLine()};
+    std::swap(m_fileBytes[0], m_fileBytes[1]);
+    std::swap(m_chosenEncodings[0], m_chosenEncodings[1]);
+    std::swap(m_titleSources[0], m_titleSources[1]);
+    std::swap(m_decodingNotes[0], m_decodingNotes[1]);
+    std::swap(m_encodingChecks[0], m_encodingChecks[1]);
+    const std::array<QString, 2> titles{m_titles[0]->text(), m_titles[1]->text()};
+    const std::array<QString, 2> tips{m_titles[0]->toolTip(), m_titles[1]->toolTip()};
+    for (size_t i = 0; i < 2; ++i) {
+        const size_t other = 1 - i;
+        BevelMenuButton *button = m_encodingButtons[i];
+        button->setMenuValue(m_chosenEncodings[i]);
+        button->setCaption(button->rowText(m_chosenEncodings[i]));
+        m_titles[i]->setText(titles[other]);
+        m_titles[i]->setToolTip(tips[other]);
+        m_titles[i]->setCursorPosition(0);
+        setPaneFont(static_cast<int>(i));
+    }
+    m_panes[0]->swapTexts(*m_panes[1]);
+    for (size_t i = 0; i < 2; ++i)
+        m_panes[i]->setTopLine(tops[1 - i]);
+    m_diskWatch->swapPanes();
+    showEncodingItems();
+    showDecodingNote(0);
+    showDecodingNote(1);
 }
 
 } // namespace Tandor
