@@ -1,16 +1,15 @@
 #include "compare_window/DiffWin.h"
 
-#include "compare_window/ComparisonRun.h"
 #include "compare_window/ConnectorStrip.h"
 #include "compare_window/DifferenceNavigator.h"
 #include "compare_window/FileLoad.h"
 #include "compare_window/FocusedPane.h"
+#include "compare_window/PairComparison.h"
 #include "compare_window/PaneMarks.h"
 #include "compare_window/TextPane.h"
 #include "widgets/BevelMenuButton.h"
 #include "widgets/EdgeLocks.h"
 #include "widgets/FilledRect.h"
-#include "widgets/ModeTimer.h"
 #include "widgets/WindowHost.h"
 
 #include <QCloseEvent>
@@ -163,7 +162,7 @@ DiffWin::~DiffWin()
 {
     // Readings ahead stop here, while the window they release their holds on is whole.
     m_readAheads = {};
-    endAllRuns();
+    m_comparison->endAllRuns();
     delete m_locks;
 }
 
@@ -207,9 +206,8 @@ void DiffWin::createControls()
         place(pane, i == 0 ? 20 : 365, 59, 287, 402,
               i == 0 ? L::Left | L::Top | L::Bottom : L::Left | L::Top | L::Right | L::Bottom);
         pane->setText(demo[i]);
-        connect(pane, &TextView::contentsChanged, this, &DiffWin::noteTextChange);
-        connect(pane, &TextView::textReplaced, this, &DiffWin::noteTextChange);
     }
+    m_comparison = new PairComparison({m_panes[0], m_panes[1]}, this);
 
     m_strip = new ConnectorStrip(m_background);
     place(m_strip, 306, 59, 60, 402, L::Top | L::Bottom);
@@ -222,6 +220,7 @@ void DiffWin::createControls()
     connect(m_navigator, &DifferenceNavigator::currentDifferenceChanged, this,
             &DiffWin::currentDifferenceChanged);
     connect(this, &DiffWin::currentDifferenceChanged, this, &DiffWin::showCurrentDifference);
+    wireComparison();
 
     m_navigationFrame = new FilledRect(white, black, m_background);
     m_navigationFrame->setObjectName(QStringLiteral("navigationFrame"));
@@ -314,12 +313,6 @@ void DiffWin::createControls()
     m_sameTextsBanner->hide();
     createLineEndingsNote();
 
-    m_pollTimer = new ModeTimer(100, ModeTimer::Multiple, this);
-    m_pollTimer->setObjectName(QStringLiteral("pollTimer"));
-    connect(m_pollTimer, &ModeTimer::action, this, &DiffWin::poll);
-    m_quietPeriodTimer = new ModeTimer(500, ModeTimer::Off, this);
-    m_quietPeriodTimer->setObjectName(QStringLiteral("quietPeriodTimer"));
-    connect(m_quietPeriodTimer, &ModeTimer::action, this, &DiffWin::endQuietPeriod);
     createProgressControls();
 
     // Only the four text areas take the focus, in this order.
@@ -350,7 +343,6 @@ void DiffWin::showDemoTexts()
     m_encodings[7] = TextEncoding::predefined(Kind::ASCII);
 
     compare();
-    updateStrip();
 }
 
 bool DiffWin::event(QEvent *e)
@@ -364,7 +356,7 @@ bool DiffWin::event(QEvent *e)
 void DiffWin::closeEvent(QCloseEvent *e)
 {
     // Closing the comparison window quits the program; a comparison in progress is stopped.
-    endAllRuns();
+    m_comparison->endAllRuns();
     QMainWindow::closeEvent(e);
     e->accept();
     m_host.requestQuit();

@@ -1,5 +1,6 @@
 #include "compare_window/DiffWin.h"
 
+#include "compare_window/PairComparison.h"
 #include "compare_window/PaneMarks.h"
 #include "compare_window/TextPane.h"
 #include "widgets/EdgeLocks.h"
@@ -34,21 +35,15 @@ constexpr int noteHeight = 16;
 
 void DiffWin::setLineRules(const KestDiff::LineRules &rules)
 {
-    const bool changed = rules != m_lineRules;
-    m_lineRules = rules;
+    if (rules != m_comparison->lineRules())
+        m_paneMarks->setLineRules(rules);
+    m_comparison->setLineRules(rules);
     showLineRuleItems();
-    if (!changed)
-        return;
-    m_paneMarks->setLineRules(rules);
-    // The texts are compared again as if they had changed: a big pair in the background, while
-    // the window goes on.
-    textsChanging();
-    poll();
 }
 
 void DiffWin::toggleLineRule(bool KestDiff::LineRules::*rule)
 {
-    KestDiff::LineRules rules = m_lineRules;
+    KestDiff::LineRules rules = lineRules();
     rules.*rule = !(rules.*rule);
     setLineRules(rules);
 }
@@ -58,7 +53,7 @@ void DiffWin::showLineRuleItems()
     for (const auto &[rule, name] : ruleItems) {
         if (QAction *item =
                 m_menuBar ? m_menuBar->findChild<QAction *>(QString::fromLatin1(name)) : nullptr)
-            item->setChecked(m_lineRules.*rule);
+            item->setChecked(lineRules().*rule);
     }
 }
 

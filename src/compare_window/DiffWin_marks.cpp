@@ -47,13 +47,6 @@ void DiffWin::toggleMark(Mark mark)
     setMarkShown(mark, !markShown(mark));
 }
 
-// The navigation place is forgotten with every new result (applyComparison), which tells of the
-// current difference through currentDifferenceChanged.
-void DiffWin::differencesReplaced()
-{
-    m_paneMarks->setDifferences(m_differences);
-}
-
 // Follows currentDifferenceChanged. The strip is drawn again at once: moving to a difference the
 // panes already show changes no top line, so the poll would not redraw it.
 void DiffWin::showCurrentDifference(int index)

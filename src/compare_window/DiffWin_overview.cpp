@@ -4,6 +4,7 @@
 #include "compare_window/DifferenceNavigator.h"
 #include "compare_window/GoToLineDialog.h"
 #include "compare_window/OverviewMap.h"
+#include "compare_window/PairComparison.h"
 #include "compare_window/ScrollTogether.h"
 #include "compare_window/TextPane.h"
 #include "widgets/EdgeLocks.h"
@@ -69,11 +70,13 @@ void DiffWin::createWayfinding()
 
 void DiffWin::followComparisonState()
 {
+    const PairComparison::Differences &differences = m_comparison->differences();
+    const bool outOfDate = m_comparison->isResultOutOfDate();
     for (OverviewMap *map : m_maps) {
-        map->setDifferences(m_differences, m_resultOutOfDate);
+        map->setDifferences(differences, outOfDate);
         map->setCurrentDifference(currentDifference());
     }
-    m_scrollTogether->setDifferences(m_differences, m_resultOutOfDate);
+    m_scrollTogether->setDifferences(differences, outOfDate);
     showCount();
 }
 
@@ -83,9 +86,9 @@ void DiffWin::showCount()
 {
     using Result = DifferenceCounter::Result;
     Result result = Result::Current;
-    if (m_resultOutOfDate)
-        result = m_run || m_holds > 0 || m_textsChanged ? Result::Comparing : Result::Stopped;
-    m_counter->setCount(result, int(m_differences->size()), currentDifference());
+    if (m_comparison->isResultOutOfDate())
+        result = m_comparison->isPending() ? Result::Comparing : Result::Stopped;
+    m_counter->setCount(result, int(differences().size()), currentDifference());
 }
 
 // The chosen line goes to the middle of its pane. The other pane shows the lines that correspond
@@ -94,7 +97,7 @@ void DiffWin::mapLineChosen(int index, int line)
 {
     TextPane *pane = m_panes[size_t(index)];
     pane->setTopLine(line - pane->rowsShown() / 2);
-    if (scrollsTogether() || m_resultOutOfDate)
+    if (scrollsTogether() || isResultOutOfDate())
         return;
     m_panes[size_t(1 - index)]->setTopLine(m_scrollTogether->followingTop(index, pane->topLine()));
 }

@@ -1,12 +1,8 @@
 #include "compare_window/DiffWin.h"
 
-#include "compare_window/ComparisonRun.h"
-#include "compare_window/ConnectorStrip.h"
-#include "compare_window/DifferenceNavigator.h"
-#include "compare_window/PaneMarks.h"
+#include "compare_window/PairComparison.h"
 #include "widgets/FilledRect.h"
 
-#include <QPointer>
 #include <QProgressBar>
 #include <QShortcut>
 #include <QTimer>
@@ -42,29 +38,8 @@ void DiffWin::createProgressControls()
     m_stopShortcut = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     m_stopShortcut->setContext(Qt::WindowShortcut);
     m_stopShortcut->setEnabled(false);
-    connect(m_stopShortcut, &QShortcut::activated, this, &DiffWin::stopComparison);
-}
-
-std::shared_ptr<void> DiffWin::holdComparison()
-{
-    if (m_holds++ == 0)
-        m_runClock.start();
-    textsChanging();
-    const QPointer<DiffWin> self(this);
-    return std::shared_ptr<void>(nullptr, [self](void *) {
-        if (self)
-            self->releaseHold();
-    });
-}
-
-// The comparison starts on the next turn of the event loop, once the caller that released the
-// last hold has returned (a load returns before its texts are compared).
-void DiffWin::releaseHold()
-{
-    if (--m_holds != 0)
-        return;
-    showProgress();
-    QMetaObject::invokeMethod(this, &DiffWin::compareAfterHolds, Qt::QueuedConnection);
+    connect(m_stopShortcut, &QShortcut::activated, m_comparison, &PairComparison::stopComparison);
+    connect(m_comparison, &PairComparison::stateChanged, this, &DiffWin::showProgress);
 }
 
 // Called as a comparison goes to the background or texts start coming, and then every progress
@@ -72,20 +47,21 @@ void DiffWin::releaseHold()
 // expects, the coming texts a bar that only says work goes on.
 void DiffWin::showProgress()
 {
-    if (!m_run && m_holds == 0) {
+    const bool comparing = m_comparison->isComparing();
+    if (!comparing && !m_comparison->isHeld()) {
         hideProgress();
         return;
     }
-    m_stopShortcut->setEnabled(m_run != nullptr);
+    m_stopShortcut->setEnabled(comparing);
     if (!m_progressTimer->isActive())
         m_progressTimer->start();
-    if (m_runClock.elapsed() < quietRunMs)
+    if (m_comparison->busyMs() < quietRunMs)
         return;
-    if (m_run) {
-        const int64_t done = m_run->rowsDone();
+    if (comparing) {
+        const int64_t done = m_comparison->rowsDone();
         // Against the rows the run is expected to take, so that the bar does not fall back as
         // each of the engine's passes counts its rows.
-        const int64_t toDo = m_run->rowsExpected();
+        const int64_t toDo = m_comparison->rowsExpected();
         m_progressBar->setRange(0, progressRange);
         m_progressBar->setValue(toDo > 0 ? static_cast<int>(done * progressRange / toDo) : 0);
         m_progressBar->setToolTip(
@@ -108,26 +84,6 @@ void DiffWin::hideProgress()
     m_progressTimer->stop();
     m_stopShortcut->setEnabled(false);
     m_progressBar->hide();
-}
-
-// An out-of-date result is not drawn: the panes lose its marks and the strip its shapes (it is
-// painted grey) until the comparison of the texts as they stand is applied. The caller redraws
-// the strip.
-void DiffWin::setResultOutOfDate(bool outOfDate)
-{
-    if (outOfDate == m_resultOutOfDate)
-        return;
-    m_resultOutOfDate = outOfDate;
-    // The current difference is one of the old result.
-    m_navigator->setOutOfDate(outOfDate);
-    m_strip->setOutOfDate(outOfDate);
-    Q_EMIT comparisonStateChanged();
-    m_strip->setToolTip(outOfDate ? QStringLiteral("The texts are not compared yet.")
-                                  : ConnectorStrip::usualToolTip());
-    if (!outOfDate)
-        return;
-    m_paneMarks->setDifferences(nullptr);
-    updateStrip();
 }
 
 } // namespace Tandor
