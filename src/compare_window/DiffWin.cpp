@@ -1,5 +1,6 @@
 #include "compare_window/DiffWin.h"
 
+#include "compare_window/ComparisonProgress.h"
 #include "compare_window/ConnectorStrip.h"
 #include "compare_window/DifferenceNavigator.h"
 #include "compare_window/FileLoad.h"
@@ -313,7 +314,7 @@ void DiffWin::createControls()
     m_sameTextsBanner->hide();
     createLineEndingsNote();
 
-    createProgressControls();
+    new ComparisonProgress(*m_comparison, m_navigationFrame, this);
 
     // Only the four text areas take the focus, in this order.
     setTabOrder(m_panes[0], m_panes[1]);

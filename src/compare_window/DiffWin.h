@@ -22,9 +22,7 @@ class QAction;
 class QLabel;
 class QLineEdit;
 class QMenuBar;
-class QProgressBar;
 class QPushButton;
-class QShortcut;
 class QTimer;
 
 namespace Tandor {
@@ -54,7 +52,6 @@ class WindowHost;
 //   DiffWin_layout.cpp      sharing the width between the panes on every resize
 //   DiffWin_encodings.cpp   the encoding menus and showInChosenEncoding
 //   DiffWin_comparison.cpp  the strip, marks and navigator following the PairComparison
-//   DiffWin_progress.cpp    the progress bar of a long comparison, Escape
 //   DiffWin_loading.cpp     loadFile
 //   DiffWin_marks.cpp       the marks in the panes (View menu) and the current difference
 //   DiffWin_intake.cpp      drops on the panes and the window, bytes read elsewhere
@@ -265,9 +262,6 @@ private:
     // "All lines same !!" and, with it, whether the line endings differ (`lineEndings`, empty
     // when they do not).
     void showSameTexts(bool same, const QString &lineEndings);
-    void createProgressControls();
-    void showProgress();
-    void hideProgress();
     // Sets pane `loaded`'s title to its file's name, with as many of its folders as tell two equal
     // names apart, and its full path as the tooltip; the other pane's title follows.
     void showTitles(int loaded);
@@ -361,10 +355,6 @@ private:
     QLabel *m_differentCaption = nullptr;
     QPushButton *m_sameTextsBanner = nullptr;
     QLabel *m_lineEndingsNote = nullptr;
-    // Shown over the navigation buttons while a comparison has run for more than half a second.
-    QProgressBar *m_progressBar = nullptr;
-    QTimer *m_progressTimer = nullptr;
-    QShortcut *m_stopShortcut = nullptr;
 
     // A find bar over each pane, and the pane Find acts on.
     std::array<FindBar *, 2> m_findBars{};
