@@ -8,6 +8,7 @@
 #include "compare_window/PairComparison.h"
 #include "compare_window/PaneMarks.h"
 #include "compare_window/TextPane.h"
+#include "compare_window/ViewOptions.h"
 #include "widgets/BevelMenuButton.h"
 #include "widgets/EdgeLocks.h"
 #include "widgets/FilledRect.h"
@@ -99,6 +100,7 @@ DiffWin::DiffWin(WindowHost &host, QWidget *parent)
     setAttribute(Qt::WA_DeleteOnClose);
 
     // The menu bar comes first, then the window's own properties.
+    m_viewOptions = new ViewOptions(this);
     auto handled = [](auto action) {
         return [action] {
             action();
@@ -134,7 +136,8 @@ DiffWin::DiffWin(WindowHost &host, QWidget *parent)
              handled([this] { toggleLineRule(&KestDiff::LineRules::ignoreCase); })},
             {QStringLiteral("ViewIgnoreBlankLines"),
              handled([this] { toggleLineRule(&KestDiff::LineRules::ignoreBlankLines); })},
-        }));
+        }),
+        m_viewOptions->menuItems());
     setMenuBar(m_menuBar);
 
     setWindowTitle(QStringLiteral("Text Differences"));

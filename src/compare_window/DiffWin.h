@@ -44,6 +44,7 @@ class DifferenceNavigator;
 class FocusedPane;
 class ScrollTogether;
 class TextPane;
+class ViewOptions;
 class WindowHost;
 
 // The comparison window: two text panes with the connector strip between them, navigation buttons,
@@ -278,6 +279,8 @@ private:
     PairComparison *m_comparison = nullptr;
     qint64 m_loadMemory = -1;
 
+    // The View menu's check items.
+    ViewOptions *m_viewOptions = nullptr;
     // Marks in the panes (session only).
     std::array<bool, 3> m_marksShown{true, true, true};
     PaneMarks *m_paneMarks = nullptr;

@@ -2,11 +2,10 @@
 
 #include "compare_window/FileLoad.h"
 #include "compare_window/TextPane.h"
+#include "compare_window/ViewOptions.h"
 #include "widgets/BevelMenuButton.h"
 
-#include <QAction>
 #include <QFontDatabase>
-#include <QMenuBar>
 
 namespace Tandor {
 
@@ -102,8 +101,7 @@ void DiffWin::setPaneFont(int index)
 void DiffWin::setFixedWidthFont(bool on)
 {
     m_fixedWidthFont = on;
-    if (QAction *item = m_menuBar->findChild<QAction *>(QStringLiteral("ViewFixedWidthFont")))
-        item->setChecked(on);
+    m_viewOptions->setChecked(ViewOptions::Item::FixedWidthFont, on);
     setPaneFont(0);
     setPaneFont(1);
     updateStrip();

@@ -3,13 +3,12 @@
 #include "compare_window/PairComparison.h"
 #include "compare_window/PaneMarks.h"
 #include "compare_window/TextPane.h"
+#include "compare_window/ViewOptions.h"
 #include "widgets/EdgeLocks.h"
 #include "widgets/FilledRect.h"
 
-#include <QAction>
 #include <QFontDatabase>
 #include <QLabel>
-#include <QMenuBar>
 #include <QPushButton>
 
 #include <utility>
@@ -19,11 +18,11 @@ namespace Tandor {
 namespace {
 
 // The View menu's check item of each rule.
-const std::pair<bool KestDiff::LineRules::*, const char *> ruleItems[] = {
-    {&KestDiff::LineRules::ignoreAllSpace, "ViewIgnoreAllSpace"},
-    {&KestDiff::LineRules::ignoreSpaceChange, "ViewIgnoreSpaceChange"},
-    {&KestDiff::LineRules::ignoreCase, "ViewIgnoreCase"},
-    {&KestDiff::LineRules::ignoreBlankLines, "ViewIgnoreBlankLines"},
+const std::pair<bool KestDiff::LineRules::*, ViewOptions::Item> ruleItems[] = {
+    {&KestDiff::LineRules::ignoreAllSpace, ViewOptions::Item::IgnoreAllSpace},
+    {&KestDiff::LineRules::ignoreSpaceChange, ViewOptions::Item::IgnoreSpaceChange},
+    {&KestDiff::LineRules::ignoreCase, ViewOptions::Item::IgnoreCase},
+    {&KestDiff::LineRules::ignoreBlankLines, ViewOptions::Item::IgnoreBlankLines},
 };
 
 // The note's distance from the banner, and its size.
@@ -50,11 +49,8 @@ void DiffWin::toggleLineRule(bool KestDiff::LineRules::*rule)
 
 void DiffWin::showLineRuleItems()
 {
-    for (const auto &[rule, name] : ruleItems) {
-        if (QAction *item =
-                m_menuBar ? m_menuBar->findChild<QAction *>(QString::fromLatin1(name)) : nullptr)
-            item->setChecked(lineRules().*rule);
-    }
+    for (const auto &[rule, item] : ruleItems)
+        m_viewOptions->setChecked(item, lineRules().*rule);
 }
 
 void DiffWin::createLineEndingsNote()

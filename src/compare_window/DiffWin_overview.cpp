@@ -7,11 +7,10 @@
 #include "compare_window/PairComparison.h"
 #include "compare_window/ScrollTogether.h"
 #include "compare_window/TextPane.h"
+#include "compare_window/ViewOptions.h"
 #include "widgets/EdgeLocks.h"
 #include "widgets/FilledRect.h"
 
-#include <QAction>
-#include <QMenuBar>
 #include <QStatusBar>
 
 namespace Tandor {
@@ -105,10 +104,7 @@ void DiffWin::mapLineChosen(int index, int line)
 void DiffWin::setScrollTogether(bool on)
 {
     m_scrollTogether->setOn(on);
-    if (QAction *item = m_menuBar
-                            ? m_menuBar->findChild<QAction *>(QStringLiteral("ViewScrollTogether"))
-                            : nullptr)
-        item->setChecked(on);
+    m_viewOptions->setChecked(ViewOptions::Item::ScrollTogether, on);
 }
 
 bool DiffWin::scrollsTogether() const

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "widgets/WindowHost.h"
+
+#include <QObject>
+
+#include <array>
+#include <cstddef>
+
+class QAction;
+
+namespace Tandor {
+
+// The View menu's check items of the comparison window, which keeps them itself and hands them to
+// the menu bar (WindowHost::MenuItems): each mark is set through its item's role, never found by
+// its name. The state they show stays with its owners (the window's marks and font, the scrolling
+// together, the comparison's line rules); the handlers bound by name act on it.
+class ViewOptions : public QObject
+{
+    Q_OBJECT
+public:
+    enum class Item {
+        LineMarks,
+        CharacterMarks,
+        LineNumbers,
+        ScrollTogether,
+        FixedWidthFont,
+        IgnoreAllSpace,
+        IgnoreSpaceChange,
+        IgnoreCase,
+        IgnoreBlankLines,
+    };
+
+    explicit ViewOptions(QObject *parent = nullptr);
+
+    // The items by their names in the menu table, for menuBarFor.
+    WindowHost::MenuItems menuItems() const;
+    void setChecked(Item item, bool on);
+
+private:
+    static constexpr size_t itemCount = 9;
+    std::array<QAction *, itemCount> m_items{};
+};
+
+} // namespace Tandor
