@@ -202,7 +202,9 @@ public:
 
 Q_SIGNALS:
     void currentDifferenceChanged(int index);
-    // A result was applied, or the one shown went out of date, or its comparison was stopped.
+    // The comparison's stateChanged passed on: once for every change of its state (the result
+    // out of date, a run started or stopped, a hold, texts waiting for the poll) and once for
+    // every result.
     void comparisonStateChanged();
     // A drop is about to give the panes other files.
     void filesDropped();
