@@ -117,9 +117,10 @@ CopyrightWindow *App::copyrightWindow()
     return new CopyrightWindow(*this);
 }
 
-QMenuBar *App::menuBarFor(QWidget *window, const MenuHandlers &handlers)
+QMenuBar *App::menuBarFor(QWidget *window, const MenuHandlers &handlers, const MenuItems &items)
 {
-    return MenuBar::buildFor(window, handlers, [this] { requestQuit(); });
+    return MenuBar::buildFor(
+        window, handlers, [this] { requestQuit(); }, items);
 }
 
 void App::requestQuit()

@@ -49,7 +49,9 @@ public:
     CopyrightWindow *copyrightWindow();
 
     // WindowHost
-    QMenuBar *menuBarFor(QWidget *window, const MenuHandlers &handlers) override;
+    using WindowHost::menuBarFor;
+    QMenuBar *menuBarFor(QWidget *window, const MenuHandlers &handlers,
+                         const MenuItems &items) override;
     void requestQuit() override;
     bool isQuitting() const override { return m_quitting; }
     void showAbout() override;

@@ -200,7 +200,7 @@ const std::array<MenuBar::Row, 68> &MenuBar::rows()
 }
 
 QMenuBar *MenuBar::buildFor(QWidget *window, const Handlers &handlers,
-                            const std::function<void()> &quit)
+                            const std::function<void()> &quit, const Items &items)
 {
     auto *bar = new QMenuBar(window);
     bar->setObjectName(QStringLiteral("menuBar"));
@@ -231,7 +231,10 @@ QMenuBar *MenuBar::buildFor(QWidget *window, const Handlers &handlers,
             sep->setObjectName(name);
             continue;
         }
-        auto *action = new QAction(QString::fromUtf8(row.text), menu);
+        const auto own = items.find(name);
+        QAction *action = own != items.end() ? own->second : new QAction(menu);
+        action->setParent(menu);
+        action->setText(QString::fromUtf8(row.text));
         action->setObjectName(name);
         action->setShortcuts(shortcutsFor(row.shortcut));
         if (row.kind == Kind::QuitItem)
@@ -242,7 +245,8 @@ QMenuBar *MenuBar::buildFor(QWidget *window, const Handlers &handlers,
             action->setMenuRole(QAction::NoRole);
         if (row.kind == Kind::CheckItem) {
             action->setCheckable(true);
-            action->setChecked(true);
+            if (own == items.end())
+                action->setChecked(true);
         }
         menu->addAction(action);
 

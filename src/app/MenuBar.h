@@ -36,6 +36,7 @@ public:
     };
 
     using Handlers = WindowHost::MenuHandlers;
+    using Items = WindowHost::MenuItems;
 
     static const std::array<Row, 68> &rows();
 
@@ -43,9 +44,10 @@ public:
     // handler in the window are disabled there. A check item starts checked and its check mark
     // turns on each choice before the handler runs; the window may set the mark to its own state.
     // The Edit items act on the focused text area through Qt's standard editing; the quit item
-    // calls `quit`.
+    // calls `quit`. A row named in `items` shows the window's own item, which keeps its mark, in
+    // place of one of the bar's; the bar's menu takes it over.
     static QMenuBar *buildFor(QWidget *window, const Handlers &handlers,
-                              const std::function<void()> &quit);
+                              const std::function<void()> &quit, const Items &items = {});
 
     // The item of the given name on a bar built by buildFor (nullptr when absent).
     static QAction *item(QMenuBar *bar, const QString &name);

@@ -1,18 +1,19 @@
 #include "compare_window/DiffWin.h"
 
-#include "compare_window/ComparisonRun.h"
+#include "compare_window/ComparisonProgress.h"
 #include "compare_window/ConnectorStrip.h"
 #include "compare_window/DifferenceNavigator.h"
 #include "compare_window/EncodingCheck.h"
 #include "compare_window/FileCommands.h"
 #include "compare_window/FileLoad.h"
 #include "compare_window/FocusedPane.h"
+#include "compare_window/PairComparison.h"
 #include "compare_window/PaneMarks.h"
 #include "compare_window/TextPane.h"
+#include "compare_window/ViewOptions.h"
 #include "widgets/BevelMenuButton.h"
 #include "widgets/EdgeLocks.h"
 #include "widgets/FilledRect.h"
-#include "widgets/ModeTimer.h"
 #include "widgets/WindowHost.h"
 
 #include <QCloseEvent>
@@ -103,6 +104,7 @@ DiffWin::DiffWin(WindowHost &host, QWidget *parent)
     setAttribute(Qt::WA_DeleteOnClose);
 
     // The menu bar comes first, then the window's own properties.
+    m_viewOptions = new ViewOptions(this);
     auto handled = [](auto action) {
         return [action] {
             action();
@@ -147,7 +149,8 @@ DiffWin::DiffWin(WindowHost &host, QWidget *parent)
              handled([this] { toggleLineRule(&KestDiff::LineRules::ignoreCase); })},
             {QStringLiteral("ViewIgnoreBlankLines"),
              handled([this] { toggleLineRule(&KestDiff::LineRules::ignoreBlankLines); })},
-        }));
+        }),
+        m_viewOptions->menuItems());
     setMenuBar(m_menuBar);
 
     setWindowTitle(QStringLiteral("Text Differences"));
@@ -180,7 +183,7 @@ DiffWin::~DiffWin()
 {
     // Readings ahead stop here, while the window they release their holds on is whole.
     m_readAheads = {};
-    endAllRuns();
+    m_comparison->endAllRuns();
     delete m_locks;
 }
 
@@ -224,9 +227,8 @@ void DiffWin::createControls()
         place(pane, i == 0 ? 20 : 365, 59, 287, 402,
               i == 0 ? L::Left | L::Top | L::Bottom : L::Left | L::Top | L::Right | L::Bottom);
         pane->setText(demo[i]);
-        connect(pane, &TextView::contentsChanged, this, &DiffWin::noteTextChange);
-        connect(pane, &TextView::textReplaced, this, &DiffWin::noteTextChange);
     }
+    m_comparison = new PairComparison({m_panes[0], m_panes[1]}, this);
 
     m_strip = new ConnectorStrip(m_background);
     place(m_strip, 306, 59, 60, 402, L::Top | L::Bottom);
@@ -239,6 +241,7 @@ void DiffWin::createControls()
     connect(m_navigator, &DifferenceNavigator::currentDifferenceChanged, this,
             &DiffWin::currentDifferenceChanged);
     connect(this, &DiffWin::currentDifferenceChanged, this, &DiffWin::showCurrentDifference);
+    wireComparison();
 
     m_navigationFrame = new FilledRect(white, black, m_background);
     m_navigationFrame->setObjectName(QStringLiteral("navigationFrame"));
@@ -331,13 +334,7 @@ void DiffWin::createControls()
     m_sameTextsBanner->hide();
     createLineEndingsNote();
 
-    m_pollTimer = new ModeTimer(100, ModeTimer::Multiple, this);
-    m_pollTimer->setObjectName(QStringLiteral("pollTimer"));
-    connect(m_pollTimer, &ModeTimer::action, this, &DiffWin::poll);
-    m_quietPeriodTimer = new ModeTimer(500, ModeTimer::Off, this);
-    m_quietPeriodTimer->setObjectName(QStringLiteral("quietPeriodTimer"));
-    connect(m_quietPeriodTimer, &ModeTimer::action, this, &DiffWin::endQuietPeriod);
-    createProgressControls();
+    new ComparisonProgress(*m_comparison, m_navigationFrame, this);
 
     // The four text areas take the focus, each title followed by its encoding button, then the
     // navigation buttons, in this order (the buttons by Tab only).
@@ -370,7 +367,6 @@ void DiffWin::showDemoTexts()
     m_encodings[7] = TextEncoding::predefined(Kind::ASCII);
 
     compare();
-    updateStrip();
 }
 
 bool DiffWin::event(QEvent *e)
@@ -384,7 +380,7 @@ bool DiffWin::event(QEvent *e)
 void DiffWin::closeEvent(QCloseEvent *e)
 {
     // Closing the comparison window quits the program; a comparison in progress is stopped.
-    endAllRuns();
+    m_comparison->endAllRuns();
     QMainWindow::closeEvent(e);
     e->accept();
     m_host.requestQuit();

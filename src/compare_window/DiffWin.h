@@ -8,7 +8,6 @@
 #include "text_view/TextStore.h"
 
 #include <QByteArray>
-#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QStringList>
 
@@ -24,15 +23,12 @@ class QAction;
 class QLabel;
 class QLineEdit;
 class QMenuBar;
-class QProgressBar;
 class QPushButton;
-class QShortcut;
 class QTimer;
 
 namespace Tandor {
 
 class BevelMenuButton;
-class ComparisonRun;
 class ConnectorStrip;
 class DifferenceCounter;
 class DragItem;
@@ -45,11 +41,13 @@ class GoToLineDialog;
 class FindBar;
 class ModeTimer;
 class OverviewMap;
+class PairComparison;
 class PaneMarks;
 class DifferenceNavigator;
 class FocusedPane;
 class ScrollTogether;
 class TextPane;
+class ViewOptions;
 class WindowHost;
 
 // The comparison window: two text panes with the connector strip between them, navigation buttons,
@@ -57,9 +55,7 @@ class WindowHost;
 //   DiffWin.cpp             construction, the demonstration texts, closing, the menu bar
 //   DiffWin_layout.cpp      sharing the width between the panes on every resize
 //   DiffWin_encodings.cpp   the encoding menus and showInChosenEncoding
-//   DiffWin_comparison.cpp  compare, the comparison on a worker thread
-//   DiffWin_progress.cpp    the progress bar of a long comparison, Escape, the out-of-date mark
-//   DiffWin_timers.cpp      change tracking: the poll and the quiet period
+//   DiffWin_comparison.cpp  the strip, marks and navigator following the PairComparison
 //   DiffWin_loading.cpp     loadFile, bytes read elsewhere, the panes' contents exchanged
 //   DiffWin_marks.cpp       the marks in the panes (View menu) and the current difference
 //   DiffWin_disk.cpp        a shown file changed on disk: the notice in the pane's title
@@ -68,9 +64,10 @@ class WindowHost;
 //   DiffWin_find.cpp        the find bars and the pane they act on
 //   DiffWin_ignore.cpp      the ignore rules (View menu) and the line endings note
 // What it needs of the application (the menu bar, the quit request, the Help windows, the
-// open-document batch) comes through the WindowHost it is given. Next/Prev/Top/Btm and the wheel
-// over the strip are the DifferenceNavigator's; drops, the open dialogs, Swap Panes and Reload
-// are the FileCommands', which load through the window's PaneLoading.
+// open-document batch) comes through the WindowHost it is given. The comparison of the texts,
+// its timers and its result are the PairComparison's; Next/Prev/Top/Btm and the wheel over the
+// strip are the DifferenceNavigator's; drops, the open dialogs, Swap Panes and Reload are the
+// FileCommands', which load through the window's PaneLoading.
 class DiffWin : public QMainWindow, private PaneLoading
 {
     Q_OBJECT
@@ -117,7 +114,7 @@ public:
     // destroyed). The progress bar shows meanwhile. Once the last hold is released the texts are
     // compared at once, without the quiet period, unless an edit is still waiting out its own.
     [[nodiscard]] std::shared_ptr<void> holdComparison() override;
-    bool isComparisonHeld() const override { return m_holds > 0; }
+    bool isComparisonHeld() const override;
 
     void nextDifference();
     void previousDifference();
@@ -161,9 +158,9 @@ public:
     void poll();
     // Texts of at most this many characters together count as small (for tests: 0 sends every
     // comparison to the background).
-    void setForegroundLimit(qsizetype chars) { m_foregroundLimit = chars; }
+    void setForegroundLimit(qsizetype chars);
     // Whether a comparison is running on the worker thread.
-    bool isComparing() const { return m_run != nullptr; }
+    bool isComparing() const;
     // Stops the running comparison (Escape does it): the panes stay as they are and the result
     // stays out of date until the texts change and are compared.
     void stopComparison();
@@ -171,7 +168,7 @@ public:
     // the start of a load, an encoding choice) until the comparison of the new texts is applied.
     // Meanwhile nothing of it is drawn (no marks in the panes, no shapes on the strip) and Next and
     // Prev do not move the panes.
-    bool isResultOutOfDate() const { return m_resultOutOfDate; }
+    bool isResultOutOfDate() const;
 
     // The File menu (FileCommands). Asks for a file for pane `index` in a file dialog, or for
     // both when `index` is -1 (the first file chosen goes to pane A, the second to B); what is
@@ -205,14 +202,14 @@ public:
     // How lines are compared (the View menu's ignore items, a launch's -w, -b, -i, -B): all off
     // when the window opens, kept for the window's life only. Setting other rules compares again.
     void setLineRules(const KestDiff::LineRules &rules);
-    const KestDiff::LineRules &lineRules() const { return m_lineRules; }
+    const KestDiff::LineRules &lineRules() const;
 
     // Read access for the program's other parts and for tests.
     TextPane *pane(int index) const { return m_panes[static_cast<size_t>(index)]; }
     QLineEdit *title(int index) const { return m_titles[static_cast<size_t>(index)]; }
-    ModeTimer *pollTimer() const { return m_pollTimer; }
-    ModeTimer *quietPeriodTimer() const { return m_quietPeriodTimer; }
-    const std::vector<KestDiff::Difference> &differences() const { return *m_differences; }
+    ModeTimer *pollTimer() const;
+    ModeTimer *quietPeriodTimer() const;
+    const std::vector<KestDiff::Difference> &differences() const;
     const std::vector<int32_t> &blockStartsA() const;
     const std::vector<int32_t> &blockStartsB() const;
     const QByteArray &fileBytes(int index) const { return m_fileBytes[static_cast<size_t>(index)]; }
@@ -227,7 +224,9 @@ public:
 
 Q_SIGNALS:
     void currentDifferenceChanged(int index);
-    // A result was applied, or the one shown went out of date, or its comparison was stopped.
+    // The comparison's stateChanged passed on: once for every change of its state (the result
+    // out of date, a run started or stopped, a hold, texts waiting for the poll) and once for
+    // every result.
     void comparisonStateChanged();
     // A drop is about to give the panes other files.
     void filesDropped();
@@ -263,11 +262,12 @@ private:
     // offer (empty while there is none).
     QString decodingNoteTip(int index) const;
     void setUpEncodingOffers();
-    // Takes a finished comparison result: the differences, the strip's copy, the block starts,
-    // the poll's record of the top lines and "All lines same !!" with `lineEndings`, how the line
-    // endings differ when there are no differences (lineEndingsDifference).
-    void applyComparison(std::shared_ptr<const std::vector<KestDiff::Difference>> differences,
-                         const QString &lineEndings);
+    // The strip, the marks and the navigator follow the comparison (DiffWin_comparison.cpp).
+    void wireComparison();
+    void showComparisonState();
+    // A new result: the strip's copy, the marks, the block starts and "All lines same !!" with
+    // `lineEndings`, how the line endings differ when there are no differences.
+    void showResult(const QString &lineEndings);
     void setPaneFont(int index);
     // Follows the disk watch: pane `index`'s title tells of a change and offers Reload.
     void setUpDiskWatch();
@@ -281,9 +281,8 @@ private:
     // Shows the first lines of a file that is still loading in pane `index`, which cannot be
     // edited until the whole text is in.
     void showPreview(int index, TextStore preview);
-    // Marks (DiffWin_marks.cpp): the differences of a new result reach the panes' marks, and
-    // the current difference is drawn stronger in the panes and on the strip.
-    void differencesReplaced();
+    // Marks (DiffWin_marks.cpp): the current difference is drawn stronger in the panes and on
+    // the strip.
     void showCurrentDifference(int index);
     void toggleMark(Mark mark);
     // The counter, the overview maps, scrolling together (DiffWin_overview.cpp).
@@ -299,39 +298,12 @@ private:
     // "All lines same !!" and, with it, whether the line endings differ (`lineEndings`, empty
     // when they do not).
     void showSameTexts(bool same, const QString &lineEndings);
-    // Starts the comparison of the texts; true when it is done and applied already.
-    bool startComparison();
-    // The worker of run `number`, which compared the texts of `generation`, has ended.
-    void comparisonEnded(uint64_t number, uint64_t generation,
-                         std::shared_ptr<const std::vector<KestDiff::Difference>> differences,
-                         const QString &lineEndings);
-    // Stops the running comparison, if any, and keeps it until its worker has ended.
-    void retireRun();
-    // Stops every comparison and waits for their workers.
-    void endAllRuns();
-    void createProgressControls();
-    void showProgress();
-    void hideProgress();
-    void setResultOutOfDate(bool outOfDate);
-    // A text is about to change or has changed: the running comparison is stopped and the result
-    // is out of date.
-    void textsChanging();
-    void releaseHold();
     // Sets pane `loaded`'s title to its file's name, with as many of its folders as tell two equal
     // names apart, and its full path as the tooltip; the other pane's title follows.
     void showTitles(int loaded);
     // Shows `message` in pane `index`'s title in place of its file's name, until its next load.
     void showProblemInTitle(int index, const QString &message);
     void shareWidth();
-    void noteTextChange();
-    void endQuietPeriod();
-    // Once the last hold is released: a pair too big to be waited for in the poll starts on its
-    // worker at once, its result kept until the poll comes for it.
-    void compareAfterHolds();
-    // Shows the result of a comparison started early, for the texts as they stand, that ended
-    // before the poll came for it. False when there is none.
-    bool takeEarlyResult();
-    bool isBackgroundPair() const;
     // What the file commands ask of the window's loading besides the loads, read-aheads and
     // holds above.
     bool isQuitting() const override;
@@ -343,43 +315,12 @@ private:
 
     WindowHost &m_host;
 
-    // Comparison state.
-    // Shared with the strip, which draws them.
-    std::shared_ptr<const std::vector<KestDiff::Difference>> m_differences =
-        std::make_shared<const std::vector<KestDiff::Difference>>();
-    std::array<int32_t, 2> m_lastTopLines{0, 0};
-
-    bool m_textsChanged = false;
-    bool m_resultOutOfDate = false;
-    // Counts the changes of the texts (edits, loads, encoding choices): a result is applied only
-    // to the texts of the generation it was computed from.
-    uint64_t m_textGeneration = 0;
-    // The comparison running on the worker thread, its number and the generation of its texts.
-    std::unique_ptr<ComparisonRun> m_run;
-    uint64_t m_runNumber = 0;
-    uint64_t m_runGeneration = 0;
-    // Stopped or finished runs whose workers may not have ended yet.
-    std::vector<std::unique_ptr<ComparisonRun>> m_retiredRuns;
-    // A quarter of a million characters take the engine at most tens of milliseconds, even
-    // when every line of one text is in the other in another order.
-    qsizetype m_foregroundLimit = 256 * 1024;
+    // The texts' comparison and its result; the strip, the marks and the navigator follow it.
+    PairComparison *m_comparison = nullptr;
     qint64 m_loadMemory = -1;
-    // Time since the running comparison, or the first of the running holds, started.
-    QElapsedTimer m_runClock;
-    // Holds of holdComparison not yet released.
-    int m_holds = 0;
-    // The running comparison started before the poll came for it, and the result of one that
-    // ended before (for the texts of generation m_runGeneration).
-    bool m_runEarly = false;
-    struct EarlyResult
-    {
-        std::shared_ptr<const std::vector<KestDiff::Difference>> differences;
-        QString lineEndings;
-    };
-    std::optional<EarlyResult> m_earlyResult;
 
-    KestDiff::LineRules m_lineRules;
-
+    // The View menu's check items.
+    ViewOptions *m_viewOptions = nullptr;
     // Marks in the panes (session only).
     std::array<bool, 3> m_marksShown{true, true, true};
     PaneMarks *m_paneMarks = nullptr;
@@ -476,12 +417,6 @@ private:
     QLabel *m_differentCaption = nullptr;
     QPushButton *m_sameTextsBanner = nullptr;
     QLabel *m_lineEndingsNote = nullptr;
-    ModeTimer *m_pollTimer = nullptr;
-    ModeTimer *m_quietPeriodTimer = nullptr;
-    // Shown over the navigation buttons while a comparison has run for more than half a second.
-    QProgressBar *m_progressBar = nullptr;
-    QTimer *m_progressTimer = nullptr;
-    QShortcut *m_stopShortcut = nullptr;
 
     // A find bar over each pane, and the pane Find acts on.
     std::array<FindBar *, 2> m_findBars{};

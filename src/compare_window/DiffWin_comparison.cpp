@@ -1,163 +1,128 @@
 #include "compare_window/DiffWin.h"
 
-#include "compare_window/ComparisonRun.h"
 #include "compare_window/ConnectorStrip.h"
 #include "compare_window/DifferenceNavigator.h"
-#include "compare_window/LineEndings.h"
-#include "compare_window/PaneComparison.h"
-#include "compare_window/PaneLines.h"
-#include "compare_window/TextPane.h"
+#include "compare_window/PairComparison.h"
+#include "compare_window/PaneMarks.h"
 
-#include <QPushButton>
 #include <QString>
-
-#include <memory>
-#include <utility>
-#include <vector>
 
 namespace Tandor {
 
-void DiffWin::compare()
+// The strip, the marks, the navigator and "All lines same !!" follow the comparison: its state
+// first, then, for a result, the result itself. The window's comparisonStateChanged passes the
+// state on to the wayfinding.
+void DiffWin::wireComparison()
 {
-    retireRun();
-    showProgress();
-    const auto linesA = paneLines(m_panes[0]->store());
-    const auto linesB = paneLines(m_panes[1]->store());
-    KestDiff::RunControl control;
-    auto differences = std::make_shared<const std::vector<KestDiff::Difference>>(
-        *findPaneDifferences(*linesA, *linesB, m_lineRules, control));
-    const QString lineEndings =
-        differences->empty() ? lineEndingsDifference(m_panes[0]->store(), m_panes[1]->store())
-                             : QString();
-    applyComparison(std::move(differences), lineEndings);
+    connect(m_comparison, &PairComparison::stateChanged, this, &DiffWin::showComparisonState);
+    connect(m_comparison, &PairComparison::stateChanged, this, &DiffWin::comparisonStateChanged);
+    connect(m_comparison, &PairComparison::resultApplied, this, &DiffWin::showResult);
+    connect(m_comparison, &PairComparison::topLinesMoved, this, &DiffWin::updateStrip);
 }
 
-// The worker takes copies of the panes' stores, which share their chunks. Small texts are
-// waited for and applied here, as if compared on this thread; bigger ones go on in the background
-// and report back through the event loop (comparisonEnded).
-bool DiffWin::startComparison()
+// An out-of-date result is not drawn: the panes lose its marks and the strip its shapes (it is
+// painted grey) until the comparison of the texts as they stand is applied, and there is no current
+// difference meanwhile.
+void DiffWin::showComparisonState()
 {
-    retireRun();
-    m_runEarly = false;
-    m_runGeneration = m_textGeneration;
-    const uint64_t number = ++m_runNumber;
-    const uint64_t generation = m_runGeneration;
-    auto ended = [this, number, generation](const ComparisonRun::Differences &differences,
-                                            const QString &lineEndings) {
-        QMetaObject::invokeMethod(
-            this,
-            [this, number, generation, differences, lineEndings] {
-                comparisonEnded(number, generation, differences, lineEndings);
-            },
-            Qt::QueuedConnection);
-    };
-    const TextStore &textA = m_panes[0]->store();
-    const TextStore &textB = m_panes[1]->store();
-    m_run = std::make_unique<ComparisonRun>(textA, textB, ended, m_lineRules);
-    if (isBackgroundPair()) {
-        m_runClock.start();
-        showProgress();
-        return false;
-    }
-    m_run->wait();
-    ComparisonRun::Differences differences = m_run->result();
-    const QString lineEndings = m_run->lineEndings();
-    retireRun();
-    if (differences)
-        applyComparison(std::move(differences), lineEndings);
+    const bool outOfDate = m_comparison->isResultOutOfDate();
+    if (!outOfDate)
+        m_strip->setToolTip(ConnectorStrip::usualToolTip());
+    else if (m_comparison->isPending())
+        m_strip->setToolTip(QStringLiteral("The texts are not compared yet."));
     else
-        setResultOutOfDate(true);
-    return true;
-}
-
-bool DiffWin::isBackgroundPair() const
-{
-    return m_panes[0]->store().length() + m_panes[1]->store().length() > m_foregroundLimit;
-}
-
-void DiffWin::comparisonEnded(uint64_t number, uint64_t generation,
-                              std::shared_ptr<const std::vector<KestDiff::Difference>> differences,
-                              const QString &lineEndings)
-{
-    const bool current = m_run && number == m_runNumber;
-    if (current) {
-        retireRun();
-        showProgress();
-    }
-    // The workers of all retired runs that have ended are done with their texts.
-    std::erase_if(m_retiredRuns, [](const auto &run) { return run->hasEnded(); });
-    if (!current)
+        m_strip->setToolTip(QStringLiteral("The comparison was stopped: the differences show once "
+                                           "the texts change and are compared."));
+    if (outOfDate == m_strip->isOutOfDate())
         return;
-    // Only a result for the texts as they stand is shown; every change of a text stops the run,
-    // and one that finished meanwhile is left here.
-    if (generation != m_textGeneration)
+    m_navigator->setOutOfDate(outOfDate);
+    m_strip->setOutOfDate(outOfDate);
+    // A result coming in date is drawn with the result (showResult).
+    if (!outOfDate)
         return;
-    if (!differences) {
-        setResultOutOfDate(true);
-        updateStrip();
-        return;
-    }
-    // Started before the poll came for it: kept until it does.
-    if (std::exchange(m_runEarly, false)) {
-        m_earlyResult = EarlyResult{std::move(differences), lineEndings};
-        return;
-    }
-    applyComparison(std::move(differences), lineEndings);
+    m_paneMarks->setDifferences(nullptr);
     updateStrip();
 }
 
-void DiffWin::stopComparison()
+// A finished result replaces the old one everywhere. "All lines same !!" tells whether the last
+// comparison found any difference, so it is shown exactly when it found none, whatever changed the
+// texts (a load, an encoding choice or typing).
+void DiffWin::showResult(const QString &lineEndings)
 {
-    if (!m_run)
-        return;
-    // Stopped before the poll came for it: the poll does not start it again.
-    if (std::exchange(m_runEarly, false))
-        m_textsChanged = false;
-    retireRun();
-    showProgress();
-    setResultOutOfDate(true);
-    m_strip->setToolTip(QStringLiteral("The comparison was stopped: the differences show once the "
-                                       "texts change and are compared."));
+    const PairComparison::Differences &differences = m_comparison->differences();
+    m_strip->setDifferences(differences);
+    m_paneMarks->setDifferences(differences);
+    showSameTexts(differences->empty(), lineEndings);
+    // The navigation place is forgotten with every new result, which tells of the current
+    // difference through currentDifferenceChanged.
+    m_navigator->setDifferences(*differences);
     updateStrip();
-    Q_EMIT comparisonStateChanged();
-}
-
-void DiffWin::retireRun()
-{
-    if (!m_run)
-        return;
-    m_run->stop();
-    m_retiredRuns.push_back(std::move(m_run));
-}
-
-void DiffWin::endAllRuns()
-{
-    retireRun();
-    for (auto &run : m_retiredRuns)
-        run->stop();
-    m_retiredRuns.clear();
-}
-
-// A finished result replaces the old one everywhere on the user-interface thread. "All lines same
-// !!" tells whether the last comparison found any difference, so it is shown exactly when it found
-// none, whatever changed the texts (a load, an encoding choice or typing).
-void DiffWin::applyComparison(std::shared_ptr<const std::vector<KestDiff::Difference>> differences,
-                              const QString &lineEndings)
-{
-    m_differences = std::move(differences);
-    m_strip->setDifferences(m_differences);
-    differencesReplaced();
-    m_lastTopLines[0] = 0;
-    m_lastTopLines[1] = 0;
-    showSameTexts(m_differences->empty(), lineEndings);
-    m_navigator->setDifferences(*m_differences);
-    setResultOutOfDate(false);
-    Q_EMIT comparisonStateChanged();
 }
 
 void DiffWin::updateStrip()
 {
     m_strip->redraw();
+}
+
+// What the program's other parts and the tests ask of the comparison.
+std::shared_ptr<void> DiffWin::holdComparison()
+{
+    return m_comparison->hold();
+}
+
+bool DiffWin::isComparisonHeld() const
+{
+    return m_comparison->isHeld();
+}
+
+void DiffWin::poll()
+{
+    m_comparison->poll();
+}
+
+void DiffWin::compare()
+{
+    m_comparison->compare();
+}
+
+void DiffWin::setForegroundLimit(qsizetype chars)
+{
+    m_comparison->setForegroundLimit(chars);
+}
+
+bool DiffWin::isComparing() const
+{
+    return m_comparison->isComparing();
+}
+
+void DiffWin::stopComparison()
+{
+    m_comparison->stopComparison();
+}
+
+bool DiffWin::isResultOutOfDate() const
+{
+    return m_comparison->isResultOutOfDate();
+}
+
+const KestDiff::LineRules &DiffWin::lineRules() const
+{
+    return m_comparison->lineRules();
+}
+
+ModeTimer *DiffWin::pollTimer() const
+{
+    return m_comparison->pollTimer();
+}
+
+ModeTimer *DiffWin::quietPeriodTimer() const
+{
+    return m_comparison->quietPeriodTimer();
+}
+
+const std::vector<KestDiff::Difference> &DiffWin::differences() const
+{
+    return *m_comparison->differences();
 }
 
 } // namespace Tandor

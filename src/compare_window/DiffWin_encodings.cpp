@@ -3,10 +3,10 @@
 #include "compare_window/EncodingCheck.h"
 #include "compare_window/FileLoad.h"
 #include "compare_window/TextPane.h"
+#include "compare_window/ViewOptions.h"
 #include "encoding/CleanDecoding.h"
 #include "widgets/BevelMenuButton.h"
 
-#include <QAction>
 #include <QFontDatabase>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -22,13 +22,8 @@ const QString encodingLabels = QStringLiteral(
     "ASCII");
 
 constexpr int asciiRow = 7;
-constexpr int encodingRows = 8;
+constexpr int encodingRows = ViewOptions::encodingRows;
 
-// The View menu's item for row `row` of pane `index`'s encoding: "ViewEncodingA3".
-QString encodingItemName(int index, int row)
-{
-    return QStringLiteral("ViewEncoding%1%2").arg(QChar(index == 0 ? 'A' : 'B')).arg(row);
-}
 // Bytes decoded and set at once on another choice of encoding, well within a frame; more are
 // decoded in the background.
 constexpr qsizetype backgroundDecodingBytes = 1 << 20;
@@ -83,7 +78,7 @@ DiffWin::withEncodingHandlers(std::map<QString, std::function<bool()>> handlers)
 {
     for (int index : {0, 1}) {
         for (int row = 0; row < encodingRows; ++row) {
-            handlers.emplace(encodingItemName(index, row), [this, index, row] {
+            handlers.emplace(ViewOptions::encodingItemName(index, row), [this, index, row] {
                 chooseEncoding(index, row);
                 return true;
             });
@@ -95,14 +90,8 @@ DiffWin::withEncodingHandlers(std::map<QString, std::function<bool()>> handlers)
 // Each pane's chosen row is checked, and only that one.
 void DiffWin::showEncodingItems()
 {
-    for (int index : {0, 1}) {
-        for (int row = 0; row < encodingRows; ++row) {
-            if (QAction *item = m_menuBar
-                                    ? m_menuBar->findChild<QAction *>(encodingItemName(index, row))
-                                    : nullptr)
-                item->setChecked(m_chosenEncodings[static_cast<size_t>(index)] == row);
-        }
-    }
+    for (int index : {0, 1})
+        m_viewOptions->setEncodingChecked(index, m_chosenEncodings[static_cast<size_t>(index)]);
 }
 
 // Each title gets an offer to show its bytes in a row that decodes them all, shown only while the
@@ -274,8 +263,7 @@ void DiffWin::setPaneFont(int index)
 void DiffWin::setFixedWidthFont(bool on)
 {
     m_fixedWidthFont = on;
-    if (QAction *item = m_menuBar->findChild<QAction *>(QStringLiteral("ViewFixedWidthFont")))
-        item->setChecked(on);
+    m_viewOptions->setChecked(ViewOptions::Item::FixedWidthFont, on);
     setPaneFont(0);
     setPaneFont(1);
     updateStrip();

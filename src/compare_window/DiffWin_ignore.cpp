@@ -1,14 +1,14 @@
 #include "compare_window/DiffWin.h"
 
+#include "compare_window/PairComparison.h"
 #include "compare_window/PaneMarks.h"
 #include "compare_window/TextPane.h"
+#include "compare_window/ViewOptions.h"
 #include "widgets/EdgeLocks.h"
 #include "widgets/FilledRect.h"
 
-#include <QAction>
 #include <QFontDatabase>
 #include <QLabel>
-#include <QMenuBar>
 #include <QPushButton>
 
 #include <utility>
@@ -18,12 +18,12 @@ namespace Tandor {
 namespace {
 
 // The View menu's check item of each rule.
-const std::pair<bool KestDiff::LineRules::*, const char *> ruleItems[] = {
-    {&KestDiff::LineRules::ignoreAllSpace, "ViewIgnoreAllSpace"},
-    {&KestDiff::LineRules::ignoreSpaceChange, "ViewIgnoreSpaceChange"},
-    {&KestDiff::LineRules::ignoreTrailingSpace, "ViewIgnoreTrailingSpace"},
-    {&KestDiff::LineRules::ignoreCase, "ViewIgnoreCase"},
-    {&KestDiff::LineRules::ignoreBlankLines, "ViewIgnoreBlankLines"},
+const std::pair<bool KestDiff::LineRules::*, ViewOptions::Item> ruleItems[] = {
+    {&KestDiff::LineRules::ignoreAllSpace, ViewOptions::Item::IgnoreAllSpace},
+    {&KestDiff::LineRules::ignoreSpaceChange, ViewOptions::Item::IgnoreSpaceChange},
+    {&KestDiff::LineRules::ignoreTrailingSpace, ViewOptions::Item::IgnoreTrailingSpace},
+    {&KestDiff::LineRules::ignoreCase, ViewOptions::Item::IgnoreCase},
+    {&KestDiff::LineRules::ignoreBlankLines, ViewOptions::Item::IgnoreBlankLines},
 };
 
 // The note's distance from the banner, and its size.
@@ -35,32 +35,23 @@ constexpr int noteHeight = 16;
 
 void DiffWin::setLineRules(const KestDiff::LineRules &rules)
 {
-    const bool changed = rules != m_lineRules;
-    m_lineRules = rules;
+    if (rules != m_comparison->lineRules())
+        m_paneMarks->setLineRules(rules);
+    m_comparison->setLineRules(rules);
     showLineRuleItems();
-    if (!changed)
-        return;
-    m_paneMarks->setLineRules(rules);
-    // The texts are compared again as if they had changed: a big pair in the background, while
-    // the window goes on.
-    textsChanging();
-    poll();
 }
 
 void DiffWin::toggleLineRule(bool KestDiff::LineRules::*rule)
 {
-    KestDiff::LineRules rules = m_lineRules;
+    KestDiff::LineRules rules = lineRules();
     rules.*rule = !(rules.*rule);
     setLineRules(rules);
 }
 
 void DiffWin::showLineRuleItems()
 {
-    for (const auto &[rule, name] : ruleItems) {
-        if (QAction *item =
-                m_menuBar ? m_menuBar->findChild<QAction *>(QString::fromLatin1(name)) : nullptr)
-            item->setChecked(m_lineRules.*rule);
-    }
+    for (const auto &[rule, item] : ruleItems)
+        m_viewOptions->setChecked(item, lineRules().*rule);
 }
 
 void DiffWin::createLineEndingsNote()

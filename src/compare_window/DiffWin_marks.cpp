@@ -3,23 +3,21 @@
 #include "compare_window/ConnectorStrip.h"
 #include "compare_window/PaneMarks.h"
 #include "compare_window/TextPane.h"
-
-#include <QAction>
-#include <QMenuBar>
+#include "compare_window/ViewOptions.h"
 
 namespace Tandor {
 
 namespace {
 
 // The View menu's check item of each mark.
-QString itemName(DiffWin::Mark mark)
+ViewOptions::Item itemOf(DiffWin::Mark mark)
 {
     switch (mark) {
-    case DiffWin::Mark::Lines: return QStringLiteral("ViewLineMarks");
-    case DiffWin::Mark::Characters: return QStringLiteral("ViewCharacterMarks");
-    case DiffWin::Mark::LineNumbers: return QStringLiteral("ViewLineNumbers");
+    case DiffWin::Mark::Lines: return ViewOptions::Item::LineMarks;
+    case DiffWin::Mark::Characters: return ViewOptions::Item::CharacterMarks;
+    case DiffWin::Mark::LineNumbers: return ViewOptions::Item::LineNumbers;
     }
-    return {};
+    return ViewOptions::Item::LineMarks;
 }
 
 } // namespace
@@ -27,8 +25,7 @@ QString itemName(DiffWin::Mark mark)
 void DiffWin::setMarkShown(Mark mark, bool shown)
 {
     m_marksShown[static_cast<size_t>(mark)] = shown;
-    if (QAction *item = m_menuBar ? m_menuBar->findChild<QAction *>(itemName(mark)) : nullptr)
-        item->setChecked(shown);
+    m_viewOptions->setChecked(itemOf(mark), shown);
 
     if (mark == Mark::LineNumbers) {
         for (TextPane *pane : m_panes)
@@ -45,13 +42,6 @@ void DiffWin::setMarkShown(Mark mark, bool shown)
 void DiffWin::toggleMark(Mark mark)
 {
     setMarkShown(mark, !markShown(mark));
-}
-
-// The navigation place is forgotten with every new result (applyComparison), which tells of the
-// current difference through currentDifferenceChanged.
-void DiffWin::differencesReplaced()
-{
-    m_paneMarks->setDifferences(m_differences);
 }
 
 // Follows currentDifferenceChanged. The strip is drawn again at once: moving to a difference the

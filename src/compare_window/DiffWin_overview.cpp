@@ -4,13 +4,13 @@
 #include "compare_window/DifferenceNavigator.h"
 #include "compare_window/GoToLineDialog.h"
 #include "compare_window/OverviewMap.h"
+#include "compare_window/PairComparison.h"
 #include "compare_window/ScrollTogether.h"
 #include "compare_window/TextPane.h"
+#include "compare_window/ViewOptions.h"
 #include "widgets/EdgeLocks.h"
 #include "widgets/FilledRect.h"
 
-#include <QAction>
-#include <QMenuBar>
 #include <QStatusBar>
 
 namespace Tandor {
@@ -69,11 +69,13 @@ void DiffWin::createWayfinding()
 
 void DiffWin::followComparisonState()
 {
+    const PairComparison::Differences &differences = m_comparison->differences();
+    const bool outOfDate = m_comparison->isResultOutOfDate();
     for (OverviewMap *map : m_maps) {
-        map->setDifferences(m_differences, m_resultOutOfDate);
+        map->setDifferences(differences, outOfDate);
         map->setCurrentDifference(currentDifference());
     }
-    m_scrollTogether->setDifferences(m_differences, m_resultOutOfDate);
+    m_scrollTogether->setDifferences(differences, outOfDate);
     showCount();
 }
 
@@ -83,9 +85,9 @@ void DiffWin::showCount()
 {
     using Result = DifferenceCounter::Result;
     Result result = Result::Current;
-    if (m_resultOutOfDate)
-        result = m_run || m_holds > 0 || m_textsChanged ? Result::Comparing : Result::Stopped;
-    m_counter->setCount(result, int(m_differences->size()), currentDifference());
+    if (m_comparison->isResultOutOfDate())
+        result = m_comparison->isPending() ? Result::Comparing : Result::Stopped;
+    m_counter->setCount(result, int(differences().size()), currentDifference());
 }
 
 // The chosen line goes to the middle of its pane. The other pane shows the lines that correspond
@@ -94,7 +96,7 @@ void DiffWin::mapLineChosen(int index, int line)
 {
     TextPane *pane = m_panes[size_t(index)];
     pane->setTopLine(line - pane->rowsShown() / 2);
-    if (scrollsTogether() || m_resultOutOfDate)
+    if (scrollsTogether() || isResultOutOfDate())
         return;
     m_panes[size_t(1 - index)]->setTopLine(m_scrollTogether->followingTop(index, pane->topLine()));
 }
@@ -102,10 +104,7 @@ void DiffWin::mapLineChosen(int index, int line)
 void DiffWin::setScrollTogether(bool on)
 {
     m_scrollTogether->setOn(on);
-    if (QAction *item = m_menuBar
-                            ? m_menuBar->findChild<QAction *>(QStringLiteral("ViewScrollTogether"))
-                            : nullptr)
-        item->setChecked(on);
+    m_viewOptions->setChecked(ViewOptions::Item::ScrollTogether, on);
 }
 
 bool DiffWin::scrollsTogether() const

@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 
+class QAction;
 class QMenuBar;
 class QWidget;
 
@@ -18,10 +19,18 @@ public:
     // A window's menu handlers: item name ("FileClose", ...) -> handler; a handler returns true
     // when it handled the command.
     using MenuHandlers = std::map<QString, std::function<bool()>>;
+    // Check items a window keeps itself, by item name: the bar shows each in its place, with the
+    // text and keys of its row, and leaves its mark to the window.
+    using MenuItems = std::map<QString, QAction *>;
 
-    // The program's menu bar for `window`, with the window's handlers bound. Items with no handler
-    // in the window are disabled there.
-    virtual QMenuBar *menuBarFor(QWidget *window, const MenuHandlers &handlers) = 0;
+    // The program's menu bar for `window`, with the window's handlers bound and its own items in
+    // their places. Items with no handler in the window are disabled there.
+    virtual QMenuBar *menuBarFor(QWidget *window, const MenuHandlers &handlers,
+                                 const MenuItems &items) = 0;
+    QMenuBar *menuBarFor(QWidget *window, const MenuHandlers &handlers)
+    {
+        return menuBarFor(window, handlers, {});
+    }
 
     // Closes every window and ends the program with status 0.
     virtual void requestQuit() = 0;

@@ -152,6 +152,18 @@ private Q_SLOTS:
         QVERIFY(!MenuBar::item(bar, "HelpAbout")->isEnabled());
         QVERIFY(!MenuBar::item(bar, "ViewLineNumbers")->isEnabled());
         QVERIFY(MenuBar::item(bar, "EditCopy")->isEnabled());
+
+        // An item the window keeps itself takes its row, with the row's text and keys, and keeps
+        // its mark.
+        auto *own = new QAction;
+        own->setCheckable(true);
+        QMenuBar *withOwn =
+            MenuBar::buildFor(&other, {}, [] {}, {{QStringLiteral("ViewLineMarks"), own}});
+        QCOMPARE(MenuBar::item(withOwn, "ViewLineMarks"), own);
+        QCOMPARE(own->text(), QStringLiteral("Marked &Lines"));
+        QCOMPARE(own->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_M));
+        QVERIFY(!own->isChecked());
+        QVERIFY(MenuBar::item(withOwn, "ViewLineNumbers")->isChecked());
     }
 
     void editItemsActOnTheFocusedPane()
