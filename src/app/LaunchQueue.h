@@ -50,6 +50,9 @@ public:
 
     // Tells the waiting launches that their files are gone from the panes.
     void releaseWaiting();
+    // The same for the launches of files only, or of folders only.
+    void releaseWaitingFiles() { releaseWaiting(Waiting::Files); }
+    void releaseWaitingFolders() { releaseWaiting(Waiting::Folders); }
 
     // Largest pipe read into a pane.
     static constexpr qsizetype pipeLimit = qsizetype(256) * 1024 * 1024;
@@ -83,6 +86,8 @@ private:
         QPointer<DiffWin> readingAhead;
     };
 
+    enum class Waiting { Files, Folders, All };
+    void releaseWaiting(Waiting which);
     void startNext();
     // Shows the turn's files from its next one on; returns while a pipe is read, whose end goes
     // on; ends the turn after the last.
@@ -104,7 +109,12 @@ private:
     QElapsedTimer m_laterLaunchWaiting;
     // Holds the window's comparison back until the launch's files are all in.
     std::shared_ptr<void> m_comparisonHold;
-    QList<QPointer<InstanceConnection>> m_waiting;
+    struct Waiter
+    {
+        QPointer<InstanceConnection> connection;
+        bool folders = false;
+    };
+    QList<Waiter> m_waiting;
 };
 
 } // namespace Tandor

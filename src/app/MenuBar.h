@@ -35,7 +35,7 @@ public:
 
     using Handlers = WindowHost::MenuHandlers;
 
-    static const std::array<Row, 47> &rows();
+    static const std::array<Row, 51> &rows();
 
     // Builds the bar for one window from the table and binds that window's handlers; items with no
     // handler in the window are disabled there. A check item starts checked and its check mark

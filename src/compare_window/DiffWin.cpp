@@ -114,6 +114,8 @@ DiffWin::DiffWin(WindowHost &host, QWidget *parent)
             {QStringLiteral("GoPreviousDifference"), handled([this] { previousDifference(); })},
             {QStringLiteral("GoTop"), handled([this] { toTop(); })},
             {QStringLiteral("GoBottom"), handled([this] { toBottom(); })},
+            {QStringLiteral("GoNextFile"), [&host] { return host.openDifferingFile(1); }},
+            {QStringLiteral("GoPreviousFile"), [&host] { return host.openDifferingFile(-1); }},
             {QStringLiteral("GoLine"), handled([this] { askForLine(); })},
             {QStringLiteral("ViewScrollTogether"),
              handled([this] { setScrollTogether(!scrollsTogether()); })},
@@ -356,6 +358,13 @@ bool DiffWin::event(QEvent *e)
 
 void DiffWin::closeEvent(QCloseEvent *e)
 {
+    // While a folder comparison stays open, the window only hides, keeping its texts for the
+    // next pair.
+    if (!m_host.isQuitting() && m_host.keepsRunningWithout(this)) {
+        e->ignore();
+        hide();
+        return;
+    }
     // Closing the comparison window quits the program; a comparison in progress is stopped.
     endAllRuns();
     QMainWindow::closeEvent(e);

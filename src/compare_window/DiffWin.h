@@ -97,6 +97,7 @@ public:
     void showBytes(int index, const QByteArray &bytes, const QString &name,
                    const QString &note = QString());
     // The files a drag carries: the first goes to pane `index`, the second to the other pane.
+    // Two folders go to the host's folder comparison instead.
     void dropFiles(DragItem &item, int index);
     // Shows in pane `index`'s title why a file could not be shown there; it stays until the
     // pane's next load.

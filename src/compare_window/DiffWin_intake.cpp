@@ -6,6 +6,7 @@
 #include "widgets/WindowHost.h"
 
 #include <QDebug>
+#include <QFileInfo>
 #include <QMimeData>
 #include <QPointer>
 
@@ -48,6 +49,12 @@ void DiffWin::dropFiles(DragItem &item, int index)
 {
     if (!item.carriesFile())
         return;
+    // Two folders are compared as trees, in the folder window.
+    if (DragItem second = item; second.next() && second.carriesFile() &&
+                                QFileInfo(item.file()).isDir() && QFileInfo(second.file()).isDir()) {
+        m_host.compareFolders(item.file(), second.file());
+        return;
+    }
     Q_EMIT filesDropped();
     const int p = index;
     const int q = 1 - index;

@@ -2,6 +2,7 @@
 
 #include "compare_window/TextPane.h"
 #include "widgets/BevelMenuButton.h"
+#include "widgets/FolderPairDialog.h"
 #include "widgets/WindowHost.h"
 
 #include <QDebug>
@@ -40,6 +41,12 @@ DiffWin::withFileHandlers(std::map<QString, std::function<bool()>> handlers)
     handlers.emplace(QStringLiteral("FileOpen"), handled([this] { askForFiles(-1); }));
     handlers.emplace(QStringLiteral("FileOpenA"), handled([this] { askForFiles(0); }));
     handlers.emplace(QStringLiteral("FileOpenB"), handled([this] { askForFiles(1); }));
+    handlers.emplace(QStringLiteral("FileCompareFolders"), handled([this] {
+                         FolderPairDialog::ask(this, dialogFolder(0),
+                                               [this](const QString &a, const QString &b) {
+                                                   m_host.compareFolders(a, b);
+                                               });
+                     }));
     handlers.emplace(QStringLiteral("FileSwapPanes"), handled([this] { swapPanes(); }));
     handlers.emplace(QStringLiteral("FileReload"), handled([this] { reloadFiles(); }));
     handlers.emplace(QStringLiteral("ViewFixedWidthFont"),

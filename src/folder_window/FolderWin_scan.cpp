@@ -1,0 +1,226 @@
+#include "folder_window/FolderWin.h"
+
+#include "files/LocalPath.h"
+#include "folder_window/FolderModel.h"
+#include "folder_window/FolderTreeView.h"
+#include "folders/FolderScan.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFileSystemWatcher>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QTimer>
+
+namespace Tandor {
+
+using Folders::EntryId;
+
+namespace {
+
+// Rows the scan opens by itself, at most: a few screens' worth, so that a big tree whose every
+// folder differs does not lay out a hundred thousand rows while it comes in.
+constexpr qint64 autoOpenBudget = 4000;
+
+QString grouped(uint64_t n)
+{
+    return QLocale(QLocale::English, QLocale::UnitedStates).toString(qulonglong(n));
+}
+
+// Folders watched for changes on disk, at most (each costs the system a watch).
+constexpr qsizetype watchedFoldersLimit = 1000;
+
+// The patterns of a folder's own .gitignore that name entries wherever they are (no '/' but a
+// trailing one, no '!'): those the scan can leave out by name. A pattern anchored to a place,
+// and a negation, are not followed.
+QStringList gitignoreNames(const QString &folder)
+{
+    QFile file(QDir(folder).filePath(QStringLiteral(".gitignore")));
+    QStringList names;
+    if (!file.open(QIODevice::ReadOnly))
+        return names;
+    for (QByteArray line : file.readAll().split('\n')) {
+        line = line.trimmed();
+        while (line.endsWith('/'))
+            line.chop(1);
+        if (line.isEmpty() || line.startsWith('#') || line.startsWith('!') || line.contains('/'))
+            continue;
+        names.append(LocalPath::fromBytes(line));
+    }
+    return names;
+}
+
+} // namespace
+
+void FolderWin::compareFolders(const QString &a, const QString &b)
+{
+    Q_EMIT foldersReplaced();
+    m_folders = {a, b};
+    showTitle();
+    startScan();
+}
+
+void FolderWin::rescan()
+{
+    if (!m_folders[0].isEmpty())
+        startScan();
+}
+
+bool FolderWin::isScanning() const
+{
+    return m_scan && !m_scan->isFinished();
+}
+
+void FolderWin::startScan()
+{
+    // The model lets go of the old tree before the old scan (its workers stopped and waited
+    // for) takes it away.
+    m_model->setTree(nullptr);
+    m_scan.reset();
+    m_tickTimer->stop();
+    if (!m_watcher->directories().isEmpty())
+        m_watcher->removePaths(m_watcher->directories());
+    m_incomplete = false;
+    m_changedOnDisk = false;
+    m_autoOpenRows = autoOpenBudget;
+
+    Folders::ScanOptions options;
+    options.lineRules = m_lineRules;
+    options.descendOnlyIn[0] = true;
+    options.descendOnlyIn[1] = true;
+    for (const QString &pattern :
+         m_excludes->text().split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+        options.excludes.push_back(LocalPath::toBytes(pattern).toStdString());
+    if (m_gitignore->isChecked()) {
+        for (const QString &folder : m_folders) {
+            for (const QString &pattern : gitignoreNames(folder))
+                options.excludes.push_back(LocalPath::toBytes(pattern).toStdString());
+        }
+    }
+    m_scan = std::make_unique<Folders::FolderScan>(LocalPath::toBytes(m_folders[0]).toStdString(),
+                                                   LocalPath::toBytes(m_folders[1]).toStdString(),
+                                                   std::move(options));
+    // Called on a worker thread: the tick runs on this one. The scan is ended, and its workers
+    // waited for, before the window goes.
+    m_scan->setWakeUp([this] { QMetaObject::invokeMethod(this, &FolderWin::tick, Qt::QueuedConnection); });
+    m_scanClock.start();
+    m_sinceTick.start();
+    m_scan->start();
+    m_model->setTree(&m_scan->tree());
+    m_tickTimer->start();
+    for (const QString &folder : m_folders)
+        m_watcher->addPath(folder);
+    showStatus();
+}
+
+void FolderWin::stopScan()
+{
+    if (!isScanning())
+        return;
+    m_scan->stop();
+    // What the workers found before they stopped comes in with the ticks that follow.
+    tick();
+}
+
+void FolderWin::tick()
+{
+    if (!m_scan || m_scan->isFinished())
+        return;
+    m_sinceTick.start();
+    const Folders::ScanChanges changes = m_scan->takeChanges();
+    m_model->update(changes.listed, changes.decided);
+    openDifferingFolders(changes.decided);
+    if (changes.finished)
+        scanFinished();
+    showStatus();
+}
+
+void FolderWin::scanFinished()
+{
+    m_tickTimer->stop();
+    m_scanMs = m_scanClock.elapsed();
+    m_incomplete = !m_scan->isComplete();
+    m_model->setIncomplete(m_incomplete);
+    Q_EMIT scanEnded();
+}
+
+void FolderWin::openDifferingFolders(const std::vector<EntryId> &decided)
+{
+    if (m_autoOpenRows <= 0)
+        return;
+    const Folders::FolderTree &tree = m_scan->tree();
+    QModelIndexList opening;
+    for (EntryId e : decided) {
+        if (e == Folders::FolderTree::root() || !m_model->isFolderPair(e) ||
+            tree.state(e) != Folders::State::Different)
+            continue;
+        const EntryId up = tree.parent(e);
+        if (up != Folders::FolderTree::root()) {
+            const QModelIndex parent = m_model->indexOf(up);
+            if (!parent.isValid() || !m_view->isExpanded(parent))
+                continue;
+        }
+        const QModelIndex index = m_model->indexOf(e);
+        if (!index.isValid())
+            continue;
+        opening.append(index);
+        m_autoOpenRows -= tree.childCount(e);
+        if (m_autoOpenRows <= 0)
+            break;
+    }
+    m_view->expandAllOf(opening);
+}
+
+QString FolderWin::summary() const
+{
+    const FolderModel::Counts &c = m_model->counts();
+    return QStringLiteral("%1 differ \u00B7 %2 only in A \u00B7 %3 only in B \u00B7 %4 same")
+        .arg(grouped(c.differ), grouped(c.onlyA), grouped(c.onlyB), grouped(c.same));
+}
+
+void FolderWin::showStatus()
+{
+    QString text;
+    if (!m_scan) {
+        text = QStringLiteral("Drop two folders here, or choose File > Compare Folders…");
+    } else if (isScanning()) {
+        text = QStringLiteral("Scanning: %1 to compare \u00B7 %2 (Escape stops)")
+                   .arg(grouped(m_model->counts().pending), summary());
+    } else if (m_incomplete) {
+        text = QStringLiteral("%1 \u2014 incomplete: stopped, %2 not known (F5 scans again)")
+                   .arg(summary(), grouped(m_model->counts().pending));
+    } else {
+        text = QStringLiteral("%1 \u2014 scanned in %2 s")
+                   .arg(summary(), QString::number(double(m_scanMs) / 1000.0, 'f', 1));
+    }
+    if (m_changedOnDisk)
+        text += QStringLiteral(" \u2014 changed on disk since: F5 scans again");
+    m_status->setText(text);
+}
+
+void FolderWin::watchFolder(const QModelIndex &index)
+{
+    if (!m_scan || m_watcher->directories().size() >= watchedFoldersLimit)
+        return;
+    const EntryId e = m_model->entryOf(index);
+    if (e == Folders::kNoEntry)
+        return;
+    for (int side : {0, 1}) {
+        if (m_scan->tree().side(e, side).kind == Folders::Kind::Folder)
+            m_watcher->addPath(LocalPath::fromBytes(QByteArray::fromStdString(m_scan->pathOf(e, side))));
+    }
+}
+
+void FolderWin::changedOnDisk()
+{
+    if (m_changedOnDisk || !m_scan)
+        return;
+    m_changedOnDisk = true;
+    showStatus();
+}
+
+} // namespace Tandor
