@@ -1,0 +1,127 @@
+#include "FolderListing.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <fnmatch.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+namespace Tandor::Folders {
+
+namespace {
+
+Kind kindOf(mode_t mode)
+{
+    if (S_ISREG(mode))
+        return Kind::File;
+    if (S_ISDIR(mode))
+        return Kind::Folder;
+    if (S_ISLNK(mode))
+        return Kind::Symlink;
+    if (S_ISFIFO(mode))
+        return Kind::Fifo;
+    if (S_ISCHR(mode))
+        return Kind::CharDevice;
+    if (S_ISBLK(mode))
+        return Kind::BlockDevice;
+    if (S_ISSOCK(mode))
+        return Kind::Socket;
+    return Kind::Unknown;
+}
+
+// Fills `listed` from a look at `name` in the folder open as dirFd.
+void look(int dirFd, const char *name, bool follow, unsigned char direntType, ListedName &listed)
+{
+    struct stat status
+    {
+    };
+    int flags = follow ? 0 : AT_SYMLINK_NOFOLLOW;
+    if (::fstatat(dirFd, name, &status, flags) != 0) {
+        listed.info.error = errno;
+        listed.info.kind = Kind::Unknown;
+        listed.info.viaLink = direntType == DT_LNK;
+        return;
+    }
+    listed.info.kind = kindOf(status.st_mode);
+    listed.info.size = uint64_t(status.st_size);
+    listed.info.modifiedNs = int64_t(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
+    listed.device = status.st_dev;
+    listed.inode = status.st_ino;
+    if (follow && (direntType == DT_LNK || direntType == DT_UNKNOWN)) {
+        struct stat linkStatus
+        {
+        };
+        listed.info.viaLink = direntType == DT_LNK ||
+                              (::fstatat(dirFd, name, &linkStatus, AT_SYMLINK_NOFOLLOW) == 0 &&
+                               S_ISLNK(linkStatus.st_mode));
+    }
+}
+
+} // namespace
+
+bool isExcluded(const std::string &name, const std::vector<std::string> &excludes)
+{
+    for (const std::string &pattern : excludes) {
+        if (::fnmatch(pattern.c_str(), name.c_str(), 0) == 0)
+            return true;
+    }
+    return false;
+}
+
+ListedName lookAt(const std::string &path, bool follow)
+{
+    ListedName listed;
+    look(AT_FDCWD, path.c_str(), follow, DT_UNKNOWN, listed);
+    return listed;
+}
+
+FolderListing listFolder(const std::string &path, const ScanOptions &options, bool atTop)
+{
+    FolderListing listing;
+    const int dirFd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0) {
+        listing.error = errno;
+        return listing;
+    }
+    DIR *dir = ::fdopendir(dirFd);
+    if (!dir) {
+        listing.error = errno;
+        ::close(dirFd);
+        return listing;
+    }
+    std::vector<std::pair<std::string, unsigned char>> names;
+    for (;;) {
+        errno = 0;
+        const dirent *entry = ::readdir(dir);
+        if (!entry) {
+            if (errno != 0)
+                listing.error = errno;
+            break;
+        }
+        const char *name = entry->d_name;
+        if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
+            continue;
+        std::string text(name);
+        if (atTop && !options.startingName.empty() && text < options.startingName)
+            continue;
+        if (isExcluded(text, options.excludes))
+            continue;
+        names.emplace_back(std::move(text), entry->d_type);
+    }
+    if (listing.error == 0) {
+        std::sort(names.begin(), names.end());
+        listing.names.resize(names.size());
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            listing.names[i].name = std::move(names[i].first);
+            look(dirfd(dir), listing.names[i].name.c_str(), options.followLinks, names[i].second,
+                 listing.names[i]);
+        }
+    }
+    ::closedir(dir);
+    return listing;
+}
+
+} // namespace Tandor::Folders

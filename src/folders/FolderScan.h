@@ -1,0 +1,94 @@
+#pragma once
+
+#include "FolderTree.h"
+#include "ScanOptions.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Tandor::Folders {
+
+// What a call to FolderScan::takeChanges brought into the tree.
+struct ScanChanges
+{
+    std::vector<EntryId> listed;  // folders whose children came in, in the order they came
+    std::vector<EntryId> decided; // entries whose state became known (folders too)
+    bool finished = false;        // the scan has ended (done or stopped); nothing more comes
+
+    bool empty() const { return listed.empty() && decided.empty() && !finished; }
+};
+
+// Compares two folder trees on a pool of worker threads: lists both sides of each folder pair
+// (the union of the names, bytewise order), looks at every entry without opening it, and
+// decides whether two files are the same (the same file; sizes; blocks compared up to the first
+// difference; under line rules, text compared by the engine). A file on one side only is never
+// read, nor a special file ever opened.
+//
+// The workers publish what they find in batches; the tree changes only when the owner's thread
+// takes them (takeChanges, waitChanges), so that thread reads the tree without locks. Work is
+// done roughly in depth-first name order, so that the early part of the tree comes first.
+//
+// Usage (a window): start(); on each wake-up (or a timer) takeChanges() and redraw what it
+// names. Usage (in order, as diff prints): start(); waitChanges() until DepthFirstCursor has
+// what comes next.
+class FolderScan
+{
+public:
+    // pathA and pathB are the two folders, as bytes (a trailing '/' is kept in pathOf).
+    FolderScan(std::string pathA, std::string pathB, ScanOptions options = {});
+    // Stops the workers and waits for them.
+    ~FolderScan();
+    FolderScan(const FolderScan &) = delete;
+    FolderScan &operator=(const FolderScan &) = delete;
+
+    // Called on a worker thread when a batch is published to a scan with nothing waiting for
+    // takeChanges (at most once until it is called), and when the scan ends. Set before start.
+    void setWakeUp(std::function<void()> wakeUp);
+
+    // Looks at the two roots and starts the workers.
+    void start();
+
+    // Puts what the workers published into the tree and says what changed. Never waits for the
+    // workers beyond a short lock.
+    ScanChanges takeChanges();
+    // The same, waiting until there is something to take or the scan has ended.
+    ScanChanges waitChanges();
+
+    // Ends the scan as soon as the workers can: what is known stays, the rest stays Pending.
+    // Safe from any thread.
+    void stop();
+
+    // Whether the scan ended and every entry is known (not stopped, not still running).
+    bool isComplete() const;
+    // Whether takeChanges has reported finished.
+    bool isFinished() const { return m_finished; }
+
+    const FolderTree &tree() const { return m_tree; }
+    const ScanOptions &options() const { return m_options; }
+    // The path of an entry on a side: the root's path as given, then the names below it, joined
+    // as diff joins them ("a/" and "f" give "a/f").
+    std::string pathOf(EntryId e, int side) const;
+    const std::string &rootPath(int side) const { return m_roots[side]; }
+
+private:
+    class Workers;
+
+    ScanChanges apply(bool wait);
+    std::string pathOf(const std::string &relativePath, int side) const;
+
+    std::string m_roots[2];
+    ScanOptions m_options;
+    FolderTree m_tree;
+    std::function<void()> m_wakeUp;
+    std::unique_ptr<Workers> m_workers;
+    bool m_finished = false;
+    bool m_stopped = false;
+};
+
+// Joins a folder's path and a name as diff does: one '/' between them unless the folder's path
+// ends with one already.
+std::string joinPath(const std::string &folder, std::string_view name);
+
+} // namespace Tandor::Folders

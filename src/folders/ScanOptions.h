@@ -1,0 +1,30 @@
+#pragma once
+
+#include "engine/LineRules.h"
+
+#include <string>
+#include <vector>
+
+namespace Tandor::Folders {
+
+// What a folder scan looks at and how it decides that two files are the same.
+struct ScanOptions
+{
+    // Follow symbolic links (as diff does); when off, a link is compared as a link: the same
+    // when both lead to the same text.
+    bool followLinks = true;
+    // Names left out wherever they occur: fnmatch globs on the name alone, diff's -x.
+    std::vector<std::string> excludes;
+    // Under these rules a pair of text files (no NUL in the first buffer) is compared line by
+    // line by the engine; binary files and rules all off compare bytes.
+    KestDiff::LineRules lineRules;
+    // Go into a folder present on one side only (index 0: only in A), listing what is below it;
+    // else it is one entry.
+    bool descendOnlyIn[2] = {false, false};
+    // At the top level only, names that sort before this one are left out (diff's -S).
+    std::string startingName;
+    // Threads that list folders and read files; 0 picks a number from the machine.
+    unsigned threads = 0;
+};
+
+} // namespace Tandor::Folders
