@@ -106,7 +106,8 @@ void LaunchQueue::releaseWaiting(Waiting which)
 {
     QList<Waiter> released;
     for (qsizetype i = 0; i < m_waiting.size();) {
-        const bool match = which == Waiting::All || m_waiting[i].folders == (which == Waiting::Folders);
+        const bool match =
+            which == Waiting::All || m_waiting[i].folders == (which == Waiting::Folders);
         if (match)
             released.append(m_waiting.takeAt(i));
         else

@@ -51,7 +51,8 @@ void DiffWin::dropFiles(DragItem &item, int index)
         return;
     // Two folders are compared as trees, in the folder window.
     if (DragItem second = item; second.next() && second.carriesFile() &&
-                                QFileInfo(item.file()).isDir() && QFileInfo(second.file()).isDir()) {
+                                QFileInfo(item.file()).isDir() &&
+                                QFileInfo(second.file()).isDir()) {
         m_host.compareFolders(item.file(), second.file());
         return;
     }

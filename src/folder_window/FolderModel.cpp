@@ -520,9 +520,9 @@ QVariant FolderModel::data(const QModelIndex &index, int role) const
         QString tip = shownEntryName(QByteArray::fromStdString(path));
         for (int side : {0, 1}) {
             const Folders::SideInfo &info = m_tree->side(e, side);
-            tip += QStringLiteral("\n%1: %2%3").arg(sideName(side), kindWord(info.kind),
-                                                   info.viaLink ? QStringLiteral(" (by a link)")
-                                                                : QString());
+            tip += QStringLiteral("\n%1: %2%3")
+                       .arg(sideName(side), kindWord(info.kind),
+                            info.viaLink ? QStringLiteral(" (by a link)") : QString());
         }
         return tip;
     }

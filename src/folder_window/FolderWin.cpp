@@ -3,8 +3,8 @@
 #include "files/DragItem.h"
 #include "files/DropRouter.h"
 #include "folder_window/FolderModel.h"
-#include "folder_window/FolderScan.h"
 #include "folder_window/FolderTreeView.h"
+#include "folders/FolderScan.h"
 #include "widgets/FolderPairDialog.h"
 #include "widgets/WindowHost.h"
 
@@ -71,31 +71,28 @@ FolderWin::FolderWin(WindowHost &host, QWidget *parent)
     setObjectName(QStringLiteral("folderWindow"));
     setAttribute(Qt::WA_DeleteOnClose);
     m_menuBar = host.menuBarFor(
-        this,
-        {
-            {QStringLiteral("HelpLicense"), handled([&host] { host.showCopyright(); })},
-            {QStringLiteral("HelpAbout"), handled([&host] { host.showAbout(); })},
-            {QStringLiteral("HelpHelp"), handled([&host] { host.showManual(); })},
-            {QStringLiteral("FileClose"), handled([this] { close(); })},
-            {QStringLiteral("FileReload"), handled([this] { rescan(); })},
-            {QStringLiteral("FileCompareFolders"), handled([this] {
-                 FolderPairDialog::ask(this, m_folders[0].isEmpty() ? QDir::currentPath()
-                                                                    : m_folders[0],
-                                       [this](const QString &a, const QString &b) {
-                                           compareFolders(a, b);
-                                       });
-             })},
-            {QStringLiteral("GoNextFile"), [this] { return openDifferingFile(1); }},
-            {QStringLiteral("GoPreviousFile"), [this] { return openDifferingFile(-1); }},
-            {QStringLiteral("ViewIgnoreAllSpace"),
-             handled([this] { toggleLineRule(&KestDiff::LineRules::ignoreAllSpace); })},
-            {QStringLiteral("ViewIgnoreSpaceChange"),
-             handled([this] { toggleLineRule(&KestDiff::LineRules::ignoreSpaceChange); })},
-            {QStringLiteral("ViewIgnoreCase"),
-             handled([this] { toggleLineRule(&KestDiff::LineRules::ignoreCase); })},
-            {QStringLiteral("ViewIgnoreBlankLines"),
-             handled([this] { toggleLineRule(&KestDiff::LineRules::ignoreBlankLines); })},
-        });
+        this, {
+                  {QStringLiteral("HelpLicense"), handled([&host] { host.showCopyright(); })},
+                  {QStringLiteral("HelpAbout"), handled([&host] { host.showAbout(); })},
+                  {QStringLiteral("HelpHelp"), handled([&host] { host.showManual(); })},
+                  {QStringLiteral("FileClose"), handled([this] { close(); })},
+                  {QStringLiteral("FileReload"), handled([this] { rescan(); })},
+                  {QStringLiteral("FileCompareFolders"), handled([this] {
+                       FolderPairDialog::ask(
+                           this, m_folders[0].isEmpty() ? QDir::currentPath() : m_folders[0],
+                           [this](const QString &a, const QString &b) { compareFolders(a, b); });
+                   })},
+                  {QStringLiteral("GoNextFile"), [this] { return openDifferingFile(1); }},
+                  {QStringLiteral("GoPreviousFile"), [this] { return openDifferingFile(-1); }},
+                  {QStringLiteral("ViewIgnoreAllSpace"),
+                   handled([this] { toggleLineRule(&KestDiff::LineRules::ignoreAllSpace); })},
+                  {QStringLiteral("ViewIgnoreSpaceChange"),
+                   handled([this] { toggleLineRule(&KestDiff::LineRules::ignoreSpaceChange); })},
+                  {QStringLiteral("ViewIgnoreCase"),
+                   handled([this] { toggleLineRule(&KestDiff::LineRules::ignoreCase); })},
+                  {QStringLiteral("ViewIgnoreBlankLines"),
+                   handled([this] { toggleLineRule(&KestDiff::LineRules::ignoreBlankLines); })},
+              });
     setMenuBar(m_menuBar);
     createControls();
     showLineRuleItems();
@@ -221,7 +218,8 @@ void FolderWin::showTitle()
         return;
     }
     const std::array<QString, 2> names = shortNames(m_folders);
-    setWindowTitle(QStringLiteral("%1 \u2194 %2 \u2014 Folder Differences").arg(names[0], names[1]));
+    setWindowTitle(
+        QStringLiteral("%1 \u2194 %2 \u2014 Folder Differences").arg(names[0], names[1]));
 }
 
 void FolderWin::toggleLineRule(bool KestDiff::LineRules::*rule)

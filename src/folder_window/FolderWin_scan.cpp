@@ -106,7 +106,8 @@ void FolderWin::startScan()
                                                    std::move(options));
     // Called on a worker thread: the tick runs on this one. The scan is ended, and its workers
     // waited for, before the window goes.
-    m_scan->setWakeUp([this] { QMetaObject::invokeMethod(this, &FolderWin::tick, Qt::QueuedConnection); });
+    m_scan->setWakeUp(
+        [this] { QMetaObject::invokeMethod(this, &FolderWin::tick, Qt::QueuedConnection); });
     m_scanClock.start();
     m_sinceTick.start();
     m_scan->start();
@@ -211,7 +212,8 @@ void FolderWin::watchFolder(const QModelIndex &index)
         return;
     for (int side : {0, 1}) {
         if (m_scan->tree().side(e, side).kind == Folders::Kind::Folder)
-            m_watcher->addPath(LocalPath::fromBytes(QByteArray::fromStdString(m_scan->pathOf(e, side))));
+            m_watcher->addPath(
+                LocalPath::fromBytes(QByteArray::fromStdString(m_scan->pathOf(e, side))));
     }
 }
 

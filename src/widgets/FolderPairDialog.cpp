@@ -12,8 +12,8 @@ void askOne(QWidget *parent, int side, const QString &start,
             std::function<void(const QString &)> chosen)
 {
     const QChar letter = side == 0 ? QLatin1Char('A') : QLatin1Char('B');
-    auto *dialog = new QFileDialog(parent, QStringLiteral("Compare Folders: Folder %1").arg(letter),
-                                   start);
+    auto *dialog =
+        new QFileDialog(parent, QStringLiteral("Compare Folders: Folder %1").arg(letter), start);
     dialog->setObjectName(QStringLiteral("folderDialog%1").arg(letter));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);

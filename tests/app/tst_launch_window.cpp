@@ -1,5 +1,5 @@
-// A launch's files in the window of this process: /dev/null is the empty text, and a file that
-// cannot be shown says so in its pane's title.
+// A launch's files in the window of this process: /dev/null is the empty text, a folder beside a
+// file stands for the file of its name, and two folders open the folder window.
 
 #include "AppTestMain.h"
 #include "FileFixtures.h"
@@ -9,6 +9,8 @@
 #include "compare_window/DiffWin.h"
 #include "compare_window/TextPane.h"
 #include "engine/Difference.h"
+#include "folder_window/FolderWin.h"
+#include "widgets/LiveWindows.h"
 
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -42,19 +44,58 @@ private Q_SLOTS:
         QCOMPARE(win->title(0)->text(), QStringLiteral("/dev/null"));
     }
 
-    // A file that cannot be shown: the pane keeps its text, its title says why.
-    void aFileThatCannotBeShownSaysSoInTheTitle()
+    // A folder beside a file stands for the file of the same name in it, in either order, as
+    // for diff; one the folder lacks is named in its pane's title, and the pane keeps its text.
+    void aFolderAndAFileCompareTheFileOfItsName()
     {
+        const QDir base(temp.path());
+        base.mkpath(QStringLiteral("tree"));
+        base.mkpath(QStringLiteral("elsewhere"));
+        const QString file = FileFixtures::writeFile(QDir(base.filePath("elsewhere")),
+                                                     QStringLiteral("notes.txt"), "mine\n");
+        FileFixtures::writeFile(QDir(base.filePath("tree")), QStringLiteral("notes.txt"),
+                                "theirs\n");
         App &app = *App::instance();
         LaunchQueue queue(app);
         queue.start();
         DiffWin *win = app.comparisonWindow();
+        queue.addOwn(Launch::fromArguments({base.filePath("tree"), file}, false));
+        QTRY_COMPARE(win->fileBytes(0), QByteArray("theirs\n"));
+        QTRY_COMPARE(win->fileBytes(1), QByteArray("mine\n"));
+        queue.addOwn(Launch::fromArguments({file, base.filePath("tree") + "/"}, false));
+        QTRY_COMPARE(win->fileBytes(0), QByteArray("mine\n"));
+        QTRY_COMPARE(win->fileBytes(1), QByteArray("theirs\n"));
+
         const QString before = win->pane(1)->text();
-        queue.addOwn(Launch::fromArguments(
-            {QDir(temp.path()).filePath(QStringLiteral("new.txt")), temp.path()}, false));
-        QTRY_VERIFY(win->title(1)->text().contains(QStringLiteral("is a folder")));
+        queue.addOwn(Launch::fromArguments({file, base.filePath("elsewhere/..")}, false));
+        QTRY_VERIFY(win->title(1)->text().contains(QStringLiteral("could not be opened")));
+        QVERIFY(win->title(1)->text().contains(QStringLiteral("notes.txt")));
         QCOMPARE(win->pane(1)->text(), before);
-        QVERIFY(win->title(1)->text().startsWith(temp.path()));
+    }
+
+    // Two folders open the folder window, titled with both; the comparison window is left as
+    // it is.
+    void twoFoldersOpenTheFolderWindow()
+    {
+        const QDir base(temp.path());
+        base.mkpath(QStringLiteral("left"));
+        base.mkpath(QStringLiteral("right"));
+        const Launch launch =
+            Launch::fromArguments({base.filePath("left"), base.filePath("right")}, false);
+        QVERIFY(launch.comparesFolders());
+        QVERIFY(!Launch::fromArguments({base.filePath("left")}, false).comparesFolders());
+        App &app = *App::instance();
+        LaunchQueue queue(app);
+        queue.start();
+        const QByteArray shown = app.comparisonWindow()->fileBytes(0);
+        queue.addOwn(launch);
+        FolderWin *folders = nullptr;
+        QTRY_VERIFY((folders = findLiveWindow<FolderWin>()) != nullptr);
+        QTRY_VERIFY(!folders->isScanning());
+        QCOMPARE(folders->folders()[0], base.filePath("left"));
+        QVERIFY(folders->windowTitle().startsWith(QStringLiteral("left \u2194 right")));
+        QCOMPARE(app.comparisonWindow()->fileBytes(0), shown);
+        folders->close();
     }
 };
 

@@ -102,6 +102,13 @@ private Q_SLOTS:
         writeRawName(b, "odd\xff\nname", "B\n");
     }
 
+    // QTemporaryDir cannot remove a name that is not UTF-8.
+    void cleanupTestCase()
+    {
+        for (const QString &folder : {a, b})
+            ::unlink((QFile::encodeName(folder) + "/odd\xff\nname").constData());
+    }
+
     void cleanup()
     {
         if (DiffWin *diff = App::instance()->comparisonWindow())
@@ -117,8 +124,8 @@ private Q_SLOTS:
         QTest::newRow("byte outside UTF-8") << QByteArray("a\xff") << QStringLiteral("a\\xff");
         QTest::newRow("cut sequence") << QByteArray("\xc3") << QStringLiteral("\\xc3");
         QTest::newRow("overlong") << QByteArray("\xc0\xaf") << QStringLiteral("\\xc0\\xaf");
-        QTest::newRow("surrogate") << QByteArray("\xed\xa0\x80")
-                                   << QStringLiteral("\\xed\\xa0\\x80");
+        QTest::newRow("surrogate")
+            << QByteArray("\xed\xa0\x80") << QStringLiteral("\\xed\\xa0\\x80");
         QTest::newRow("newline and tab") << QByteArray("a\nb\tc") << QStringLiteral("a\\nb\\tc");
         QTest::newRow("backslash") << QByteArray("a\\x41") << QStringLiteral("a\\\\x41");
         QTest::newRow("control") << QByteArray("\x01") << QStringLiteral("\\x01");
