@@ -7,6 +7,7 @@
 #include "files/EscapeKeyState.h"
 #include "files/LocalPath.h"
 #include "files/SizeText.h"
+#include "folder_window/FolderModel.h"
 #include "folder_window/FolderWin.h"
 
 #include <QTimer>
@@ -163,7 +164,10 @@ void LaunchQueue::advance()
     const int count = std::min(int(launch.entries.size()), 2);
     if (turn.next == 0 && launch.comparesFolders()) {
         turn.next = count;
-        m_app.folderWindow()->setLineRules(launch.rules);
+        FolderWin *folders = m_app.folderWindow();
+        connect(folders, &FolderWin::scanEnded, this, &LaunchQueue::traceFolderScan,
+                Qt::UniqueConnection);
+        folders->setLineRules(launch.rules);
         m_app.compareFolders(launch.entries[0].text, launch.entries[1].text);
         if (!self || m_app.isQuitting())
             return;
@@ -345,6 +349,26 @@ void LaunchQueue::endTurn()
         m_waiting.append(Waiter{pending.from, pending.launch.comparesFolders()});
     m_comparisonHold.reset();
     QTimer::singleShot(0, this, &LaunchQueue::startNext);
+}
+
+// With TANDOR_TRACE_LOADS set, the end of a folder scan is reported too: the summary, then each
+// top row's name and state.
+void LaunchQueue::traceFolderScan()
+{
+    static const bool tracing = !qEnvironmentVariableIsEmpty("TANDOR_TRACE_LOADS");
+    auto *folders = qobject_cast<FolderWin *>(sender());
+    if (!tracing || !folders)
+        return;
+    QStringList rows;
+    FolderModel *model = folders->model();
+    model->fetchMore(QModelIndex());
+    for (int r = 0; r < model->rowCount(); ++r)
+        rows << model->index(r, FolderModel::NameColumn).data().toString() + QStringLiteral(": ") +
+                    model->index(r, FolderModel::StateColumn).data().toString();
+    std::fprintf(stderr, "tandor[%d]: folder scan: %s: %s\n", int(::getpid()),
+                 folders->summary().toUtf8().constData(),
+                 rows.join(QStringLiteral("; ")).toUtf8().constData());
+    std::fflush(stderr);
 }
 
 // With TANDOR_TRACE_LOADS set, each pane a launch filled is reported on standard error, so that

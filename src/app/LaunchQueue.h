@@ -99,6 +99,7 @@ private:
     void senderGone(InstanceConnection *connection);
     void endTurn();
     void trace(int index, const QString &name);
+    void traceFolderScan();
 
     App &m_app;
     std::deque<Pending> m_queue;
