@@ -141,25 +141,39 @@ bool FolderModel::passes(EntryId e) const
     return true;
 }
 
+// The rows start anew: removing runs row by row costs the view (and every persistent index)
+// far more than one reset when many folders are open. The folders fetched stay fetched, those
+// the filters still show; the window opens again those that were open.
 void FolderModel::setShown(bool same, bool onlyA, bool onlyB)
 {
     if (same == m_showSame && onlyA == m_showOnlyA && onlyB == m_showOnlyB)
         return;
+    beginResetModel();
     m_showSame = same;
     m_showOnlyA = onlyA;
     m_showOnlyB = onlyB;
-    if (!m_tree)
-        return;
-    // Folders above their children, so that a folder that goes takes its rows with it.
+    if (m_tree) {
+        // Folders above their children (a child's entry comes after its folder's).
+        std::vector<EntryId> folders = fetchedFolders();
+        std::sort(folders.begin(), folders.end());
+        m_rows.clear();
+        for (EntryId folder : folders) {
+            const bool shown = folder == Folders::FolderTree::root() ||
+                               (m_rows.count(m_tree->parent(folder)) && passes(folder));
+            if (shown)
+                m_rows.emplace(folder, shownChildren(folder));
+        }
+    }
+    endResetModel();
+}
+
+std::vector<EntryId> FolderModel::fetchedFolders() const
+{
     std::vector<EntryId> folders;
     folders.reserve(m_rows.size());
     for (const auto &entry : m_rows)
         folders.push_back(entry.first);
-    std::sort(folders.begin(), folders.end());
-    for (EntryId folder : folders) {
-        if (m_rows.count(folder))
-            refilter(folder);
-    }
+    return folders;
 }
 
 FolderModel::Rows FolderModel::shownChildren(EntryId folder) const
@@ -347,6 +361,11 @@ QModelIndex FolderModel::folderIndex(EntryId folder) const
     return createIndex(int(found - rows->begin()), 0, quintptr(up));
 }
 
+QModelIndex FolderModel::shownIndexOf(EntryId e) const
+{
+    return folderIndex(e);
+}
+
 QModelIndex FolderModel::indexOf(EntryId e)
 {
     if (!m_tree || e == Folders::FolderTree::root() || e >= m_tree->size())
@@ -459,7 +478,7 @@ QVariant FolderModel::stateText(EntryId e) const
         return QStringLiteral("not known (stopped)");
     if (isFolderPair(e)) {
         const uint32_t below = m_tree->differencesBelow(e);
-        const QString count = QLocale::system().toString(qulonglong(below));
+        const QString count = m_locale.toString(qulonglong(below));
         switch (state) {
         case State::Same: return QStringLiteral("same");
         case State::Pending:
@@ -508,7 +527,7 @@ QVariant FolderModel::data(const QModelIndex &index, int role) const
         if (column == SizeA || column == SizeB) {
             if (info.kind != Kind::File)
                 return info.kind == Kind::Folder ? QVariant() : QVariant(kindWord(info.kind));
-            return QLocale::system().toString(qulonglong(info.size));
+            return m_locale.toString(qulonglong(info.size));
         }
         return QDateTime::fromMSecsSinceEpoch(info.modifiedNs / 1000000)
             .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
@@ -544,9 +563,14 @@ QVariant FolderModel::data(const QModelIndex &index, int role) const
         }
         return {};
     case Qt::DecorationRole:
-        if (column == NameColumn)
-            return QApplication::style()->standardIcon(isFolder(e) ? QStyle::SP_DirIcon
-                                                                   : QStyle::SP_FileIcon);
+        if (column == NameColumn) {
+            // The style makes an icon anew on each call, decoding its pictures.
+            if (m_icons[0].isNull()) {
+                m_icons[0] = QApplication::style()->standardIcon(QStyle::SP_FileIcon);
+                m_icons[1] = QApplication::style()->standardIcon(QStyle::SP_DirIcon);
+            }
+            return m_icons[isFolder(e) ? 1 : 0];
+        }
         return {};
     default: return {};
     }

@@ -3,6 +3,8 @@
 #include "folders/FolderTree.h"
 
 #include <QAbstractItemModel>
+#include <QIcon>
+#include <QLocale>
 
 #include <array>
 #include <cstdint>
@@ -40,6 +42,7 @@ public:
 
     // Which entries are shown: entries the same on both sides, present only in A, only in B.
     // Differences, errors and entries not yet known always are.
+    // Switching them starts the rows anew (a reset).
     void setShown(bool same, bool onlyA, bool onlyB);
     bool passes(Folders::EntryId e) const;
 
@@ -47,6 +50,10 @@ public:
     // The index of an entry, its folders opened for it (fetched); invalid when a filter hides it
     // or one of its folders.
     QModelIndex indexOf(Folders::EntryId e);
+    // The same without opening folders: invalid unless its folder's rows are made.
+    QModelIndex shownIndexOf(Folders::EntryId e) const;
+    // The folders whose rows are made (in no order).
+    std::vector<Folders::EntryId> fetchedFolders() const;
     // Whether the entry is a pair of folders (its state comes from what is below it).
     bool isFolderPair(Folders::EntryId e) const;
     bool isFolder(Folders::EntryId e) const;
@@ -103,6 +110,10 @@ private:
     bool m_showOnlyA = true;
     bool m_showOnlyB = true;
     bool m_incomplete = false;
+    // File and folder.
+    mutable std::array<QIcon, 2> m_icons;
+    // Numbers grouped by thousands the same way everywhere: "8,123".
+    const QLocale m_locale{QLocale::English, QLocale::UnitedStates};
 };
 
 } // namespace Tandor

@@ -166,9 +166,31 @@ void FolderWin::createControls()
     connect(m_watcher, &QFileSystemWatcher::fileChanged, this, &FolderWin::changedOnDisk);
     connect(m_view, &QTreeView::expanded, this, &FolderWin::watchFolder);
 
+    // The rows start anew with other filters; the folders open before open again.
     const auto filters = [this] {
+        std::vector<Folders::EntryId> open;
+        for (Folders::EntryId folder : m_model->fetchedFolders()) {
+            const QModelIndex index = m_model->shownIndexOf(folder);
+            if (index.isValid() && m_view->isExpanded(index))
+                open.push_back(folder);
+        }
+        const QModelIndex current = m_view->currentIndex();
+        const Folders::EntryId currentEntry =
+            current.isValid() ? m_model->entryOf(current) : Folders::kNoEntry;
         m_model->setShown(m_showSame->isChecked(), m_showOnlyA->isChecked(),
                           m_showOnlyB->isChecked());
+        QModelIndexList again;
+        for (Folders::EntryId folder : open) {
+            const QModelIndex index = m_model->shownIndexOf(folder);
+            if (index.isValid())
+                again.append(index);
+        }
+        m_view->expandAllOf(again);
+        if (currentEntry != Folders::kNoEntry) {
+            const QModelIndex index = m_model->shownIndexOf(currentEntry);
+            if (index.isValid())
+                m_view->setCurrentIndex(index);
+        }
     };
     for (QCheckBox *box : {m_showSame, m_showOnlyA, m_showOnlyB})
         connect(box, &QCheckBox::toggled, this, filters);
