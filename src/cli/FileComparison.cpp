@@ -103,6 +103,7 @@ int compareLines(const Options &options, const InputFile &a, const InputFile &b,
     const auto label = [&](const InputFile &file, std::size_t side) {
         return side < options.labels.size() ? options.labels[side] : fileLabel(file, contextFormat);
     };
+    out << options.pairHeader;
     const ComparedTexts texts{linesA, linesB, changes, hunks, label(a, 0), label(b, 1)};
     LineWriter writer(out, options.color == ColorWhen::Always);
     if (options.format == OutputFormat::Unified)

@@ -1,5 +1,7 @@
 #include "FileLabel.h"
 
+#include "NameQuoting.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -47,7 +49,8 @@ bool classicTimeLocale()
 std::string fileLabel(const InputFile &file, bool contextFormat)
 {
     const bool classicLocale = contextFormat && classicTimeLocale();
-    return file.name + '\t' + headerTime(file.missing ? timespec{} : file.modified, classicLocale);
+    return quotedName(file.name) + '\t' +
+           headerTime(file.missing ? timespec{} : file.modified, classicLocale);
 }
 
 } // namespace Tandor::Cli

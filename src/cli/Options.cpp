@@ -20,6 +20,8 @@ enum LongOnly : int {
     kAnyLineEnding,
     kHelp,
     kVersion,
+    kNoDereference,
+    kUnidirectionalNewFile,
 };
 
 const option kLongOptions[] = {
@@ -42,6 +44,12 @@ const option kLongOptions[] = {
     {"any-line-ending", no_argument, nullptr, kAnyLineEnding},
     {"help", no_argument, nullptr, kHelp},
     {"version", no_argument, nullptr, kVersion},
+    {"recursive", no_argument, nullptr, 'r'},
+    {"no-dereference", no_argument, nullptr, kNoDereference},
+    {"unidirectional-new-file", no_argument, nullptr, kUnidirectionalNewFile},
+    {"exclude", required_argument, nullptr, 'x'},
+    {"exclude-from", required_argument, nullptr, 'X'},
+    {"starting-file", required_argument, nullptr, 'S'},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -84,7 +92,7 @@ ParsedCommandLine parseCommandLine(int argc, char **argv)
     optind = 0;
     opterr = 0;
     for (;;) {
-        const int c = getopt_long(argc, argv, "abBcC:iL:NqsuU:w", kLongOptions, nullptr);
+        const int c = getopt_long(argc, argv, "abBcC:iL:NqsuU:wrS:x:X:", kLongOptions, nullptr);
         if (c == -1)
             break;
         switch (c) {
@@ -127,14 +135,23 @@ ParsedCommandLine parseCommandLine(int argc, char **argv)
         case kAnyLineEnding: options.lineModel = LineModel::AnyEnding; break;
         case kHelp: parsed.action = ParsedCommandLine::Action::Help; return parsed;
         case kVersion: parsed.action = ParsedCommandLine::Action::Version; return parsed;
+        case 'r': options.recursive = true; break;
+        case kNoDereference: options.noDereference = true; break;
+        case kUnidirectionalNewFile: options.unidirectionalNewFile = true; break;
+        case 'x': options.excludes.emplace_back(optarg); break;
+        case 'X': options.excludeFiles.emplace_back(optarg); break;
+        case 'S': options.startingFile = optarg; break;
         default:
-            if (optopt == 'C' || optopt == 'U' || optopt == 'L' || optopt == kLabel)
+            if (optopt == 'C' || optopt == 'U' || optopt == 'L' || optopt == kLabel ||
+                optopt == 'x' || optopt == 'X' || optopt == 'S')
                 return fail("an option lacks its argument");
             if (optopt > 0 && optopt < 256)
                 return fail(std::string("invalid option -- '") + char(optopt) + "'");
             return fail("unrecognized option '" + std::string(argv[optind - 1]) + "'");
         }
     }
+    for (int i = 1; i < optind; ++i)
+        options.givenOptions.emplace_back(argv[i]);
     for (int i = optind; i < argc; ++i)
         options.operands.emplace_back(argv[i]);
     return parsed;

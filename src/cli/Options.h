@@ -30,6 +30,18 @@ struct Options
     bool stats = false;
     std::vector<std::string> labels;   // --label, for A then B
     std::vector<std::string> operands; // file names
+
+    // Comparing folders.
+    bool recursive = false;                // -r: compare the folders below too
+    bool unidirectionalNewFile = false;    // a file missing from FILE_A only is an empty one
+    bool noDereference = false;            // compare symbolic links, not what they lead to
+    std::vector<std::string> excludes;     // -x: name globs left out
+    std::vector<std::string> excludeFiles; // -X: files of such globs, one a line
+    std::string startingFile;              // -S: at the top, start at this name
+    // The options as given (the arguments before the file names), which the "diff -r" line
+    // before each pair's differences repeats; and that line, when it is to be printed.
+    std::vector<std::string> givenOptions;
+    std::string pairHeader;
 };
 
 // The outcome of reading the command line: run with options, or stop with a status after

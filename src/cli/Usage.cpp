@@ -5,6 +5,7 @@ namespace Tandor::Cli {
 const char *usageText()
 {
     return "Usage: kestdiff [OPTION]... FILE_A FILE_B\n"
+           "  or:  kestdiff -r [OPTION]... FOLDER_A FOLDER_B\n"
            "Compare two files line by line with the KestDiff engine.\n"
            "\n"
            "As in diff, lines end at LF; a CR is an ordinary byte of its line. Every line is\n"
@@ -46,6 +47,18 @@ const char *usageText()
            "  -a, --text                   compare files with NUL bytes line by line too; without\n"
            "                               it they are binary and only said to differ\n"
            "\n"
+           "Folders (a folder and a file: the file against the one of its name in the folder):\n"
+           "  -r, --recursive              compare two folders and the folders below them, as\n"
+           "                               diff -r does, each pair of files with the options\n"
+           "                               above; symbolic links are followed\n"
+           "      --no-dereference         compare symbolic links rather than what they lead to\n"
+           "  -N, --new-file               (with folders) a file on one side only is compared\n"
+           "                               against an empty one, a folder there is gone into\n"
+           "      --unidirectional-new-file  the same for what is missing from FOLDER_A only\n"
+           "  -x, --exclude=PAT            leave out names that match the shell pattern PAT\n"
+           "  -X, --exclude-from=FILE      leave out names that match a pattern in FILE\n"
+           "  -S, --starting-file=NAME     start at NAME in the top folders\n"
+           "\n"
            "  --stats    also print one line to standard error about the comparison:\n"
            "             lines=A/B, middle=A/B (lines between the common prefix and\n"
            "             suffix), shared=A/B (middle lines whose text the other middle\n"
@@ -60,7 +73,8 @@ const char *usageText()
            "new-hex new-mode, or nine for a rename), prints a unified diff labelled a/PATH and\n"
            "b/PATH and exits 0 whether the files differ or not, as git expects.\n"
            "\n"
-           "Exit status: 0 when the files are the same, 1 when they differ, 2 on trouble.\n";
+           "Exit status: 0 when the files are the same, 1 when they differ, 2 on trouble.\n"
+           "(For folders: 0 when everything in them is the same, 1 when anything differs.)\n";
 }
 
 } // namespace Tandor::Cli

@@ -4,6 +4,7 @@
 #include "FileComparison.h"
 #include "GitExternalDiff.h"
 #include "Options.h"
+#include "RecursiveComparison.h"
 
 #include <unistd.h>
 
@@ -47,7 +48,7 @@ int run(int argc, char **argv)
     }
     if (options.color == ColorWhen::Auto)
         options.color = colorsTerminal() ? ColorWhen::Always : ColorWhen::Never;
-    const int status = compareFiles(options, std::cout, std::cerr);
+    const int status = compareOperands(options, std::cout, std::cerr);
     std::cout.flush();
     if (!std::cout) {
         std::cerr << "kestdiff: write error\n";

@@ -15,7 +15,7 @@ enum class Kind : uint8_t {
     CharDevice,
     BlockDevice,
     Socket,
-    Unknown, // could not be looked at (SideInfo::error says why)
+    Unknown, // could not be looked at (SideInfo::error says why), or was not (lookAtOneSided)
 };
 
 // Where an entry stands. Pending until the scan knows; a folder pair is Pending until everything

@@ -29,8 +29,6 @@ public:
         m_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
         if (m_fd < 0)
             m_error = errno;
-        else
-            ::posix_fadvise(m_fd, 0, 0, POSIX_FADV_SEQUENTIAL);
     }
     ~OpenFile()
     {

@@ -33,7 +33,8 @@ Kind kindOf(mode_t mode)
 }
 
 // Fills `listed` from a look at `name` in the folder open as dirFd.
-void look(int dirFd, const char *name, bool follow, unsigned char direntType, ListedName &listed)
+void lookInto(int dirFd, const char *name, bool follow, unsigned char direntType,
+              ListedName &listed)
 {
     struct stat status
     {
@@ -74,54 +75,57 @@ bool isExcluded(const std::string &name, const std::vector<std::string> &exclude
 ListedName lookAt(const std::string &path, bool follow)
 {
     ListedName listed;
-    look(AT_FDCWD, path.c_str(), follow, DT_UNKNOWN, listed);
+    lookInto(AT_FDCWD, path.c_str(), follow, DT_UNKNOWN, listed);
     return listed;
 }
 
-FolderListing listFolder(const std::string &path, const ScanOptions &options, bool atTop)
+FolderListing::FolderListing(const std::string &path, const ScanOptions &options, bool atTop)
 {
-    FolderListing listing;
-    const int dirFd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd < 0) {
-        listing.error = errno;
-        return listing;
+    m_dir = ::opendir(path.c_str());
+    if (!m_dir) {
+        m_error = errno;
+        return;
     }
-    DIR *dir = ::fdopendir(dirFd);
-    if (!dir) {
-        listing.error = errno;
-        ::close(dirFd);
-        return listing;
-    }
-    std::vector<std::pair<std::string, unsigned char>> names;
     for (;;) {
         errno = 0;
-        const dirent *entry = ::readdir(dir);
+        const dirent *entry = ::readdir(m_dir);
         if (!entry) {
             if (errno != 0)
-                listing.error = errno;
+                m_error = errno;
             break;
         }
         const char *name = entry->d_name;
         if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
             continue;
-        std::string text(name);
-        if (atTop && !options.startingName.empty() && text < options.startingName)
+        ListedName listed;
+        listed.name = name;
+        if (atTop && !options.startingName.empty() && listed.name < options.startingName)
             continue;
-        if (isExcluded(text, options.excludes))
+        if (isExcluded(listed.name, options.excludes))
             continue;
-        names.emplace_back(std::move(text), entry->d_type);
+        listed.direntType = entry->d_type;
+        m_names.push_back(std::move(listed));
     }
-    if (listing.error == 0) {
-        std::sort(names.begin(), names.end());
-        listing.names.resize(names.size());
-        for (std::size_t i = 0; i < names.size(); ++i) {
-            listing.names[i].name = std::move(names[i].first);
-            look(dirfd(dir), listing.names[i].name.c_str(), options.followLinks, names[i].second,
-                 listing.names[i]);
-        }
+    if (m_error != 0)
+        m_names.clear();
+    std::sort(m_names.begin(), m_names.end(),
+              [](const ListedName &a, const ListedName &b) { return a.name < b.name; });
+}
+
+FolderListing::~FolderListing()
+{
+    if (m_dir)
+        ::closedir(m_dir);
+}
+
+const ListedName &FolderListing::look(std::size_t i, bool follow)
+{
+    ListedName &listed = m_names[i];
+    if (!listed.looked) {
+        lookInto(dirfd(m_dir), listed.name.c_str(), follow, listed.direntType, listed);
+        listed.looked = true;
     }
-    ::closedir(dir);
-    return listing;
+    return listed;
 }
 
 } // namespace Tandor::Folders

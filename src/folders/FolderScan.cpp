@@ -267,41 +267,51 @@ void FolderScan::Workers::list(const Job &job, std::vector<Job> &more)
 {
     const ScanOptions &options = m_scan.m_options;
     const bool atTop = job.path.empty();
-    std::array<FolderListing, 2> sides;
+    std::array<std::unique_ptr<FolderListing>, 2> sides;
     Listing listing;
     listing.folder = job.entry;
     for (int side = 0; side < 2; ++side) {
-        if (job.sides[side]) {
-            sides[side] = listFolder(m_scan.pathOf(job.path, side), options, atTop);
-            listing.errors[side] = sides[side].error;
-        }
+        sides[side] =
+            job.sides[side]
+                ? std::make_unique<FolderListing>(m_scan.pathOf(job.path, side), options, atTop)
+                : std::make_unique<FolderListing>();
+        listing.errors[side] = sides[side]->error();
     }
     if (m_stop.load())
         return;
     const bool failed = listing.errors[0] != 0 || listing.errors[1] != 0;
+    const bool follow = options.followLinks;
     // The children, and for each the job it needs, made before the ids are known.
     std::vector<std::pair<std::size_t, Job>> childJobs;
     if (!failed) {
-        const std::vector<ListedName> &a = sides[0].names;
-        const std::vector<ListedName> &b = sides[1].names;
+        const std::vector<ListedName> &a = sides[0]->names();
+        const std::vector<ListedName> &b = sides[1]->names();
         std::size_t i = 0;
         std::size_t j = 0;
         listing.children.reserve(std::max(a.size(), b.size()));
         while (i < a.size() || j < b.size()) {
             const ListedName *found[2] = {nullptr, nullptr};
-            if (j == b.size() || (i < a.size() && a[i].name < b[j].name)) {
-                found[0] = &a[i++];
-            } else if (i == a.size() || b[j].name < a[i].name) {
-                found[1] = &b[j++];
-            } else {
-                found[0] = &a[i++];
-                found[1] = &b[j++];
+            const bool fromA = j == b.size() || (i < a.size() && a[i].name <= b[j].name);
+            const bool fromB = i == a.size() || (j < b.size() && b[j].name <= a[i].name);
+            const bool both = fromA && fromB;
+            const bool lookA = both || options.lookAtOneSided || options.descendOnlyIn[0];
+            const bool lookB = both || options.lookAtOneSided || options.descendOnlyIn[1];
+            if (fromA) {
+                found[0] = lookA ? &sides[0]->look(i, follow) : &a[i];
+                ++i;
+            }
+            if (fromB) {
+                found[1] = lookB ? &sides[1]->look(j, follow) : &b[j];
+                ++j;
             }
             EntryRecord record;
             record.name = found[0] ? found[0]->name : found[1]->name;
             for (int side = 0; side < 2; ++side) {
-                if (found[side])
+                if (found[side]) {
                     record.sides[side] = found[side]->info;
+                    if (!found[side]->looked)
+                        record.sides[side].kind = Kind::Unknown;
+                }
             }
             const SideInfo &infoA = record.sides[0];
             const SideInfo &infoB = record.sides[1];

@@ -128,7 +128,8 @@ void FolderTree::addListing(EntryId folder, const std::array<int32_t, 2> &errors
     } else {
         if (first + children.size() > std::numeric_limits<EntryId>::max() - 1)
             throw std::length_error("too many entries");
-        m_entries.reserve(first + children.size());
+        // Grown as push_back grows it: a reserve to the exact size would copy the whole tree
+        // for every folder.
         int32_t pending = 0;
         int32_t differences = 0;
         for (EntryRecord &record : children) {
@@ -162,7 +163,8 @@ void FolderTree::addListing(EntryId folder, const std::array<int32_t, 2> &errors
     recount(folder, before);
     if (failed)
         decided.push_back(folder);
-    settleUpwards(folder, decided);
+    // A one-sided folder is decided already; what its listing settles is above it.
+    settleUpwards(isDerived(m_entries[folder]) ? folder : m_entries[folder].parent, decided);
 }
 
 void FolderTree::decide(EntryId e, State state, const std::array<int32_t, 2> &errors,

@@ -21,6 +21,9 @@ struct ScanOptions
     // Go into a folder present on one side only (index 0: only in A), listing what is below it;
     // else it is one entry.
     bool descendOnlyIn[2] = {false, false};
+    // Look at names present on one side only (their kind, size and time); when off, they are
+    // left Kind::Unknown, which saves a look per name (unless they are gone into).
+    bool lookAtOneSided = true;
     // At the top level only, names that sort before this one are left out (diff's -S).
     std::string startingName;
     // Threads that list folders and read files; 0 picks a number from the machine.

@@ -1,0 +1,102 @@
+#!/usr/bin/env bash
+# kestdiff -r against GNU diff -r on generated trees: text, binary, empty and identical files,
+# files and folders on one side, kinds that differ, FIFOs, symbolic links (to files, to folders,
+# dangling, looping, back up the tree), names with spaces, quotes, newlines and bytes outside
+# UTF-8; with the options that change the walk (-q, -s, -N, --unidirectional-new-file, -x, -X,
+# -S, --no-dereference) and those each pair of files takes (-u, -c, -U, -w, -b, -i, -B, --label,
+# --color). Output, messages (kestdiff's name read as diff's) and exit status must be diff's.
+# Usage: recursive_test.sh KESTDIFF WORKDIR
+set -uo pipefail
+source "$(dirname "$0")/common.sh" "$1" "$2"
+command -v diff > /dev/null || { echo "SKIP: no GNU diff"; exit 0; }
+
+make_trees() {
+    mkdir -p a/sub/deep b/sub/deep a/same b/same a/onlyA/inner b/onlyB a/kinds b/kinds
+    printf 'one\ntwo\nthree\n' > a/text
+    printf 'one\n2\nthree\n' > b/text
+    printf 'keep\n' > a/same/file
+    printf 'keep\n' > b/same/file
+    printf 'x\ny\n' > a/sub/deep/f
+    printf 'x\nz\n' > b/sub/deep/f
+    printf 'same\n' > a/sub/g
+    printf 'same\n' > b/sub/g
+    printf 'bin\0ary' > a/binary
+    printf 'bin\0arY' > b/binary
+    : > a/empty
+    : > b/empty
+    printf 'content\n' > a/onlyA/inner/file
+    printf 'only a\n' > a/onlyA/file
+    printf 'only b\n' > b/onlyB/file
+    printf 'lonely\n' > a/lonelyA
+    printf 'lonely\n' > b/lonelyB
+    : > a/emptyA
+    printf 'no newline' > a/eol
+    printf 'no newline\n' > b/eol
+    printf 'a  b\nHello\n\n' > a/rules
+    printf 'a b\nhello\n' > b/rules
+    printf 'file\n' > a/kinds/file-folder
+    mkdir b/kinds/file-folder
+    : > a/kinds/empty-folder
+    mkdir b/kinds/empty-folder
+    mkfifo a/kinds/fifo-fifo b/kinds/fifo-fifo a/kinds/fifo-file
+    printf 'x\n' > b/kinds/fifo-file
+    mkfifo a/kinds/fifo-only
+    ln -s ../text a/kinds/link-file
+    printf 'one\ntwo\nthree\n' > b/kinds/link-file
+    ln -s ../sub a/kinds/link-folder
+    cp -r b/sub b/kinds/link-folder
+    ln -s nowhere a/kinds/dangling
+    printf 'x\n' > b/kinds/dangling
+    ln -s self a/kinds/self
+    ln -s self b/kinds/self
+    ln -s .. a/kinds/up
+    ln -s .. b/kinds/up
+    ln -s ../text a/kinds/links-differ
+    ln -s ../binary b/kinds/links-differ
+    for name in 'with space' 'quote"s' "it's" $'new\nline' $'\xff\xfe' 'tab	name' 'back\slash'; do
+        printf '1\n' > "a/$name"
+        printf '2\n' > "b/$name"
+    done
+    printf '*.o\n\nsub  \n' > exclude-list
+    printf 'object\n' > a/x.o
+}
+make_trees
+
+runs=(
+    "-r" "-rq" "-rs" "-rsq" "-ru" "-rc" "-rU1" "-r -C 1" "-rN" "-rNu" "-rNq"
+    "-r --unidirectional-new-file" "-r --new-file --unidirectional-new-file"
+    "-r --no-dereference" "-rq --no-dereference"
+    "-r -x *.o -x sub*" "-r --exclude=kinds" "-r -X exclude-list" "-r --exclude-from=exclude-list"
+    "-r -S lonelyB" "-r --starting-file=s"
+    "-rw" "-rb" "-ri" "-rB" "-rwiB" "-rqw" "-rsw"
+    "-r --label L1 --label L2" "-ru --color=always" "-r --color=always" "-r -a"
+    "--recursive --brief" "-r -- "
+)
+check() {
+    local name="$1"
+    shift
+    "$kestdiff" "$@" > ours.txt 2> ours.err
+    local ours=$?
+    diff "$@" > theirs.txt 2> theirs.err
+    local theirs=$?
+    sed -i 's/^kestdiff:/diff:/' ours.err
+    [ "$ours" -eq "$theirs" ] || fail "$name: exit status $ours, diff gives $theirs"
+    cmp -s ours.txt theirs.txt ||
+        fail "$name: output differs from diff's: $(diff -a ours.txt theirs.txt | head -8)"
+    cmp -s ours.err theirs.err ||
+        fail "$name: messages differ from diff's: $(diff -a ours.err theirs.err | head -5)"
+}
+for run in "${runs[@]}"; do
+    set -f
+    # shellcheck disable=SC2206 # the options split at spaces, globs kept as they are
+    options=($run)
+    set +f
+    check "$run a b" "${options[@]}" a b
+    check "$run b a" "${options[@]}" b a
+done
+check "trailing slashes" -r a/ b/
+check "a folder against itself" -rs a a
+check "a folder and a file" -r a text
+check "a file and a folder" -r b/text a
+check "an exclude file that is missing" -r -X no-such-list a b
+finish
