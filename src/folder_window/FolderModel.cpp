@@ -10,6 +10,7 @@
 #include <QStyle>
 
 #include <algorithm>
+#include <utility>
 
 namespace Tandor {
 
@@ -98,6 +99,7 @@ void FolderModel::setTree(const Folders::FolderTree *tree)
     beginResetModel();
     m_tree = tree;
     m_rows.clear();
+    m_prepared.clear();
     m_counts = {};
     m_countedAs.clear();
     m_incomplete = false;
@@ -156,12 +158,16 @@ void FolderModel::setShown(bool same, bool onlyA, bool onlyB)
         // Folders above their children (a child's entry comes after its folder's).
         std::vector<EntryId> folders = fetchedFolders();
         std::sort(folders.begin(), folders.end());
+        const std::unordered_set<EntryId> prepared = std::exchange(m_prepared, {});
         m_rows.clear();
         for (EntryId folder : folders) {
             const bool shown = folder == Folders::FolderTree::root() ||
-                               (m_rows.count(m_tree->parent(folder)) && passes(folder));
-            if (shown)
-                m_rows.emplace(folder, shownChildren(folder));
+                               (m_prepared.count(m_tree->parent(folder)) && passes(folder));
+            if (!shown)
+                continue;
+            m_rows.emplace(folder, shownChildren(folder));
+            if (prepared.count(folder))
+                prepareChildren(folder);
         }
     }
     endResetModel();
@@ -241,6 +247,10 @@ void FolderModel::refilter(EntryId folder)
         beginInsertRows(parentIndex, int(i), int(i + (end - k) - 1));
         current.insert(current.begin() + qsizetype(i), now.begin() + qsizetype(k),
                        now.begin() + qsizetype(end));
+        if (m_prepared.count(folder)) {
+            for (size_t n = k; n < end; ++n)
+                prepareRows(first + now[n]);
+        }
         endInsertRows();
         i += end - k;
         k = end;
@@ -257,8 +267,30 @@ void FolderModel::forgetBelow(EntryId gone)
         EntryId up = it->first;
         while (up != Folders::FolderTree::root() && up != gone)
             up = m_tree->parent(up);
-        it = up == gone ? m_rows.erase(it) : std::next(it);
+        if (up == gone) {
+            m_prepared.erase(it->first);
+            it = m_rows.erase(it);
+        } else {
+            ++it;
+        }
     }
+}
+
+void FolderModel::prepareRows(EntryId folder)
+{
+    if (isFolder(folder) && !m_rows.count(folder))
+        m_rows.emplace(folder, shownChildren(folder));
+}
+
+void FolderModel::prepareChildren(EntryId folder)
+{
+    const Rows *rows = rowsOf(folder);
+    if (!rows)
+        return;
+    const EntryId first = m_tree->firstChild(folder);
+    for (uint32_t position : *rows)
+        prepareRows(first + position);
+    m_prepared.insert(folder);
 }
 
 void FolderModel::count(EntryId e)
@@ -375,7 +407,7 @@ QModelIndex FolderModel::indexOf(EntryId e)
         chain.push_back(up);
     chain.push_back(Folders::FolderTree::root());
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-        if (!m_rows.count(*it)) {
+        if (!m_prepared.count(*it)) {
             const QModelIndex folder = folderIndex(*it);
             if (*it != Folders::FolderTree::root() && !folder.isValid())
                 return {};
@@ -441,23 +473,31 @@ bool FolderModel::canFetchMore(const QModelIndex &parent) const
         return false;
     const EntryId e = entryOf(parent);
     return e != Folders::kNoEntry && (e == Folders::FolderTree::root() || isFolder(e)) &&
-           !m_rows.count(e);
+           !m_prepared.count(e);
 }
 
-// A folder not yet listed is fetched with no rows; its rows come in with its listing (update).
+// A folder's rows are made one level ahead: when a folder is opened, the rows of the folders in
+// it are made too, without a word to the view, which has not yet asked for them. Opening one of
+// those then inserts nothing, and the view lays out only the rows it adds (rows inserted into an
+// open folder would make it lay out every row again). Only the root's rows, and those of a folder
+// whose listing comes in later (update), are announced as inserted. A folder not yet listed has
+// no rows until then.
 void FolderModel::fetchMore(const QModelIndex &parent)
 {
     if (!canFetchMore(parent))
         return;
     const EntryId folder = entryOf(parent);
-    Rows rows = shownChildren(folder);
-    if (rows.empty()) {
-        m_rows.emplace(folder, Rows());
-        return;
+    if (!m_rows.count(folder)) {
+        Rows rows = shownChildren(folder);
+        if (rows.empty()) {
+            m_rows.emplace(folder, Rows());
+        } else {
+            beginInsertRows(parent, 0, int(rows.size()) - 1);
+            m_rows.emplace(folder, std::move(rows));
+            endInsertRows();
+        }
     }
-    beginInsertRows(parent, 0, int(rows.size()) - 1);
-    m_rows.emplace(folder, std::move(rows));
-    endInsertRows();
+    prepareChildren(folder);
 }
 
 Qt::ItemFlags FolderModel::flags(const QModelIndex &index) const

@@ -9,13 +9,15 @@
 #include <array>
 #include <cstdint>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace Tandor {
 
 // The rows of the folder window over a scan's tree, which it reads and never copies: a folder's
-// rows are made only when the view opens it (fetchMore), as a list of the positions of its
-// children that pass the filters, so an entry that is never shown costs the model nothing. Each
+// rows are made only when the view opens the folder above it (fetchMore), as a list of the
+// positions of its children that pass the filters, so an entry that is never shown costs the
+// model nothing. Each
 // index carries the entry of its parent folder; its own entry is that folder's child at the
 // row's position.
 //
@@ -97,12 +99,18 @@ private:
     // Brings a fetched folder's rows to what the filters show now: removes and inserts runs.
     void refilter(EntryId folder);
     void forgetBelow(EntryId gone);
+    // Makes a folder's rows, unannounced, if it has none yet.
+    void prepareRows(EntryId folder);
+    // Makes the rows of the folders among a folder's rows (fetchMore).
+    void prepareChildren(EntryId folder);
     // Brings the counts to the entry's state now.
     void count(EntryId e);
     QVariant stateText(EntryId e) const;
 
     const Folders::FolderTree *m_tree = nullptr;
     std::unordered_map<EntryId, Rows> m_rows;
+    // The folders whose child folders' rows are made (fetched, in the view's terms).
+    std::unordered_set<EntryId> m_prepared;
     Counts m_counts;
     // The state each entry is counted under, by entry; kUncounted for none yet.
     std::vector<uint8_t> m_countedAs;

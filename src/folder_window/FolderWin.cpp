@@ -158,7 +158,8 @@ void FolderWin::createControls()
 
     m_tickTimer = new QTimer(this);
     m_tickTimer->setObjectName(QStringLiteral("scanTick"));
-    m_tickTimer->setInterval(50);
+    m_tickTimer->setInterval(20);
+    m_tickTimer->setSingleShot(true);
     connect(m_tickTimer, &QTimer::timeout, this, &FolderWin::tick);
 
     m_watcher = new QFileSystemWatcher(this);

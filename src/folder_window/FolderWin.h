@@ -96,6 +96,8 @@ private:
     void startScan();
     // Takes what the scan found since the last tick into the model; ends the scan when it is done.
     void tick();
+    // A wake-up of the scan's workers: a tick soon, unless one is due.
+    void scheduleTick();
     void scanFinished();
     void showStatus();
     // Opens the folders with differences among those the scan has just decided, while the rows
@@ -117,7 +119,6 @@ private:
     bool m_incomplete = false;
     bool m_changedOnDisk = false;
     QElapsedTimer m_scanClock;
-    QElapsedTimer m_sinceTick;
     qint64 m_scanMs = 0;
     // Rows the scan may still open by itself (openDifferingFolders).
     qint64 m_autoOpenRows = 0;

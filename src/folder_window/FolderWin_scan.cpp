@@ -106,10 +106,10 @@ void FolderWin::startScan()
                                                    std::move(options));
     // Called on a worker thread: the tick runs on this one. The scan is ended, and its workers
     // waited for, before the window goes.
-    m_scan->setWakeUp(
-        [this] { QMetaObject::invokeMethod(this, &FolderWin::tick, Qt::QueuedConnection); });
+    m_scan->setWakeUp([this] {
+        QMetaObject::invokeMethod(this, &FolderWin::scheduleTick, Qt::QueuedConnection);
+    });
     m_scanClock.start();
-    m_sinceTick.start();
     m_scan->start();
     m_model->setTree(&m_scan->tree());
     m_tickTimer->start();
@@ -127,16 +127,26 @@ void FolderWin::stopScan()
     tick();
 }
 
+// Ticks are spaced by the timer, so that the view paints and input is taken between two, however
+// fast the workers publish.
+void FolderWin::scheduleTick()
+{
+    if (isScanning() && !m_tickTimer->isActive())
+        m_tickTimer->start();
+}
+
 void FolderWin::tick()
 {
+    m_tickTimer->stop();
     if (!m_scan || m_scan->isFinished())
         return;
-    m_sinceTick.start();
     const Folders::ScanChanges changes = m_scan->takeChanges();
     m_model->update(changes.listed, changes.decided);
     openDifferingFolders(changes.decided);
     if (changes.finished)
         scanFinished();
+    else
+        m_tickTimer->start();
     showStatus();
 }
 

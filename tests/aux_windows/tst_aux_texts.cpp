@@ -19,7 +19,13 @@ private Q_SLOTS:
             "or drop two files into the window at the same time or drop files onto the application "
             "icon or dock icon.\r"
             " [Next] or [Prev] button quickly leads to the next or previous difference.");
-        QCOMPARE(AuxTexts::manual(), expected);
+        const QString manual = AuxTexts::manual();
+        QVERIFY(manual.startsWith(expected));
+        // Comparing folders comes last, in a section of its own.
+        const QString folders = manual.mid(manual.lastIndexOf(QStringLiteral("\r\r")) + 2);
+        QVERIFY(folders.startsWith(QStringLiteral("Comparing folders\r")));
+        QVERIFY(folders.contains(QStringLiteral("git difftool -d -t tandor")));
+        QVERIFY(!manual.contains(QLatin1Char('\n')));
     }
 
     void licenseLayout()
