@@ -34,6 +34,14 @@ bool isFolder(const std::string &path)
     return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
+bool isMissing(const std::string &path)
+{
+    struct stat status
+    {
+    };
+    return ::stat(path.c_str(), &status) != 0 && errno == ENOENT;
+}
+
 // The last name of a path ("b/sub/s" gives "s").
 std::string lastName(const std::string &path)
 {
@@ -154,7 +162,8 @@ private:
     // -q on files whose bytes differ needs no second look at them.
     bool briefByBytes() const
     {
-        return m_options.brief && !m_options.lineRules.any() && !m_options.stripTrailingCr;
+        return m_options.brief && !m_options.lineRules.any() && !m_options.stripTrailingCr &&
+               m_options.lineModel == LineModel::LfOnly;
     }
 
     // Whether the missing side of a one-sided entry is taken as an empty file.
@@ -226,7 +235,7 @@ private:
         switch (state) {
         case State::Pending: return kSame;
         case State::Same:
-            if (m_options.reportIdentical && a.kind == Kind::File && b.kind == Kind::File) {
+            if (m_options.reportIdentical && a.kind != Kind::Folder) {
                 m_out << "Files " << shown(pathA, 0) << " and " << shown(pathB, 1)
                       << " are identical\n";
             }
@@ -236,6 +245,7 @@ private:
                 return kSame; // what differs below says so itself
             if (a.kind == Kind::File) {
                 if (briefByBytes()) {
+                    // Like diff, without opening them: their sizes differ, or their bytes.
                     m_out << "Files " << shown(pathA, 0) << " and " << shown(pathB, 1)
                           << " differ\n";
                     return kDifferent;
@@ -243,8 +253,8 @@ private:
                 return comparePair(scan, e);
             }
             if (a.kind == Kind::Symlink) {
-                m_out << "Symbolic links " << shown(pathA, 0) << " and " << shown(pathB, 1)
-                      << " differ\n";
+                // diff names links by their paths, even with labels.
+                m_out << "Symbolic links " << pathA << " and " << pathB << " differ\n";
                 return kDifferent;
             }
             [[fallthrough]];
@@ -262,6 +272,12 @@ private:
                 return kSame; // its contents follow, each against nothing
             if (asEmpty(state) && present.kind == Kind::File)
                 return comparePair(scan, e);
+            if (asEmpty(state) && present.kind == Kind::Symlink) {
+                // diff reads the link that is not there, and says so.
+                m_err << "kestdiff: " << scan.pathOf(e, 1 - side) << ": " << std::strerror(ENOENT)
+                      << '\n';
+                return kTrouble;
+            }
             m_out << "Only in " << scan.pathOf(tree.parent(e), side) << ": " << tree.name(e)
                   << '\n';
             return kDifferent;
@@ -290,7 +306,23 @@ int compareOperands(const Options &options, std::ostream &out, std::ostream &err
     }
     const bool folderA = isFolder(options.operands[0]);
     const bool folderB = isFolder(options.operands[1]);
-    if (folderA != folderB) {
+    const bool missingA = isMissing(options.operands[0]);
+    const bool missingB = isMissing(options.operands[1]);
+    // With -N, a folder against nothing: everything in it against nothing.
+    const bool againstNothing =
+        options.recursive &&
+        ((folderA && missingB && options.newFile) ||
+         (missingA && folderB && (options.newFile || options.unidirectionalNewFile)));
+    if ((missingA && folderB) || (folderA && missingB)) {
+        if (!againstNothing) {
+            // Only the missing one is worth a word.
+            err << "kestdiff: " << options.operands[missingA ? 0 : 1] << ": "
+                << std::strerror(ENOENT) << '\n';
+            return kTrouble;
+        }
+    } else if (missingA || missingB) {
+        return compareFiles(options, out, err);
+    } else if (folderA != folderB) {
         // A folder and a file: the file against the one of its name in the folder.
         Options pair = options;
         const int folder = folderA ? 0 : 1;
@@ -298,7 +330,7 @@ int compareOperands(const Options &options, std::ostream &out, std::ostream &err
             Folders::joinPath(options.operands[folder], lastName(options.operands[1 - folder]));
         return compareFiles(pair, out, err);
     }
-    if (!folderA || !options.recursive)
+    if (!againstNothing && (!folderA || !options.recursive))
         return compareFiles(options, out, err);
 
     Folders::ScanOptions scanOptions;

@@ -101,7 +101,8 @@ FolderListing::FolderListing(const std::string &path, const ScanOptions &options
         listed.name = name;
         if (atTop && !options.startingName.empty() && listed.name < options.startingName)
             continue;
-        if (isExcluded(listed.name, options.excludes))
+        if (isExcluded(listed.name, options.excludes) ||
+            (options.leaveOut && options.leaveOut(path, listed.name)))
             continue;
         listed.direntType = entry->d_type;
         m_names.push_back(std::move(listed));

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <optional>
@@ -171,10 +173,18 @@ public:
 private:
     void work()
     {
+        // Decisions are published a batch at a time: each publication may wake the owner.
+        std::vector<Decision> held;
+        auto heldSince = std::chrono::steady_clock::now();
         for (;;) {
             Job job;
             {
                 std::unique_lock lock(m_jobsMutex);
+                if (m_jobs.empty() && !held.empty()) {
+                    lock.unlock();
+                    publishDecisions(held);
+                    lock.lock();
+                }
                 m_jobsReady.wait(lock, [&] { return m_stop || !m_jobs.empty() || m_running == 0; });
                 if (m_stop || m_jobs.empty())
                     break;
@@ -183,17 +193,26 @@ private:
                 ++m_running;
             }
             std::vector<Job> more;
-            if (job.list)
-                list(job, more);
-            else
-                compare(job);
+            if (job.list) {
+                list(job, more, held);
+            } else {
+                if (held.empty())
+                    heldSince = std::chrono::steady_clock::now();
+                compare(job, held);
+                if (held.size() >= kBatch ||
+                    std::chrono::steady_clock::now() - heldSince > kBatchTime)
+                    publishDecisions(held);
+            }
             std::lock_guard lock(m_jobsMutex);
             for (Job &next : more)
                 m_jobs.push(std::move(next));
             --m_running;
-            if (!more.empty() || (m_running == 0 && m_jobs.empty()))
+            if (more.size() == 1)
+                m_jobsReady.notify_one();
+            else if (!more.empty() || (m_running == 0 && m_jobs.empty()))
                 m_jobsReady.notify_all();
         }
+        publishDecisions(held);
         bool last = false;
         {
             std::lock_guard lock(m_jobsMutex);
@@ -202,6 +221,14 @@ private:
         }
         if (last)
             publishEnd();
+    }
+
+    void publishDecisions(std::vector<Decision> &held)
+    {
+        if (held.empty())
+            return;
+        publish([&] { m_decisions.insert(m_decisions.end(), held.begin(), held.end()); });
+        held.clear();
     }
 
     void publishEnd()
@@ -231,17 +258,20 @@ private:
             m_scan.m_wakeUp();
     }
 
-    void compare(const Job &job)
+    void compare(const Job &job, std::vector<Decision> &held)
     {
         const FileVerdict verdict =
             compareFileContents(m_scan.pathOf(job.path, 0), m_scan.pathOf(job.path, 1),
                                 m_scan.m_options.lineRules, m_stop);
-        if (verdict.state == State::Pending)
-            return;
-        publish([&] { m_decisions.push_back({job.entry, verdict.state, verdict.errors}); });
+        if (verdict.state != State::Pending)
+            held.push_back({job.entry, verdict.state, verdict.errors});
     }
 
-    void list(const Job &job, std::vector<Job> &more);
+    void list(const Job &job, std::vector<Job> &more, std::vector<Decision> &held);
+
+    // Decisions held back at most this many, or this long, or until the worker has nothing to do.
+    static constexpr std::size_t kBatch = 256;
+    static constexpr std::chrono::milliseconds kBatchTime{5};
 
     FolderScan &m_scan;
     unsigned m_count;
@@ -263,7 +293,7 @@ private:
     bool m_wakePending = false;
 };
 
-void FolderScan::Workers::list(const Job &job, std::vector<Job> &more)
+void FolderScan::Workers::list(const Job &job, std::vector<Job> &more, std::vector<Decision> &held)
 {
     const ScanOptions &options = m_scan.m_options;
     const bool atTop = job.path.empty();
@@ -392,7 +422,9 @@ void FolderScan::Workers::list(const Job &job, std::vector<Job> &more)
         first = m_nextId;
         m_nextId += EntryId(listing.children.size());
         m_listings.push_back(std::move(listing));
+        m_decisions.insert(m_decisions.end(), held.begin(), held.end());
     });
+    held.clear();
     for (auto &[index, next] : childJobs) {
         next.entry = first + EntryId(index);
         more.push_back(std::move(next));
@@ -425,26 +457,41 @@ void FolderScan::start()
     EntryRecord root;
     root.sides = {roots[0].info, roots[1].info};
     std::vector<Job> jobs;
-    if (roots[0].info.error != 0 || roots[1].info.error != 0) {
+    const auto listRoot = [&](std::array<bool, 2> sides) {
+        root.willList = true;
+        Job job;
+        job.entry = FolderTree::root();
+        job.list = true;
+        job.sides = sides;
+        auto ancestry = std::make_shared<Ancestry>();
+        for (int side = 0; side < 2; ++side) {
+            ancestry->present[side] = sides[side];
+            ancestry->device[side] = roots[side].device;
+            ancestry->inode[side] = roots[side].inode;
+        }
+        job.ancestry = std::move(ancestry);
+        jobs.push_back(std::move(job));
+    };
+    // A folder against one that does not exist, when one-sided folders are gone into: the
+    // folder's contents each on one side.
+    int oneSided = -1;
+    for (int side = 0; side < 2; ++side) {
+        if (m_options.descendOnlyIn[side] && roots[side].info.error == 0 &&
+            roots[side].info.kind == Kind::Folder && roots[1 - side].info.error == ENOENT)
+            oneSided = side;
+    }
+    if (oneSided >= 0) {
+        root.sides[1 - oneSided] = SideInfo();
+        root.state = oneSided == 0 ? State::OnlyA : State::OnlyB;
+        listRoot({oneSided == 0, oneSided == 1});
+    } else if (roots[0].info.error != 0 || roots[1].info.error != 0) {
         root.state = State::Error;
     } else if (roots[0].info.kind != Kind::Folder || roots[1].info.kind != Kind::Folder) {
         root.state = State::KindsDiffer;
     } else if (sameFile(roots[0], roots[1])) {
         root.state = State::Same;
     } else {
-        root.willList = true;
-        Job job;
-        job.entry = FolderTree::root();
-        job.list = true;
-        job.sides = {true, true};
-        auto ancestry = std::make_shared<Ancestry>();
-        for (int side = 0; side < 2; ++side) {
-            ancestry->present[side] = true;
-            ancestry->device[side] = roots[side].device;
-            ancestry->inode[side] = roots[side].inode;
-        }
-        job.ancestry = std::move(ancestry);
-        jobs.push_back(std::move(job));
+        listRoot({true, true});
     }
     m_tree.setRoot(root);
     m_workers->start(std::move(jobs));

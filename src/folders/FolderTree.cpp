@@ -14,7 +14,17 @@ const char *errorText(int error)
 
 FolderTree::FolderTree()
 {
-    m_entries.emplace_back();
+    static_assert(sizeof(Entry) <= 80, "an entry's size is part of the window's memory budget");
+    m_entries.push_back(Entry());
+}
+
+uint32_t FolderTree::addName(std::string_view name)
+{
+    if (m_names.size() + name.size() + decltype(m_names)::kBlockSize > UINT32_MAX)
+        throw std::length_error("too many names");
+    const std::size_t offset = m_names.extendInOneBlock(name.size());
+    std::copy(name.begin(), name.end(), &m_names[offset]);
+    return uint32_t(offset);
 }
 
 int FolderTree::depth(EntryId e) const
@@ -128,8 +138,6 @@ void FolderTree::addListing(EntryId folder, const std::array<int32_t, 2> &errors
     } else {
         if (first + children.size() > std::numeric_limits<EntryId>::max() - 1)
             throw std::length_error("too many entries");
-        // Grown as push_back grows it: a reserve to the exact size would copy the whole tree
-        // for every folder.
         int32_t pending = 0;
         int32_t differences = 0;
         for (EntryRecord &record : children) {
@@ -138,9 +146,8 @@ void FolderTree::addListing(EntryId folder, const std::array<int32_t, 2> &errors
             child.parent = folder;
             child.state = record.state;
             child.flags = record.willList ? kWillList : 0;
-            child.nameOffset = uint32_t(m_names.size());
             child.nameLength = uint16_t(std::min<std::size_t>(record.name.size(), UINT16_MAX));
-            m_names.append(record.name, 0, child.nameLength);
+            child.nameOffset = addName(std::string_view(record.name).substr(0, child.nameLength));
             pending += isOutstanding(child);
             differences += countsAsDifference(child);
             m_entries.push_back(child);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BlockArray.h"
 #include "EntryState.h"
 
 #include <array>
@@ -22,14 +23,17 @@ struct EntryRecord
     bool willList = false; // a folder whose listing the scan will give (FolderTree::isListed)
 };
 
-// The union of two folder trees, stored compactly: entries in one vector, each folder's children
-// a contiguous run of it in bytewise name order, names in one byte arena. Entry 0 is the root,
-// the pair of folders compared, with an empty name. Names are bytes as the file system gives
-// them, never converted.
+// The union of two folder trees, stored compactly: entries of 80 bytes in one array of blocks
+// that never move, each folder's children a contiguous run of it in bytewise name order, names
+// in one byte arena; no node objects. Entry 0 is the root, the pair of folders compared, with an
+// empty name. Names are bytes as the file system gives them, never converted (a newline or a
+// byte that is not UTF-8 is kept as it is).
 //
 // Counts: differencesBelow(e) is the number of entries below e whose own state is a difference
 // (a file pair, a one-sided entry, a kinds mismatch, an error; a folder pair that differs only
-// through its contents is not counted itself); pendingBelow(e) those still Pending.
+// through its contents is not counted itself); pendingBelow(e) those still Pending, or whose
+// listing is still to come. A folder pair is decided (Same or Different) once its listing is in
+// and nothing below it pends.
 //
 // Not thread-safe: a FolderScan changes its tree only inside takeChanges/waitChanges, on the
 // thread that calls them.
@@ -44,7 +48,9 @@ public:
     std::string_view name(EntryId e) const
     {
         const Entry &entry = m_entries[e];
-        return {m_names.data() + entry.nameOffset, entry.nameLength};
+        if (entry.nameLength == 0)
+            return {};
+        return {&m_names[entry.nameOffset], entry.nameLength};
     }
     EntryId parent(EntryId e) const { return m_entries[e].parent; }
     // The children, [firstChild, firstChild + childCount); none before the entry is listed.
@@ -59,6 +65,9 @@ public:
     uint32_t differencesBelow(EntryId e) const { return m_entries[e].differencesBelow; }
     uint32_t pendingBelow(EntryId e) const { return m_entries[e].pendingBelow; }
     int depth(EntryId e) const;
+
+    // What the tree takes in memory, in bytes.
+    std::size_t memoryBytes() const { return m_entries.memoryBytes() + m_names.memoryBytes(); }
 
     // The path below the root, names joined by '/' ("" for the root).
     std::string relativePath(EntryId e) const;
@@ -109,8 +118,11 @@ private:
     // them pends.
     void settleUpwards(EntryId folder, std::vector<EntryId> &decided);
 
-    std::vector<Entry> m_entries;
-    std::string m_names;
+    // Places a name in the arena, within one block, and gives its offset.
+    uint32_t addName(std::string_view name);
+
+    BlockArray<Entry, 12> m_entries;
+    BlockArray<char, 16> m_names; // a name never spans two blocks
 };
 
 } // namespace Tandor::Folders

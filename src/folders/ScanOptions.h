@@ -2,6 +2,7 @@
 
 #include "engine/LineRules.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,10 @@ struct ScanOptions
     bool followLinks = true;
     // Names left out wherever they occur: fnmatch globs on the name alone, diff's -x.
     std::vector<std::string> excludes;
+    // More names left out, when set: given the path of the folder on its side (as
+    // FolderScan::pathOf gives it) and the name. Called on the worker threads, at the same time
+    // on several, so it must be safe for that (a .gitignore filter reads and caches there).
+    std::function<bool(const std::string &folderPath, const std::string &name)> leaveOut;
     // Under these rules a pair of text files (no NUL in the first buffer) is compared line by
     // line by the engine; binary files and rules all off compare bytes.
     KestDiff::LineRules lineRules;

@@ -69,7 +69,7 @@ runs=(
     "-r -x *.o -x sub*" "-r --exclude=kinds" "-r -X exclude-list" "-r --exclude-from=exclude-list"
     "-r -S lonelyB" "-r --starting-file=s"
     "-rw" "-rb" "-ri" "-rB" "-rwiB" "-rqw" "-rsw"
-    "-r --label L1 --label L2" "-ru --color=always" "-r --color=always" "-r -a"
+    "-r --label L1 --label L2" "-r --no-dereference --label L1 --label L2" "-ru --color=always" "-r --color=always" "-r -a"
     "--recursive --brief" "-r -- "
 )
 check() {
@@ -99,4 +99,42 @@ check "a folder against itself" -rs a a
 check "a folder and a file" -r a text
 check "a file and a folder" -r b/text a
 check "an exclude file that is missing" -r -X no-such-list a b
+check "a folder against nothing" -r a nothing
+check "nothing against a folder" -r nothing b
+check "a folder against nothing, -N" -rN a nothing
+check "nothing against a folder, -N" -rN nothing b
+check "nothing against a folder, unidirectional" -r --unidirectional-new-file nothing b
+check "a folder against nothing, unidirectional" -r --unidirectional-new-file a nothing
+check "a folder against a file it lacks" -r a/sub text
+
+# Unreadable files and folders, as a user whom permissions stop: diff -q says files of different
+# sizes differ without opening them, and reports the rest.
+if [ "$(id -u)" -eq 0 ] && command -v setpriv > /dev/null; then
+    place="$(mktemp -d /tmp/kestdiff-recursive-XXXXXX)"
+    chmod 755 "$place"
+    cp "$kestdiff" "$place/kestdiff"
+    mkdir -p "$place/a/locked" "$place/b/locked" "$place/a/both" "$place/b/both"
+    printf '1\n' > "$place/a/size"
+    printf '22\n' > "$place/b/size"
+    printf '1\n' > "$place/a/bytes"
+    printf '2\n' > "$place/b/bytes"
+    printf '1\n' > "$place/a/locked/f"
+    printf '2\n' > "$place/b/locked/f"
+    printf 'z\n' > "$place/a/z"
+    chmod 0 "$place/a/size" "$place/a/bytes" "$place/b/locked" "$place/a/both" "$place/b/both"
+    as_nobody() { setpriv --reuid=nobody --regid=nogroup --clear-groups -- "$@"; }
+    for run in -r -rq -rs -rN; do
+        (cd "$place" && as_nobody ./kestdiff $run a b > ours.txt 2> ours.err
+         echo $? > ours.status
+         as_nobody diff $run a b > theirs.txt 2> theirs.err
+         echo $? > theirs.status
+         sed -i 's/^kestdiff:/diff:/' ours.err)
+        for what in txt err status; do
+            cmp -s "$place/ours.$what" "$place/theirs.$what" ||
+                fail "unreadable, $run: the $what differs from diff's"
+        done
+    done
+    chmod 755 "$place/b/locked" "$place/a/both" "$place/b/both"
+    rm -rf "$place"
+fi
 finish

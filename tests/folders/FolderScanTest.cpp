@@ -142,6 +142,9 @@ TEST_F(TreePair, EveryPairOfKinds)
         {"fifo-fifo", pipe, pipe, State::Different, {0, 0}},
         {"file-missing", text("one\n"), none, State::OnlyA, {0, 0}},
         {"missing-folder", none, dir, State::OnlyB, {0, 0}},
+        {"fifo-missing", pipe, none, State::OnlyA, {0, 0}},
+        {"folder-fifo", dir, pipe, State::KindsDiffer, {0, 0}},
+        {"linkfolder-file", linkTo("folder-folder"), text("one\n"), State::KindsDiffer, {0, 0}},
         {"link-file", linkTo("file-same"), text("one\n"), State::Same, {0, 0}},
         {"link-folder", linkTo("folder-folder"), dir, State::Same, {0, 0}},
         {"folder-folder", dir, dir, State::Same, {0, 0}},
@@ -250,6 +253,34 @@ TEST_F(TreePair, OneSidedFoldersAreGoneIntoWhenAsked)
     EXPECT_EQ(tree.side(tree.findChild(old, "x"), 0).kind, Kind::File);
 }
 
+// A folder against one that does not exist is an error, unless one-sided folders are gone into:
+// then everything in it is on one side.
+TEST_F(TreePair, AFolderAgainstNothing)
+{
+    write("a/x", "1");
+    write("a/sub/y", "2");
+    FolderScan error(path("a"), path("none"), {});
+    error.start();
+    while (!error.waitChanges().finished) {
+    }
+    EXPECT_EQ(error.tree().state(FolderTree::root()), State::Error);
+    EXPECT_EQ(error.tree().side(FolderTree::root(), 1).error, ENOENT);
+
+    ScanOptions options;
+    options.descendOnlyIn[0] = true;
+    FolderScan scan(path("a"), path("none"), options);
+    scan.start();
+    while (!scan.waitChanges().finished) {
+    }
+    const FolderTree &tree = scan.tree();
+    EXPECT_TRUE(scan.isComplete());
+    EXPECT_EQ(tree.state(FolderTree::root()), State::OnlyA);
+    EXPECT_EQ(tree.side(FolderTree::root(), 1).kind, Kind::Absent);
+    EXPECT_EQ(tree.differencesBelow(FolderTree::root()), 3u);
+    EXPECT_EQ(tree.state(tree.findChild(tree.findChild(FolderTree::root(), "sub"), "y")),
+              State::OnlyA);
+}
+
 TEST_F(TreePair, ExcludesAndTheStartingName)
 {
     write("a/.git/x", "1");
@@ -266,6 +297,14 @@ TEST_F(TreePair, ExcludesAndTheStartingName)
                                 "keep.c different\n"
                                 "sub different\n"
                                 "sub/early different\n");
+    options.leaveOut = [&](const std::string &folderPath, const std::string &name) {
+        return folderPath == path("b") + "/sub" && name == "early";
+    };
+    EXPECT_EQ(listing(options), "early onlyA\n"
+                                "keep.c different\n"
+                                "sub different\n"
+                                "sub/early onlyA\n");
+    options.leaveOut = nullptr;
     // The starting name applies at the top only.
     options.startingName = "keep.c";
     EXPECT_EQ(listing(options), "keep.c different\n"
