@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -97,7 +98,7 @@ FolderWin::FolderWin(WindowHost &host, QWidget *parent)
     createControls();
     showLineRuleItems();
     showTitle();
-    resize(900, 600);
+    resize(1000, 640);
 }
 
 FolderWin::~FolderWin()
@@ -149,6 +150,9 @@ void FolderWin::createControls()
     m_view = new FolderTreeView(content);
     m_view->setObjectName(QStringLiteral("folderTree"));
     m_view->setModel(m_model);
+    const int widths[FolderModel::ColumnCount] = {320, 170, 80, 150, 80, 150};
+    for (int column = 0; column < FolderModel::ColumnCount; ++column)
+        m_view->header()->resizeSection(column, widths[column]);
     column->addWidget(m_view, 1);
     setCentralWidget(content);
 
@@ -196,6 +200,11 @@ void FolderWin::createControls()
     for (QCheckBox *box : {m_showSame, m_showOnlyA, m_showOnlyB})
         connect(box, &QCheckBox::toggled, this, filters);
     connect(m_excludes, &QLineEdit::returnPressed, this, &FolderWin::rescan);
+    // Escape stops the scan wherever the focus is in the window.
+    auto *stop = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    stop->setObjectName(QStringLiteral("stopScan"));
+    stop->setContext(Qt::WindowShortcut);
+    connect(stop, &QShortcut::activated, this, &FolderWin::stopScan);
     connect(m_gitignore, &QCheckBox::toggled, this, &FolderWin::rescan);
     connect(m_view, &FolderTreeView::entryChosen, this, &FolderWin::openEntry);
 
@@ -275,15 +284,6 @@ void FolderWin::setLineRules(const KestDiff::LineRules &rules)
     showLineRuleItems();
     if (changed)
         rescan();
-}
-
-void FolderWin::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Escape && isScanning()) {
-        stopScan();
-        return;
-    }
-    QMainWindow::keyPressEvent(event);
 }
 
 void FolderWin::closeEvent(QCloseEvent *event)

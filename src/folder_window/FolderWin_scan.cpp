@@ -159,29 +159,42 @@ void FolderWin::scanFinished()
     Q_EMIT scanEnded();
 }
 
+// A folder is decided after everything below it, so a folder opened here also opens the
+// folders in it that differ, and so on down, within the budget.
 void FolderWin::openDifferingFolders(const std::vector<EntryId> &decided)
 {
     if (m_autoOpenRows <= 0)
         return;
     const Folders::FolderTree &tree = m_scan->tree();
+    const auto differs = [&](EntryId e) {
+        return m_model->isFolderPair(e) && tree.state(e) == Folders::State::Different;
+    };
     QModelIndexList opening;
+    std::vector<EntryId> next;
     for (EntryId e : decided) {
-        if (e == Folders::FolderTree::root() || !m_model->isFolderPair(e) ||
-            tree.state(e) != Folders::State::Different)
+        if (e == Folders::FolderTree::root() || !differs(e))
             continue;
         const EntryId up = tree.parent(e);
         if (up != Folders::FolderTree::root()) {
-            const QModelIndex parent = m_model->indexOf(up);
+            const QModelIndex parent = m_model->shownIndexOf(up);
             if (!parent.isValid() || !m_view->isExpanded(parent))
                 continue;
         }
+        next.push_back(e);
+    }
+    while (!next.empty() && m_autoOpenRows > 0) {
+        const EntryId e = next.back();
+        next.pop_back();
         const QModelIndex index = m_model->indexOf(e);
-        if (!index.isValid())
+        if (!index.isValid() || m_view->isExpanded(index))
             continue;
         opening.append(index);
         m_autoOpenRows -= tree.childCount(e);
-        if (m_autoOpenRows <= 0)
-            break;
+        const EntryId first = tree.firstChild(e);
+        for (uint32_t i = tree.childCount(e); i > 0; --i) {
+            if (differs(first + i - 1))
+                next.push_back(first + i - 1);
+        }
     }
     m_view->expandAllOf(opening);
 }
@@ -206,7 +219,8 @@ void FolderWin::showStatus()
                    .arg(summary(), grouped(m_model->counts().pending));
     } else {
         text = QStringLiteral("%1 \u2014 scanned in %2 s")
-                   .arg(summary(), QString::number(double(m_scanMs) / 1000.0, 'f', 1));
+                   .arg(summary(),
+                        QString::number(double(m_scanMs) / 1000.0, 'f', m_scanMs < 10000 ? 2 : 1));
     }
     if (m_changedOnDisk)
         text += QStringLiteral(" \u2014 changed on disk since: F5 scans again");
