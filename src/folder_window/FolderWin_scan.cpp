@@ -90,8 +90,11 @@ void FolderWin::startScan()
 
     Folders::ScanOptions options;
     options.lineRules = m_lineRules;
-    options.descendOnlyIn[0] = true;
-    options.descendOnlyIn[1] = true;
+    // A folder on one side only is one row, as diff -rq reports it: listing what is below it
+    // would double the scan of two releases that moved whole folders, for rows that all read
+    // "only in".
+    options.descendOnlyIn[0] = false;
+    options.descendOnlyIn[1] = false;
     for (const QString &pattern :
          m_excludes->text().split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
         options.excludes.push_back(LocalPath::toBytes(pattern).toStdString());
