@@ -113,7 +113,7 @@ void FolderModel::setIncomplete(bool incomplete)
     m_incomplete = incomplete;
     // Every Pending row now reads "not known".
     for (const auto &[folder, rows] : m_rows) {
-        if (!rows.empty())
+        if (!rows.empty() && isOpen(folder))
             Q_EMIT dataChanged(index(0, 0, folderIndex(folder)),
                                index(int(rows.size()) - 1, ColumnCount - 1, folderIndex(folder)));
     }
@@ -359,9 +359,9 @@ void FolderModel::update(const std::vector<EntryId> &listed, const std::vector<E
         const Rows *rows = rowsOf(folder);
         if (!rows || rows->empty())
             continue;
-        const QModelIndex parentIndex = folderIndex(folder);
-        if (folder != Folders::FolderTree::root() && !parentIndex.isValid())
+        if (!isOpen(folder))
             continue;
+        const QModelIndex parentIndex = folderIndex(folder);
         Q_EMIT dataChanged(index(0, 0, parentIndex),
                            index(int(rows->size()) - 1, ColumnCount - 1, parentIndex));
     }
@@ -391,6 +391,16 @@ QModelIndex FolderModel::folderIndex(EntryId folder) const
     if (found == rows->end() || *found != position)
         return {};
     return createIndex(int(found - rows->begin()), 0, quintptr(up));
+}
+
+// The rows of a closed folder are read afresh when it opens; telling the view of their changes
+// would cost it a search of its rows for each one.
+bool FolderModel::isOpen(EntryId folder) const
+{
+    if (folder == Folders::FolderTree::root())
+        return true;
+    const QModelIndex index = folderIndex(folder);
+    return index.isValid() && (!m_openTest || m_openTest(index));
 }
 
 QModelIndex FolderModel::shownIndexOf(EntryId e) const

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -39,6 +40,12 @@ public:
     // What a take of the scan's changes brought into the tree.
     void update(const std::vector<Folders::EntryId> &listed,
                 const std::vector<Folders::EntryId> &decided);
+    // Whether the view shows a folder's rows (it is open); changes of rows it does not show are
+    // not signalled. Without a test, every folder counts as open.
+    void setOpenTest(std::function<bool(const QModelIndex &)> test)
+    {
+        m_openTest = std::move(test);
+    }
     // The scan ended before every state was known: what is still Pending says so.
     void setIncomplete(bool incomplete);
 
@@ -99,6 +106,7 @@ private:
     // Brings a fetched folder's rows to what the filters show now: removes and inserts runs.
     void refilter(EntryId folder);
     void forgetBelow(EntryId gone);
+    bool isOpen(EntryId folder) const;
     // Makes a folder's rows, unannounced, if it has none yet.
     void prepareRows(EntryId folder);
     // Makes the rows of the folders among a folder's rows (fetchMore).
@@ -118,6 +126,7 @@ private:
     bool m_showOnlyA = true;
     bool m_showOnlyB = true;
     bool m_incomplete = false;
+    std::function<bool(const QModelIndex &)> m_openTest;
     // File and folder.
     mutable std::array<QIcon, 2> m_icons;
     // Numbers grouped by thousands the same way everywhere: "8,123".

@@ -150,6 +150,7 @@ void FolderWin::createControls()
     m_view = new FolderTreeView(content);
     m_view->setObjectName(QStringLiteral("folderTree"));
     m_view->setModel(m_model);
+    m_model->setOpenTest([this](const QModelIndex &index) { return m_view->isExpanded(index); });
     const int widths[FolderModel::ColumnCount] = {320, 170, 80, 150, 80, 150};
     for (int column = 0; column < FolderModel::ColumnCount; ++column)
         m_view->header()->resizeSection(column, widths[column]);
