@@ -243,6 +243,23 @@ private Q_SLOTS:
                  win->model()->entryOf(rowNamed(win->model(), QStringLiteral("new.txt"))));
     }
 
+    // A file added to a folder shown is noticed and told; nothing is scanned again until F5.
+    void aChangeOnDiskIsTold()
+    {
+        FolderWin *win = scanned();
+        QVERIFY(win);
+        auto *status = win->findChild<QLabel *>("folderStatus");
+        QVERIFY(!status->text().contains(QStringLiteral("changed on disk")));
+        writeAt(b + "/later.txt", "later\n");
+        QTRY_VERIFY(status->text().contains(QStringLiteral("changed on disk")));
+        QVERIFY(!rows(win->model()).contains("later.txt: only in B"));
+        MenuBar::item(win->menuBar(), "FileReload")->trigger();
+        QTRY_VERIFY(!win->isScanning());
+        QVERIFY(rows(win->model()).contains("later.txt: only in B"));
+        QVERIFY(!status->text().contains(QStringLiteral("changed on disk")));
+        QFile::remove(b + "/later.txt");
+    }
+
     // The comparison window, closed while the folder window is open, only hides.
     void closingTheComparisonWindowKeepsTheProgram()
     {
