@@ -3,11 +3,10 @@
 #include "files/LocalPath.h"
 #include "folder_window/FolderModel.h"
 #include "folder_window/FolderTreeView.h"
+#include "folder_window/GitignoreRules.h"
 #include "folders/FolderScan.h"
 
 #include <QCheckBox>
-#include <QDir>
-#include <QFile>
 #include <QFileSystemWatcher>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,6 +14,8 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QTimer>
+
+#include <memory>
 
 namespace Tandor {
 
@@ -33,26 +34,6 @@ QString grouped(uint64_t n)
 
 // Folders watched for changes on disk, at most (each costs the system a watch).
 constexpr qsizetype watchedFoldersLimit = 1000;
-
-// The patterns of a folder's own .gitignore that name entries wherever they are (no '/' but a
-// trailing one, no '!'): those the scan can leave out by name. A pattern anchored to a place,
-// and a negation, are not followed.
-QStringList gitignoreNames(const QString &folder)
-{
-    QFile file(QDir(folder).filePath(QStringLiteral(".gitignore")));
-    QStringList names;
-    if (!file.open(QIODevice::ReadOnly))
-        return names;
-    for (QByteArray line : file.readAll().split('\n')) {
-        line = line.trimmed();
-        while (line.endsWith('/'))
-            line.chop(1);
-        if (line.isEmpty() || line.startsWith('#') || line.startsWith('!') || line.contains('/'))
-            continue;
-        names.append(LocalPath::fromBytes(line));
-    }
-    return names;
-}
 
 } // namespace
 
@@ -99,10 +80,12 @@ void FolderWin::startScan()
          m_excludes->text().split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
         options.excludes.push_back(LocalPath::toBytes(pattern).toStdString());
     if (m_gitignore->isChecked()) {
-        for (const QString &folder : m_folders) {
-            for (const QString &pattern : gitignoreNames(folder))
-                options.excludes.push_back(LocalPath::toBytes(pattern).toStdString());
-        }
+        auto rules = std::make_shared<GitignoreRules>(
+            std::vector<std::string>{LocalPath::toBytes(m_folders[0]).toStdString(),
+                                     LocalPath::toBytes(m_folders[1]).toStdString()});
+        options.leaveOut = [rules](const std::string &folder, const std::string &name) {
+            return rules->ignores(folder, name);
+        };
     }
     m_scan = std::make_unique<Folders::FolderScan>(LocalPath::toBytes(m_folders[0]).toStdString(),
                                                    LocalPath::toBytes(m_folders[1]).toStdString(),

@@ -243,6 +243,31 @@ private Q_SLOTS:
                  win->model()->entryOf(rowNamed(win->model(), QStringLiteral("new.txt"))));
     }
 
+    // Honour .gitignore: a path from the file's folder, a negation, a name at any depth, and a
+    // folder's own file for what is below it.
+    void gitignoreIsHonouredOnRequest()
+    {
+        for (const QString &side : {a, b}) {
+            writeAt(side + "/.gitignore", "# comment\n/*.txt\n!same.txt\nequal/\n");
+            writeAt(side + "/inner/.gitignore", "kept*\n");
+        }
+        FolderWin *win = scanned();
+        QVERIFY(win);
+        QVERIFY(rows(win->model()).contains("changed.txt: differs"));
+        win->setUseGitignore(true);
+        QTRY_VERIFY(!win->isScanning());
+        QCOMPARE(rows(win->model()), (QStringList{".gitignore: same", "inner: 1 differ",
+                                                  "odd\\xff\\nname: differs", "same.txt: same"}));
+        QCOMPARE(rows(win->model(), rowNamed(win->model(), QStringLiteral("inner"))),
+                 (QStringList{".gitignore: same", "deep.txt: differs"}));
+        win->setUseGitignore(false);
+        QTRY_VERIFY(!win->isScanning());
+        for (const QString &side : {a, b}) {
+            QFile::remove(side + "/.gitignore");
+            QFile::remove(side + "/inner/.gitignore");
+        }
+    }
+
     // A file added to a folder shown is noticed and told; nothing is scanned again until F5.
     void aChangeOnDiskIsTold()
     {
