@@ -2,6 +2,7 @@
 
 #include "FileComparison.h"
 
+#include <exception>
 #include <new>
 #include <sstream>
 
@@ -33,6 +34,10 @@ void PairOutputs::compare(Pair &pair)
         pair.output.status = compareFiles(pair.options, out, err);
     } catch (const std::bad_alloc &) {
         err << "kestdiff: memory exhausted\n";
+        pair.output.status = kTrouble;
+    } catch (const std::exception &error) {
+        // As main reports what escapes a comparison, for this pair alone.
+        err << "kestdiff: " << error.what() << '\n';
         pair.output.status = kTrouble;
     }
     pair.output.out = std::move(out).str();

@@ -235,6 +235,10 @@ private:
         switch (state) {
         case State::Pending: return kSame;
         case State::Same:
+            if (!m_options.recursive && a.kind == Kind::Folder && b.kind == Kind::Folder) {
+                m_out << "Common subdirectories: " << pathA << " and " << pathB << '\n';
+                return kSame;
+            }
             if (m_options.reportIdentical && a.kind != Kind::Folder) {
                 m_out << "Files " << shown(pathA, 0) << " and " << shown(pathB, 1)
                       << " are identical\n";
@@ -268,8 +272,13 @@ private:
             const SideInfo &present = side == 0 ? a : b;
             if (asEmpty(state) && present.error != 0)
                 return errors(scan, e);
-            if (asEmpty(state) && present.kind == Kind::Folder)
-                return kSame; // its contents follow, each against nothing
+            if (asEmpty(state) && present.kind == Kind::Folder) {
+                if (m_options.recursive)
+                    return kSame; // its contents follow, each against nothing
+                // The missing side taken as a folder too, as diff takes it.
+                m_out << "Common subdirectories: " << pathA << " and " << pathB << '\n';
+                return kSame;
+            }
             if (asEmpty(state) && present.kind == Kind::File)
                 return comparePair(scan, e);
             if (asEmpty(state) && present.kind == Kind::Symlink) {
@@ -330,16 +339,19 @@ int compareOperands(const Options &options, std::ostream &out, std::ostream &err
             Folders::joinPath(options.operands[folder], lastName(options.operands[1 - folder]));
         return compareFiles(pair, out, err);
     }
-    if (!againstNothing && (!folderA || !options.recursive))
+    if (!againstNothing && !folderA)
         return compareFiles(options, out, err);
 
     Folders::ScanOptions scanOptions;
     scanOptions.followLinks = !options.noDereference;
     scanOptions.excludes = std::move(excludes);
-    scanOptions.descendOnlyIn[0] = options.newFile;
-    scanOptions.descendOnlyIn[1] = options.newFile || options.unidirectionalNewFile;
+    scanOptions.descendOnlyIn[0] = options.recursive && options.newFile;
+    scanOptions.descendOnlyIn[1] =
+        options.recursive && (options.newFile || options.unidirectionalNewFile);
+    scanOptions.intoSubfolders = options.recursive;
     scanOptions.startingName = options.startingFile;
-    scanOptions.lookAtOneSided = false; // "Only in" needs no look
+    // "Only in" needs no look; -N needs to know what is on one side only.
+    scanOptions.lookAtOneSided = options.newFile || options.unidirectionalNewFile;
     return FolderReport(options, out, err).run(scanOptions);
 }
 

@@ -3,12 +3,15 @@
 #include "FolderTree.h"
 #include "ScanOptions.h"
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace Tandor::Folders {
+
+class ScanWorkers;
 
 // What a call to FolderScan::takeChanges brought into the tree.
 struct ScanChanges
@@ -73,16 +76,14 @@ public:
     const std::string &rootPath(int side) const { return m_roots[side]; }
 
 private:
-    class Workers;
-
     ScanChanges apply(bool wait);
     std::string pathOf(const std::string &relativePath, int side) const;
 
-    std::string m_roots[2];
+    std::array<std::string, 2> m_roots;
     ScanOptions m_options;
     FolderTree m_tree;
     std::function<void()> m_wakeUp;
-    std::unique_ptr<Workers> m_workers;
+    std::unique_ptr<ScanWorkers> m_workers;
     bool m_finished = false;
     bool m_stopped = false;
 };

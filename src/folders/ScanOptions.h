@@ -29,6 +29,9 @@ struct ScanOptions
     // Look at names present on one side only (their kind, size and time); when off, they are
     // left Kind::Unknown, which saves a look per name (unless they are gone into).
     bool lookAtOneSided = true;
+    // Go into the pairs of folders below the top ones. When off (diff without -r) they are not
+    // listed, and count as the same.
+    bool intoSubfolders = true;
     // At the top level only, names that sort before this one are left out (diff's -S).
     std::string startingName;
     // Threads that list folders and read files; 0 picks a number from the machine.

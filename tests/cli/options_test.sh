@@ -126,7 +126,6 @@ check_trouble "missing file" "^kestdiff: no-such-file: No such file or directory
 check_trouble "both missing with -N" "no-such-file" -N no-such-file no-such-file-either
 # A folder and a file: the file against the one of its name in the folder, as diff compares.
 check_trouble "folder and file" "^kestdiff: folder/one: No such file or directory$" folder one
-check_trouble "two folders without -r" "^kestdiff: folder: Is a directory$" folder folder
 check_trouble "one operand" "expected two files" one
 check_trouble "three operands" "expected two files" one two one
 check_trouble "unknown option" "unrecognized option '--bogus'" --bogus one two

@@ -66,11 +66,12 @@ runs=(
     "-r" "-rq" "-rs" "-rsq" "-ru" "-rc" "-rU1" "-r -C 1" "-rN" "-rNu" "-rNq"
     "-r --unidirectional-new-file" "-r --new-file --unidirectional-new-file"
     "-r --no-dereference" "-rq --no-dereference"
-    "-r -x *.o -x sub*" "-r --exclude=kinds" "-r -X exclude-list" "-r --exclude-from=exclude-list"
+    "-r -x *.o -x sub*" "-r -x it's -x a=b -x ~x -x {" "-r --exclude=kinds" "-r -X exclude-list" "-r --exclude-from=exclude-list"
     "-r -S lonelyB" "-r --starting-file=s"
     "-rw" "-rb" "-ri" "-rB" "-rwiB" "-rqw" "-rsw"
     "-r --label L1 --label L2" "-r --no-dereference --label L1 --label L2" "-ru --color=always" "-r --color=always" "-r -a"
     "--recursive --brief" "-r -- "
+    "" "-q" "-s" "-N" "-u" "--unidirectional-new-file" "-x kinds"
 )
 check() {
     local name="$1"

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <thread>
 
 using namespace Tandor::Folders;
 
@@ -386,6 +387,34 @@ TEST_F(TreePair, CursorGivesEntriesInOrderAsTheyBecomeKnown)
     EXPECT_EQ(sortedSeen, expected);
     EXPECT_LT(seen.find("d1 listed"), seen.find("d10 listed"));
     EXPECT_LT(seen.find("d10/f"), seen.find("d11 listed"));
+}
+
+// A tree removed while it is scanned: whatever the scan finds, it ends, and every entry it
+// placed is decided (gone files are errors or on one side only).
+TEST_F(TreePair, ATreeThatGoesAwayDuringTheScan)
+{
+    for (int i = 0; i < 40; ++i) {
+        for (int j = 0; j < 20; ++j) {
+            const std::string name = "d" + std::to_string(i) + "/f" + std::to_string(j);
+            write("a/" + name, std::string(5000, 'x'));
+            write("b/" + name, std::string(5000, 'x'));
+        }
+    }
+    ScanOptions options;
+    options.threads = 4;
+    FolderScan scan(path("a"), path("b"), options);
+    scan.start();
+    std::thread remover([&] {
+        std::error_code ignored;
+        std::filesystem::remove_all(path("b"), ignored);
+    });
+    while (!scan.waitChanges().finished) {
+    }
+    remover.join();
+    EXPECT_TRUE(scan.isComplete());
+    const FolderTree &tree = scan.tree();
+    for (EntryId e = 0; e < tree.size(); ++e)
+        EXPECT_NE(tree.state(e), State::Pending) << tree.relativePath(e);
 }
 
 // Stopped from the wake-up of its first batch, a one-thread scan ends with what it knew.
