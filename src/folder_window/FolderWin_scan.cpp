@@ -208,6 +208,17 @@ void FolderWin::showStatus()
                    .arg(summary(),
                         QString::number(double(m_scanMs) / 1000.0, 'f', m_scanMs < 10000 ? 2 : 1));
     }
+    if (m_scan) {
+        // A folder that could not be read at all says so first.
+        for (int side : {0, 1}) {
+            const int error = m_scan->tree().side(Folders::FolderTree::root(), side).error;
+            if (error)
+                text = QStringLiteral("%1: %2 \u2014 ")
+                           .arg(m_folders[size_t(side)],
+                                QString::fromLocal8Bit(Folders::errorText(error))) +
+                       text;
+        }
+    }
     if (m_changedOnDisk)
         text += QStringLiteral(" \u2014 changed on disk since: F5 scans again");
     m_status->setText(text);

@@ -285,6 +285,19 @@ private Q_SLOTS:
         QFile::remove(b + "/later.txt");
     }
 
+    // A folder that cannot be read is named in the status line with the reason.
+    void aMissingFolderIsTold()
+    {
+        const QString missing = QDir(temp.path()).filePath(QStringLiteral("no-such-folder"));
+        App::instance()->compareFolders(a, missing);
+        FolderWin *win = App::instance()->folderWindow();
+        QTRY_VERIFY(!win->isScanning());
+        QVERIFY2(win->findChild<QLabel *>("folderStatus")
+                     ->text()
+                     .startsWith(missing + QStringLiteral(": No such file or directory")),
+                 qPrintable(win->findChild<QLabel *>("folderStatus")->text()));
+    }
+
     // The comparison window, closed while the folder window is open, only hides.
     void closingTheComparisonWindowKeepsTheProgram()
     {
