@@ -6,13 +6,17 @@
 #include "aux_windows/ManualWindow.h"
 #include "compare_window/DiffWin.h"
 #include "engine/SelfTest.h"
+#include "folder_window/FolderWin.h"
 #include "widgets/LiveWindows.h"
 #include "widgets/ModeTimer.h"
 
 #include <QFileOpenEvent>
 #include <QMessageBox>
+#include <QPointer>
 
+#include <algorithm>
 #include <cstdio>
+#include <utility>
 
 namespace Tandor {
 
@@ -92,8 +96,78 @@ DiffWin *App::comparisonWindow()
     if (DiffWin *live = findLiveWindow<DiffWin>())
         return live;
     auto *win = new DiffWin(*this);
+    if (!std::exchange(m_comparisonWindowWaits, false))
+        win->show();
+    return win;
+}
+
+FolderWin *App::folderWindow()
+{
+    if (FolderWin *live = findLiveWindow<FolderWin>())
+        return live;
+    auto *win = new FolderWin(*this);
+    connect(win, &FolderWin::foldersReplaced, this, &App::foldersReplaced);
+    connect(win, &QObject::destroyed, this, &App::foldersReplaced);
     win->show();
     return win;
+}
+
+void App::compareFolders(const QString &a, const QString &b)
+{
+    if (isQuitting())
+        return;
+    FolderWin *win = folderWindow();
+    win->compareFolders(a, b);
+    win->setWindowState((win->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    win->show();
+    win->raise();
+    win->activateWindow();
+}
+
+// An absent side is the empty text, as /dev/null is for diff.
+void App::compareFiles(const QString &a, const QString &b, const QString &absentName)
+{
+    if (isQuitting())
+        return;
+    DiffWin *win = comparisonWindow();
+    win->setWindowState((win->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    win->show();
+    win->raise();
+    win->activateWindow();
+    if (!a.isEmpty() && !b.isEmpty()) {
+        win->openFiles({a, b}, 0);
+        return;
+    }
+    Q_EMIT documentOpening();
+    const std::shared_ptr<void> hold = win->holdComparison();
+    const QPointer<DiffWin> self(win);
+    for (int i : {0, 1}) {
+        const QString &path = i == 0 ? a : b;
+        if (path.isEmpty()) {
+            win->showBytes(i, QByteArray(), absentName, QStringLiteral("(absent)"));
+            continue;
+        }
+        const QString problem = win->loadFile(path, i);
+        if (!problem.isEmpty())
+            std::fprintf(stderr, "tandor: %s\n", problem.toLocal8Bit().constData());
+        if (!self || isQuitting())
+            return;
+    }
+}
+
+bool App::openDifferingFile(int step)
+{
+    FolderWin *win = findLiveWindow<FolderWin>();
+    return win && win->openDifferingFile(step);
+}
+
+bool App::keepsRunningWithout(const QWidget *window) const
+{
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    return std::any_of(windows.begin(), windows.end(), [window](QWidget *w) {
+        return w != window && w->isVisible() &&
+               (qobject_cast<DiffWin *>(w) || qobject_cast<FolderWin *>(w));
+    });
 }
 
 AboutWindow *App::aboutWindow()

@@ -10,6 +10,7 @@ namespace Tandor {
 
 class AboutWindow;
 class DiffWin;
+class FolderWin;
 class ManualWindow;
 class CopyrightWindow;
 class ModeTimer;
@@ -44,6 +45,11 @@ public:
 
     // The live windows, each created (the comparison window also shown) when there is none.
     DiffWin *comparisonWindow();
+    // The folder comparison window, created (and shown) when there is none.
+    FolderWin *folderWindow();
+    // The launch compares folders: the comparison window, when made, waits hidden until a pair
+    // of files is opened.
+    void startWithFolders() { m_comparisonWindowWaits = true; }
     AboutWindow *aboutWindow();
     ManualWindow *manualWindow();
     CopyrightWindow *copyrightWindow();
@@ -58,10 +64,16 @@ public:
     void showManual() override;
     void showCopyright() override;
     void endOpenBatch() override;
+    void compareFolders(const QString &a, const QString &b) override;
+    void compareFiles(const QString &a, const QString &b, const QString &absentName) override;
+    bool openDifferingFile(int step) override;
+    bool keepsRunningWithout(const QWidget *window) const override;
 
 Q_SIGNALS:
     // An open-document request is about to give a pane another file.
     void documentOpening();
+    // The folder window is about to show other folders, or has closed.
+    void foldersReplaced();
 
 protected:
     // The desktop's open-document requests (QFileOpenEvent) go to openDocument.
@@ -71,6 +83,7 @@ private:
     static std::function<bool()> &selfTestHook();
 
     bool m_quitting = false;
+    bool m_comparisonWindowWaits = false;
     int m_openBatchFilled = 0;
     ModeTimer *m_openBatchTimer = nullptr;
 };

@@ -140,7 +140,8 @@ QString CommandLine::usage(const QString &programName)
 {
     return QStringLiteral(
                "Usage: %1 [OPTION]... [--] [FILE_A [FILE_B]]\n"
-               "Compares two text files side by side.\n"
+               "  or:  %1 [OPTION]... [--] FOLDER_A FOLDER_B\n"
+               "Compares two text files side by side, or two folders as one tree.\n"
                "\n"
                "  -w, --ignore-all-space     ignore all white space\n"
                "  -b, --ignore-space-change  ignore changes in the amount of white space, and\n"
@@ -156,7 +157,8 @@ QString CommandLine::usage(const QString &programName)
                "the\n"
                "View menu's Ignore items for the comparison. When Tandor is already running, the\n"
                "files are shown in its window with the options, and the command returns once that\n"
-               "window has read them.\n")
+               "window has read them. A folder and a file compare the file with the file of its\n"
+               "name in the folder.\n")
         .arg(programName);
 }
 

@@ -4,6 +4,8 @@
 
 #include <QDir>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -45,6 +47,40 @@ QByteArray canonicalPath(const QByteArray &absolute, const struct stat &entry)
         !sameEntry(st, entry))
         return QByteArray();
     return canonical;
+}
+
+bool isFolder(const QByteArray &path)
+{
+    struct stat st
+    {
+    };
+    return !path.isEmpty() && ::stat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// The last part of a path as it was written ("63" of "/dev/fd/63"), trailing slashes dropped.
+QString lastPart(const QString &path)
+{
+    QString trimmed = path;
+    while (trimmed.size() > 1 && trimmed.endsWith(QLatin1Char('/')))
+        trimmed.chop(1);
+    return trimmed.mid(trimmed.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+// A folder beside a file stands for the file of the same name in it.
+QStringList withFolderFilesNamed(QStringList files)
+{
+    if (files.size() != 2)
+        return files;
+    const std::array<bool, 2> folders{isFolder(LocalPath::toBytes(files[0])),
+                                      isFolder(LocalPath::toBytes(files[1]))};
+    if (folders[0] == folders[1])
+        return files;
+    const int folder = folders[0] ? 0 : 1;
+    QString &named = files[folder];
+    if (!named.endsWith(QLatin1Char('/')))
+        named += QLatin1Char('/');
+    named += lastPart(files[1 - folder]);
+    return files;
 }
 
 } // namespace
@@ -89,8 +125,17 @@ KestDiff::LineRules Launch::rulesNamed(const QStringList &options)
     return rules;
 }
 
-Launch Launch::fromArguments(const QStringList &files, bool wait)
+bool Launch::comparesFolders() const
 {
+    return entries.size() == 2 &&
+           std::all_of(entries.begin(), entries.end(), [](const Entry &entry) {
+               return entry.kind == Entry::Kind::Path && isFolder(LocalPath::toBytes(entry.text));
+           });
+}
+
+Launch Launch::fromArguments(const QStringList &given, bool wait)
+{
+    const QStringList files = withFolderFilesNamed(given);
     Launch launch;
     launch.wait = wait;
     // A file that cannot be taken is told here, and its pane's title says the same.

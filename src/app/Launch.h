@@ -33,8 +33,12 @@ struct Launch
     // What this process could not take: files it could not open, files beyond the second.
     QStringList problems;
 
-    // Resolves the command line's files in this process.
+    // Resolves the command line's files in this process. A folder and a file (either order)
+    // compare the file with the file of its name in the folder, as diff does.
     static Launch fromArguments(const QStringList &files, bool wait);
+
+    // Whether the launch names two folders, to be compared as trees.
+    bool comparesFolders() const;
 
     // The rules as the instance message names them (InstanceMessage::comparisonOptions), and
     // back.

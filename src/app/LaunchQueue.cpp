@@ -8,6 +8,8 @@
 #include "files/EscapeKeyState.h"
 #include "files/FileReader.h"
 #include "files/SizeText.h"
+#include "folder_window/FolderModel.h"
+#include "folder_window/FolderWin.h"
 
 #include <QTimer>
 
@@ -68,7 +70,8 @@ LaunchQueue::LaunchQueue(App &app, QObject *parent)
     , m_app(app)
     , m_readingWatch(new QTimer(this))
 {
-    connect(&app, &App::documentOpening, this, &LaunchQueue::releaseWaiting);
+    connect(&app, &App::documentOpening, this, &LaunchQueue::releaseWaitingFiles);
+    connect(&app, &App::foldersReplaced, this, &LaunchQueue::releaseWaitingFolders);
     m_readingWatch->setInterval(readingWatchMs);
     connect(m_readingWatch, &QTimer::timeout, this, &LaunchQueue::watchReading);
 }
@@ -92,18 +95,31 @@ void LaunchQueue::addFrom(InstanceConnection *connection)
 
 void LaunchQueue::start()
 {
-    connect(m_app.comparisonWindow(), &DiffWin::filesDropped, this, &LaunchQueue::releaseWaiting,
-            Qt::UniqueConnection);
+    connect(m_app.comparisonWindow(), &DiffWin::filesDropped, this,
+            &LaunchQueue::releaseWaitingFiles, Qt::UniqueConnection);
     m_started = true;
     startNext();
 }
 
 void LaunchQueue::releaseWaiting()
 {
-    const QList<QPointer<InstanceConnection>> waiting = std::exchange(m_waiting, {});
-    for (const QPointer<InstanceConnection> &connection : waiting) {
-        if (connection)
-            connection->release();
+    releaseWaiting(Waiting::All);
+}
+
+void LaunchQueue::releaseWaiting(Waiting which)
+{
+    QList<Waiter> released;
+    for (qsizetype i = 0; i < m_waiting.size();) {
+        const bool match =
+            which == Waiting::All || m_waiting[i].folders == (which == Waiting::Folders);
+        if (match)
+            released.append(m_waiting.takeAt(i));
+        else
+            ++i;
+    }
+    for (const Waiter &waiter : released) {
+        if (waiter.connection)
+            waiter.connection->release();
     }
 }
 
@@ -117,6 +133,11 @@ void LaunchQueue::startNext()
             continue;
         m_turn = std::make_unique<Turn>();
         m_turn->pending = std::move(next);
+        if (m_turn->pending.launch.comparesFolders()) {
+            releaseWaiting();
+            advance();
+            continue;
+        }
         DiffWin *win = m_app.comparisonWindow();
         if (!m_turn->pending.own) {
             win->setWindowState((win->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
@@ -144,6 +165,17 @@ void LaunchQueue::advance()
     const Launch &launch = turn.pending.launch;
     const QPointer<LaunchQueue> self(this);
     const int count = std::min(int(launch.entries.size()), 2);
+    if (turn.next == 0 && launch.comparesFolders()) {
+        turn.next = count;
+        FolderWin *folders = m_app.folderWindow();
+        connect(folders, &FolderWin::scanEnded, this, &LaunchQueue::traceFolderScan,
+                Qt::UniqueConnection);
+        folders->setLineRules(launch.rules);
+        m_app.compareFolders(launch.entries[0].text, launch.entries[1].text);
+        if (!self || m_app.isQuitting())
+            return;
+        trace(-1, launch.entries[0].text + QStringLiteral(" and ") + launch.entries[1].text);
+    }
     // The second file of a pair is read while the first loads.
     if (turn.next == 0 && count == 2 && launch.entries[0].kind == Entry::Kind::Path &&
         launch.entries[1].kind == Entry::Kind::Path) {
@@ -335,9 +367,28 @@ void LaunchQueue::endTurn()
     } else if (pending.from && !turn->senderGone)
         pending.from->acknowledge(turn->problems);
     if (pending.from && !turn->senderGone && pending.launch.wait)
-        m_waiting.append(pending.from);
+        m_waiting.append(Waiter{pending.from, pending.launch.comparesFolders()});
     m_comparisonHold.reset();
     QTimer::singleShot(0, this, &LaunchQueue::startNext);
+}
+
+// With TANDOR_TRACE_LOADS set, the end of a folder scan is reported too: the summary, then each
+// top row's name and state.
+void LaunchQueue::traceFolderScan()
+{
+    auto *folders = qobject_cast<FolderWin *>(sender());
+    if (!tracing() || !folders)
+        return;
+    QStringList rows;
+    FolderModel *model = folders->model();
+    model->fetchMore(QModelIndex());
+    for (int r = 0; r < model->rowCount(); ++r)
+        rows << model->index(r, FolderModel::NameColumn).data().toString() + QStringLiteral(": ") +
+                    model->index(r, FolderModel::StateColumn).data().toString();
+    std::fprintf(stderr, "tandor[%d]: folder scan: %s: %s\n", int(::getpid()),
+                 folders->summary().toUtf8().constData(),
+                 rows.join(QStringLiteral("; ")).toUtf8().constData());
+    std::fflush(stderr);
 }
 
 // The pane is left empty, its title saying why.
@@ -365,6 +416,12 @@ void LaunchQueue::trace(int index, const QString &name)
 {
     if (!tracing())
         return;
+    if (index < 0) {
+        std::fprintf(stderr, "tandor[%d]: folders %s\n", int(::getpid()),
+                     name.toLocal8Bit().constData());
+        std::fflush(stderr);
+        return;
+    }
     const QByteArray &bytes = m_app.comparisonWindow()->fileBytes(index);
     std::fprintf(stderr, "tandor[%d]: pane %d took %s (%lld bytes): %s\n", int(::getpid()), index,
                  name.toLocal8Bit().constData(), static_cast<long long>(bytes.size()),

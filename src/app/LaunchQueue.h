@@ -54,6 +54,9 @@ public:
     void releaseWaiting();
     // Whether a file of this process's own launch could not be shown whole.
     bool ownLaunchHadProblems() const { return m_ownProblems; }
+    // The same for the launches of files only, or of folders only.
+    void releaseWaitingFiles() { releaseWaiting(Waiting::Files); }
+    void releaseWaitingFolders() { releaseWaiting(Waiting::Folders); }
 
     // Largest pipe read into a pane.
     static constexpr qsizetype pipeLimit = qsizetype(256) * 1024 * 1024;
@@ -90,6 +93,8 @@ private:
         QPointer<DiffWin> readingAhead;
     };
 
+    enum class Waiting { Files, Folders, All };
+    void releaseWaiting(Waiting which);
     void startNext();
     // Shows the turn's files from its next one on; returns while a pipe is read, whose end goes
     // on; ends the turn after the last.
@@ -104,6 +109,7 @@ private:
     void refuse(int index, const QString &problem);
     static bool tracing();
     void trace(int index, const QString &name);
+    void traceFolderScan();
 
     App &m_app;
     std::deque<Pending> m_queue;
@@ -114,7 +120,12 @@ private:
     QElapsedTimer m_laterLaunchWaiting;
     // Holds the window's comparison back until the launch's files are all in.
     std::shared_ptr<void> m_comparisonHold;
-    QList<QPointer<InstanceConnection>> m_waiting;
+    struct Waiter
+    {
+        QPointer<InstanceConnection> connection;
+        bool folders = false;
+    };
+    QList<Waiter> m_waiting;
     bool m_ownProblems = false;
 };
 

@@ -122,14 +122,15 @@ const std::map<QString, EditOp> &editItems()
 
 } // namespace
 
-const std::array<MenuBar::Row, 68> &MenuBar::rows()
+const std::array<MenuBar::Row, 72> &MenuBar::rows()
 {
     using K = Kind;
-    static const std::array<Row, 68> table{{
+    static const std::array<Row, 72> table{{
         {"FileMenu", "FileMenu", K::Menu, "File", ""},
         {"FileMenu", "FileOpen", K::Item, "&Open Texts…", "Cmd+O"},
         {"FileMenu", "FileOpenA", K::Item, "Open Text &A…", ""},
         {"FileMenu", "FileOpenB", K::Item, "Open Text &B…", ""},
+        {"FileMenu", "FileCompareFolders", K::Item, "Compare &Folders…", "Cmd+Shift+O"},
         {"FileMenu", "FileOpenSeparator", K::Separator, "-", ""},
         {"FileMenu", "FileSwapPanes", K::Item, "&Swap Panes", ""},
         {"FileMenu", "FileReload", K::Item, "&Reload", "F5"},
@@ -189,6 +190,9 @@ const std::array<MenuBar::Row, 68> &MenuBar::rows()
         {"GoMenu", "GoPreviousDifference", K::Item, "&Previous Difference", "Alt+Up;Cmd+Up"},
         {"GoMenu", "GoTop", K::Item, "&Top", "Alt+Home"},
         {"GoMenu", "GoBottom", K::Item, "&Bottom", "Alt+End"},
+        {"GoMenu", "GoFileSeparator", K::Separator, "-", ""},
+        {"GoMenu", "GoNextFile", K::Item, "Next Differing &File", "Alt+PgDown"},
+        {"GoMenu", "GoPreviousFile", K::Item, "Previous Differing F&ile", "Alt+PgUp"},
         {"GoMenu", "GoSeparator", K::Separator, "-", ""},
         {"GoMenu", "GoLine", K::Item, "Go to &Line…", "Cmd+L"},
         {"HelpMenu", "HelpMenu", K::Menu, "Help", ""},

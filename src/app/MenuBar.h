@@ -38,7 +38,7 @@ public:
     using Handlers = WindowHost::MenuHandlers;
     using Items = WindowHost::MenuItems;
 
-    static const std::array<Row, 68> &rows();
+    static const std::array<Row, 72> &rows();
 
     // Builds the bar for one window from the table and binds that window's handlers; items with no
     // handler in the window are disabled there. A check item starts checked and its check mark

@@ -153,6 +153,10 @@ int main(int argc, char **argv)
     QObject::connect(&channel, &InstanceChannel::launchRequested, &launches, &LaunchQueue::addFrom);
     EscapeKeyState::install();
 
+    // A launch of two folders opens the folder window; the comparison window waits, hidden, for
+    // the first pair of files opened from it.
+    if (launch.comparesFolders())
+        app.startWithFolders();
     app.comparisonWindow();
     // The files named at launch replace the demonstration texts once the window is up; launches
     // that come meanwhile wait for the self-test gate.

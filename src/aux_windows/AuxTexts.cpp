@@ -38,7 +38,7 @@ namespace AuxTexts {
 
 // Sections of the guide that are stored texts of their own (resources beside Manual.txt, listed
 // in aux_texts.qrc), shown after the main text in this order, each after an empty line.
-const QStringList laterManualSections{};
+const QStringList laterManualSections{QStringLiteral(":/aux_windows/ManualFolders.txt")};
 
 QString manual()
 {

@@ -120,6 +120,8 @@ DiffWin::DiffWin(WindowHost &host, QWidget *parent)
             {QStringLiteral("FileOpen"), handled([this] { askForFiles(-1); })},
             {QStringLiteral("FileOpenA"), handled([this] { askForFiles(0); })},
             {QStringLiteral("FileOpenB"), handled([this] { askForFiles(1); })},
+            {QStringLiteral("FileCompareFolders"),
+             handled([this] { m_fileCommands->askForFolders(); })},
             {QStringLiteral("FileSwapPanes"), handled([this] { swapPanes(); })},
             {QStringLiteral("FileReload"), handled([this] { reloadFiles(); })},
             {QStringLiteral("FileClose"), handled([this] { close(); })},
@@ -129,6 +131,8 @@ DiffWin::DiffWin(WindowHost &host, QWidget *parent)
             {QStringLiteral("GoPreviousDifference"), handled([this] { previousDifference(); })},
             {QStringLiteral("GoTop"), handled([this] { toTop(); })},
             {QStringLiteral("GoBottom"), handled([this] { toBottom(); })},
+            {QStringLiteral("GoNextFile"), [&host] { return host.openDifferingFile(1); }},
+            {QStringLiteral("GoPreviousFile"), [&host] { return host.openDifferingFile(-1); }},
             {QStringLiteral("GoLine"), handled([this] { askForLine(); })},
             {QStringLiteral("ViewScrollTogether"),
              handled([this] { setScrollTogether(!scrollsTogether()); })},
@@ -169,6 +173,8 @@ DiffWin::DiffWin(WindowHost &host, QWidget *parent)
     // Drops are taken on every control there is by now.
     m_fileCommands = new FileCommands(*this, m_panes, *this, this);
     connect(m_fileCommands, &FileCommands::filesOpening, this, &DiffWin::filesDropped);
+    connect(m_fileCommands, &FileCommands::foldersChosen, this,
+            [this](const QString &a, const QString &b) { m_host.compareFolders(a, b); });
     setUpDiskWatch();
     setUpEncodingOffers();
     setFixedWidthFont(false);
@@ -379,6 +385,13 @@ bool DiffWin::event(QEvent *e)
 
 void DiffWin::closeEvent(QCloseEvent *e)
 {
+    // While a folder comparison stays open, the window only hides, keeping its texts for the
+    // next pair.
+    if (!m_host.isQuitting() && m_host.keepsRunningWithout(this)) {
+        e->ignore();
+        hide();
+        return;
+    }
     // Closing the comparison window quits the program; a comparison in progress is stopped.
     m_comparison->endAllRuns();
     QMainWindow::closeEvent(e);

@@ -103,6 +103,7 @@ public:
     // "comparing…"; an empty source ends that.
     void showAwaited(const QString &source);
     // The files a drag carries: the first goes to pane `index`, the second to the other pane.
+    // Two folders go to the host's folder comparison instead.
     void dropFiles(DragItem &item, int index);
     // Pane `index` could not be given a file: it is left empty, with no file of its own, and its
     // title says why until the pane's next load.

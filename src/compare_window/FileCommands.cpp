@@ -4,6 +4,7 @@
 #include "compare_window/TextPane.h"
 #include "files/DragItem.h"
 #include "files/DropRouter.h"
+#include "widgets/FolderPairDialog.h"
 
 #include <QDebug>
 #include <QDir>
@@ -88,7 +89,12 @@ void FileCommands::openPair(const QStringList &files, int index)
 
 void FileCommands::drop(DragItem &item, int index)
 {
-    openPair(droppedFiles(item), index);
+    const QStringList files = droppedFiles(item);
+    if (files.size() == 2 && QFileInfo(files[0]).isDir() && QFileInfo(files[1]).isDir()) {
+        Q_EMIT foldersChosen(files[0], files[1]);
+        return;
+    }
+    openPair(files, index);
 }
 
 // Items beyond the second are not looked at; a second item that carries no file is skipped.
@@ -121,6 +127,13 @@ void FileCommands::askForFiles(int index)
             Qt::QueuedConnection);
     });
     dialog->open();
+}
+
+void FileCommands::askForFolders()
+{
+    FolderPairDialog::ask(&m_window, dialogFolder(0), [this](const QString &a, const QString &b) {
+        Q_EMIT foldersChosen(a, b);
+    });
 }
 
 // The folder of the pane's file, else of the other pane's, else the current folder.

@@ -32,7 +32,8 @@ public:
     // are compared once both are in. A file that cannot be loaded is told on standard error, and
     // the other file is loaded all the same.
     void openPair(const QStringList &files, int index);
-    // The files of a drop on pane `index` (0 for a drop outside the panes), through openPair.
+    // The files of a drop on pane `index` (0 for a drop outside the panes), through openPair;
+    // a drop of two folders is a folder comparison (foldersChosen).
     void drop(DragItem &item, int index);
     // The files a drop gives the panes: its first item's file and, when its second item carries
     // one, that file; nothing when the first item carries none.
@@ -42,6 +43,8 @@ public:
     // -1 (the first file chosen goes to pane A, the second to B); the choice goes to openPair
     // once the dialog has closed.
     void askForFiles(int index);
+    // Asks for two folders, A then B, in dialogs that do not block; the choice is foldersChosen.
+    void askForFolders();
     // Exchanges the panes' contents; nothing happens while a text is coming in, which would land
     // in the pane it was meant for.
     void swapPanes();
@@ -54,6 +57,8 @@ public:
 Q_SIGNALS:
     // A drop or a dialog is about to give the panes other files.
     void filesOpening();
+    // Two folders were dropped, or chosen in the folder dialogs, to be compared as trees.
+    void foldersChosen(const QString &folderA, const QString &folderB);
 
 private:
     void takeDrops();

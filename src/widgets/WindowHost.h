@@ -45,6 +45,19 @@ public:
     // The next open-document request fills pane A again.
     virtual void endOpenBatch() = 0;
 
+    // Folders. Opens the comparison of folders `a` and `b` in the folder window.
+    virtual void compareFolders(const QString &a, const QString &b) = 0;
+    // Opens files `a` and `b` in the comparison window, as a drop of the two does; an empty path
+    // is a side the file is absent from, shown as the empty text under `absentName`.
+    virtual void compareFiles(const QString &a, const QString &b,
+                              const QString &absentName = QString()) = 0;
+    // The folder window's next (`step` 1) or previous (-1) differing file, opened in the
+    // comparison window; false when there is none.
+    virtual bool openDifferingFile(int step) = 0;
+    // Whether another of the program's windows stays open when `window` closes, so that closing
+    // it only hides it and the program goes on.
+    virtual bool keepsRunningWithout(const QWidget *window) const = 0;
+
 protected:
     ~WindowHost() = default;
 };

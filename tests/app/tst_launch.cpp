@@ -363,8 +363,10 @@ private Q_SLOTS:
                                         << QStringLiteral("missing.txt: No such file or directory");
         QTest::newRow("missing, second") << QStringList{"a.txt", "nope.txt"} << 1
                                          << QStringLiteral("nope.txt: No such file or directory");
-        QTest::newRow("a folder") << QStringList{"a.txt", "."} << 1
-                                  << work.path() + QStringLiteral(": is a folder");
+        // A folder beside a file stands for the file of its name in it, which this one lacks.
+        QTest::newRow("a folder lacking the file's name")
+            << QStringList{"a.txt", "empty-folder"} << 1
+            << QStringLiteral("empty-folder/a.txt: No such file or directory");
     }
     void aFileThatCannotBeShownInAFreshInstance()
     {
@@ -372,6 +374,7 @@ private Q_SLOTS:
         QFETCH(int, emptied);
         QFETCH(QString, why);
         cleanup(); // no instance
+        QDir(work.path()).mkpath(QStringLiteral("empty-folder"));
         QProcess fresh;
         startLaunch(fresh, args);
         QByteArray err;
@@ -464,6 +467,52 @@ private Q_SLOTS:
         QCOMPARE(got[1].head, QByteArray("new line\n"));
         QVERIFY(got[0].name.endsWith(QStringLiteral("notes.txt")));
         // git waits (its files are still there) until the panes get other files.
+        QTest::qWait(500);
+        QCOMPARE(difftool.state(), QProcess::Running);
+        QCOMPARE(runLaunch({QStringLiteral("a.txt"), QStringLiteral("b.txt")}), 0);
+        QVERIFY(waitForEnd(difftool, 30000));
+        QCOMPARE(difftool.exitCode(), 0);
+    }
+
+    // git difftool -d -t tandor: the folder window compares git's two temporary folders, the
+    // working tree's side made of links into it, with a file modified, one deleted and one
+    // added; git waits until the window is given other files.
+    void gitDifftoolOfFolders()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("git")).isEmpty())
+            QSKIP("git is not installed");
+        ScratchRepository repository(environment(), tandorBinary());
+        QVERIFY(repository.isReady());
+        const QDir repo(repository.folder.path());
+        const auto git = [&](const QStringList &args) { return repository.git(args); };
+        QVERIFY(writeFile(repo.filePath("notes.txt"), "old line\n"));
+        QVERIFY(writeFile(repo.filePath("gone.txt"), "going\n"));
+        QVERIFY(writeFile(repo.filePath("kept.txt"), "kept\n"));
+        QVERIFY(git({"add", "."}));
+        QVERIFY(git({"commit", "-q", "-m", "one"}));
+        QVERIFY(writeFile(repo.filePath("notes.txt"), "new line\n"));
+        QVERIFY(writeFile(repo.filePath("added.txt"), "added\n"));
+        QVERIFY(git({"rm", "-q", "gone.txt"}));
+        QVERIFY(git({"add", "added.txt"}));
+
+        QProcess difftool;
+        difftool.setProcessEnvironment(repository.env);
+        difftool.setWorkingDirectory(repo.path());
+        difftool.start(QStringLiteral("git"), {"difftool", "-d", "-t", "tandor", "HEAD"});
+        QVERIFY(difftool.waitForStarted(5000));
+        const auto scanLine = [this] {
+            instanceErr += instance.readAllStandardError();
+            for (const QByteArray &line : instanceErr.split('\n')) {
+                if (line.contains("folder scan: "))
+                    return QString::fromUtf8(line.mid(line.indexOf("folder scan: ")));
+            }
+            return QString();
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(!scanLine().isEmpty(), 30000);
+        QCOMPARE(scanLine(), QStringLiteral("folder scan: 1 differ · 1 only in A · 1 only in B · "
+                                            "0 same: added.txt: only in B; gone.txt: only in A; "
+                                            "notes.txt: differs"));
+        QVERIFY(instanceErr.contains("folders "));
         QTest::qWait(500);
         QCOMPARE(difftool.state(), QProcess::Running);
         QCOMPARE(runLaunch({QStringLiteral("a.txt"), QStringLiteral("b.txt")}), 0);

@@ -1,5 +1,6 @@
-// A launch's files in the window of this process: /dev/null is the empty text, and a file that
-// cannot be shown leaves its pane empty, its title saying why.
+// A launch's files in the window of this process: /dev/null is the empty text, a file that cannot
+// be shown leaves its pane empty, its title saying why, a folder beside a file stands for the file
+// of its name, and two folders open the folder window.
 
 #include "AppTestMain.h"
 #include "FileFixtures.h"
@@ -9,6 +10,8 @@
 #include "compare_window/DiffWin.h"
 #include "compare_window/TextPane.h"
 #include "engine/Difference.h"
+#include "folder_window/FolderWin.h"
+#include "widgets/LiveWindows.h"
 
 #include <QFile>
 #include <QLineEdit>
@@ -56,7 +59,9 @@ private Q_SLOTS:
         const QString noSuchFile = QStringLiteral("No such file or directory");
         QTest::newRow("missing, first") << QStringLiteral("missing.txt") << 0 << noSuchFile;
         QTest::newRow("missing, second") << QStringLiteral("nope.txt") << 1 << noSuchFile;
-        QTest::newRow("a folder") << QStringLiteral("folder") << 1 << QStringLiteral("is a folder");
+        // A folder beside a file stands for the file of its name in it, which this one lacks.
+        QTest::newRow("a folder lacking the file's name")
+            << QStringLiteral("folder") << 1 << noSuchFile;
         QTest::newRow("unreadable")
             << QStringLiteral("secret.txt") << 0 << QStringLiteral("Permission denied");
     }
@@ -95,6 +100,59 @@ private Q_SLOTS:
                                                        : std::vector<Difference>{{0, 0, 0, -1}};
         QCOMPARE(win->differences(), all);
         delete win;
+    }
+
+    // A folder beside a file stands for the file of the same name in it, in either order, as
+    // for diff; one the folder lacks is named in its pane's title, and the pane is left empty.
+    void aFolderAndAFileCompareTheFileOfItsName()
+    {
+        const QDir base(temp.path());
+        base.mkpath(QStringLiteral("tree"));
+        base.mkpath(QStringLiteral("elsewhere"));
+        const QString file = FileFixtures::writeFile(QDir(base.filePath("elsewhere")),
+                                                     QStringLiteral("notes.txt"), "mine\n");
+        FileFixtures::writeFile(QDir(base.filePath("tree")), QStringLiteral("notes.txt"),
+                                "theirs\n");
+        App &app = *App::instance();
+        LaunchQueue queue(app);
+        queue.start();
+        DiffWin *win = app.comparisonWindow();
+        queue.addOwn(Launch::fromArguments({base.filePath("tree"), file}, false));
+        QTRY_COMPARE(win->fileBytes(0), QByteArray("theirs\n"));
+        QTRY_COMPARE(win->fileBytes(1), QByteArray("mine\n"));
+        queue.addOwn(Launch::fromArguments({file, base.filePath("tree") + "/"}, false));
+        QTRY_COMPARE(win->fileBytes(0), QByteArray("mine\n"));
+        QTRY_COMPARE(win->fileBytes(1), QByteArray("theirs\n"));
+
+        queue.addOwn(Launch::fromArguments({file, base.filePath("elsewhere/..")}, false));
+        QTRY_VERIFY(win->title(1)->text().contains(QStringLiteral("No such file or directory")));
+        QVERIFY(win->title(1)->text().contains(QStringLiteral("notes.txt")));
+        QCOMPARE(win->pane(1)->text(), QString());
+    }
+
+    // Two folders open the folder window, titled with both; the comparison window is left as
+    // it is.
+    void twoFoldersOpenTheFolderWindow()
+    {
+        const QDir base(temp.path());
+        base.mkpath(QStringLiteral("left"));
+        base.mkpath(QStringLiteral("right"));
+        const Launch launch =
+            Launch::fromArguments({base.filePath("left"), base.filePath("right")}, false);
+        QVERIFY(launch.comparesFolders());
+        QVERIFY(!Launch::fromArguments({base.filePath("left")}, false).comparesFolders());
+        App &app = *App::instance();
+        LaunchQueue queue(app);
+        queue.start();
+        const QByteArray shown = app.comparisonWindow()->fileBytes(0);
+        queue.addOwn(launch);
+        FolderWin *folders = nullptr;
+        QTRY_VERIFY((folders = findLiveWindow<FolderWin>()) != nullptr);
+        QTRY_VERIFY(!folders->isScanning());
+        QCOMPARE(folders->folders()[0], base.filePath("left"));
+        QVERIFY(folders->windowTitle().startsWith(QStringLiteral("left \u2194 right")));
+        QCOMPARE(app.comparisonWindow()->fileBytes(0), shown);
+        folders->close();
     }
 };
 

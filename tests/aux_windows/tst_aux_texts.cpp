@@ -28,9 +28,14 @@ private Q_SLOTS:
         // Every section a user reaches for is there.
         for (const char *heading :
              {"Opening files", "Changed on disk", "Editing", "Moving between differences", "Marks",
-              "Finding text", "Ignoring differences", "Encodings", "Comparing with git"})
+              "Finding text", "Ignoring differences", "Encodings", "Comparing with git",
+              "Comparing folders"})
             QVERIFY2(manual.contains(QStringLiteral("\r\r%1\r").arg(QLatin1String(heading))),
                      heading);
+        // Comparing folders comes last, in a section of its own.
+        const QString folders = manual.mid(manual.lastIndexOf(QStringLiteral("\r\r")) + 2);
+        QVERIFY(folders.startsWith(QStringLiteral("Comparing folders\r")));
+        QVERIFY(folders.contains(QStringLiteral("git difftool -d -t tandor")));
     }
 
     void licenseLayout()

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Each folder of src/ is a library that may include only its own headers and those of the
-# libraries below it: engine <- folders <- cli; engine, encoding <- widgets, files, text_view <-
-# compare_window, aux_windows <- app.
+# libraries below it: engine <- folders <- cli; engine, encoding, folders <- widgets, files,
+# text_view <- compare_window, folder_window, aux_windows <- app.
 # Prints every include that points the wrong way and fails if there is one.
 set -u
 src="$1/src"
@@ -15,8 +15,9 @@ allowed() {
     files) echo "files encoding" ;;
     text_view) echo "text_view encoding" ;;
     compare_window) echo "compare_window text_view widgets files engine encoding" ;;
+    folder_window) echo "folder_window folders widgets files engine encoding" ;;
     aux_windows) echo "aux_windows widgets" ;;
-    app) echo "app compare_window text_view aux_windows widgets files engine encoding" ;;
+    app) echo "app compare_window folder_window folders text_view aux_windows widgets files engine encoding" ;;
     *) echo "" ;;
   esac
 }
