@@ -214,6 +214,7 @@ void DiffWin::createControls()
         pane->setText(demo[i]);
         connect(pane, &TextView::contentsChanged, this, &DiffWin::noteTextChange);
         connect(pane, &TextView::textReplaced, this, &DiffWin::noteTextChange);
+        connect(pane, &TextView::wholeTextExchanged, this, [this, i] { restorePaneState(i); });
     }
 
     m_strip = new ConnectorStrip(m_background);
@@ -356,6 +357,8 @@ void DiffWin::showDemoTexts()
     m_encodings[5] = TextEncoding::fromConverterBase(2080, 0, 0).value();
     m_encodings[6] = TextEncoding::predefined(Kind::CP932);
     m_encodings[7] = TextEncoding::predefined(Kind::ASCII);
+    keepPaneState(0);
+    keepPaneState(1);
 
     compare();
     updateStrip();

@@ -84,6 +84,7 @@ void DiffWin::showBytes(int index, const QByteArray &bytes, const QString &name,
     m_titleSources[i] = {QString(), name, note, QString(), QString()};
     m_diskWatch->forget(index);
     showTitles(index);
+    keepPaneState(index);
 }
 
 void DiffWin::showAwaited(const QString &source)

@@ -8,6 +8,7 @@
 #include "files/LoadBound.h"
 #include "files/SizeText.h"
 #include "text_view/BackgroundRelease.h"
+#include "widgets/BevelMenuButton.h"
 #include "widgets/WindowHost.h"
 
 #include <QCoreApplication>
@@ -96,6 +97,7 @@ void DiffWin::dropReadAhead(int index)
     pane->setReadOnly(false);
     m_previewShown[i] = false;
     m_titles[i]->setText(ahead.titleBefore);
+    keepPaneState(index);
 }
 
 void DiffWin::dropReadAheads()
@@ -208,6 +210,7 @@ QString DiffWin::loadFile(const QString &file, int index)
     m_titleSources[i] = {path, name, note, QString(), QString()};
     m_diskWatch->watch(index, path, stamp);
     showTitles(index);
+    keepPaneState(index);
     return problem;
 }
 
@@ -290,6 +293,7 @@ void DiffWin::showLoadProblem(int index, const QString &message)
     showProblemInTitle(index, message);
     // The other pane's file no longer shares its name with this one.
     showTitles(-1);
+    keepPaneState(index);
 }
 
 // The message stays: the pane's text is no longer that of the file its title last named.
@@ -301,6 +305,47 @@ void DiffWin::showProblemInTitle(int index, const QString &message)
     titleArea->setToolTip(message);
     titleArea->setCursorPosition(0);
     m_titleSources[i].shown.clear();
+}
+
+void DiffWin::keepPaneState(int index)
+{
+    const size_t i = static_cast<size_t>(index);
+    auto state = std::make_shared<PaneState>();
+    state->bytes = m_fileBytes[i];
+    state->encodingRow = m_chosenEncodings[i];
+    state->source = m_titleSources[i];
+    state->title = m_titles[i]->text();
+    state->titleTip = m_titles[i]->toolTip();
+    state->stamp = m_diskWatch->stamp(index);
+    state->invalidBytes = m_decodingNotes[i].invalidBytes;
+    m_panes[i]->setOwnerState(std::move(state));
+}
+
+// The file is watched again as it was when its text was read, so a change on disk since is told.
+void DiffWin::restorePaneState(int index)
+{
+    const size_t i = static_cast<size_t>(index);
+    const auto *state = static_cast<const PaneState *>(m_panes[i]->ownerState().get());
+    if (!state)
+        return;
+    m_fileBytes[i] = state->bytes;
+    m_chosenEncodings[i] = state->encodingRow;
+    BevelMenuButton *button = m_encodingButtons[i];
+    button->setMenuValue(state->encodingRow);
+    button->setCaption(button->rowText(state->encodingRow));
+    showEncodingItems();
+    setPaneFont(index);
+    m_titleSources[i] = state->source;
+    m_titleSources[i].diskNotice.clear();
+    m_titles[i]->setText(state->title);
+    m_titles[i]->setToolTip(state->titleTip);
+    if (state->source.path.isEmpty())
+        m_diskWatch->forget(index);
+    else
+        m_diskWatch->watch(index, state->source.path, state->stamp);
+    if (!state->source.shown.isEmpty())
+        showTitles(index);
+    decodingDone(index, state->invalidBytes);
 }
 
 // Pane `loaded`'s title for its new file, and the other's again: the new file may have the name
