@@ -280,9 +280,6 @@ void DiffWin::showLoadProblem(int index, const QString &message)
     if (index < 0 || index > 1)
         return;
     const size_t i = static_cast<size_t>(index);
-    QByteArray before = std::exchange(m_fileBytes[i], QByteArray());
-    if (before.size() >= backgroundReleaseSize)
-        releaseInBackground(std::move(before));
     m_titleSources[i] = TitleSource();
     m_diskWatch->forget(index);
     TextPane *pane = m_panes[i];
@@ -290,6 +287,11 @@ void DiffWin::showLoadProblem(int index, const QString &message)
     pane->setReadOnly(false);
     setPaneFont(index);
     pane->setStore(TextStore());
+    // Only now, with the pane's own state of its text gone (or kept for Undo), are these bytes
+    // possibly the last of them.
+    QByteArray before = std::exchange(m_fileBytes[i], QByteArray());
+    if (before.size() >= backgroundReleaseSize)
+        releaseInBackground(std::move(before));
     showProblemInTitle(index, message);
     // The other pane's file no longer shares its name with this one.
     showTitles(-1);
