@@ -268,6 +268,13 @@ private Q_SLOTS:
         QCOMPARE(titleOf(win, 0)->text(), QStringLiteral("a.txt"));
         QCOMPARE(win.chosenEncoding(0), 6);
         QCOMPARE(win.chosenEncoding(1), 7);
+        // The edit that ASCII replaced comes back where its text went, in its own encoding.
+        win.pane(1)->undo();
+        QCOMPARE(win.pane(1)->text(), textB);
+        QCOMPARE(win.chosenEncoding(1), 0);
+        QCOMPARE(encodingButton(win, 1)->text(), QStringLiteral("UTF-8"));
+        QCOMPARE(win.chosenEncoding(0), 6);
+        QCOMPARE(titleOf(win, 1)->text(), QStringLiteral("b.txt"));
         menuItem(win, "FileReload")->trigger();
         QCOMPARE(win.pane(0)->text(), sjisText);
         QCOMPARE(win.pane(1)->text(), QString::fromLatin1(bBytes));
