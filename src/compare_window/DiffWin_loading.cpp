@@ -292,6 +292,8 @@ void DiffWin::showLoadProblem(int index, const QString &message)
     QByteArray before = std::exchange(m_fileBytes[i], QByteArray());
     if (before.size() >= backgroundReleaseSize)
         releaseInBackground(std::move(before));
+    // The old bytes' decoding note and offer go with them, and so does a check still running.
+    decodingDone(index, 0);
     showProblemInTitle(index, message);
     // The other pane's file no longer shares its name with this one.
     showTitles(-1);
