@@ -332,6 +332,8 @@ private Q_SLOTS:
         QTest::newRow("another file loaded") << "load" << 3;
         // Its first lines shown before the whole text is in.
         QTest::newRow("another file loaded, big") << "load" << 200000;
+        // The line numbers' gutter fits whichever text is shown.
+        QTest::newRow("a longer file loaded") << "longer" << 3;
     }
     // A pane's text replaced by a load or a decoding over edits: Undo brings the edited text back.
     void editsSurviveATextReplacedWhole()
@@ -352,6 +354,7 @@ private Q_SLOTS:
         pane->replace(0, 0, QStringLiteral("typed "));
         const QString edited = QStringLiteral("typed ") + QString::fromLatin1(old);
         QCOMPARE(pane->text(), edited);
+        const int gutter = pane->gutterWidth();
 
         QString replaced = QString::fromLatin1(old);
         if (road == "reload") {
@@ -362,6 +365,13 @@ private Q_SLOTS:
             chooseEncoding(win, 0, 7);
         } else if (road == "same encoding") {
             chooseEncoding(win, 0, 0);
+        } else if (road == "longer") {
+            QByteArray next;
+            for (int i = 0; i < 200000; ++i)
+                next += "next " + QByteArray::number(i) + '\n';
+            const QString c = FileFixtures::writeFile(dir.path(), QStringLiteral("c.txt"), next);
+            QVERIFY(win.loadFile(c, 0).isEmpty());
+            replaced = QString::fromLatin1(next);
         } else {
             QByteArray next = old;
             next.replace("line", "next");
@@ -370,11 +380,14 @@ private Q_SLOTS:
             replaced = QString::fromLatin1(next);
         }
         QCOMPARE(pane->text(), replaced);
+        const int replacedGutter = pane->gutterWidth();
         pane->setFocus();
         QTest::keyClick(pane, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(pane->text(), edited);
+        QCOMPARE(pane->gutterWidth(), gutter);
         QTest::keyClick(pane, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
         QCOMPARE(pane->text(), replaced);
+        QCOMPARE(pane->gutterWidth(), replacedGutter);
         // The other pane's text was not touched.
         QCOMPARE(win.pane(1)->text(), QStringLiteral("other\n"));
     }
