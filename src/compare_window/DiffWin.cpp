@@ -233,6 +233,7 @@ void DiffWin::createControls()
         place(pane, i == 0 ? 20 : 365, 59, 287, 402,
               i == 0 ? L::Left | L::Top | L::Bottom : L::Left | L::Top | L::Right | L::Bottom);
         pane->setText(demo[i]);
+        connect(pane, &TextView::wholeTextExchanged, this, [this, i] { restorePaneState(i); });
     }
     m_comparison = new PairComparison({m_panes[0], m_panes[1]}, this);
 
@@ -371,6 +372,8 @@ void DiffWin::showDemoTexts()
     m_encodings[5] = TextEncoding::fromConverterBase(2080, 0, 0).value();
     m_encodings[6] = TextEncoding::predefined(Kind::CP932);
     m_encodings[7] = TextEncoding::predefined(Kind::ASCII);
+    keepPaneState(0);
+    keepPaneState(1);
 
     compare();
 }

@@ -304,6 +304,11 @@ private:
     void showTitles(int loaded);
     // Shows `message` in pane `index`'s title in place of its file's name, until its next load.
     void showProblemInTitle(int index, const QString &message);
+    // Pane `index`'s text came whole, from a file, bytes or a decoding: what the window knows of
+    // it goes with the text (TextView::setOwnerState), so that when Undo or Redo brings a text
+    // back over a load or another encoding, its bytes, encoding, title and watch come back too.
+    void keepPaneState(int index);
+    void restorePaneState(int index);
     void shareWidth();
     // What the file commands ask of the window's loading besides the loads, read-aheads and
     // holds above.
@@ -392,6 +397,17 @@ private:
         QString diskNotice;
     };
     std::array<TitleSource, 2> m_titleSources;
+    // What keepPaneState keeps of a pane's text.
+    struct PaneState
+    {
+        QByteArray bytes;
+        int encodingRow = 0;
+        TitleSource source;
+        QString title;
+        QString titleTip;
+        DiskWatch::Stamp stamp;
+        std::size_t invalidBytes = 0;
+    };
     DiskWatch *m_diskWatch = nullptr;
     // In each title, shown while the pane's file differs from the one on disk.
     std::array<QAction *, 2> m_reloadOffers{};

@@ -234,6 +234,7 @@ void DiffWin::showInChosenEncoding(int index)
         setPaneFont(index);
         m_panes[i]->setText(decoded.text);
         decodingDone(index, invalid);
+        keepPaneState(index);
         return;
     }
     // Bigger ones are decoded on a thread of their own, as a load does, so the window goes on
@@ -248,6 +249,7 @@ void DiffWin::showInChosenEncoding(int index)
     if (waitForLoad(load) && wanted()) {
         fillPane(index, load);
         decodingDone(index, load.result().invalidBytes);
+        keepPaneState(index);
     }
 }
 

@@ -99,6 +99,7 @@ void DiffWin::dropReadAhead(int index)
     pane->setReadOnly(false);
     m_previewShown[i] = false;
     m_titles[i]->setText(ahead.titleBefore);
+    keepPaneState(index);
 }
 
 void DiffWin::dropReadAheads()
@@ -211,6 +212,7 @@ QString DiffWin::loadFile(const QString &file, int index)
     m_titleSources[i] = {path, name, note, QString(), QString()};
     m_diskWatch->watch(index, path, stamp);
     showTitles(index);
+    keepPaneState(index);
     return problem;
 }
 
@@ -280,9 +282,6 @@ void DiffWin::showLoadProblem(int index, const QString &message)
     if (index < 0 || index > 1)
         return;
     const size_t i = static_cast<size_t>(index);
-    QByteArray before = std::exchange(m_fileBytes[i], QByteArray());
-    if (before.size() >= backgroundReleaseSize)
-        releaseInBackground(std::move(before));
     m_titleSources[i] = TitleSource();
     m_diskWatch->forget(index);
     TextPane *pane = m_panes[i];
@@ -290,9 +289,17 @@ void DiffWin::showLoadProblem(int index, const QString &message)
     pane->setReadOnly(false);
     setPaneFont(index);
     pane->setStore(TextStore());
+    // Only now, with the pane's own state of its text gone (or kept for Undo), are these bytes
+    // possibly the last of them.
+    QByteArray before = std::exchange(m_fileBytes[i], QByteArray());
+    if (before.size() >= backgroundReleaseSize)
+        releaseInBackground(std::move(before));
+    // The old bytes' decoding note and offer go with them, and so does a check still running.
+    decodingDone(index, 0);
     showProblemInTitle(index, message);
     // The other pane's file no longer shares its name with this one.
     showTitles(-1);
+    keepPaneState(index);
 }
 
 // The message stays: the pane's text is no longer that of the file its title last named.
@@ -304,6 +311,47 @@ void DiffWin::showProblemInTitle(int index, const QString &message)
     titleArea->setToolTip(message);
     titleArea->setCursorPosition(0);
     m_titleSources[i].shown.clear();
+}
+
+void DiffWin::keepPaneState(int index)
+{
+    const size_t i = static_cast<size_t>(index);
+    auto state = std::make_shared<PaneState>();
+    state->bytes = m_fileBytes[i];
+    state->encodingRow = m_chosenEncodings[i];
+    state->source = m_titleSources[i];
+    state->title = m_titles[i]->text();
+    state->titleTip = m_titles[i]->toolTip();
+    state->stamp = m_diskWatch->stamp(index);
+    state->invalidBytes = m_decodingNotes[i].invalidBytes;
+    m_panes[i]->setOwnerState(std::move(state));
+}
+
+// The file is watched again as it was when its text was read, so a change on disk since is told.
+void DiffWin::restorePaneState(int index)
+{
+    const size_t i = static_cast<size_t>(index);
+    const auto *state = static_cast<const PaneState *>(m_panes[i]->ownerState().get());
+    if (!state)
+        return;
+    m_fileBytes[i] = state->bytes;
+    m_chosenEncodings[i] = state->encodingRow;
+    BevelMenuButton *button = m_encodingButtons[i];
+    button->setMenuValue(state->encodingRow);
+    button->setCaption(button->rowText(state->encodingRow));
+    showEncodingItems();
+    setPaneFont(index);
+    m_titleSources[i] = state->source;
+    m_titleSources[i].diskNotice.clear();
+    m_titles[i]->setText(state->title);
+    m_titles[i]->setToolTip(state->titleTip);
+    if (state->source.path.isEmpty())
+        m_diskWatch->forget(index);
+    else
+        m_diskWatch->watch(index, state->source.path, state->stamp);
+    if (!state->source.shown.isEmpty())
+        showTitles(index);
+    decodingDone(index, state->invalidBytes);
 }
 
 // Pane `loaded`'s title for its new file, and the other's again: the new file may have the name
@@ -351,6 +399,7 @@ void DiffWin::showBytes(int index, const QByteArray &bytes, const QString &name,
     m_titleSources[i] = {QString(), name, note, QString(), QString()};
     m_diskWatch->forget(index);
     showTitles(index);
+    keepPaneState(index);
 }
 
 void DiffWin::showAwaited(const QString &source)

@@ -42,6 +42,12 @@ TextPane::TextPane(int index, QWidget *parent)
         widenGutter();
         m_lineNumbers->update();
     });
+    // Undo or Redo brought back a whole text: its own width, as setStore gives a new one, and the
+    // other text's marks go.
+    connect(this, &TextView::wholeTextExchanged, this, [this] {
+        dropMarks();
+        updateGutter();
+    });
     updateGutter();
 }
 

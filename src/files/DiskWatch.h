@@ -53,6 +53,8 @@ public:
     // The panes exchanged their texts.
     void swapPanes();
     State state(int index) const { return m_watched[static_cast<size_t>(index)].state; }
+    // The stamp pane `index`'s file is compared with.
+    const Stamp &stamp(int index) const { return m_watched[static_cast<size_t>(index)].stamp; }
     // Looks at the files now, as the file system's signals lead to after a moment.
     void check();
 

@@ -90,12 +90,12 @@ void EditHistory::endStep()
     }
 }
 
-void EditHistory::recordReplacement(TextStore before, qsizetype caretBefore, qsizetype anchorBefore)
+void EditHistory::recordReplacement(WholeText before, qsizetype caretBefore, qsizetype anchorBefore)
 {
     forgetCleanInRedo();
     dropRedo();
     Edit edit{0,           QString(),    QString(),
-              caretBefore, anchorBefore, std::make_shared<TextStore>(std::move(before))};
+              caretBefore, anchorBefore, std::make_shared<WholeText>(std::move(before))};
     m_undo.push_back({std::move(edit)});
     markClean();
 }

@@ -16,13 +16,20 @@ namespace Tandor {
 //
 // A step may also replace the whole text (a file loaded or decoded anew over an edited text): it
 // holds the text on its other side, which undo and redo exchange with the text shown, so the
-// texts are kept as they are (their chunks shared), never copied.
+// texts are kept as they are (their chunks shared), never copied. What the view's owner knows of
+// each text (the file it came from, its encoding) goes with it, as an opaque state.
 //
 // The history knows which of its states is the clean one, the text as it last came whole (from a
 // load or a decoding): the text holds edits exactly when the history is not at that state.
 class EditHistory
 {
 public:
+    // A whole text, and its owner's state for it.
+    struct WholeText
+    {
+        TextStore text;
+        std::shared_ptr<const void> ownerState;
+    };
     // Units [position, position + removed.size()) were replaced by `inserted`; the caret stood at
     // caretBefore (and the selection's anchor at anchorBefore) before the edit.
     struct Edit
@@ -34,7 +41,7 @@ public:
         qsizetype anchorBefore;
         // For a replacement of the whole text: the text on the step's other side (before the
         // step while it is to be undone, after it while it is to be redone); null otherwise.
-        std::shared_ptr<TextStore> otherText = nullptr;
+        std::shared_ptr<WholeText> otherText = nullptr;
     };
     enum class Kind { Typing, Backspace, Delete, Other };
 
@@ -48,7 +55,7 @@ public:
     void beginStep();
     void endStep();
     // A step of its own: the whole text, `before`, was replaced; the state after it is clean.
-    void recordReplacement(TextStore before, qsizetype caretBefore, qsizetype anchorBefore);
+    void recordReplacement(WholeText before, qsizetype caretBefore, qsizetype anchorBefore);
 
     // The text is as it last came whole (markClean), no edit made since or all undone.
     bool isClean() const { return m_cleanDepth == qsizetype(m_undo.size()); }

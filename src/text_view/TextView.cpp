@@ -53,7 +53,9 @@ void TextView::replaceStore(TextStore store)
     }
     if (hasEdits()) {
         // The edited text is kept whole in the step, and the step's caret is the one it had.
-        m_history.recordReplacement(std::exchange(m_store, TextStore()), m_caret, m_anchor);
+        m_history.recordReplacement(
+            {std::exchange(m_store, TextStore()), std::exchange(m_ownerState, nullptr)}, m_caret,
+            m_anchor);
     } else {
         // No edit since the last replacement: the new text takes the place of the text that
         // replacement brought, and Undo still brings back the edited text before it.
@@ -70,6 +72,7 @@ void TextView::showStore(TextStore store)
         dropPreedit();
     }
     TextStore old = std::exchange(m_store, std::move(store));
+    m_ownerState.reset();
     if (old.length() >= backgroundReleaseSize)
         releaseInBackground(std::move(old));
     m_layouts.clear();
@@ -93,6 +96,7 @@ void TextView::swapTexts(TextView &other)
     }
     std::swap(m_store, other.m_store);
     std::swap(m_history, other.m_history);
+    std::swap(m_ownerState, other.m_ownerState);
     std::swap(m_caret, other.m_caret);
     std::swap(m_anchor, other.m_anchor);
     for (TextView *view : {this, &other}) {

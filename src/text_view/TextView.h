@@ -43,7 +43,13 @@ public:
     // Whether the text was edited since it last came whole (setStore, replaceStore), with edits
     // that are not all undone.
     bool hasEdits() const { return !m_history.isClean(); }
-    // Exchanges the texts of two views, each with its edit history, caret and selection.
+    // What the owner knows of the text shown (where it came from, how it was decoded), opaque to
+    // the view: it goes with the text into a replacement's undo step and comes back with it, when
+    // the view tells wholeTextExchanged. A new text starts with none, until the owner sets one.
+    void setOwnerState(std::shared_ptr<const void> state) { m_ownerState = std::move(state); }
+    const std::shared_ptr<const void> &ownerState() const { return m_ownerState; }
+    // Exchanges the texts of two views, each with its edit history, caret, selection and owner
+    // state.
     void swapTexts(TextView &other);
     QString text() const { return m_store.toString(); }
     // Line `line` as it is drawn, stand-ins in place of the units they stand for.
@@ -118,6 +124,9 @@ Q_SIGNALS:
     void contentsChanged(qsizetype position, qsizetype removed, qsizetype added);
     // setStore replaced the whole text.
     void textReplaced();
+    // Undo or redo exchanged the whole text for the one a replacement took away or brought, and
+    // ownerState is that text's again (after contentsChanged).
+    void wholeTextExchanged();
     void topLineChanged(qsizetype line);
     // The lines on screen may be others: the view scrolled or changed its height.
     void shownLinesChanged();
@@ -162,7 +171,7 @@ private:
     void showStore(TextStore store);
     // Undoes or redoes a replacement of the whole text: the text shown and the step's exchange
     // places.
-    void exchangeWholeText(TextStore &other);
+    void exchangeWholeText(EditHistory::WholeText &other);
     // Applies one replacement to the store and everything that follows it (layouts, caret,
     // scroll range), and reports it.
     void apply(qsizetype position, qsizetype removed, const QString &inserted);
@@ -197,6 +206,7 @@ private:
     TextStore m_store;
     LineLayouts m_layouts;
     EditHistory m_history;
+    std::shared_ptr<const void> m_ownerState;
     bool m_readOnly = false;
     bool m_tabChangesFocus = false;
     int m_margin = 4;

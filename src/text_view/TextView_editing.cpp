@@ -109,10 +109,11 @@ void TextView::deleteForward(bool word)
     edit(m_caret, to - m_caret, {}, EditHistory::Kind::Delete);
 }
 
-void TextView::exchangeWholeText(TextStore &other)
+void TextView::exchangeWholeText(EditHistory::WholeText &other)
 {
     const qsizetype removed = m_store.length();
-    std::swap(m_store, other);
+    std::swap(m_store, other.text);
+    std::swap(m_ownerState, other.ownerState);
     // The caret's place is given anew by the caller; until then it stands within the text.
     m_caret = m_anchor = 0;
     m_layouts.clear();
@@ -133,6 +134,7 @@ void TextView::undo()
         m_anchor = std::clamp<qsizetype>(step.front().anchorBefore, 0, m_store.length());
         setCaret(step.front().caretBefore, true);
         ensureCaretVisible();
+        Q_EMIT wholeTextExchanged();
         return;
     }
     for (auto it = step.rbegin(); it != step.rend(); ++it)
@@ -151,6 +153,7 @@ void TextView::redo()
         exchangeWholeText(*step.front().otherText);
         setCaret(0);
         ensureCaretVisible();
+        Q_EMIT wholeTextExchanged();
         return;
     }
     for (const EditHistory::Edit &edit : step)

@@ -177,9 +177,12 @@ private Q_SLOTS:
         QDir(dir).mkdir(QStringLiteral("x"));
         QDir(dir).mkdir(QStringLiteral("y"));
         load(0, writeFile(dir, QStringLiteral("x/same.txt"), "one\ntwo\n"));
-        load(1, writeFile(dir, QStringLiteral("y/same.txt"), "one\n"));
+        // Bytes that UTF-8 cannot decode and Shift_JIS can: the title offers Shift_JIS.
+        load(1, writeFile(dir, QStringLiteral("y/same.txt"), "\x93\xfa\n"));
         QCOMPARE(win->title(0)->text(), QStringLiteral("x/same.txt"));
         QTRY_VERIFY(!win->isResultOutOfDate());
+        auto *offer = win->title(1)->findChild<QAction *>(QStringLiteral("encodingOffer1"));
+        QTRY_VERIFY(offer->isVisible());
 
         const QString problem = win->loadFile(path, 1);
         QCOMPARE(problem, QStringLiteral("%1: %2").arg(path, why));
@@ -187,6 +190,9 @@ private Q_SLOTS:
         QCOMPARE(win->pane(1)->text(), QString());
         QCOMPARE(win->fileBytes(1), QByteArray());
         QCOMPARE(win->title(0)->text(), QStringLiteral("same.txt"));
+        // The offer went with the bytes it was for.
+        QVERIFY(!offer->isVisible());
+        QVERIFY(win->cleanEncodings(1).empty());
         // Compared as the empty text; nothing of the old one is watched or read again.
         QTRY_VERIFY(!win->isResultOutOfDate());
         QCOMPARE(win->differences(),

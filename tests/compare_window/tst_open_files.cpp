@@ -268,6 +268,13 @@ private Q_SLOTS:
         QCOMPARE(titleOf(win, 0)->text(), QStringLiteral("a.txt"));
         QCOMPARE(win.chosenEncoding(0), 6);
         QCOMPARE(win.chosenEncoding(1), 7);
+        // The edit that ASCII replaced comes back where its text went, in its own encoding.
+        win.pane(1)->undo();
+        QCOMPARE(win.pane(1)->text(), textB);
+        QCOMPARE(win.chosenEncoding(1), 0);
+        QCOMPARE(encodingButton(win, 1)->text(), QStringLiteral("UTF-8"));
+        QCOMPARE(win.chosenEncoding(0), 6);
+        QCOMPARE(titleOf(win, 1)->text(), QStringLiteral("b.txt"));
         menuItem(win, "FileReload")->trigger();
         QCOMPARE(win.pane(0)->text(), sjisText);
         QCOMPARE(win.pane(1)->text(), QString::fromLatin1(bBytes));
@@ -325,6 +332,8 @@ private Q_SLOTS:
         QTest::newRow("another file loaded") << "load" << 3;
         // Its first lines shown before the whole text is in.
         QTest::newRow("another file loaded, big") << "load" << 200000;
+        // The line numbers' gutter fits whichever text is shown.
+        QTest::newRow("a longer file loaded") << "longer" << 3;
     }
     // A pane's text replaced by a load or a decoding over edits: Undo brings the edited text back.
     void editsSurviveATextReplacedWhole()
@@ -345,6 +354,7 @@ private Q_SLOTS:
         pane->replace(0, 0, QStringLiteral("typed "));
         const QString edited = QStringLiteral("typed ") + QString::fromLatin1(old);
         QCOMPARE(pane->text(), edited);
+        const int gutter = pane->gutterWidth();
 
         QString replaced = QString::fromLatin1(old);
         if (road == "reload") {
@@ -355,6 +365,13 @@ private Q_SLOTS:
             chooseEncoding(win, 0, 7);
         } else if (road == "same encoding") {
             chooseEncoding(win, 0, 0);
+        } else if (road == "longer") {
+            QByteArray next;
+            for (int i = 0; i < 200000; ++i)
+                next += "next " + QByteArray::number(i) + '\n';
+            const QString c = FileFixtures::writeFile(dir.path(), QStringLiteral("c.txt"), next);
+            QVERIFY(win.loadFile(c, 0).isEmpty());
+            replaced = QString::fromLatin1(next);
         } else {
             QByteArray next = old;
             next.replace("line", "next");
@@ -363,13 +380,100 @@ private Q_SLOTS:
             replaced = QString::fromLatin1(next);
         }
         QCOMPARE(pane->text(), replaced);
+        const int replacedGutter = pane->gutterWidth();
         pane->setFocus();
         QTest::keyClick(pane, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(pane->text(), edited);
+        QCOMPARE(pane->gutterWidth(), gutter);
         QTest::keyClick(pane, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
         QCOMPARE(pane->text(), replaced);
+        QCOMPARE(pane->gutterWidth(), replacedGutter);
         // The other pane's text was not touched.
         QCOMPARE(win.pane(1)->text(), QStringLiteral("other\n"));
+    }
+
+    void undoBringsBackWhatTheTextCameFrom_data()
+    {
+        QTest::addColumn<QString>("road");
+        QTest::newRow("the encoding button") << "button";
+        QTest::newRow("the View menu") << "menu";
+        QTest::newRow("the title's offer") << "offer";
+        QTest::newRow("a missing file") << "missing";
+        QTest::newRow("a folder") << "folder";
+        QTest::newRow("another file") << "file";
+    }
+    // Undo and Redo of a text replaced whole bring back, with the text, the bytes it was decoded
+    // from, its encoding, its title and its file's watch: the title's note is that of the text
+    // shown, and Reload reads the file that text came from.
+    void undoBringsBackWhatTheTextCameFrom()
+    {
+        QFETCH(QString, road);
+        QTemporaryDir dir;
+        const QString a = FileFixtures::writeFile(dir.path(), QStringLiteral("a.txt"), sjisBytes);
+        const QString b = FileFixtures::writeFile(dir.path(), QStringLiteral("b.txt"), "other\n");
+        ComparisonWindow win;
+        QVERIFY(win.open());
+        QVERIFY(win.loadFile(a, 0).isEmpty());
+        QVERIFY(win.loadFile(b, 1).isEmpty());
+        QTRY_VERIFY(win.encodingsChecked(0));
+        const QString title = titleOf(win, 0)->text();
+        QVERIFY(title.startsWith(QStringLiteral("a.txt (")));
+        QVERIFY(title.contains(QStringLiteral("not valid in UTF-8 \u00B7 valid as ShiftJIS")));
+        auto *offer = titleOf(win, 0)->findChild<QAction *>(QStringLiteral("encodingOffer0"));
+        QVERIFY(offer->isVisible());
+        TextPane *pane = win.pane(0);
+        pane->replace(0, 0, QStringLiteral("typed "));
+        const QString edited = pane->text();
+
+        if (road == "button") {
+            chooseEncoding(win, 0, 3);
+        } else if (road == "menu") {
+            menuItem(win, "ViewEncodingA7")->trigger();
+        } else if (road == "offer") {
+            offer->trigger();
+        } else if (road == "missing") {
+            QVERIFY(!win.loadFile(dir.filePath(QStringLiteral("gone.txt")), 0).isEmpty());
+        } else if (road == "folder") {
+            QVERIFY(!win.loadFile(dir.path(), 0).isEmpty());
+        } else {
+            const QString c = FileFixtures::writeFile(dir.path(), QStringLiteral("c.txt"), "c\n");
+            QVERIFY(win.loadFile(c, 0).isEmpty());
+        }
+        // The check of the other rows runs only for bytes the row cannot decode.
+        QTRY_VERIFY(win.encodingsChecked(0) ||
+                    !titleOf(win, 0)->text().contains(QStringLiteral("not valid")));
+        const QString replaced = pane->text();
+        const QString replacedTitle = titleOf(win, 0)->text();
+        const QByteArray replacedBytes = win.fileBytes(0);
+        const int replacedRow = win.chosenEncoding(0);
+        QVERIFY(replacedTitle != title);
+
+        pane->setFocus();
+        QTest::keyClick(pane, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(pane->text(), edited);
+        QCOMPARE(win.chosenEncoding(0), 0);
+        QCOMPARE(encodingButton(win, 0)->text(), QStringLiteral("UTF-8"));
+        QVERIFY(menuItem(win, "ViewEncodingA0")->isChecked());
+        QCOMPARE(win.fileBytes(0), sjisBytes);
+        QTRY_COMPARE(titleOf(win, 0)->text(), title);
+        QCOMPARE(titleOf(win, 0)->toolTip(), a);
+        QVERIFY(offer->isVisible());
+        QCOMPARE(win.diskState(0), State::Unchanged);
+        QTest::qWait(300);
+        QCOMPARE(win.diskState(0), State::Unchanged);
+
+        QTest::keyClick(pane, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(pane->text(), replaced);
+        QCOMPARE(win.chosenEncoding(0), replacedRow);
+        QCOMPARE(win.fileBytes(0), replacedBytes);
+        QTRY_COMPARE(titleOf(win, 0)->text(), replacedTitle);
+
+        // Back to the edited text once more: Reload reads its file, over the edits.
+        QTest::keyClick(pane, Qt::Key_Z, Qt::ControlModifier);
+        menuItem(win, "FileReload")->trigger();
+        QVERIFY(!pane->text().startsWith(QStringLiteral("typed ")));
+        QCOMPARE(win.fileBytes(0), sjisBytes);
+        QTRY_COMPARE(titleOf(win, 0)->text(), title);
     }
 
     void noticeOfAChangeOnDisk_data()

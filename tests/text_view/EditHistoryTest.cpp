@@ -66,7 +66,7 @@ TEST(EditHistory, TheCleanStateIsTheTextAsItCameWhole)
     EXPECT_FALSE(history.isClean());
 
     // A replacement of the whole text is a step of its own, after which the text is clean.
-    history.recordReplacement(TextStore(u"edited"), 1, 0);
+    history.recordReplacement({TextStore(u"edited"), nullptr}, 1, 0);
     EXPECT_TRUE(history.isClean());
     EXPECT_TRUE(history.undoesReplacement());
     history.record({0, "", "b", 0, 0}, Kind::Typing);
@@ -77,7 +77,7 @@ TEST(EditHistory, TheCleanStateIsTheTextAsItCameWhole)
     const auto step = history.takeUndo();
     ASSERT_EQ(step.size(), 1u);
     ASSERT_TRUE(step[0].otherText);
-    EXPECT_EQ(step[0].otherText->toString(), "edited");
+    EXPECT_EQ(step[0].otherText->text.toString(), "edited");
     EXPECT_EQ(step[0].caretBefore, 1);
     EXPECT_FALSE(history.isClean());
     // Typing here drops the redo, and the clean state with it.
