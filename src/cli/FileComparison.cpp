@@ -70,9 +70,15 @@ int differentFiles(const Options &options, const InputFile &a, const InputFile &
 int compareLines(const Options &options, const InputFile &a, const InputFile &b, std::ostream &out,
                  std::ostream &err)
 {
-    const LineModel model = options.lineModel;
-    const TextLines linesA = TextLines::split(a.bytes(), model, options.stripTrailingCr);
-    const TextLines linesB = TextLines::split(b.bytes(), model, options.stripTrailingCr);
+    // Lines compared as their bytes need not be indexed where both texts are the same.
+    const TextLines::Pair pair =
+        comparesLoosely(options) ? TextLines::Pair{TextLines::split(a.bytes(), options.lineModel,
+                                                                    options.stripTrailingCr),
+                                                   TextLines::split(b.bytes(), options.lineModel,
+                                                                    options.stripTrailingCr)}
+                                 : TextLines::splitPair(a.bytes(), b.bytes());
+    const TextLines &linesA = pair.a;
+    const TextLines &linesB = pair.b;
     for (const auto &[text, file] : {std::pair{&linesA, &a}, std::pair{&linesB, &b}}) {
         if (text->size() > std::size_t(std::numeric_limits<int32_t>::max())) {
             err << "kestdiff: " << file->name << ": too many lines\n";
@@ -82,7 +88,8 @@ int compareLines(const Options &options, const InputFile &a, const InputFile &b,
     const TextKeys keysA(linesA, options.lineRules);
     const TextKeys keysB(linesB, options.lineRules);
     const std::vector<KestDiff::Difference> changes =
-        runEngine(keysA.keys(), keysB.keys(), keysA.engineRules(), options.stats, err);
+        runEngine(keysA.keys(), keysB.keys(), keysA.engineRules(), options.stats, err,
+                  linesA.firstIndexed(), linesA.size(), linesB.size());
     const std::vector<bool> ignorable =
         options.lineRules.ignoreBlankLines
             ? KestDiff::blankChanges(
