@@ -46,6 +46,11 @@ constexpr int32_t kLead = 64;
 constexpr int32_t kSpins = 64;
 constexpr std::chrono::microseconds kNap{50};
 
+// The rows recomputed during the walk back are split only when this many times wider than the
+// forward pass's: a block of them is a short run, and the threads' start and their wavefront's
+// filling and draining cost more than a second part gains on rows of a few thousand words.
+constexpr int32_t kWalkPartFactor = 4;
+
 // All-ones words, the row before beyond its window.
 constexpr int32_t kOnesWords = 8;
 constexpr std::array<uint64_t, kOnesWords> kOnes = {kAllSet, kAllSet, kAllSet, kAllSet,
@@ -343,7 +348,7 @@ void BitRowMatcher::sweep(uint64_t *row, int32_t first, int32_t last, int32_t up
                     last,
                     upTo,
                     &level,
-                    partsFor(rows, work),
+                    partsFor(rows, work, narrowing ? 1 : kWalkPartFactor),
                     std::max(1, rowThreading().segmentRows),
                     direct,
                     narrowing};
@@ -377,16 +382,16 @@ void BitRowMatcher::sweep(uint64_t *row, int32_t first, int32_t last, int32_t up
 }
 
 // Threads for a run over rows with the given words in all: one for each part of the average
-// row as wide as a part should be, as many as there are.
-int32_t BitRowMatcher::partsFor(int32_t rows, int64_t work) const
+// row as wide as a part should be (`factor` times the narrowest part), as many as there are.
+int32_t BitRowMatcher::partsFor(int32_t rows, int64_t work, int32_t factor) const
 {
     const RowThreading &threading = rowThreading();
     const int32_t threads = rowThreadCount();
     if (threads < 2 || rows < 2 || work < threading.sweepWords)
         return 1;
     const int64_t average = work / rows;
-    return static_cast<int32_t>(
-        std::clamp<int64_t>(average / std::max(1, threading.partWords), 1, threads));
+    const int64_t part = int64_t{std::max(1, threading.partWords)} * factor;
+    return static_cast<int32_t>(std::clamp<int64_t>(average / part, 1, threads));
 }
 
 // The first word of the given part in the segment of rows that starts at row first + r: the
@@ -418,12 +423,13 @@ void BitRowMatcher::sweepPart(const Sweep &sweep, int32_t part)
     int32_t from = 0;
     int32_t to = m_words;
     std::size_t kept = 0;
+    int32_t leftDone = 0;
     for (int32_t r = 0; r < rows; ++r) {
         const int32_t i = sweep.first + r;
         const bool narrowHere = sweep.narrowing && r > 0 && r % m_groupRows == 0;
         if (split && r % sweep.segmentRows == 0) {
             for (int32_t other = 0; r > 0 && other < sweep.parts; ++other) {
-                if (other != part && !waitFor(other, r, r))
+                if (other != part && waitFor(other, r, r) < 0)
                     return stopWaiting(part);
             }
             // All of the row before is done: the left part narrows the band from it while the
@@ -439,10 +445,15 @@ void BitRowMatcher::sweepPart(const Sweep &sweep, int32_t part)
         } else if (narrowHere) {
             narrowBand(sweep.row, i);
         }
-        // The part on the left can always get to the next cut without this one.
-        const int32_t nextCut = std::min(rows, (r / sweep.segmentRows + 1) * sweep.segmentRows);
-        if (part > 0 && !waitFor(part - 1, r + 1, std::min(nextCut, r + kLead)))
-            return stopWaiting(part);
+        // The part on the left can always get to the next cut without this one. Its count is
+        // read again only once the rows it showed are used up: a count read every row would
+        // take its cache line from the left part's core every row.
+        if (part > 0 && leftDone < r + 1) {
+            const int32_t nextCut = std::min(rows, (r / sweep.segmentRows + 1) * sweep.segmentRows);
+            leftDone = waitFor(part - 1, r + 1, std::min(nextCut, r + kLead));
+            if (leftDone < 0)
+                return stopWaiting(part);
+        }
 
         const Window window = windowOf(i, sweep.upTo);
         const int32_t lo = std::max(window.lo, from);
@@ -548,16 +559,21 @@ bool BitRowMatcher::waitForNarrowing(int32_t group) const
     return waitUntil(m_narrowed, group);
 }
 
-// Waits until the part has done the given number of rows; false when the run was stopped. Once
-// it has to wait at all, it waits until the part has done `enough` rows, so that it spins or
-// naps once for many rows rather than for each: the threads pass a carry for every row, and
-// waiting for each one would cost more than the rows themselves on a busy machine.
-bool BitRowMatcher::waitFor(int32_t part, int32_t rows, int32_t enough) const
+// Waits until the part has done the given number of rows and returns the rows it has done; -1
+// when the run was stopped. Once it has to wait at all, it waits until the part has done
+// `enough` rows, so that it spins or naps once for many rows rather than for each: the threads
+// pass a carry for every row, and waiting for each one would cost more than the rows themselves
+// on a busy machine.
+int32_t BitRowMatcher::waitFor(int32_t part, int32_t rows, int32_t enough) const
 {
     const std::atomic<int32_t> &done = m_progress[part].rows;
-    if (done.load(std::memory_order_acquire) >= rows)
-        return !m_aborted.load();
-    return waitUntil(done, enough);
+    int32_t seen = done.load(std::memory_order_acquire);
+    if (seen < rows) {
+        if (!waitUntil(done, enough))
+            return -1;
+        seen = done.load(std::memory_order_acquire);
+    }
+    return m_aborted.load() ? -1 : seen;
 }
 
 // Spins a while, then naps, until the count reaches `least`; false when the run was stopped or

@@ -119,14 +119,14 @@ private:
                          uint64_t carry);
     void sweep(uint64_t *row, int32_t first, int32_t last, int32_t upTo, Level &level,
                bool direct = false, bool narrowing = false);
-    int32_t partsFor(int32_t rows, int64_t work) const;
+    int32_t partsFor(int32_t rows, int64_t work, int32_t factor) const;
     int32_t cutAt(const Sweep &sweep, int32_t r, int32_t part) const;
     void sweepPart(const Sweep &sweep, int32_t part);
     void narrowBand(const uint64_t *row, int32_t i);
     bool waitForNarrowing(int32_t group) const;
     bool waitUntil(const std::atomic<int32_t> &count, int32_t least) const;
     int64_t highColumnOf(int32_t i) const;
-    bool waitFor(int32_t part, int32_t rows, int32_t enough) const;
+    int32_t waitFor(int32_t part, int32_t rows, int32_t enough) const;
     void abortSweep(int32_t parts);
     void stopWaiting(int32_t part) const;
     // Looks at the control once every so many rows of a pass over the rows' windows.
