@@ -240,6 +240,11 @@ std::vector<MatchedPair> Diff::matchChain(const MiddleSection &middle, std::size
         ++same;
         pollEvery(m_control, static_cast<int32_t>(same));
     }
+    // Rows of the kept start count as matched, as a matcher's would.
+    if (m_control && same > 0) {
+        m_control->addRowsToDo(static_cast<int64_t>(same));
+        m_control->addRowsDone(static_cast<int64_t>(same));
+    }
     // Taking equal pairs away leaves each id's surplus on one side as it was, so the lower bound
     // holds for the rest; the pairs of the whole only steer the choice of path.
     const MatchedIds ids{idsA.subspan(same), idsB.subspan(same), middle.idCount(), middle.pairs(),
