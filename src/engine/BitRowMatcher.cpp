@@ -46,11 +46,6 @@ constexpr int32_t kLead = 64;
 constexpr int32_t kSpins = 64;
 constexpr std::chrono::microseconds kNap{50};
 
-// The rows recomputed during the walk back are split only when this many times wider than the
-// forward pass's: a block of them is a short run, and the threads' start and their wavefront's
-// filling and draining cost more than a second part gains on rows of a few thousand words.
-constexpr int32_t kWalkPartFactor = 4;
-
 // Ids with this many B indices or more keep, for each part of a run, where their indices in the
 // last row's window began: the window moves right a little from row to row, so the next row's
 // start is found from there in a few steps rather than by a bisection over all of them.
@@ -391,7 +386,7 @@ void BitRowMatcher::sweep(uint64_t *row, int32_t first, int32_t last, int32_t up
                     last,
                     upTo,
                     &level,
-                    partsFor(rows, work, narrowing ? 1 : kWalkPartFactor),
+                    partsFor(rows, work),
                     std::max(1, rowThreading().segmentRows),
                     direct,
                     narrowing};
@@ -428,16 +423,16 @@ void BitRowMatcher::sweep(uint64_t *row, int32_t first, int32_t last, int32_t up
 }
 
 // Threads for a run over rows with the given words in all: one for each part of the average
-// row as wide as a part should be (`factor` times the narrowest part), as many as there are.
-int32_t BitRowMatcher::partsFor(int32_t rows, int64_t work, int32_t factor) const
+// row as wide as a part should be, as many as there are.
+int32_t BitRowMatcher::partsFor(int32_t rows, int64_t work) const
 {
     const RowThreading &threading = rowThreading();
     const int32_t threads = rowThreadCount();
     if (threads < 2 || rows < 2 || work < threading.sweepWords)
         return 1;
     const int64_t average = work / rows;
-    const int64_t part = int64_t{std::max(1, threading.partWords)} * factor;
-    return static_cast<int32_t>(std::clamp<int64_t>(average / part, 1, threads));
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(average / std::max(1, threading.partWords), 1, threads));
 }
 
 // The first word of the given part in the segment of rows that starts at row first + r: the
@@ -464,6 +459,9 @@ int32_t BitRowMatcher::cutAt(const Sweep &sweep, int32_t r, int32_t part) const
 void BitRowMatcher::sweepPart(const Sweep &sweep, int32_t part)
 {
     const int32_t rows = sweep.last - sweep.first + 1;
+    // A short run (a block recomputed during the walk back) cannot wait for a long lead: the
+    // parts on the right would idle for much of it while the wavefront fills.
+    const int32_t lead = std::clamp(rows / (8 * sweep.parts), 1, kLead);
     const bool split = sweep.parts > 1;
     Level &level = *sweep.level;
     int32_t from = 0;
@@ -496,7 +494,7 @@ void BitRowMatcher::sweepPart(const Sweep &sweep, int32_t part)
         // take its cache line from the left part's core every row.
         if (part > 0 && leftDone < r + 1) {
             const int32_t nextCut = std::min(rows, (r / sweep.segmentRows + 1) * sweep.segmentRows);
-            leftDone = waitFor(part - 1, r + 1, std::min(nextCut, r + kLead));
+            leftDone = waitFor(part - 1, r + 1, std::min(nextCut, r + lead));
             if (leftDone < 0)
                 return stopWaiting(part);
         }

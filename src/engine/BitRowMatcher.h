@@ -126,7 +126,7 @@ private:
                          uint64_t carry, int32_t part);
     void sweep(uint64_t *row, int32_t first, int32_t last, int32_t upTo, Level &level,
                bool direct = false, bool narrowing = false);
-    int32_t partsFor(int32_t rows, int64_t work, int32_t factor) const;
+    int32_t partsFor(int32_t rows, int64_t work) const;
     int32_t cutAt(const Sweep &sweep, int32_t r, int32_t part) const;
     void sweepPart(const Sweep &sweep, int32_t part);
     void narrowBand(const uint64_t *row, int32_t i);
