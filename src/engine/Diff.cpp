@@ -265,9 +265,9 @@ std::vector<MatchedPair> Diff::matchChain(const MiddleSection &middle, std::size
     // From indices of the kept lines to those of the texts, the common start last.
     const auto skipped = static_cast<int32_t>(same);
     for (MatchedPair &pair : chain)
-        pair = {middle.linesA()[pair.a + skipped], middle.linesB()[pair.b + skipped]};
+        pair = {middle.lineA(pair.a + skipped), middle.lineB(pair.b + skipped)};
     for (int32_t k = skipped; k-- > 0;)
-        chain.push_back({middle.linesA()[k], middle.linesB()[k]});
+        chain.push_back({middle.lineA(k), middle.lineB(k)});
     return chain;
 }
 
