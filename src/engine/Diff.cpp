@@ -78,13 +78,15 @@ int64_t firstBand(const MatchedIds &ids)
 
 // The band of the bit rows' first pass. The lines a greedy chain leaves unpaired make a band
 // sure to hold every longest chain, so that one pass is enough; it is taken unless it is more
-// than twice the guess, when the guess's pass and, if that fails, a wider one cost less.
+// than a quarter wider than the guess, whose pass then costs less, even with a wider one after it
+// when it fails (a text written five times over, 1 GB a side: the sure band 3.9 million, the
+// guess 2.3 million and enough).
 int64_t bitRowBand(const MatchedIds &ids, const RunControl *control)
 {
     const int64_t guess = firstBand(ids);
     const auto whole = static_cast<int64_t>(ids.a.size() + ids.b.size());
     const int64_t sure = whole - 2 * greedyChainLength(ids.a, ids.b, ids.idCount, control);
-    return sure <= 2 * guess ? sure : guess;
+    return sure <= guess + guess / 4 ? sure : guess;
 }
 
 // Rough costs in the same unit: the threshold method looks at each pair of equal lines once
