@@ -17,4 +17,12 @@ std::vector<KestDiff::Difference> runEngine(const std::vector<std::string_view> 
                                             const KestDiff::LineRules &rules, bool stats,
                                             std::ostream &err);
 
+// The same for the keys of lines first.. of two texts of wholeA and wholeB lines (the lines
+// before and after them being the same in both): the changes are lines of the whole texts.
+std::vector<KestDiff::Difference> runEngine(const std::vector<std::string_view> &a,
+                                            const std::vector<std::string_view> &b,
+                                            const KestDiff::LineRules &rules, bool stats,
+                                            std::ostream &err, std::size_t first,
+                                            std::size_t wholeA, std::size_t wholeB);
+
 } // namespace Tandor::Cli

@@ -1,5 +1,7 @@
 #include "InputSource.h"
 
+#include "TextLines.h"
+
 #include <fcntl.h>
 #include <linux/magic.h>
 #include <sys/vfs.h>
@@ -27,10 +29,7 @@ std::size_t startSize(const struct stat &status)
 
 std::size_t countLineEnds(std::string_view bytes, bool countCr)
 {
-    std::size_t ends = std::size_t(std::count(bytes.begin(), bytes.end(), '\n'));
-    if (countCr)
-        ends += std::size_t(std::count(bytes.begin(), bytes.end(), '\r'));
-    return ends;
+    return countBytes(bytes, '\n') + (countCr ? countBytes(bytes, '\r') : 0);
 }
 
 } // namespace

@@ -46,6 +46,11 @@ constexpr int32_t kLead = 64;
 constexpr int32_t kSpins = 64;
 constexpr std::chrono::microseconds kNap{50};
 
+// Ids with this many B indices or more keep, for each part of a run, where their indices in the
+// last row's window began: the window moves right a little from row to row, so the next row's
+// start is found from there in a few steps rather than by a bisection over all of them.
+constexpr int32_t kCursorFrom = 32;
+
 // All-ones words, the row before beyond its window.
 constexpr int32_t kOnesWords = 8;
 constexpr std::array<uint64_t, kOnesWords> kOnes = {kAllSet, kAllSet, kAllSet, kAllSet,
@@ -72,6 +77,22 @@ int32_t rootAbove(int32_t n, int32_t power)
     return static_cast<int32_t>(s);
 }
 
+// The first of the rising values first..last that is at least `value`, looked for from `near`:
+// back by bisection when it lies before, else forward in steps that double.
+const int32_t *seek(const int32_t *first, const int32_t *near, const int32_t *last, int32_t value)
+{
+    if (near != first && near[-1] >= value)
+        return std::lower_bound(first, near, value);
+    if (near == last || *near >= value)
+        return near;
+    std::ptrdiff_t step = 1;
+    while (step < last - near && near[step] < value) {
+        near += step;
+        step *= 2;
+    }
+    return std::lower_bound(near + 1, step < last - near ? near + step + 1 : last, value);
+}
+
 } // namespace
 
 BitRowMatcher::BitRowMatcher(std::span<const int32_t> idsA, std::span<const int32_t> idsB,
@@ -86,6 +107,7 @@ BitRowMatcher::BitRowMatcher(std::span<const int32_t> idsA, std::span<const int3
     , m_start(static_cast<std::size_t>(idCount) + 1, 0)
     , m_denseSlot(static_cast<std::size_t>(idCount), -1)
     , m_scratch(static_cast<std::size_t>(m_words), 0)
+    , m_cursorSlot(static_cast<std::size_t>(idCount), -1)
     , m_control(control)
 {
     for (const int32_t id : idsB)
@@ -108,6 +130,10 @@ BitRowMatcher::BitRowMatcher(std::span<const int32_t> idsA, std::span<const int3
             m_denseSlot[id] = slots++;
     }
     m_denseMasks.assign(static_cast<std::size_t>(slots) * m_words, 0);
+    for (int32_t id = 0; id < idCount; ++id) {
+        if (m_denseSlot[id] < 0 && m_start[id + 1] - m_start[id] >= kCursorFrom)
+            m_cursorSlot[id] = m_cursorSlots++;
+    }
     for (int32_t id = 0; id < idCount; ++id) {
         if (m_denseSlot[id] < 0)
             continue;
@@ -181,15 +207,15 @@ BitRowMatcher::Window BitRowMatcher::windowOf(int32_t i, int32_t upTo) const
 // of the row before's last column (a word right of a window stays all ones).
 int64_t BitRowMatcher::highColumnOf(int32_t i) const
 {
-    const GroupBand &band = m_groupBands[static_cast<std::size_t>(i / m_groupRows)];
+    const GroupBand &band = m_groupBands[groupOf(i)];
     return std::max(band.highStart, i + band.high);
 }
 
 BitRowMatcher::Window BitRowMatcher::windowOf(int32_t i) const
 {
-    const auto group = static_cast<std::size_t>(i / m_groupRows);
-    const int64_t lowColumn = i + m_groupBands[group].low - kMargin;
-    const int64_t highColumn = highColumnOf(i) + kMargin;
+    const GroupBand &band = m_groupBands[groupOf(i)];
+    const int64_t lowColumn = i + band.low - kMargin;
+    const int64_t highColumn = std::max(band.highStart, i + band.high) + kMargin;
     const int64_t last = m_words - 1;
     Window window{static_cast<int32_t>(lowColumn <= 0 ? 0 : std::min(lowColumn >> 6, last)),
                   static_cast<int32_t>(highColumn <= 0 ? 0 : std::min(highColumn >> 6, last))};
@@ -210,6 +236,9 @@ bool BitRowMatcher::forwardPass(int64_t band)
     m_highDiagonal = std::max<int64_t>(0, skew) + spread;
 
     m_groupRows = std::max(1, rowThreading().segmentRows);
+    m_groupShift = std::has_single_bit(static_cast<uint32_t>(m_groupRows))
+                       ? std::countr_zero(static_cast<uint32_t>(m_groupRows))
+                       : -1;
     m_groupBands.assign(static_cast<std::size_t>((m_countA + m_groupRows - 1) / m_groupRows),
                         {m_lowDiagonal, m_highDiagonal, INT64_MIN / 2});
     m_narrowed.store(0, std::memory_order_relaxed);
@@ -227,6 +256,8 @@ bool BitRowMatcher::forwardPass(int64_t band)
     chooseLevels(total, widest);
     Level &kept = m_levels.front();
     kept.block = 0;
+    kept.firstRow = 0;
+    kept.rows = m_countA;
     kept.upTo = m_words - 1;
     m_row.assign(static_cast<std::size_t>(m_words), kAllSet);
     sweep(m_row.data(), 0, m_countA - 1, kept.upTo, kept, false, true);
@@ -284,7 +315,7 @@ void BitRowMatcher::chooseLevels(std::size_t total, std::size_t widest)
 // nothing changes: a word to the left keeps its value, one to the right stays all ones, and no
 // carry enters the window.
 uint64_t BitRowMatcher::updateWords(uint64_t *row, const uint64_t *from, int32_t i, int32_t lo,
-                                    int32_t hi, uint64_t carry)
+                                    int32_t hi, uint64_t carry, int32_t part)
 {
     const int32_t id = m_idsA[i];
     const int32_t slot = m_denseSlot[id];
@@ -296,10 +327,20 @@ uint64_t BitRowMatcher::updateWords(uint64_t *row, const uint64_t *from, int32_t
     } else {
         const int32_t *first = m_positions.data() + m_start[id];
         const int32_t *last = m_positions.data() + m_start[id + 1];
-        scatterBegin = std::lower_bound(first, last, lo * 64);
-        scatterEnd = std::upper_bound(scatterBegin, last, hi * 64 + 63);
-        for (const int32_t *p = scatterBegin; p != scatterEnd; ++p)
-            m_scratch[*p >> 6] |= uint64_t{1} << (*p & 63);
+        const int32_t cursorSlot = m_cursorSlot[id];
+        if (cursorSlot < 0) {
+            scatterBegin = std::lower_bound(first, last, lo * 64);
+        } else {
+            Cursor &cursor = m_cursors[static_cast<std::size_t>(part) * m_cursorSlots + cursorSlot];
+            const int32_t *near = cursor.sweep == m_sweeps ? m_positions.data() + cursor.at : first;
+            scatterBegin = seek(first, near, last, lo * 64);
+            // A row taken in pieces keeps the place of its first, where the next row starts.
+            if (cursor.sweep != m_sweeps || cursor.row != i)
+                cursor = {m_sweeps, i, static_cast<int32_t>(scatterBegin - m_positions.data())};
+        }
+        const int32_t high = hi * 64 + 63;
+        for (scatterEnd = scatterBegin; scatterEnd != last && *scatterEnd <= high; ++scatterEnd)
+            m_scratch[*scatterEnd >> 6] |= uint64_t{1} << (*scatterEnd & 63);
         mask = m_scratch.data();
     }
 
@@ -338,6 +379,8 @@ void BitRowMatcher::sweep(uint64_t *row, int32_t first, int32_t last, int32_t up
     }
 
     const int32_t rows = last - first + 1;
+    // A new run: every part's places of the last run are stale.
+    ++m_sweeps;
     const Sweep job{row,
                     first,
                     last,
@@ -347,6 +390,9 @@ void BitRowMatcher::sweep(uint64_t *row, int32_t first, int32_t last, int32_t up
                     std::max(1, rowThreading().segmentRows),
                     direct,
                     narrowing};
+    const std::size_t cursors = static_cast<std::size_t>(job.parts) * m_cursorSlots;
+    if (m_cursors.size() < cursors)
+        m_cursors.resize(cursors);
     if (job.parts == 1) {
         sweepPart(job, 0);
         return;
@@ -413,17 +459,21 @@ int32_t BitRowMatcher::cutAt(const Sweep &sweep, int32_t r, int32_t part) const
 void BitRowMatcher::sweepPart(const Sweep &sweep, int32_t part)
 {
     const int32_t rows = sweep.last - sweep.first + 1;
+    // A short run (a block recomputed during the walk back) cannot wait for a long lead: the
+    // parts on the right would idle for much of it while the wavefront fills.
+    const int32_t lead = std::clamp(rows / (8 * sweep.parts), 1, kLead);
     const bool split = sweep.parts > 1;
     Level &level = *sweep.level;
     int32_t from = 0;
     int32_t to = m_words;
     std::size_t kept = 0;
+    int32_t leftDone = 0;
     for (int32_t r = 0; r < rows; ++r) {
         const int32_t i = sweep.first + r;
         const bool narrowHere = sweep.narrowing && r > 0 && r % m_groupRows == 0;
         if (split && r % sweep.segmentRows == 0) {
             for (int32_t other = 0; r > 0 && other < sweep.parts; ++other) {
-                if (other != part && !waitFor(other, r, r))
+                if (other != part && waitFor(other, r, r) < 0)
                     return stopWaiting(part);
             }
             // All of the row before is done: the left part narrows the band from it while the
@@ -439,10 +489,15 @@ void BitRowMatcher::sweepPart(const Sweep &sweep, int32_t part)
         } else if (narrowHere) {
             narrowBand(sweep.row, i);
         }
-        // The part on the left can always get to the next cut without this one.
-        const int32_t nextCut = std::min(rows, (r / sweep.segmentRows + 1) * sweep.segmentRows);
-        if (part > 0 && !waitFor(part - 1, r + 1, std::min(nextCut, r + kLead)))
-            return stopWaiting(part);
+        // The part on the left can always get to the next cut without this one. Its count is
+        // read again only once the rows it showed are used up: a count read every row would
+        // take its cache line from the left part's core every row.
+        if (part > 0 && leftDone < r + 1) {
+            const int32_t nextCut = std::min(rows, (r / sweep.segmentRows + 1) * sweep.segmentRows);
+            leftDone = waitFor(part - 1, r + 1, std::min(nextCut, r + lead));
+            if (leftDone < 0)
+                return stopWaiting(part);
+        }
 
         const Window window = windowOf(i, sweep.upTo);
         const int32_t lo = std::max(window.lo, from);
@@ -459,16 +514,16 @@ void BitRowMatcher::sweepPart(const Sweep &sweep, int32_t part)
             const uint64_t *above = level.words.data() + level.at[kept - 1];
             const int32_t shared = std::min(hi, before.hi);
             if (lo <= shared)
-                carry = updateWords(row, above + (lo - before.lo), i, lo, shared, carry);
+                carry = updateWords(row, above + (lo - before.lo), i, lo, shared, carry, part);
             for (int32_t w = std::max(lo, shared + 1); w <= hi; w += kOnesWords) {
                 const int32_t end = std::min(hi, w + kOnesWords - 1);
-                carry = updateWords(row + (w - lo), kOnes.data(), i, w, end, carry);
+                carry = updateWords(row + (w - lo), kOnes.data(), i, w, end, carry, part);
             }
         } else if (lo <= hi && keep && sweep.direct) {
             carry = updateWords(level.words.data() + level.at[kept] + (lo - window.lo),
-                                sweep.row + lo, i, lo, hi, carry);
+                                sweep.row + lo, i, lo, hi, carry, part);
         } else if (lo <= hi) {
-            carry = updateWords(sweep.row + lo, sweep.row + lo, i, lo, hi, carry);
+            carry = updateWords(sweep.row + lo, sweep.row + lo, i, lo, hi, carry, part);
             if (keep)
                 std::copy(sweep.row + lo, sweep.row + hi + 1,
                           level.words.begin() +
@@ -548,16 +603,21 @@ bool BitRowMatcher::waitForNarrowing(int32_t group) const
     return waitUntil(m_narrowed, group);
 }
 
-// Waits until the part has done the given number of rows; false when the run was stopped. Once
-// it has to wait at all, it waits until the part has done `enough` rows, so that it spins or
-// naps once for many rows rather than for each: the threads pass a carry for every row, and
-// waiting for each one would cost more than the rows themselves on a busy machine.
-bool BitRowMatcher::waitFor(int32_t part, int32_t rows, int32_t enough) const
+// Waits until the part has done the given number of rows and returns the rows it has done; -1
+// when the run was stopped. Once it has to wait at all, it waits until the part has done
+// `enough` rows, so that it spins or naps once for many rows rather than for each: the threads
+// pass a carry for every row, and waiting for each one would cost more than the rows themselves
+// on a busy machine.
+int32_t BitRowMatcher::waitFor(int32_t part, int32_t rows, int32_t enough) const
 {
     const std::atomic<int32_t> &done = m_progress[part].rows;
-    if (done.load(std::memory_order_acquire) >= rows)
-        return !m_aborted.load();
-    return waitUntil(done, enough);
+    int32_t seen = done.load(std::memory_order_acquire);
+    if (seen < rows) {
+        if (!waitUntil(done, enough))
+            return -1;
+        seen = done.load(std::memory_order_acquire);
+    }
+    return m_aborted.load() ? -1 : seen;
 }
 
 // Spins a while, then naps, until the count reaches `least`; false when the run was stopped or
@@ -622,6 +682,9 @@ int32_t BitRowMatcher::blockRows(std::size_t k) const
 const uint64_t *BitRowMatcher::keptRow(std::size_t k, int32_t i)
 {
     Level &level = m_levels[k];
+    // The walk asks for row after row of the finest level's block: no division for those.
+    if (level.spacing == 1 && i >= level.firstRow && i < level.firstRow + level.rows)
+        return level.words.data() + level.at[static_cast<std::size_t>(i - level.firstRow)];
     const int32_t block = i / blockRows(k);
     if (block != level.block)
         loadBlock(k, block);
@@ -640,6 +703,8 @@ void BitRowMatcher::loadBlock(std::size_t k, int32_t block)
     // Fetched first: it may recompute a block of the level above, which uses m_work too.
     const uint64_t *before = first > 0 ? keptRow(k - 1, first - 1) : nullptr;
     level.block = block;
+    level.firstRow = first;
+    level.rows = last - first + 1;
     level.upTo = m_walkUpTo;
 
     // Only words from the window of the row before up to the last row's window are read.

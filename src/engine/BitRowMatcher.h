@@ -82,6 +82,9 @@ private:
         int32_t spacing = 1;
         int32_t block = -1;
         int32_t upTo = -1;
+        // The block's rows: firstRow and the rows after it.
+        int32_t firstRow = 0;
+        int32_t rows = 0;
         std::vector<uint64_t> words;
         std::vector<std::size_t> at;
     };
@@ -111,12 +114,16 @@ private:
         std::atomic<int32_t> rows{0};
     };
 
+    std::size_t groupOf(int32_t i) const
+    {
+        return static_cast<std::size_t>(m_groupShift >= 0 ? i >> m_groupShift : i / m_groupRows);
+    }
     Window windowOf(int32_t i) const;
     Window windowOf(int32_t i, int32_t upTo) const;
     bool forwardPass(int64_t band);
     void chooseLevels(std::size_t total, std::size_t widest);
     uint64_t updateWords(uint64_t *row, const uint64_t *from, int32_t i, int32_t lo, int32_t hi,
-                         uint64_t carry);
+                         uint64_t carry, int32_t part);
     void sweep(uint64_t *row, int32_t first, int32_t last, int32_t upTo, Level &level,
                bool direct = false, bool narrowing = false);
     int32_t partsFor(int32_t rows, int64_t work) const;
@@ -126,7 +133,7 @@ private:
     bool waitForNarrowing(int32_t group) const;
     bool waitUntil(const std::atomic<int32_t> &count, int32_t least) const;
     int64_t highColumnOf(int32_t i) const;
-    bool waitFor(int32_t part, int32_t rows, int32_t enough) const;
+    int32_t waitFor(int32_t part, int32_t rows, int32_t enough) const;
     void abortSweep(int32_t parts);
     void stopWaiting(int32_t part) const;
     // Looks at the control once every so many rows of a pass over the rows' windows.
@@ -160,6 +167,20 @@ private:
     std::vector<int32_t> m_denseSlot;
     std::vector<uint64_t> m_denseMasks;
     std::vector<uint64_t> m_scratch;
+    // Ids scattered often (m_cursorSlot[id] >= 0) keep, for each part of a run, where their B
+    // indices in the part's window of the last row began: part p's are
+    // m_cursors[p * m_cursorSlots ..], valid while their sweep is the current one (m_sweeps
+    // counts the runs started).
+    struct Cursor
+    {
+        uint32_t sweep = 0;
+        int32_t row = 0;
+        int32_t at = 0;
+    };
+    std::vector<int32_t> m_cursorSlot;
+    int32_t m_cursorSlots = 0;
+    std::vector<Cursor> m_cursors;
+    uint32_t m_sweeps = 0;
 
     // Band of the current pass, in diagonals j - i.
     int64_t m_lowDiagonal = 0;
@@ -173,6 +194,9 @@ private:
         int64_t highStart;
     };
     int32_t m_groupRows = 1;
+    // log2 of m_groupRows when it is a power of two (as it is but in tests), else -1: the group
+    // of a row is looked up several times for every row.
+    int32_t m_groupShift = 0;
     std::vector<GroupBand> m_groupBands;
     // Groups narrowed so far in a split forward pass.
     std::atomic<int32_t> m_narrowed{0};

@@ -58,35 +58,47 @@ std::size_t rowBudget(std::span<const std::string_view> a, std::span<const std::
     return std::max<std::size_t>(std::size_t{256} << 10, bytes / 2);
 }
 
+// The kept lines a matcher is given: those of a middle (or of a block of it) after the ones both
+// start with.
+struct MatchedIds
+{
+    std::span<const int32_t> a;
+    std::span<const int32_t> b;
+    int32_t idCount;
+    int64_t pairs;
+    int64_t unpairedLowerBound;
+};
+
 // A guess at the band the bit rows need: twice the lower bound on unpaired lines, since moved
 // and replaced blocks leave more lines unpaired than that bound counts.
-int64_t firstBand(const MiddleSection &middle)
+int64_t firstBand(const MatchedIds &ids)
 {
-    return middle.unpairedLowerBound() * 2 + 256;
+    return ids.unpairedLowerBound * 2 + 256;
 }
 
 // The band of the bit rows' first pass. The lines a greedy chain leaves unpaired make a band
 // sure to hold every longest chain, so that one pass is enough; it is taken unless it is more
-// than twice the guess, when the guess's pass and, if that fails, a wider one cost less.
-int64_t bitRowBand(const MiddleSection &middle, const RunControl *control)
+// than a quarter wider than the guess, whose pass then costs less, even with a wider one after it
+// when it fails (a text written five times over, 1 GB a side: the sure band 3.9 million, the
+// guess 2.3 million and enough).
+int64_t bitRowBand(const MatchedIds &ids, const RunControl *control)
 {
-    const int64_t guess = firstBand(middle);
-    const auto whole = static_cast<int64_t>(middle.idsA().size() + middle.idsB().size());
-    const int64_t sure =
-        whole - 2 * greedyChainLength(middle.idsA(), middle.idsB(), middle.idCount(), control);
-    return sure <= 2 * guess ? sure : guess;
+    const int64_t guess = firstBand(ids);
+    const auto whole = static_cast<int64_t>(ids.a.size() + ids.b.size());
+    const int64_t sure = whole - 2 * greedyChainLength(ids.a, ids.b, ids.idCount, control);
+    return sure <= guess + guess / 4 ? sure : guess;
 }
 
 // Rough costs in the same unit: the threshold method looks at each pair of equal lines once
 // (a bisection); the bit rows cost a word step for each 64 columns of the first band, about
 // three passes over the rows counting a widening and the walk back.
-MatchPath cheaperPath(const MiddleSection &middle)
+MatchPath cheaperPath(const MatchedIds &ids)
 {
-    const auto n = static_cast<int64_t>(middle.idsA().size());
-    const auto m = static_cast<int64_t>(middle.idsB().size());
-    const int64_t rowWords = std::min((m + 63) / 64, firstBand(middle) / 64 + 2);
+    const auto n = static_cast<int64_t>(ids.a.size());
+    const auto m = static_cast<int64_t>(ids.b.size());
+    const int64_t rowWords = std::min((m + 63) / 64, firstBand(ids) / 64 + 2);
     const int64_t bitCost = 3 * n * rowWords;
-    const int64_t thresholdCost = 4 * middle.pairs();
+    const int64_t thresholdCost = 4 * ids.pairs;
     return thresholdCost <= bitCost ? MatchPath::Thresholds : MatchPath::BitRows;
 }
 
@@ -217,20 +229,47 @@ std::vector<MatchedPair> Diff::matchChain(const MiddleSection &middle, std::size
     std::vector<MatchedPair> chain;
     if (middle.pairs() == 0)
         return chain;
-    stats.path = m_matchPath == MatchPath::Automatic ? cheaperPath(middle) : m_matchPath;
-    if (stats.path == MatchPath::Thresholds) {
-        chain = ThresholdMatcher(middle.idsA(), middle.idsB(), middle.idCount(), m_control).run();
-    } else {
-        BitRowMatcher matcher(middle.idsA(), middle.idsB(), middle.idCount(),
-                              bitRowBand(middle, m_control), keptRowBytes, m_control);
-        chain = matcher.run();
-        stats.passes = matcher.passes();
-        stats.band = matcher.band();
-        stats.levels = matcher.levels();
+    // Kept lines that both start with pair one for one: the threshold method's chain of two
+    // sequences that start with the same line pairs those first lines, followed by its chain of
+    // the rest (a longest chain of the rest leaves a common first line free). The matcher takes
+    // the rest. Dropping the lines that cannot pair often leaves such a start, as a run of one
+    // line's copies against fewer of them.
+    const std::span<const int32_t> idsA = middle.idsA();
+    const std::span<const int32_t> idsB = middle.idsB();
+    const std::size_t most = std::min(idsA.size(), idsB.size());
+    std::size_t same = 0;
+    while (same < most && idsA[same] == idsB[same]) {
+        ++same;
+        pollEvery(m_control, static_cast<int32_t>(same));
     }
-    // From indices of the kept lines to those of the texts.
+    // Rows of the kept start count as matched, as a matcher's would.
+    if (m_control && same > 0) {
+        m_control->addRowsToDo(static_cast<int64_t>(same));
+        m_control->addRowsDone(static_cast<int64_t>(same));
+    }
+    // Taking equal pairs away leaves each id's surplus on one side as it was, so the lower bound
+    // holds for the rest; the pairs of the whole only steer the choice of path.
+    const MatchedIds ids{idsA.subspan(same), idsB.subspan(same), middle.idCount(), middle.pairs(),
+                         middle.unpairedLowerBound()};
+    if (!ids.a.empty() && !ids.b.empty()) {
+        stats.path = m_matchPath == MatchPath::Automatic ? cheaperPath(ids) : m_matchPath;
+        if (stats.path == MatchPath::Thresholds) {
+            chain = ThresholdMatcher(ids.a, ids.b, ids.idCount, m_control).run();
+        } else {
+            BitRowMatcher matcher(ids.a, ids.b, ids.idCount, bitRowBand(ids, m_control),
+                                  keptRowBytes, m_control);
+            chain = matcher.run();
+            stats.passes = matcher.passes();
+            stats.band = matcher.band();
+            stats.levels = matcher.levels();
+        }
+    }
+    // From indices of the kept lines to those of the texts, the common start last.
+    const auto skipped = static_cast<int32_t>(same);
     for (MatchedPair &pair : chain)
-        pair = {middle.linesA()[pair.a], middle.linesB()[pair.b]};
+        pair = {middle.lineA(pair.a + skipped), middle.lineB(pair.b + skipped)};
+    for (int32_t k = skipped; k-- > 0;)
+        chain.push_back({middle.lineA(k), middle.lineB(k)});
     return chain;
 }
 

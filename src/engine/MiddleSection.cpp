@@ -105,17 +105,28 @@ void MiddleSection::build(std::span<const std::string_view> a, std::span<const s
 
     std::vector<int32_t> countA(ids, 0);
     m_idsA.reserve(static_cast<std::size_t>(m_middleA));
-    m_linesA.reserve(static_cast<std::size_t>(m_middleA));
+    m_firstA = start;
+    m_firstB = start;
+    bool keptAllA = true;
     HashesAhead<Compare> aheadA(table, a, start, aEnd);
     for (int32_t i = start; i <= aEnd; ++i) {
         if ((i - start + 1) % kLinesPerPoll == 0)
             countLines(control, kLinesPerPoll);
         const int32_t id = table.find(a[i], aheadA.next());
-        if (id < 0)
+        if (id < 0) {
+            // The first line left out: the kept lines so far were the middle's first ones.
+            if (keptAllA) {
+                keptAllA = false;
+                m_linesA.reserve(static_cast<std::size_t>(m_middleA));
+                for (int32_t k = start; k < i; ++k)
+                    m_linesA.push_back(k);
+            }
             continue;
+        }
         ++countA[id];
         m_idsA.push_back(id);
-        m_linesA.push_back(i);
+        if (!keptAllA)
+            m_linesA.push_back(i);
     }
     countLines(control, m_middleA % kLinesPerPoll);
 
@@ -133,13 +144,23 @@ void MiddleSection::build(std::span<const std::string_view> a, std::span<const s
         m_idsA[k] = shared[m_idsA[k]];
         pollEvery(control, k);
     }
+    m_idsB.reserve(static_cast<std::size_t>(m_middleB));
+    bool keptAllB = true;
     for (int32_t j = start; j <= bEnd; ++j) {
         pollEvery(control, static_cast<std::size_t>(j - start));
         const int32_t id = shared[idOfB[j - start]];
-        if (id < 0)
+        if (id < 0) {
+            if (keptAllB) {
+                keptAllB = false;
+                m_linesB.reserve(static_cast<std::size_t>(m_middleB));
+                for (int32_t k = start; k < j; ++k)
+                    m_linesB.push_back(k);
+            }
             continue;
+        }
         m_idsB.push_back(id);
-        m_linesB.push_back(j);
+        if (!keptAllB)
+            m_linesB.push_back(j);
     }
 }
 
@@ -173,8 +194,14 @@ MiddleSection MiddleSection::part(const KeptBlock &block, std::vector<int32_t> &
     }
     for (int32_t k = block.fromA; k < block.toA; ++k)
         renumber[static_cast<std::size_t>(m_idsA[k])] = -1;
-    part.m_linesA.assign(m_linesA.begin() + block.fromA, m_linesA.begin() + block.toA);
-    part.m_linesB.assign(m_linesB.begin() + block.fromB, m_linesB.begin() + block.toB);
+    if (m_linesA.empty())
+        part.m_firstA = m_firstA + block.fromA;
+    else
+        part.m_linesA.assign(m_linesA.begin() + block.fromA, m_linesA.begin() + block.toA);
+    if (m_linesB.empty())
+        part.m_firstB = m_firstB + block.fromB;
+    else
+        part.m_linesB.assign(m_linesB.begin() + block.fromB, m_linesB.begin() + block.toB);
     return part;
 }
 

@@ -14,7 +14,7 @@ class RunControl;
 
 // The lines between the common prefix and the common suffix of two texts, as small integer
 // ids. Lines whose text occurs in only one of the two middles can never pair, so they are left
-// out; linesA and linesB map every kept line back to its index in its text. Because the kept
+// out; lineA and lineB map every kept line back to its index in its text. Because the kept
 // lines keep their order, every chain of pairs of the kept lines is a chain of the full middle
 // and the other way round.
 class MiddleSection
@@ -30,9 +30,16 @@ public:
     // Ids of the kept lines in text order; ids lie in 0 .. idCount() - 1.
     const std::vector<int32_t> &idsA() const { return m_idsA; }
     const std::vector<int32_t> &idsB() const { return m_idsB; }
-    // Index in A (in B) of each kept line.
-    const std::vector<int32_t> &linesA() const { return m_linesA; }
-    const std::vector<int32_t> &linesB() const { return m_linesB; }
+    // Index in A (in B) of kept line k. When no line of a side is left out, its kept lines are
+    // its middle's lines in turn and no map is held.
+    int32_t lineA(std::size_t k) const
+    {
+        return m_linesA.empty() ? m_firstA + static_cast<int32_t>(k) : m_linesA[k];
+    }
+    int32_t lineB(std::size_t k) const
+    {
+        return m_linesB.empty() ? m_firstB + static_cast<int32_t>(k) : m_linesB[k];
+    }
     int32_t idCount() const { return m_idCount; }
 
     int32_t middleA() const { return m_middleA; }
@@ -44,7 +51,7 @@ public:
     int64_t unpairedLowerBound() const { return m_unpairedLowerBound; }
 
     // The kept lines of a block (independentBlocks) as a middle of their own, their ids
-    // numbered anew from 0 so that per-id tables stay the size of the block; linesA and linesB
+    // numbered anew from 0 so that per-id tables stay the size of the block; lineA and lineB
     // still give indices in the whole texts. `renumber` must hold idCount() entries of -1, and
     // is left so.
     MiddleSection part(const KeptBlock &block, std::vector<int32_t> &renumber) const;
@@ -59,6 +66,9 @@ private:
     std::vector<int32_t> m_idsB;
     std::vector<int32_t> m_linesA;
     std::vector<int32_t> m_linesB;
+    // The text's index of kept line 0 when no line of the side is left out.
+    int32_t m_firstA = 0;
+    int32_t m_firstB = 0;
     int32_t m_idCount = 0;
     int32_t m_middleA = 0;
     int32_t m_middleB = 0;

@@ -12,8 +12,9 @@ struct RowThreading
 {
     // Threads in all, the caller's included; 0 follows the machine (one per core).
     int32_t threads = 0;
-    // The narrowest part of a row worth a thread, in 64-bit words.
-    int32_t partWords = 256;
+    // The narrowest part of a row worth a thread, in 64-bit words: narrower parts hand their
+    // carries on so often that the waiting costs more CPU than the second thread saves wall time.
+    int32_t partWords = 768;
     // The least work (words of all rows together) a run over rows must have to be split.
     int64_t sweepWords = int64_t{1} << 20;
     // Rows between two places where the parts are cut anew, as the band moves right; the

@@ -126,6 +126,43 @@ std::pair<Lines, Lines> ownSections(Rng &rng)
     return {a, b};
 }
 
+// A text of few lines written several times over, against an edited copy written as often, an
+// edit now and then in one of the copies: every line occurs in every copy, so the middle does not
+// part into blocks.
+std::pair<Lines, Lines> repeatedCopies(Rng &rng)
+{
+    const int alphabet = pick(rng, 2, 30);
+    const Lines x = randomLines(rng, pick(rng, 5, 60), alphabet);
+    const Lines y = edited(rng, x, alphabet, pick(rng, 1, 6));
+    Lines a;
+    Lines b;
+    for (int copies = pick(rng, 2, 5); copies > 0; --copies) {
+        const Lines oneA = pick(rng, 0, 3) == 0 ? edited(rng, x, alphabet, 1) : x;
+        a.insert(a.end(), oneA.begin(), oneA.end());
+        b.insert(b.end(), y.begin(), y.end());
+    }
+    return {a, b};
+}
+
+// One line many times over against the same with every k-th line another one that only that
+// side has, and now and then a line of either kind beside: once the lines that cannot pair are
+// left out, the sides start alike for long.
+std::pair<Lines, Lines> oneLineWithOthersBetween(Rng &rng)
+{
+    const int count = pick(rng, 20, 300);
+    const int every = pick(rng, 2, 40);
+    Lines a(static_cast<std::size_t>(count), "y");
+    Lines b = a;
+    for (int i = every - 1; i < count; i += every)
+        b[i] = pick(rng, 0, 3) == 0 ? "other " + std::to_string(i) : "other";
+    for (int k = pick(rng, 0, 3); k > 0; --k) {
+        Lines &side = pick(rng, 0, 1) ? a : b;
+        const int at = pick(rng, 0, static_cast<int>(side.size()));
+        side.insert(side.begin() + at, pick(rng, 0, 1) ? "y" : "z");
+    }
+    return pick(rng, 0, 1) ? std::pair{a, b} : std::pair{b, a};
+}
+
 struct Shape
 {
     const char *name;
@@ -179,6 +216,13 @@ const Shape kShapes[] = {
          return std::pair{a, edited(rng, blockMoved(rng, a), alphabet, pick(rng, 0, 5))};
      }},
     {"sections of their own lines", 600, ownSections},
+    {"repeated copies of an edited text", 120, repeatedCopies},
+    {"one line with others between", 200, oneLineWithOthersBetween},
+    {"texts of two lines", 80,
+     [](Rng &rng) {
+         const Lines a = randomLines(rng, pick(rng, 100, 400), 2);
+         return std::pair{a, edited(rng, a, 0, pick(rng, 1, 20))};
+     }},
     {"unrelated texts of few lines", 60,
      [](Rng &rng) {
          const int alphabet = pick(rng, 2, 6);

@@ -63,3 +63,30 @@ TEST(GreedyChain, FindsTheLongestChainOfEditedDistinctLines)
         EXPECT_EQ(Tandor::KestDiff::greedyChainLength(a, b, 600), longestChain(a, b));
     }
 }
+
+// A text of distinct lines written several times over against an edited copy written as often:
+// no line is found once, but each copy's lines pair in turn.
+TEST(GreedyChain, FindsTheLongestChainOfRepeatedEditedCopies)
+{
+    std::mt19937 rng(13);
+    for (int round = 0; round < 60; ++round) {
+        std::vector<int32_t> x(60);
+        for (std::size_t i = 0; i < x.size(); ++i)
+            x[i] = static_cast<int32_t>(i);
+        std::vector<int32_t> y;
+        for (const int32_t id : x) {
+            if (rng() % 8 != 0)
+                y.push_back(id);
+            if (rng() % 8 == 0)
+                y.push_back(60 + static_cast<int32_t>(y.size()));
+        }
+        std::vector<int32_t> a;
+        std::vector<int32_t> b;
+        for (int copies = 2 + round % 4; copies > 0; --copies) {
+            a.insert(a.end(), x.begin(), x.end());
+            b.insert(b.end(), y.begin(), y.end());
+        }
+        SCOPED_TRACE(round);
+        EXPECT_EQ(Tandor::KestDiff::greedyChainLength(a, b, 200), longestChain(a, b));
+    }
+}

@@ -171,8 +171,9 @@ TEST(RunControl, StopFromAnotherThreadEndsTheRunWithoutResult)
 // A stop that comes during the walk back (the chain read off the kept rows) ends the run without
 // a result, whether the walk only reads the rows (all kept: one level) or recomputes them between
 // checkpoints (several levels, on one thread or two). The texts are edited copies, numbered lines
-// with every 40th replaced: a narrow band, and a walk that goes up all 400,000 rows. The stop
-// is requested at the first count of the walk, when it has most of its rows still to go.
+// with every 40th replaced and the first moved to the end of B (so that what can pair does not
+// start alike): a narrow band, and a walk that goes up all 400,000 rows. The stop is requested at
+// the first count of the walk, when it has most of its rows still to go.
 TEST(RunControl, StopDuringTheWalkBackEndsTheRun)
 {
     const int count = 400000;
@@ -182,6 +183,7 @@ TEST(RunControl, StopDuringTheWalkBackEndsTheRun)
         a.push_back("line " + std::to_string(i));
         b.push_back(i % 40 == 7 ? "changed " + std::to_string(i) : a.back());
     }
+    std::rotate(b.begin(), b.begin() + 1, b.end());
     struct Case
     {
         const char *name;
