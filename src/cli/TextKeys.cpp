@@ -22,8 +22,8 @@ TextKeys::TextKeys(const TextLines &text, const KestDiff::LineRules &rules)
     }
     m_made.emplace(
         count, [&text, first](std::size_t i) { return text.body(first + i); },
-        KestDiff::CodeUnit::Byte, rules, text.lastLineUnterminated() && !rules.ignoresSpace() &&
-                                      !rules.ignoreTrailingSpace);
+        KestDiff::CodeUnit::Byte, rules,
+        text.lastLineUnterminated() && !rules.ignoresSpace() && !rules.ignoreTrailingSpace);
     m_keys = &m_made->keys();
 }
 
