@@ -13,17 +13,6 @@ constexpr std::size_t sliceBytes = 64 * 1024;
 // What diff reads of a file before it judges it binary: a buffer of the file's block size.
 constexpr std::size_t binaryCheckBytes = 4096;
 
-class ReusedBuffer final : public Utf16Buffer
-{
-public:
-    char16_t *resize(std::size_t units) override
-    {
-        text.resize(units);
-        return text.data();
-    }
-    std::u16string text;
-};
-
 // Where the slice from `from` ends: after the first line feed past sliceBytes. A line much longer
 // than a slice is cut after a byte below 0x21 (a space, a tab, a control), which is no part of a
 // multi-byte character in any of the encodings but ISO-2022-JP; ASCII is cut anywhere.
@@ -75,7 +64,7 @@ bool decodesCleanly(const TextEncoding &encoding, std::string_view bytes, std::s
     using Kind = TextEncoding::Kind;
     // Both are seven-bit encodings: a byte beyond ASCII is a fault at once.
     const bool sevenBit = encoding.kind() == Kind::ASCII || encoding.kind() == Kind::ISO2022JP;
-    ReusedBuffer buffer;
+    U16StringBuffer buffer;
     for (std::size_t from = 0; from < bytes.size();) {
         if (stop.stop_requested())
             return false;

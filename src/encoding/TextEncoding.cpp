@@ -49,17 +49,6 @@ std::size_t iconvDecode(const char *charset, IconvDecoder::Structure structure,
     return decoder.invalidBytes();
 }
 
-class StringBuffer final : public Utf16Buffer
-{
-public:
-    char16_t *resize(std::size_t units) override
-    {
-        text.resize(units);
-        return text.data();
-    }
-    std::u16string text;
-};
-
 } // namespace
 
 TextEncoding::TextEncoding()
@@ -100,7 +89,7 @@ std::optional<TextEncoding> TextEncoding::fromConverterBase(int base, int varian
 
 std::u16string TextEncoding::decode(std::string_view bytes) const
 {
-    StringBuffer out;
+    U16StringBuffer out;
     decode(bytes, out);
     return std::move(out.text);
 }

@@ -19,6 +19,18 @@ protected:
     ~Utf16Buffer() = default;
 };
 
+// The plain buffer: a std::u16string.
+class U16StringBuffer final : public Utf16Buffer
+{
+public:
+    char16_t *resize(std::size_t units) override
+    {
+        text.resize(units);
+        return text.data();
+    }
+    std::u16string text;
+};
+
 // One of the eight encodings a pane can show its bytes in, and the decoder from those bytes to
 // UTF-16. A value type: cheap to copy, no state between decodings.
 //

@@ -20,17 +20,6 @@ struct ByteCase
     std::u16string_view text;
 };
 
-class StringBuffer final : public Utf16Buffer
-{
-public:
-    char16_t *resize(std::size_t units) override
-    {
-        text.resize(units);
-        return text.data();
-    }
-    std::u16string text;
-};
-
 void PrintTo(const ByteCase &c, std::ostream *os)
 {
     *os << c.name;
@@ -163,7 +152,7 @@ Shown shown(const std::u16string &decoded)
 TEST_P(DecodeBytes, GivesText)
 {
     const ByteCase &c = GetParam();
-    StringBuffer out;
+    U16StringBuffer out;
     const std::size_t invalid = TextEncoding::predefined(c.kind).decode(c.bytes, out);
     const Shown text = shown(out.text);
     EXPECT_EQ(text.text, std::u16string(c.text));

@@ -128,17 +128,6 @@ bool isValidUtf16(const std::u16string &text, std::size_t escapes)
     return escapes == 0;
 }
 
-class StringBuffer final : public Utf16Buffer
-{
-public:
-    char16_t *resize(std::size_t units) override
-    {
-        text.resize(units);
-        return text.data();
-    }
-    std::u16string text;
-};
-
 // Random bytes, with runs of ASCII and escape sequences mixed in so that every decoder path is
 // taken: decoding goes through to the end and the result is valid UTF-16 but for as many
 // escapes as it says it made.
@@ -157,7 +146,7 @@ TEST(TextEncoding, RandomBytesGiveValidUtf16)
     }
     for (Kind kind : kAllKinds) {
         SCOPED_TRACE(static_cast<int>(kind));
-        StringBuffer out;
+        U16StringBuffer out;
         const std::size_t invalid = TextEncoding::predefined(kind).decode(bytes, out);
         EXPECT_GT(invalid, 0u);
         EXPECT_TRUE(isValidUtf16(out.text, invalid));
@@ -174,7 +163,7 @@ TEST(TextEncoding, UndecodableBytesStayApart)
         std::vector<std::u16string> texts;
         for (int b = 0; b < 256; ++b) {
             const std::string bytes{'x', static_cast<char>(b), '\n'};
-            StringBuffer out;
+            U16StringBuffer out;
             if (encoding.decode(bytes, out) > 0)
                 texts.push_back(out.text);
         }
