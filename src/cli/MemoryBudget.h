@@ -11,9 +11,10 @@ class MemoryBudget
 {
 public:
     // What one line costs beyond its bytes: its view in the line table, its key, the engine's
-    // tables. The most measured was 79 bytes (the peak resident size of `kestdiff -w` on two
-    // texts of 3 million numbered lines, less their bytes, per line); this leaves a margin.
-    static constexpr std::size_t bytesPerLine = 128;
+    // tables. The most measured was 80 bytes (the peak resident size of `kestdiff -i` on two
+    // texts of 10 million numbered lines, every thousandth changed, less their bytes, per line;
+    // 57 bytes without a rule, 37 for empty lines); this leaves a fifth more.
+    static constexpr std::size_t bytesPerLine = 96;
 
     explicit MemoryBudget(std::size_t limit)
         : m_limit(limit)
