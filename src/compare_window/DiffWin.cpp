@@ -175,8 +175,7 @@ DiffWin::DiffWin(WindowHost &host, QWidget *parent)
     connect(m_fileCommands, &FileCommands::filesOpening, this, &DiffWin::filesDropped);
     connect(m_fileCommands, &FileCommands::foldersChosen, this,
             [this](const QString &a, const QString &b) { m_host.compareFolders(a, b); });
-    setUpDiskWatch();
-    setUpEncodingOffers();
+    setUpHeadings();
     setFixedWidthFont(false);
     setUpFind();
     fillEncodingMenu(0);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "compare_window/PaneHeadings.h"
 #include "compare_window/PaneLoading.h"
 #include "encoding/TextEncoding.h"
 #include "engine/Difference.h"
@@ -33,7 +34,6 @@ class ConnectorStrip;
 class DifferenceCounter;
 class DragItem;
 class EdgeLocks;
-class EncodingCheck;
 class FileCommands;
 class FileLoad;
 class FilledRect;
@@ -56,9 +56,9 @@ class WindowHost;
 //   DiffWin_layout.cpp      sharing the width between the panes on every resize
 //   DiffWin_encodings.cpp   the encoding menus and showInChosenEncoding
 //   DiffWin_comparison.cpp  the strip, marks and navigator following the PairComparison
-//   DiffWin_loading.cpp     loadFile, bytes read elsewhere, the panes' contents exchanged
+//   DiffWin_loading.cpp     loadFile, bytes read elsewhere, the panes' contents exchanged, the
+//                           titles (PaneHeadings) and the disk watch they follow
 //   DiffWin_marks.cpp       the marks in the panes (View menu) and the current difference
-//   DiffWin_disk.cpp        a shown file changed on disk: the notice in the pane's title
 //   DiffWin_goto.cpp        the Go menu's keys and Go to Line
 //   DiffWin_overview.cpp    the counter in the status line, the overview maps, scrolling together
 //   DiffWin_find.cpp        the find bars and the pane they act on
@@ -68,7 +68,7 @@ class WindowHost;
 // its timers and its result are the PairComparison's; Next/Prev/Top/Btm and the wheel over the
 // strip are the DifferenceNavigator's; drops, the open dialogs, Swap Panes and Reload are the
 // FileCommands', which load through the window's PaneLoading.
-class DiffWin : public QMainWindow, private PaneLoading
+class DiffWin : public QMainWindow, private PaneLoading, private EncodingRows
 {
     Q_OBJECT
 public:
@@ -142,16 +142,10 @@ public:
     void chooseEncoding(int index, int row);
     // Which rows other than the chosen one decode pane `index`'s kept bytes without a fault,
     // once the check in the background has found them; empty before and when there are none.
-    const std::vector<int> &cleanEncodings(int index) const
-    {
-        return m_decodingNotes[static_cast<size_t>(index)].cleanRows;
-    }
+    const std::vector<int> &cleanEncodings(int index) const { return m_headings->cleanRows(index); }
     // Whether that check has ended for the pane's bytes (it runs only when some of the bytes
     // cannot be decoded in the chosen row, and not for binary bytes).
-    bool encodingsChecked(int index) const
-    {
-        return m_decodingNotes[static_cast<size_t>(index)].checked;
-    }
+    bool encodingsChecked(int index) const { return m_headings->checked(index); }
     // The poll: compares when a text has changed, redraws the strip when a pane has scrolled.
     // The comparison runs on a worker thread. For small texts the poll waits for it, so they are
     // compared and drawn in the one poll; bigger texts are compared in the background, the strip
@@ -252,17 +246,12 @@ private:
     withEncodingHandlers(std::map<QString, std::function<bool()>> handlers);
     void showEncodingItems();
     // Pane `index`'s kept bytes are shown decoded, `invalidBytes` of them not decodable: the
-    // title says so, and the other rows are checked in the background.
+    // title says so (PaneHeadings).
     void decodingDone(int index, std::size_t invalidBytes);
-    void encodingsFound(uint64_t decoding, const std::vector<int> &cleanRows);
-    void showDecodingNote(int index);
-    // What follows the name in pane `index`'s title about its decoding: "(binary)", "(3 bytes
-    // not valid in UTF-8 · valid as ShiftJIS and 2 more)"; empty when every byte decodes.
-    QString decodingNoteText(int index) const;
-    // The same at length, with every row that decodes all the bytes: the tooltip of the title's
-    // offer (empty while there is none).
-    QString decodingNoteTip(int index) const;
-    void setUpEncodingOffers();
+    // What the titles ask of the encoding menus.
+    int chosenRow(int index) const override;
+    QString rowText(int row) const override;
+    const TextEncoding &rowEncoding(int row) const override;
     // The strip, the marks and the navigator follow the comparison (DiffWin_comparison.cpp).
     void wireComparison();
     void showComparisonState();
@@ -270,9 +259,8 @@ private:
     // `lineEndings`, how the line endings differ when there are no differences.
     void showResult(const QString &lineEndings);
     void setPaneFont(int index);
-    // Follows the disk watch: pane `index`'s title tells of a change and offers Reload.
-    void setUpDiskWatch();
-    void showDiskState(int index);
+    // The titles and the disk watch they follow: a title tells of a change and offers Reload.
+    void setUpHeadings();
     // Hands a finished load's text to pane `index` in one step, in the pane's font; returns how
     // many units the text has.
     qsizetype fillPane(int index, FileLoad &load);
@@ -299,11 +287,6 @@ private:
     // "All lines same !!" and, with it, whether the line endings differ (`lineEndings`, empty
     // when they do not).
     void showSameTexts(bool same, const QString &lineEndings);
-    // Sets pane `loaded`'s title to its file's name, with as many of its folders as tell two equal
-    // names apart, and its full path as the tooltip; the other pane's title follows.
-    void showTitles(int loaded);
-    // Shows `message` in pane `index`'s title in place of its file's name, until its next load.
-    void showProblemInTitle(int index, const QString &message);
     // Pane `index`'s text came whole, from a file, bytes or a decoding: what the window knows of
     // it goes with the text (TextView::setOwnerState), so that when Undo or Redo brings a text
     // back over a load or another encoding, its bytes, encoding, title and watch come back too.
@@ -348,23 +331,6 @@ private:
     std::array<int, 2> m_chosenEncodings{0, 0};
     std::array<TextEncoding, 8> m_encodings{};
     std::array<QByteArray, 2> m_fileBytes;
-    // What the last decoding of each pane's kept bytes found.
-    struct DecodingNote
-    {
-        std::size_t invalidBytes = 0;
-        // A NUL in the first buffer, as diff judges binary files.
-        bool binary = false;
-        // The number of the decoding (m_decodings), which a check's result must bear.
-        uint64_t decoding = 0;
-        bool checked = false;
-        std::vector<int> cleanRows;
-    };
-    std::array<DecodingNote, 2> m_decodingNotes;
-    uint64_t m_decodings = 0;
-    std::array<std::unique_ptr<EncodingCheck>, 2> m_encodingChecks;
-    // In each title, shown while other rows decode the pane's bytes without a fault: shows the
-    // bytes in the first of them.
-    std::array<QAction *, 2> m_encodingOffers{};
     // A file being read for a pane before its turn (readAhead).
     struct ReadAhead
     {
@@ -383,34 +349,17 @@ private:
     std::array<ReadAhead, 2> m_readAheads;
     // Whether each pane shows the preview of a file still loading.
     std::array<bool, 2> m_previewShown{false, false};
-    // Each pane's file: its path (empty for bytes read elsewhere), its name, what follows the
-    // name in the title ("(first 6 MB)"), and the title last shown for it (a title showing
-    // anything else, a loading message or a problem, is left alone when the other pane's file
-    // changes).
-    struct TitleSource
-    {
-        QString path;
-        QString name;
-        QString note;
-        QString shown;
-        // "(changed on disk)" or "(deleted on disk)" after the note.
-        QString diskNotice;
-    };
-    std::array<TitleSource, 2> m_titleSources;
     // What keepPaneState keeps of a pane's text.
     struct PaneState
     {
         QByteArray bytes;
         int encodingRow = 0;
-        TitleSource source;
-        QString title;
-        QString titleTip;
+        PaneHeadings::Kept heading;
         DiskWatch::Stamp stamp;
-        std::size_t invalidBytes = 0;
     };
+    // The titles: each pane's file, its decoding note and its disk notice, and their offers.
+    PaneHeadings *m_headings = nullptr;
     DiskWatch *m_diskWatch = nullptr;
-    // In each title, shown while the pane's file differs from the one on disk.
-    std::array<QAction *, 2> m_reloadOffers{};
     bool m_fixedWidthFont = false;
 
     // Controls, in creation order.

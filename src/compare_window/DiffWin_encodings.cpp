@@ -1,16 +1,13 @@
 #include "compare_window/DiffWin.h"
 
-#include "compare_window/EncodingCheck.h"
 #include "compare_window/FileLoad.h"
 #include "compare_window/TextPane.h"
 #include "compare_window/ViewOptions.h"
-#include "encoding/CleanDecoding.h"
 #include "widgets/BevelMenuButton.h"
 
 #include <QFontDatabase>
 #include <QLineEdit>
 #include <QMenuBar>
-#include <QStyle>
 
 namespace Tandor {
 
@@ -94,126 +91,25 @@ void DiffWin::showEncodingItems()
         m_viewOptions->setEncodingChecked(index, m_chosenEncodings[static_cast<size_t>(index)]);
 }
 
-// Each title gets an offer to show its bytes in a row that decodes them all, shown only while the
-// chosen row cannot and another can; Enter in the title takes it too.
-void DiffWin::setUpEncodingOffers()
-{
-    const QIcon icon = style()->standardIcon(QStyle::SP_DialogApplyButton);
-    for (size_t i = 0; i < 2; ++i) {
-        QAction *offer = m_titles[i]->addAction(icon, QLineEdit::TrailingPosition);
-        offer->setObjectName(QStringLiteral("encodingOffer%1").arg(i));
-        offer->setVisible(false);
-        const int index = static_cast<int>(i);
-        connect(offer, &QAction::triggered, this, [this, index] {
-            const std::vector<int> &rows = m_decodingNotes[static_cast<size_t>(index)].cleanRows;
-            if (!rows.empty())
-                chooseEncoding(index, rows.front());
-        });
-        // The same from the keyboard: the title takes the focus, and Enter there takes the offer.
-        connect(m_titles[i], &QLineEdit::returnPressed, offer, [offer] {
-            if (offer->isVisible())
-                offer->trigger();
-        });
-        m_encodingOffers[i] = offer;
-    }
-}
-
-// A binary file is only said to be one. Otherwise, when bytes cannot be decoded, the other rows
-// are tried on a thread of their own, as far as their first fault, and the title names those that
-// decode every byte once they are known.
 void DiffWin::decodingDone(int index, std::size_t invalidBytes)
 {
-    const size_t i = static_cast<size_t>(index);
-    const QByteArray &bytes = m_fileBytes[i];
-    DecodingNote &note = m_decodingNotes[i];
-    note = DecodingNote();
-    note.invalidBytes = invalidBytes;
-    note.binary = looksBinary(std::string_view(bytes.constData(), size_t(bytes.size())));
-    note.decoding = ++m_decodings;
-    m_encodingChecks[i].reset();
-    if (invalidBytes > 0 && !note.binary) {
-        std::vector<EncodingCheck::Row> rows;
-        for (int row = 0; row < encodingRows; ++row) {
-            if (row != m_chosenEncodings[i])
-                rows.emplace_back(row, m_encodings[static_cast<size_t>(row)]);
-        }
-        const uint64_t decoding = note.decoding;
-        m_encodingChecks[i] = std::make_unique<EncodingCheck>(
-            bytes, std::move(rows), this,
-            [this, decoding](const std::vector<int> &clean) { encodingsFound(decoding, clean); });
-    }
-    showDecodingNote(index);
+    m_headings->decodingDone(index, m_fileBytes[static_cast<size_t>(index)], invalidBytes);
 }
 
-// The result goes to the pane whose bytes were checked, even after a swap; a result for bytes
-// decoded again since is dropped.
-void DiffWin::encodingsFound(uint64_t decoding, const std::vector<int> &cleanRows)
+int DiffWin::chosenRow(int index) const
 {
-    for (size_t i = 0; i < 2; ++i) {
-        DecodingNote &note = m_decodingNotes[i];
-        if (note.decoding != decoding)
-            continue;
-        note.checked = true;
-        note.cleanRows = cleanRows;
-        m_encodingChecks[i].reset();
-        showDecodingNote(static_cast<int>(i));
-    }
+    return m_chosenEncodings[static_cast<size_t>(index)];
 }
 
-void DiffWin::showDecodingNote(int index)
+// Both menus have the same rows.
+QString DiffWin::rowText(int row) const
 {
-    const size_t i = static_cast<size_t>(index);
-    const DecodingNote &note = m_decodingNotes[i];
-    QAction *offer = m_encodingOffers[i];
-    if (offer) {
-        offer->setVisible(!note.cleanRows.empty());
-        if (!note.cleanRows.empty()) {
-            const QString row = m_encodingButtons[i]->rowText(note.cleanRows.front());
-            offer->setText(QStringLiteral("Show as %1").arg(row));
-            offer->setToolTip(decodingNoteTip(index));
-        }
-    }
-    showTitles(-1);
+    return m_encodingButtons[0]->rowText(row);
 }
 
-QString DiffWin::decodingNoteText(int index) const
+const TextEncoding &DiffWin::rowEncoding(int row) const
 {
-    const size_t i = static_cast<size_t>(index);
-    const DecodingNote &note = m_decodingNotes[i];
-    if (note.binary)
-        return QStringLiteral("(binary)");
-    if (note.invalidBytes == 0)
-        return QString();
-    const BevelMenuButton *button = m_encodingButtons[i];
-    QString text =
-        QStringLiteral("(%1 %2 not valid in %3")
-            .arg(note.invalidBytes)
-            .arg(note.invalidBytes == 1 ? QStringLiteral("byte") : QStringLiteral("bytes"),
-                 button->rowText(m_chosenEncodings[i]));
-    // The title has room for one row; its tooltip names them all.
-    if (!note.cleanRows.empty()) {
-        text += QStringLiteral(" \u00B7 valid as %1").arg(button->rowText(note.cleanRows.front()));
-        if (note.cleanRows.size() > 1)
-            text += QStringLiteral(" and %1 more").arg(note.cleanRows.size() - 1);
-    }
-    return text + QLatin1Char(')');
-}
-
-QString DiffWin::decodingNoteTip(int index) const
-{
-    const size_t i = static_cast<size_t>(index);
-    const DecodingNote &note = m_decodingNotes[i];
-    const BevelMenuButton *button = m_encodingButtons[i];
-    QStringList rows;
-    for (const int row : note.cleanRows)
-        rows << button->rowText(row);
-    if (note.invalidBytes == 0 || rows.isEmpty())
-        return QString();
-    return QStringLiteral("%1 of the bytes cannot be decoded as %2 (shown as \uFFFD). As %3, every "
-                          "byte decodes. Click here, or press Enter in the title, to show the text "
-                          "as %4.")
-        .arg(QString::number(note.invalidBytes), button->rowText(m_chosenEncodings[i]),
-             rows.join(QStringLiteral(", ")), rows.front());
+    return m_encodings[static_cast<size_t>(row)];
 }
 
 // Shows pane `index`'s kept bytes decoded in the pane's chosen encoding, in the font that goes with

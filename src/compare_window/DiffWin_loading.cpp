@@ -1,9 +1,7 @@
 #include "compare_window/DiffWin.h"
 
 #include "compare_window/DifferenceCounter.h"
-#include "compare_window/EncodingCheck.h"
 #include "compare_window/FileLoad.h"
-#include "compare_window/PaneTitles.h"
 #include "compare_window/TextPane.h"
 #include "files/EscapeKeyState.h"
 #include "files/FileReader.h"
@@ -150,8 +148,8 @@ QString DiffWin::loadFile(const QString &file, int index)
             m_loadMemory >= 0 ? LoadBound(m_loadMemory) : LoadBound::ofAvailableMemory();
         const QString problem = whyNotLoadable(file, *reader, bound);
         if (!problem.isEmpty()) {
-            if (!m_titleSources[i].path.isEmpty() && m_titleSources[i].path == file)
-                showProblemInTitle(index, problem);
+            if (!m_headings->path(index).isEmpty() && m_headings->path(index) == file)
+                m_headings->showProblem(index, problem);
             else
                 showLoadProblem(index, problem);
             return problem;
@@ -209,9 +207,9 @@ QString DiffWin::loadFile(const QString &file, int index)
         note = cutShortNote(m_fileBytes[i].size());
         problem = QStringLiteral("%1: only the first %2 shown").arg(name, kept);
     }
-    m_titleSources[i] = {path, name, note, QString(), QString()};
+    m_headings->setSource(index, path, name, note);
     m_diskWatch->watch(index, path, stamp);
-    showTitles(index);
+    m_headings->showTitles(index);
     keepPaneState(index);
     return problem;
 }
@@ -282,7 +280,7 @@ void DiffWin::showLoadProblem(int index, const QString &message)
     if (index < 0 || index > 1)
         return;
     const size_t i = static_cast<size_t>(index);
-    m_titleSources[i] = TitleSource();
+    m_headings->clearSource(index);
     m_diskWatch->forget(index);
     TextPane *pane = m_panes[i];
     m_previewShown[i] = false;
@@ -296,21 +294,10 @@ void DiffWin::showLoadProblem(int index, const QString &message)
         releaseInBackground(std::move(before));
     // The old bytes' decoding note and offer go with them, and so does a check still running.
     decodingDone(index, 0);
-    showProblemInTitle(index, message);
+    m_headings->showProblem(index, message);
     // The other pane's file no longer shares its name with this one.
-    showTitles(-1);
+    m_headings->showTitles(-1);
     keepPaneState(index);
-}
-
-// The message stays: the pane's text is no longer that of the file its title last named.
-void DiffWin::showProblemInTitle(int index, const QString &message)
-{
-    const size_t i = static_cast<size_t>(index);
-    QLineEdit *titleArea = m_titles[i];
-    titleArea->setText(message);
-    titleArea->setToolTip(message);
-    titleArea->setCursorPosition(0);
-    m_titleSources[i].shown.clear();
 }
 
 void DiffWin::keepPaneState(int index)
@@ -319,11 +306,8 @@ void DiffWin::keepPaneState(int index)
     auto state = std::make_shared<PaneState>();
     state->bytes = m_fileBytes[i];
     state->encodingRow = m_chosenEncodings[i];
-    state->source = m_titleSources[i];
-    state->title = m_titles[i]->text();
-    state->titleTip = m_titles[i]->toolTip();
+    state->heading = m_headings->kept(index);
     state->stamp = m_diskWatch->stamp(index);
-    state->invalidBytes = m_decodingNotes[i].invalidBytes;
     m_panes[i]->setOwnerState(std::move(state));
 }
 
@@ -341,48 +325,15 @@ void DiffWin::restorePaneState(int index)
     button->setCaption(button->rowText(state->encodingRow));
     showEncodingItems();
     setPaneFont(index);
-    m_titleSources[i] = state->source;
-    m_titleSources[i].diskNotice.clear();
-    m_titles[i]->setText(state->title);
-    m_titles[i]->setToolTip(state->titleTip);
-    if (state->source.path.isEmpty())
+    const PaneHeadings::Kept &heading = state->heading;
+    m_headings->restore(index, heading);
+    if (heading.source.path.isEmpty())
         m_diskWatch->forget(index);
     else
-        m_diskWatch->watch(index, state->source.path, state->stamp);
-    if (!state->source.shown.isEmpty())
-        showTitles(index);
-    decodingDone(index, state->invalidBytes);
-}
-
-// Pane `loaded`'s title for its new file, and the other's again: the new file may have the name
-// of the other pane's file. A title that shows something else than its file's name (a loading
-// message, a problem) is left alone; with `loaded` -1, every such title is.
-void DiffWin::showTitles(int loaded)
-{
-    std::array<QString, 2> names{m_titleSources[0].name, m_titleSources[1].name};
-    const bool bothFiles = !m_titleSources[0].path.isEmpty() && !m_titleSources[1].path.isEmpty();
-    if (bothFiles && names[0] == names[1])
-        names = distinguishingEnds(m_titleSources[0].path, m_titleSources[1].path);
-    for (size_t i = 0; i < 2; ++i) {
-        TitleSource &source = m_titleSources[i];
-        QLineEdit *titleArea = m_titles[i];
-        const bool showsName = !source.shown.isEmpty() && titleArea->text() == source.shown;
-        if (static_cast<int>(i) != loaded && !showsName)
-            continue;
-        source.shown = names[i];
-        const QString decoding = decodingNoteText(static_cast<int>(i));
-        for (const QString &after : {source.note, decoding, source.diskNotice}) {
-            if (!after.isEmpty())
-                source.shown += QLatin1Char(' ') + after;
-        }
-        titleArea->setText(source.shown);
-        titleArea->setToolTip(source.path.isEmpty() ? source.name : source.path);
-        // A title too long for its field shows its end when that says something of the text (cut
-        // short, changed on disk), else its start.
-        const bool noted =
-            !source.note.isEmpty() || !decoding.isEmpty() || !source.diskNotice.isEmpty();
-        titleArea->setCursorPosition(noted ? int(source.shown.size()) : 0);
-    }
+        m_diskWatch->watch(index, heading.source.path, state->stamp);
+    if (!heading.source.shown.isEmpty())
+        m_headings->showTitles(index);
+    decodingDone(index, heading.invalidBytes);
 }
 
 void DiffWin::showBytes(int index, const QByteArray &bytes, const QString &name,
@@ -396,9 +347,9 @@ void DiffWin::showBytes(int index, const QByteArray &bytes, const QString &name,
     showInChosenEncoding(index);
     if (!self)
         return;
-    m_titleSources[i] = {QString(), name, note, QString(), QString()};
+    m_headings->setSource(index, QString(), name, note);
     m_diskWatch->forget(index);
-    showTitles(index);
+    m_headings->showTitles(index);
     keepPaneState(index);
 }
 
@@ -415,7 +366,7 @@ bool DiffWin::isQuitting() const
 
 QString DiffWin::paneFile(int index) const
 {
-    return m_titleSources[static_cast<size_t>(index)].path;
+    return m_headings->path(index);
 }
 
 // The stores are exchanged as they are (their chunks shared, not copied), edits and their undo
@@ -425,19 +376,11 @@ void DiffWin::swapPaneContents()
     const std::array<int, 2> tops{m_panes[0]->topLine(), m_panes[1]->topLine()};
     std::swap(m_fileBytes[0], m_fileBytes[1]);
     std::swap(m_chosenEncodings[0], m_chosenEncodings[1]);
-    std::swap(m_titleSources[0], m_titleSources[1]);
-    std::swap(m_decodingNotes[0], m_decodingNotes[1]);
-    std::swap(m_encodingChecks[0], m_encodingChecks[1]);
-    const std::array<QString, 2> titles{m_titles[0]->text(), m_titles[1]->text()};
-    const std::array<QString, 2> tips{m_titles[0]->toolTip(), m_titles[1]->toolTip()};
+    m_headings->swapPanes();
     for (size_t i = 0; i < 2; ++i) {
-        const size_t other = 1 - i;
         BevelMenuButton *button = m_encodingButtons[i];
         button->setMenuValue(m_chosenEncodings[i]);
         button->setCaption(button->rowText(m_chosenEncodings[i]));
-        m_titles[i]->setText(titles[other]);
-        m_titles[i]->setToolTip(tips[other]);
-        m_titles[i]->setCursorPosition(0);
         setPaneFont(static_cast<int>(i));
     }
     m_panes[0]->swapTexts(*m_panes[1]);
@@ -445,8 +388,23 @@ void DiffWin::swapPaneContents()
         m_panes[i]->setTopLine(tops[1 - i]);
     m_diskWatch->swapPanes();
     showEncodingItems();
-    showDecodingNote(0);
-    showDecodingNote(1);
+    m_headings->showDecodingNotes();
+}
+
+// The titles follow the disk watch; a title's offers choose an encoding or read the file again.
+void DiffWin::setUpHeadings()
+{
+    m_diskWatch = new DiskWatch(this);
+    m_headings = new PaneHeadings(m_titles, *this, this);
+    connect(m_diskWatch, &DiskWatch::stateChanged, m_headings,
+            [this](int index) { m_headings->setDiskState(index, m_diskWatch->state(index)); });
+    connect(m_headings, &PaneHeadings::encodingOffered, this, &DiffWin::chooseEncoding);
+    connect(m_headings, &PaneHeadings::reloadAsked, this, &DiffWin::reloadFile);
+}
+
+DiskWatch::State DiffWin::diskState(int index) const
+{
+    return m_diskWatch->state(index);
 }
 
 } // namespace Tandor
