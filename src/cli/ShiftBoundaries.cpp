@@ -7,19 +7,31 @@ namespace Tandor::Cli {
 
 namespace {
 
-// One flag per line, with an unchanged line before the first and after the last, so the scans
-// below stop at the text's ends without a bound of their own.
+// One flag per line of lines [from, to), where all changes lie; every other line reads as
+// unchanged, so the scans below stop at the text's ends without a bound of their own. Only lines
+// within are set.
 class ChangedLines
 {
 public:
-    explicit ChangedLines(int32_t size)
-        : m_flags(std::size_t(size) + 2, 0)
+    ChangedLines(int64_t from, int64_t to)
+        : m_from(from)
+        , m_flags(std::size_t(to - from), 0)
     {
     }
-    char &operator[](int64_t i) { return m_flags[std::size_t(i + 1)]; }
+    char &operator[](int64_t i)
+    {
+        const std::size_t at = std::size_t(i - m_from);
+        if (i < m_from || at >= m_flags.size()) {
+            m_outside = 0;
+            return m_outside;
+        }
+        return m_flags[at];
+    }
 
 private:
+    int64_t m_from;
     std::vector<char> m_flags;
+    char m_outside = 0;
 };
 
 // Moves the runs of changed lines of one text within lines [begin, end), where begin is the same
@@ -101,8 +113,10 @@ std::vector<KestDiff::Difference> shiftBoundaries(const std::vector<KestDiff::Di
         end0 = std::max<int64_t>(end0, int64_t(d.DeletedStart()) + d.DeletedCount());
         end1 = std::max<int64_t>(end1, int64_t(d.AddedStart()) + d.AddedCount());
     }
-    ChangedLines changed0(size0);
-    ChangedLines changed1(size1);
+    // Lines before begin are unchanged in both texts, and correspond one to one.
+    const int64_t to = std::max(end0, end1);
+    ChangedLines changed0(begin, to);
+    ChangedLines changed1(begin, to);
     for (const KestDiff::Difference &d : changes) {
         for (int32_t i = d.DeletedStart(); i <= d.DeletedEnd(); ++i)
             changed0[i] = 1;
@@ -113,9 +127,9 @@ std::vector<KestDiff::Difference> shiftBoundaries(const std::vector<KestDiff::Di
     shiftRuns(changed1, changed0, begin, end1, sameB);
     // A change is a run of changed lines in either text at corresponding places.
     std::vector<KestDiff::Difference> shifted;
-    int64_t i0 = 0;
-    int64_t i1 = 0;
-    while (i0 < size0 || i1 < size1) {
+    int64_t i0 = begin;
+    int64_t i1 = begin;
+    while (i0 < end0 || i1 < end1) {
         if (changed0[i0] || changed1[i1]) {
             const int64_t line0 = i0;
             const int64_t line1 = i1;
