@@ -7,9 +7,9 @@ namespace Tandor::Cli {
 
 namespace {
 
-// One flag per line of lines [from, to), where all changes lie; every other line reads as
-// unchanged, so the scans below stop at the text's ends without a bound of their own. Only lines
-// within are set.
+// One flag per line of lines [from, to), which take in every line the scans below read: the
+// lines where runs may slide, with an unchanged line on either side so that the scans stop there
+// without a bound of their own, and the lines of the other text that correspond to them.
 class ChangedLines
 {
 public:
@@ -18,20 +18,11 @@ public:
         , m_flags(std::size_t(to - from), 0)
     {
     }
-    char &operator[](int64_t i)
-    {
-        const std::size_t at = std::size_t(i - m_from);
-        if (i < m_from || at >= m_flags.size()) {
-            m_outside = 0;
-            return m_outside;
-        }
-        return m_flags[at];
-    }
+    char &operator[](int64_t i) { return m_flags[std::size_t(i - m_from)]; }
 
 private:
     int64_t m_from;
     std::vector<char> m_flags;
-    char m_outside = 0;
 };
 
 // Moves the runs of changed lines of one text within lines [begin, end), where begin is the same
@@ -113,10 +104,17 @@ std::vector<KestDiff::Difference> shiftBoundaries(const std::vector<KestDiff::Di
         end0 = std::max<int64_t>(end0, int64_t(d.DeletedStart()) + d.DeletedCount());
         end1 = std::max<int64_t>(end1, int64_t(d.AddedStart()) + d.AddedCount());
     }
-    // Lines before begin are unchanged in both texts, and correspond one to one.
-    const int64_t to = std::max(end0, end1);
-    ChangedLines changed0(begin, to);
-    ChangedLines changed1(begin, to);
+    // Lines before begin are unchanged in both texts, and correspond one to one. A line of one
+    // text and the line of the other that corresponds to it are no more lines apart than there
+    // are changed lines.
+    int64_t changedCount = 0;
+    for (const KestDiff::Difference &d : changes)
+        changedCount += d.DeletedCount() + d.AddedCount();
+    const int64_t margin = changedCount + 3;
+    const int64_t from = std::max<int64_t>(-1, begin - margin);
+    const int64_t to = std::min<int64_t>(std::max(size0, size1) + 1, std::max(end0, end1) + margin);
+    ChangedLines changed0(from, to);
+    ChangedLines changed1(from, to);
     for (const KestDiff::Difference &d : changes) {
         for (int32_t i = d.DeletedStart(); i <= d.DeletedEnd(); ++i)
             changed0[i] = 1;

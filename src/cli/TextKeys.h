@@ -29,8 +29,9 @@ public:
     // together, whose lines are their own keys.
     std::string_view key(std::size_t i) const
     {
+        // Lines before the indexed ones wrap around to large k.
         const std::size_t k = i - m_first;
-        return i >= m_first && k < m_keys->size() ? (*m_keys)[k] : m_text->line(i);
+        return k < m_keys->size() ? (*m_keys)[k] : m_text->line(i);
     }
     // The rules the engine applies to the keys: the same for two texts given the same rules.
     const KestDiff::LineRules &engineRules() const { return m_engineRules; }
