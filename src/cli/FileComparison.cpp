@@ -181,8 +181,17 @@ int compareLines(const Options &options, const Patterns &patterns, const InputFi
         terminated[side] = std::string(file.bytes()) + '\n';
         return TextLines::split(terminated[side], model, options.stripTrailingCr);
     };
-    const TextLines linesA = split(a, 0);
-    const TextLines linesB = split(b, 1);
+    // Lines compared as their bytes need not be indexed where both texts are the same; an ed
+    // script's last line without a line end is read with one added, from a text of its own.
+    const auto endsUnterminated = [](const InputFile &file) {
+        return !file.bytes().empty() && file.bytes().back() != '\n';
+    };
+    const bool asPair =
+        !comparesLoosely(options) && !(edScript && (endsUnterminated(a) || endsUnterminated(b)));
+    const TextLines::Pair pair = asPair ? TextLines::splitPair(a.bytes(), b.bytes())
+                                        : TextLines::Pair{split(a, 0), split(b, 1)};
+    const TextLines &linesA = pair.a;
+    const TextLines &linesB = pair.b;
     for (const auto &[text, file] : {std::pair{&linesA, &a}, std::pair{&linesB, &b}}) {
         if (text->size() > std::size_t(std::numeric_limits<int32_t>::max())) {
             err << "kestdiff: " << file->name << ": too many lines\n";
@@ -194,9 +203,10 @@ int compareLines(const Options &options, const Patterns &patterns, const InputFi
     const bool withContext = !options.brief && (options.format == OutputFormat::Unified ||
                                                 options.format == OutputFormat::Context);
     const int32_t context = withContext ? options.context.value_or(3) : 0;
-    const std::vector<KestDiff::Difference> changes = printedChanges(
-        runEngine(keysA.keys(), keysB.keys(), keysA.engineRules(), options.stats, err), linesA,
-        linesB, keysA, keysB, std::max(context, options.horizonLines));
+    const std::vector<KestDiff::Difference> changes =
+        printedChanges(runEngine(keysA.keys(), keysB.keys(), keysA.engineRules(), options.stats,
+                                 err, linesA.firstIndexed(), linesA.size(), linesB.size()),
+                       linesA, linesB, keysA, keysB, std::max(context, options.horizonLines));
     const std::vector<bool> ignorable = ignorableChanges(
         changes, [&](std::size_t i) { return linesA.body(i); },
         [&](std::size_t i) { return linesB.body(i); }, options.lineRules, patterns.ignore);

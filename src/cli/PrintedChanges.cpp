@@ -15,12 +15,11 @@ namespace {
 // Whether two lines of one text are equal as the engine compared them.
 SameLines sameLines(const TextKeys &text)
 {
-    const std::vector<std::string_view> &keys = text.keys();
     SameLines same;
     KestDiff::withLineCompare(
         text.engineRules(), KestDiff::CodeUnit::Byte, [&]<typename Compare>(Compare) {
-            same = [&keys](int32_t x, int32_t y) {
-                return Compare::same(keys[std::size_t(x)], keys[std::size_t(y)]);
+            same = [&text](int32_t x, int32_t y) {
+                return Compare::same(text.key(std::size_t(x)), text.key(std::size_t(y)));
             };
         });
     return same;
@@ -32,8 +31,6 @@ SameLines sameLines(const TextKeys &text)
 void lineClasses(const TextKeys &a, const TextKeys &b, std::size_t first, std::size_t endA,
                  std::size_t endB, std::vector<int32_t> &classesA, std::vector<int32_t> &classesB)
 {
-    const std::vector<std::string_view> &keysA = a.keys();
-    const std::vector<std::string_view> &keysB = b.keys();
     const std::size_t count = (endA - first) + (endB - first);
     std::size_t slots = 16;
     while (slots < 2 * count)
@@ -63,10 +60,10 @@ void lineClasses(const TextKeys &a, const TextKeys &b, std::size_t first, std::s
             };
             classesA.reserve(endA - first);
             for (std::size_t i = first; i < endA; ++i)
-                classesA.push_back(classOf(keysA[i]));
+                classesA.push_back(classOf(a.key(i)));
             classesB.reserve(endB - first);
             for (std::size_t j = first; j < endB; ++j)
-                classesB.push_back(classOf(keysB[j]));
+                classesB.push_back(classOf(b.key(j)));
         });
 }
 
@@ -77,11 +74,12 @@ bool sameLineBytes(const TextLines &a, std::size_t i, const TextLines &b, std::s
     return a.body(i) == b.body(j) && a.ending(i) == b.ending(j);
 }
 
-// The whole lines the texts share byte for byte at their start.
+// The whole lines the texts share byte for byte at their start. Texts split as a pair share the
+// lines before the indexed ones, and those after them, without a look.
 std::size_t sharedPrefix(const TextLines &a, const TextLines &b)
 {
     const std::size_t shorter = std::min(a.size(), b.size());
-    std::size_t prefix = 0;
+    std::size_t prefix = std::min({a.firstIndexed(), b.firstIndexed(), shorter});
     while (prefix < shorter && sameLineBytes(a, prefix, b, prefix))
         ++prefix;
     return prefix;
@@ -91,7 +89,7 @@ std::size_t sharedPrefix(const TextLines &a, const TextLines &b)
 std::size_t sharedSuffix(const TextLines &a, const TextLines &b, std::size_t notBefore)
 {
     const std::size_t most = std::min(a.size(), b.size()) - notBefore;
-    std::size_t suffix = 0;
+    std::size_t suffix = std::min({a.linesAfterIndexed(), b.linesAfterIndexed(), most});
     while (suffix < most && sameLineBytes(a, a.size() - 1 - suffix, b, b.size() - 1 - suffix))
         ++suffix;
     return suffix;

@@ -7,18 +7,21 @@ namespace Tandor::Cli {
 
 namespace {
 
-// One flag per line, with an unchanged line before the first and after the last, so the scans
-// below stop at the text's ends without a bound of their own.
+// One flag per line of lines [from, to), which take in every line the scans below read: the
+// lines where runs may slide, with an unchanged line on either side so that the scans stop there
+// without a bound of their own, and the lines of the other text that correspond to them.
 class ChangedLines
 {
 public:
-    explicit ChangedLines(int32_t size)
-        : m_flags(std::size_t(size) + 2, 0)
+    ChangedLines(int64_t from, int64_t to)
+        : m_from(from)
+        , m_flags(std::size_t(to - from), 0)
     {
     }
-    char &operator[](int64_t i) { return m_flags[std::size_t(i + 1)]; }
+    char &operator[](int64_t i) { return m_flags[std::size_t(i - m_from)]; }
 
 private:
+    int64_t m_from;
     std::vector<char> m_flags;
 };
 
@@ -101,8 +104,17 @@ std::vector<KestDiff::Difference> shiftBoundaries(const std::vector<KestDiff::Di
         end0 = std::max<int64_t>(end0, int64_t(d.DeletedStart()) + d.DeletedCount());
         end1 = std::max<int64_t>(end1, int64_t(d.AddedStart()) + d.AddedCount());
     }
-    ChangedLines changed0(size0);
-    ChangedLines changed1(size1);
+    // Lines before begin are unchanged in both texts, and correspond one to one. A line of one
+    // text and the line of the other that corresponds to it are no more lines apart than there
+    // are changed lines.
+    int64_t changedCount = 0;
+    for (const KestDiff::Difference &d : changes)
+        changedCount += d.DeletedCount() + d.AddedCount();
+    const int64_t margin = changedCount + 3;
+    const int64_t from = std::max<int64_t>(-1, begin - margin);
+    const int64_t to = std::min<int64_t>(std::max(size0, size1) + 1, std::max(end0, end1) + margin);
+    ChangedLines changed0(from, to);
+    ChangedLines changed1(from, to);
     for (const KestDiff::Difference &d : changes) {
         for (int32_t i = d.DeletedStart(); i <= d.DeletedEnd(); ++i)
             changed0[i] = 1;
@@ -113,9 +125,9 @@ std::vector<KestDiff::Difference> shiftBoundaries(const std::vector<KestDiff::Di
     shiftRuns(changed1, changed0, begin, end1, sameB);
     // A change is a run of changed lines in either text at corresponding places.
     std::vector<KestDiff::Difference> shifted;
-    int64_t i0 = 0;
-    int64_t i1 = 0;
-    while (i0 < size0 || i1 < size1) {
+    int64_t i0 = begin;
+    int64_t i1 = begin;
+    while (i0 < end0 || i1 < end1) {
         if (changed0[i0] || changed1[i1]) {
             const int64_t line0 = i0;
             const int64_t line1 = i1;

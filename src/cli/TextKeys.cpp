@@ -3,6 +3,8 @@
 namespace Tandor::Cli {
 
 TextKeys::TextKeys(const TextLines &text, const KestDiff::LineRules &rules)
+    : m_text(&text)
+    , m_first(text.firstIndexed())
 {
     if (text.model() == LineModel::LfOnly && !text.stripsTrailingCr() && !rules.changesKeys()) {
         m_keys = &text.lines();

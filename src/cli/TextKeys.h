@@ -23,7 +23,16 @@ public:
     TextKeys(const TextKeys &) = delete;
     TextKeys &operator=(const TextKeys &) = delete;
 
+    // The keys of the indexed lines, lines firstIndexed() on.
     const std::vector<std::string_view> &keys() const { return *m_keys; }
+    // The key of line i of the whole text. Lines that are not indexed are those of a pair split
+    // together, whose lines are their own keys.
+    std::string_view key(std::size_t i) const
+    {
+        // Lines before the indexed ones wrap around to large k.
+        const std::size_t k = i - m_first;
+        return k < m_keys->size() ? (*m_keys)[k] : m_text->line(i);
+    }
     // The rules the engine applies to the keys: the same for two texts given the same rules.
     const KestDiff::LineRules &engineRules() const { return m_engineRules; }
 
@@ -31,6 +40,8 @@ private:
     std::optional<KestDiff::LineKeys> m_made;
     std::vector<std::string_view> m_bodies;
     const std::vector<std::string_view> *m_keys = nullptr;
+    const TextLines *m_text = nullptr;
+    std::size_t m_first = 0;
     KestDiff::LineRules m_engineRules;
 };
 

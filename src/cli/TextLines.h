@@ -45,6 +45,11 @@ public:
     // on.
     const std::vector<std::string_view> &lines() const { return m_lines; }
     std::size_t firstIndexed() const { return m_first; }
+    // The lines after the indexed ones. In a pair split together these, as the lines before
+    // firstIndexed(), are the same lines in both texts.
+    std::size_t linesAfterIndexed() const { return m_count - m_first - m_lines.size(); }
+    // Line i, its ending included; lines not indexed are found and kept as they are asked for.
+    std::string_view line(std::size_t i) const;
     // Line i without its line ending (and without a stripped CR).
     std::string_view body(std::size_t i) const;
     // What follows the body when line i is printed: its own ending ("\n", "\r\n", "\r"), LF
@@ -55,9 +60,6 @@ public:
     bool stripsTrailingCr() const { return m_stripTrailingCr; }
 
 private:
-    // Line i, its ending included; lines not indexed are found and kept as they are asked for.
-    std::string_view line(std::size_t i) const;
-
     std::string_view m_bytes;
     // The bytes of the indexed lines: m_bytes[m_from, m_to).
     std::size_t m_from = 0;

@@ -113,5 +113,42 @@ for seed in $(seq 1 100); do
         fi
     done
 done
+# Periodic texts with one period added, dropped or changed far from both ends, and near them:
+# the runs slide into the start and end the texts share, only a few lines of which are read.
+# (An ed script's note on a last line without a line end names the program: left out.)
+periodic() {
+    awk -v period="$1" -v count="$2" -v at="$3" -v edit="$4" -v last="$5" 'BEGIN {
+        for (i = 0; i < count; i++) {
+            if (i == at && edit == "drop") continue
+            for (k = 0; k < period; k++) line[n++] = (k == 0 ? "" : "p" k)
+            if (i == at && edit == "add") for (k = 0; k < period; k++) line[n++] = (k == 0 ? "" : "p" k)
+            if (i == at && edit == "change") line[n - 1] = "changed"
+        }
+        for (i = 0; i < n; i++) printf "%s%s", line[i], (i < n - 1 || last ? "\n" : "")
+    }'
+}
+for period in 1 2 3; do
+    for at in 0 1 9 18 19; do
+        for edit in add drop change; do
+            for last in 1 0; do
+                periodic "$period" 20 -1 none "$last" > a.txt
+                periodic "$period" 20 "$at" "$edit" "$last" > b.txt
+                pairs=$((pairs + 1))
+                for options in --normal -u -U1 -c -U0 "--horizon-lines=5" -e -n; do
+                    # shellcheck disable=SC2086
+                    "$kestdiff" $options --label A --label B a.txt b.txt > ours.txt 2> /dev/null
+                    ours=$?
+                    # shellcheck disable=SC2086
+                    diff --minimal $options --label A --label B a.txt b.txt > theirs.txt 2> /dev/null
+                    theirs=$?
+                    if [ "$ours" -ne "$theirs" ] || ! cmp -s ours.txt theirs.txt; then
+                        mismatches=$((mismatches + 1))
+                        [ "$mismatches" -le 5 ] && fail "periodic $period, $edit at $at, last $last, $options: status $ours, diff $theirs"
+                    fi
+                done
+            done
+        done
+    done
+done
 echo "$pairs pairs, $mismatches outputs unlike diff's"
 finish
