@@ -1,7 +1,8 @@
 #include "compare_window/ChangedChars.h"
 
+#include "engine/EditScriptSearch.h"
+
 #include <algorithm>
-#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -32,168 +33,34 @@ void append(std::vector<Segment> &script, Op op, int length)
         script.push_back({op, length});
 }
 
-// Myers' search for a shortest edit script in linear space, as GNU diff runs it without its
-// heuristics: the furthest reaching paths from both corners meet on a "middle snake", which lies
-// on a shortest path; each half is then searched the same way. Units of a that the script deletes
-// and units of b that it inserts are flagged. Every unit compared and every diagonal visited is a
-// step of the work, and the search gives up when the work is spent.
-class EditSearch
+// A shortest edit script of a against b (EditScriptSearch), or false when more than `work` steps
+// would be needed.
+bool shortestScript(std::u16string_view a, std::u16string_view b, long long work,
+                    std::vector<Segment> &script)
 {
-public:
-    EditSearch(std::u16string_view a, std::u16string_view b, long long work)
-        : m_a(a)
-        , m_b(b)
-        , m_work(work)
-        , m_offset(static_cast<int>(b.size()) + 1)
-        , m_forward(a.size() + b.size() + 3)
-        , m_backward(a.size() + b.size() + 3)
-        , m_deleted(a.size(), 0)
-        , m_inserted(b.size(), 0)
-    {
-    }
-
-    // The script from the flags, or false when the work ran out.
-    bool run(std::vector<Segment> &script)
-    {
-        if (!compare(0, static_cast<int>(m_a.size()), 0, static_cast<int>(m_b.size())))
-            return false;
-        size_t x = 0;
-        size_t y = 0;
-        while (x < m_a.size() || y < m_b.size()) {
-            if (x < m_a.size() && m_deleted[x]) {
-                append(script, Op::Delete, 1);
-                ++x;
-            } else if (y < m_b.size() && m_inserted[y]) {
-                append(script, Op::Insert, 1);
-                ++y;
-            } else {
-                append(script, Op::Equal, 1);
-                ++x;
-                ++y;
-            }
-        }
-        return true;
-    }
-
-private:
-    bool same(int x, int y) const
-    {
-        return m_a[static_cast<size_t>(x)] == m_b[static_cast<size_t>(y)];
-    }
-    int &forward(int diagonal) { return m_forward[static_cast<size_t>(diagonal + m_offset)]; }
-    int &backward(int diagonal) { return m_backward[static_cast<size_t>(diagonal + m_offset)]; }
-
-    bool compare(int xoff, int xlim, int yoff, int ylim)
-    {
-        const int start = xoff;
-        while (xoff < xlim && yoff < ylim && same(xoff, yoff)) {
-            ++xoff;
-            ++yoff;
-        }
-        const int end = xlim;
-        while (xoff < xlim && yoff < ylim && same(xlim - 1, ylim - 1)) {
-            --xlim;
-            --ylim;
-        }
-        m_work -= (xoff - start) + (end - xlim);
-        if (m_work < 0)
-            return false;
-        if (xoff == xlim) {
-            std::fill(m_inserted.begin() + yoff, m_inserted.begin() + ylim, 1);
-            return true;
-        }
-        if (yoff == ylim) {
-            std::fill(m_deleted.begin() + xoff, m_deleted.begin() + xlim, 1);
-            return true;
-        }
-        int xmid = 0;
-        int ymid = 0;
-        return middleSnake(xoff, xlim, yoff, ylim, xmid, ymid) && compare(xoff, xmid, yoff, ymid) &&
-               compare(xmid, xlim, ymid, ylim);
-    }
-
-    // Diagonals are x - y. Prerequisites: both ranges are non-empty, and their first units and
-    // their last units differ.
-    bool middleSnake(int xoff, int xlim, int yoff, int ylim, int &xmid, int &ymid)
-    {
-        const int dmin = xoff - ylim;
-        const int dmax = xlim - yoff;
-        const int fmid = xoff - yoff;
-        const int bmid = xlim - ylim;
-        int fmin = fmid;
-        int fmax = fmid;
-        int bmin = bmid;
-        int bmax = bmid;
-        const bool odd = ((fmid - bmid) & 1) != 0;
-        forward(fmid) = xoff;
-        backward(bmid) = xlim;
-        for (;;) {
-            if (fmin > dmin)
-                forward(--fmin - 1) = -1;
-            else
-                ++fmin;
-            if (fmax < dmax)
-                forward(++fmax + 1) = -1;
-            else
-                --fmax;
-            for (int d = fmax; d >= fmin; d -= 2) {
-                const int low = forward(d - 1);
-                const int high = forward(d + 1);
-                const int x0 = low < high ? high : low + 1;
-                int x = x0;
-                int y = x0 - d;
-                while (x < xlim && y < ylim && same(x, y)) {
-                    ++x;
-                    ++y;
-                }
-                m_work -= x - x0 + 1;
-                forward(d) = x;
-                if (odd && bmin <= d && d <= bmax && backward(d) <= x) {
-                    xmid = x;
-                    ymid = y;
-                    return true;
-                }
-            }
-            if (bmin > dmin)
-                backward(--bmin - 1) = INT_MAX;
-            else
-                ++bmin;
-            if (bmax < dmax)
-                backward(++bmax + 1) = INT_MAX;
-            else
-                --bmax;
-            for (int d = bmax; d >= bmin; d -= 2) {
-                const int low = backward(d - 1);
-                const int high = backward(d + 1);
-                const int x0 = low < high ? low : high - 1;
-                int x = x0;
-                int y = x0 - d;
-                while (xoff < x && yoff < y && same(x - 1, y - 1)) {
-                    --x;
-                    --y;
-                }
-                m_work -= x0 - x + 1;
-                backward(d) = x;
-                if (!odd && fmin <= d && d <= fmax && x <= forward(d)) {
-                    xmid = x;
-                    ymid = y;
-                    return true;
-                }
-            }
-            if (m_work < 0)
-                return false;
+    KestDiff::EditScriptSearch search(
+        a.size(), b.size(), [a, b](std::size_t x, std::size_t y) { return a[x] == b[y]; }, work);
+    if (!search.run())
+        return false;
+    const std::vector<char> &deleted = search.deleted();
+    const std::vector<char> &inserted = search.inserted();
+    std::size_t x = 0;
+    std::size_t y = 0;
+    while (x < a.size() || y < b.size()) {
+        if (x < a.size() && deleted[x]) {
+            append(script, Op::Delete, 1);
+            ++x;
+        } else if (y < b.size() && inserted[y]) {
+            append(script, Op::Insert, 1);
+            ++y;
+        } else {
+            append(script, Op::Equal, 1);
+            ++x;
+            ++y;
         }
     }
-
-    std::u16string_view m_a;
-    std::u16string_view m_b;
-    long long m_work;
-    int m_offset;
-    std::vector<int> m_forward;
-    std::vector<int> m_backward;
-    std::vector<uint8_t> m_deleted;
-    std::vector<uint8_t> m_inserted;
-};
+    return true;
+}
 
 // Takes equal stretches shorter than shortestKeptEqual that stand between two changes into the
 // change around them.
@@ -260,7 +127,7 @@ ChangedChars plainChangedChars(std::u16string_view a, std::u16string_view b, lon
 {
     ChangedChars changed;
     std::vector<Segment> script;
-    if (!EditSearch(a, b, work).run(script)) {
+    if (!shortestScript(a, b, work, script)) {
         changed.complete = false;
         return changed;
     }
