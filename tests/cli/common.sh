@@ -15,3 +15,15 @@ finish() {
     echo "$failures failures"
     [ "$failures" -eq 0 ]
 }
+
+# Trouble: exit 2, a message matching the pattern, nothing on standard output.
+# Usage: check_trouble NAME PATTERN KESTDIFF_ARGUMENTS...
+check_trouble() {
+    local name="$1" pattern="$2"
+    shift 2
+    "$kestdiff" "$@" > out.txt 2> err.txt
+    local status=$?
+    [ "$status" -eq 2 ] || fail "$name: exit status $status, expected 2"
+    grep -q -- "$pattern" err.txt || fail "$name: message '$(cat err.txt)' lacks '$pattern'"
+    [ ! -s out.txt ] || fail "$name: wrote to standard output"
+}

@@ -91,15 +91,7 @@ printf 'x\n#b\ny\n' > comment.b
 "$kestdiff" --records -I '^#' comment.a comment.b > out.txt
 [ $? -eq 0 ] && [ ! -s out.txt ] || fail "--records -I: got '$(cat out.txt)'"
 
-# Trouble, worded as diff words it.
-check_trouble() {
-    local name="$1" pattern="$2"
-    shift 2
-    "$kestdiff" "$@" > out.txt 2> err.txt
-    local status=$?
-    [ "$status" -eq 2 ] || fail "$name: exit status $status, expected 2"
-    grep -q -- "$pattern" err.txt || fail "$name: message '$(cat err.txt)' lacks '$pattern'"
-}
+# Trouble, worded as diff words it (check_trouble).
 printf 'a\n' > one
 printf 'b\n' > two
 for styles in "-u -c" "-u --normal" "-c -U 2" "--normal -C1" "-u --records"; do

@@ -111,16 +111,6 @@ same_as_diff "binary -s" -s bin1 bin1-again
 same_as_diff "-a" -a bin1 bin2
 same_as_diff "-a -u" -a -u --label A --label B bin1 bin2
 
-# Trouble: exit 2 and one line naming the file.
-check_trouble() {
-    local name="$1" pattern="$2"
-    shift 2
-    "$kestdiff" "$@" > out.txt 2> err.txt
-    local status=$?
-    [ "$status" -eq 2 ] || fail "$name: exit status $status, expected 2"
-    grep -q -- "$pattern" err.txt || fail "$name: message '$(cat err.txt)' lacks '$pattern'"
-    [ ! -s out.txt ] || fail "$name: wrote to standard output"
-}
 mkdir -p folder
 check_trouble "missing file" "^kestdiff: no-such-file: No such file or directory$" one no-such-file
 check_trouble "both missing with -N" "no-such-file" -N no-such-file no-such-file-either
