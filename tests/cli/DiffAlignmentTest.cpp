@@ -1,5 +1,7 @@
 #include "DiffAlignment.h"
 
+#include "ChangesText.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -14,16 +16,6 @@ using KestDiff::Difference;
 std::vector<int32_t> classes(const std::string &text)
 {
     return {text.begin(), text.end()};
-}
-
-std::string printed(const std::vector<Difference> &changes)
-{
-    std::string text;
-    for (const Difference &d : changes) {
-        text += std::to_string(d.DeletedStart()) + ',' + std::to_string(d.DeletedEnd()) + ' ' +
-                std::to_string(d.AddedStart()) + ',' + std::to_string(d.AddedEnd()) + "; ";
-    }
-    return text;
 }
 
 // Of the shortest diffs of "ab" and "ba", diff keeps b: it deletes a and adds it after b.

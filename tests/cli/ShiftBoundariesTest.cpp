@@ -1,5 +1,7 @@
 #include "ShiftBoundaries.h"
 
+#include "ChangesText.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -18,16 +20,6 @@ struct Case
     std::vector<Difference> changes;
     std::vector<Difference> expected;
 };
-
-std::string printed(const std::vector<Difference> &changes)
-{
-    std::string text;
-    for (const Difference &d : changes) {
-        text += std::to_string(d.DeletedStart()) + ',' + std::to_string(d.DeletedEnd()) + ' ' +
-                std::to_string(d.AddedStart()) + ',' + std::to_string(d.AddedEnd()) + "; ";
-    }
-    return text;
-}
 
 TEST(ShiftBoundaries, RunsSlideAsDiffSlidesThem)
 {
