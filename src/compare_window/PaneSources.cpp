@@ -5,7 +5,6 @@
 #include "compare_window/TextPane.h"
 #include "files/EscapeKeyState.h"
 #include "files/FileReader.h"
-#include "files/LoadBound.h"
 #include "files/SizeText.h"
 #include "text_view/BackgroundRelease.h"
 
@@ -16,7 +15,6 @@
 #include <QScrollBar>
 
 #include <algorithm>
-#include <climits>
 #include <iterator>
 #include <utility>
 
@@ -25,12 +23,6 @@ namespace Tandor {
 namespace {
 
 const QString loadingMessage = QStringLiteral("読込み中（Escキーで中断可）");
-
-// The pane's offsets are ints.
-constexpr qint64 mostFileBytes = INT_MAX;
-
-// What two files read at once are taken to average per line.
-constexpr qint64 averageLineBytes = 8;
 
 // The rows of both encoding menus, in the order of the encoding table m_encodings.
 const QString encodingLabels = QStringLiteral(
@@ -42,21 +34,6 @@ constexpr int asciiRow = 7;
 // Bytes decoded and set at once on another choice of encoding, well within a frame; more are
 // decoded in the background.
 constexpr qsizetype backgroundDecodingBytes = 1 << 20;
-
-// Why `file`, opened as `reader`, cannot be loaded within `bound`; empty when it can. A file is
-// refused before any reading when its bytes alone do not fit; a text of short lines that does not
-// fit is cut at the bound as it is read.
-QString whyNotLoadable(const QString &file, const FileReader &reader, const LoadBound &bound)
-{
-    if (!reader.isOpen())
-        return QStringLiteral("%1: %2").arg(file, reader.whyNotOpen());
-    const qint64 size = reader.sizeHint();
-    if (size > mostFileBytes || !bound.fits(size, 1))
-        return QStringLiteral("%1 is too big to load (%2; %3 of memory available)")
-            .arg(reader.displayName(), sizeText(size),
-                 sizeText(std::max<qint64>(bound.memory(), 0)));
-    return QString();
-}
 
 // Decoding straight into the QString the pane takes, with no copy in between.
 class QStringBuffer final : public Utf16Buffer
@@ -154,50 +131,33 @@ void PaneSources::readAhead(const QString &file, int index, const QString &other
 {
     if (file.isEmpty() || index < 0 || index > 1)
         return;
-    const size_t i = static_cast<size_t>(index);
     // An earlier reading of this pane may have shown its first lines: the pane gets its own back.
     dropReadAhead(index);
-    auto reader = std::make_unique<FileReader>(file);
-    const FileReader first(other);
-    const LoadBound bound =
-        m_loadMemory >= 0 ? LoadBound(m_loadMemory) : LoadBound::ofAvailableMemory();
-    if (!whyNotLoadable(file, *reader, bound).isEmpty() || !first.isOpen())
-        return;
-    // The two texts must fit together with lines of eight bytes on average; this one may take
-    // what the other one leaves at that estimate, and a text of shorter lines meets that bound as
-    // it is read, as any load meets its own.
-    const qint64 bytes = reader->sizeHint() + first.sizeHint();
-    if (!bound.fits(bytes, bytes / averageLineBytes + 2))
-        return;
-    const LoadBound shared =
-        bound.isBounded()
-            ? LoadBound(bound.memory() -
-                        LoadBound::cost(first.sizeHint(), first.sizeHint() / averageLineBytes + 1))
-            : bound;
-    const int encodingRow = m_chosenEncodings[i];
-    ReadAhead &ahead = m_readAheads[i];
-    ahead.file = file;
-    ahead.encodingRow = encodingRow;
-    ahead.name = reader->displayName();
-    ahead.path = reader->resolvedPath();
-    ahead.stamp = DiskWatch::stampOf(ahead.path);
-    ahead.load = std::make_unique<FileLoad>(std::move(reader),
-                                            m_encodings[static_cast<size_t>(encodingRow)], shared);
-    ahead.hold = holdComparison();
+    const int row = m_chosenEncodings[static_cast<size_t>(index)];
+    m_readAheads.start(index, file, other, row, m_encodings[static_cast<size_t>(row)], loadBound());
 }
 
 void PaneSources::dropReadAhead(int index)
 {
-    const size_t i = static_cast<size_t>(index);
-    ReadAhead ahead = std::exchange(m_readAheads[i], ReadAhead());
-    if (!ahead.textBefore)
+    giveBack(index, m_readAheads.take(index));
+}
+
+void PaneSources::giveBack(int index, ReadAheads::Reading reading)
+{
+    if (!reading.textBefore)
         return;
+    const size_t i = static_cast<size_t>(index);
     TextPane *pane = m_panes[i];
-    pane->setStore(std::move(*ahead.textBefore));
+    pane->setStore(std::move(*reading.textBefore));
     pane->setReadOnly(false);
     m_previewShown[i] = false;
-    m_titles[i]->setText(ahead.titleBefore);
+    m_titles[i]->setText(reading.titleBefore);
     keepPaneState(index);
+}
+
+LoadBound PaneSources::loadBound() const
+{
+    return m_loadMemory >= 0 ? LoadBound(m_loadMemory) : LoadBound::ofAvailableMemory();
 }
 
 void PaneSources::dropReadAheads()
@@ -229,7 +189,7 @@ QString PaneSources::loadFile(const QString &file, int index)
     const size_t i = static_cast<size_t>(index);
     QLineEdit *titleArea = m_titles[i];
     const int encodingRow = m_chosenEncodings[i];
-    ReadAhead ahead = std::exchange(m_readAheads[i], ReadAhead());
+    ReadAheads::Reading ahead = m_readAheads.take(index);
     std::unique_ptr<FileLoad> load;
     QString name;
     QString path;
@@ -241,12 +201,10 @@ QString PaneSources::loadFile(const QString &file, int index)
         path = ahead.path;
         stamp = ahead.stamp;
     } else {
-        m_readAheads[i] = std::move(ahead);
-        dropReadAhead(index);
+        giveBack(index, std::move(ahead));
         auto reader = std::make_unique<FileReader>(file);
-        const LoadBound bound =
-            m_loadMemory >= 0 ? LoadBound(m_loadMemory) : LoadBound::ofAvailableMemory();
-        const QString problem = whyNotLoadable(file, *reader, bound);
+        const LoadBound bound = loadBound();
+        const QString problem = FileLoad::whyNotLoadable(file, *reader, bound);
         if (!problem.isEmpty()) {
             if (!m_headings->path(index).isEmpty() && m_headings->path(index) == file)
                 m_headings->showProblem(index, problem);
@@ -328,15 +286,12 @@ bool PaneSources::waitForLoad(FileLoad &load, int previewPane)
                 showPreview(previewPane, std::move(*preview));
         }
         // The first lines of a file read ahead, under the loading message too.
-        for (size_t i = 0; i < 2; ++i) {
-            ReadAhead &ahead = m_readAheads[i];
-            if (!ahead.load || ahead.textBefore)
-                continue;
-            if (std::optional<TextStore> preview = ahead.load->takePreview()) {
-                ahead.textBefore = m_panes[i]->store();
-                ahead.titleBefore = m_titles[i]->text();
-                m_titles[i]->setText(loadingMessage);
-                showPreview(int(i), std::move(*preview));
+        for (int i : {0, 1}) {
+            if (std::optional<TextStore> preview = m_readAheads.takePreview(i)) {
+                const size_t k = static_cast<size_t>(i);
+                m_readAheads.cover(i, m_panes[k]->store(), m_titles[k]->text());
+                m_titles[k]->setText(loadingMessage);
+                showPreview(i, std::move(*preview));
             }
         }
     } while (!load.isFinished());

@@ -2,6 +2,7 @@
 
 #include "compare_window/PaneHeadings.h"
 #include "compare_window/PaneLoading.h"
+#include "compare_window/ReadAheads.h"
 #include "encoding/TextEncoding.h"
 #include "files/DiskWatch.h"
 #include "text_view/TextStore.h"
@@ -15,7 +16,6 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <vector>
 
 class QLineEdit;
@@ -136,6 +136,10 @@ private:
     // edited until the whole text is in.
     void showPreview(int index, TextStore preview);
     void dropReadAhead(int index);
+    // A reading ahead no load took over ends: a pane showing its first lines gets back what it
+    // showed before.
+    void giveBack(int index, ReadAheads::Reading reading);
+    LoadBound loadBound() const;
     // Pane `index`'s text came whole, from a file, bytes or a decoding: what is known of it goes
     // with the text (TextView::setOwnerState), so that when Undo or Redo brings a text back over a
     // load or another encoding, its bytes, encoding, title and watch come back too.
@@ -153,21 +157,8 @@ private:
     qint64 m_loadMemory = -1;
     bool m_fixedWidthFont = false;
 
-    // A file being read for a pane before its turn (readAhead).
-    struct ReadAhead
-    {
-        QString file;
-        int encodingRow = 0;
-        QString name;
-        QString path;
-        DiskWatch::Stamp stamp;
-        std::unique_ptr<FileLoad> load;
-        std::shared_ptr<void> hold;
-        // Once the pane shows the file's first lines: what it showed before.
-        std::optional<TextStore> textBefore;
-        QString titleBefore;
-    };
-    std::array<ReadAhead, 2> m_readAheads;
+    // The files read before their turn, each holding the comparison back.
+    ReadAheads m_readAheads{[this] { return holdComparison(); }};
     // Whether each pane shows the preview of a file still loading.
     std::array<bool, 2> m_previewShown{false, false};
 
