@@ -27,6 +27,8 @@
 #include <QStatusBar>
 #include <QTimer>
 
+#include <utility>
+
 // The demonstration texts are built into the window's static library, which needs its resources
 // registered by name.
 static void registerDemoTexts()

@@ -181,7 +181,7 @@ QString PaneSources::cutShortNote(qint64 bytes)
 // of its lines go (LoadBound), and the pane then takes the text whole; the event loop runs
 // meanwhile, so the window goes on answering. Should another load into the same pane start
 // meanwhile, each keeps its own bytes and the one that finishes last decides; should the
-// application quit, or the window or the title go away, the load is dropped.
+// application quit, or these sources or the title go away, the load is dropped.
 QString PaneSources::loadFile(const QString &file, int index)
 {
     if (file.isEmpty() || index < 0 || index > 1)
