@@ -19,6 +19,7 @@
 #include "Measures.h"
 #include "app/App.h"
 #include "compare_window/DiffWin.h"
+#include "compare_window/PaneSources.h"
 #include "compare_window/TextPane.h"
 #include "widgets/BevelMenuButton.h"
 #include "widgets/ModeTimer.h"
@@ -129,7 +130,7 @@ void redecode(DiffWin &win)
 {
     auto *button = win.findChild<BevelMenuButton *>(QStringLiteral("encodingButton1"));
     button->setMenuValue(0);
-    win.encodingChosen(1);
+    Q_EMIT button->action();
 }
 
 // The pair loaded into a fresh window the way a launch loads it, and its first comparison
@@ -141,8 +142,8 @@ DiffWin *loadedPair(const QString &a, const QString &b)
     win->show();
     QCoreApplication::processEvents();
     const auto *before = win->differences().data();
-    win->loadFile(a, 0);
-    win->loadFile(b, 1);
+    win->sources().loadFile(a, 0);
+    win->sources().loadFile(b, 1);
     spinUntil([&] { return !win->isComparing() && win->differences().data() != before; });
     return win;
 }
@@ -235,13 +236,13 @@ int main(int argc, char **argv)
     const double residentBefore = residentMegabytes();
     ResizeProbe probe(*win, win->pane(0));
     resetPeakMemory();
-    win->readAhead(args[2], 1, args[1]);
-    win->loadFile(args[1], 0);
+    win->sources().readAhead(args[2], 1, args[1]);
+    win->sources().loadFile(args[1], 0);
     const double loadedA = ms(launch);
     const double residentA = residentMegabytes();
     const double peakA = peakMegabytesSinceReset();
     resetPeakMemory();
-    win->loadFile(args[2], 1);
+    win->sources().loadFile(args[2], 1);
     const double loaded = ms(launch);
     const double residentB = residentMegabytes();
     const double peakB = peakMegabytesSinceReset();

@@ -14,6 +14,7 @@
 #include "app/App.h"
 #include "compare_window/DiffWin.h"
 #include "compare_window/FindBar.h"
+#include "compare_window/PaneSources.h"
 #include "compare_window/TextPane.h"
 #include "text_view/TextSearch.h"
 #include "widgets/ModeTimer.h"
@@ -101,8 +102,8 @@ int main(int argc, char **argv)
     win.setAttribute(Qt::WA_DeleteOnClose, false);
     win.pollTimer()->setMode(ModeTimer::Off);
     win.show();
-    win.loadFile(QString::fromLocal8Bit(argv[1]), 0);
-    win.loadFile(QString::fromLocal8Bit(argv[2]), 1);
+    win.sources().loadFile(QString::fromLocal8Bit(argv[1]), 0);
+    win.sources().loadFile(QString::fromLocal8Bit(argv[2]), 1);
     win.pollTimer()->setMode(ModeTimer::Off);
     win.stopComparison();
 

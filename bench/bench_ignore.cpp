@@ -8,6 +8,7 @@
 #include "Measures.h"
 #include "app/App.h"
 #include "compare_window/DiffWin.h"
+#include "compare_window/PaneSources.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -83,8 +84,8 @@ int main(int argc, char **argv)
     QCoreApplication::processEvents();
     {
         const std::shared_ptr<void> hold = win->holdComparison();
-        win->loadFile(args[1], 0);
-        win->loadFile(args[2], 1);
+        win->sources().loadFile(args[1], 0);
+        win->sources().loadFile(args[2], 1);
     }
     switchTo(*win, {});
     std::printf("%s  %s  (%.1f MB together), %d runs\n", qPrintable(QFileInfo(args[1]).fileName()),

@@ -10,6 +10,7 @@
 #include "compare_window/ConnectorStrip.h"
 #include "compare_window/DiffWin.h"
 #include "compare_window/OverviewMap.h"
+#include "compare_window/PaneSources.h"
 #include "compare_window/TextPane.h"
 
 #include <QFileInfo>
@@ -127,8 +128,8 @@ int main(int argc, char **argv)
     QCoreApplication::processEvents();
     QElapsedTimer t;
     t.start();
-    win->loadFile(args[1], 0);
-    win->loadFile(args[2], 1);
+    win->sources().loadFile(args[1], 0);
+    win->sources().loadFile(args[2], 1);
     spinUntil([&] { return !win->isResultOutOfDate() && !win->isComparing(); });
     row("launch to compared", ms(t));
     measure(*win);

@@ -25,6 +25,7 @@
 #include "compare_window/ConnectorStrip.h"
 #include "compare_window/DiffWin.h"
 #include "compare_window/LineGeometry.h"
+#include "compare_window/PaneSources.h"
 #include "compare_window/TextPane.h"
 #include "encoding/TextEncoding.h"
 #include "engine/KestDiff.h"
@@ -96,10 +97,10 @@ void loadPair(BenchWindow &win, const QString &a, const QString &b, double bytes
 
     QElapsedTimer t;
     t.start();
-    win.loadFile(a, 0);
+    win.sources().loadFile(a, 0);
     const double loadA = ms(t);
     t.restart();
-    win.loadFile(b, 1);
+    win.sources().loadFile(b, 1);
     const double loadB = ms(t);
     const double loaded = ms(launch);
     // A comparison that the poll ran while B was still loading does not count as the result.
@@ -204,7 +205,7 @@ void steps(BenchWindow &win)
     auto *encodings = win.findChild<BevelMenuButton *>(QStringLiteral("encodingButton0"));
     const Spread switching = timeEach(2, [&](int i) {
         encodings->setMenuValue(i == 0 ? 7 : 0);
-        win.encodingChosen(0);
+        Q_EMIT encodings->action();
         left->viewport()->repaint();
     });
     row("encoding of pane A chosen (ASCII, UTF-8), mean", switching.mean);
@@ -265,7 +266,7 @@ void bigLoad(const QString &file)
         });
         t.start();
         const double cpuBefore = threadCpuMs();
-        win.loadFile(file, 0);
+        win.sources().loadFile(file, 0);
         const double whole = ms(t);
         const double wholeCpu = threadCpuMs() - cpuBefore;
         gaps.finish();
@@ -285,7 +286,7 @@ void bigLoad(const QString &file)
         GapWatch decodingGaps;
         t.restart();
         encodings->setMenuValue(7);
-        win.encodingChosen(0);
+        Q_EMIT encodings->action();
         const double decoding = ms(t);
         decodingGaps.finish();
         row(label(QStringLiteral("another encoding chosen: to the new text")), decoding);
@@ -305,13 +306,13 @@ void bigLoad(const QString &file)
             QCoreApplication::sendEvent(fresh.pane(1), &press);
             t.restart();
         });
-        fresh.loadFile(file, 1);
+        fresh.sources().loadFile(file, 1);
         const double back = ms(t);
         QKeyEvent release(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
         QCoreApplication::sendEvent(fresh.pane(1), &release);
         row(label(QStringLiteral("Escape %1 ms in, to the window back").arg(after)), back);
         const QByteArray kept = QStringLiteral("%1 MB, %2")
-                                    .arg(fresh.fileBytes(1).size() / 1048576.0, 0, 'f', 2)
+                                    .arg(fresh.sources().fileBytes(1).size() / 1048576.0, 0, 'f', 2)
                                     .arg(fresh.title(1)->text())
                                     .toUtf8();
         textRow(label(QStringLiteral("  bytes kept, title")), kept.constData());
@@ -331,7 +332,7 @@ void quitDuringLoad(const QString &file, int afterMs)
     QCoreApplication::processEvents();
     QTimer::singleShot(afterMs, win, [] { App::instance()->requestQuit(); });
     const qint64 due = QDateTime::currentMSecsSinceEpoch() + afterMs;
-    win->loadFile(file, 0);
+    win->sources().loadFile(file, 0);
     delete win;
     row(sizeLabel(file, QStringLiteral("quit %1 ms into a load, to the window gone").arg(afterMs)),
         double(QDateTime::currentMSecsSinceEpoch() - due));

@@ -5,6 +5,7 @@
 #include "aux_windows/CopyrightWindow.h"
 #include "aux_windows/ManualWindow.h"
 #include "compare_window/DiffWin.h"
+#include "compare_window/PaneSources.h"
 #include "engine/SelfTest.h"
 #include "folder_window/FolderWin.h"
 #include "widgets/LiveWindows.h"
@@ -72,7 +73,7 @@ void App::openDocument(const QString &file)
     const int index = m_openBatchFilled;
     ++m_openBatchFilled;
     Q_EMIT documentOpening();
-    const QString problem = win->loadFile(file, index);
+    const QString problem = win->sources().loadFile(file, index);
     if (!problem.isEmpty())
         std::fprintf(stderr, "tandor: %s\n", problem.toLocal8Bit().constData());
 }
@@ -144,10 +145,10 @@ void App::compareFiles(const QString &a, const QString &b, const QString &absent
     for (int i : {0, 1}) {
         const QString &path = i == 0 ? a : b;
         if (path.isEmpty()) {
-            win->showBytes(i, QByteArray(), absentName, QStringLiteral("(absent)"));
+            win->sources().showBytes(i, QByteArray(), absentName, QStringLiteral("(absent)"));
             continue;
         }
-        const QString problem = win->loadFile(path, i);
+        const QString problem = win->sources().loadFile(path, i);
         if (!problem.isEmpty())
             std::fprintf(stderr, "tandor: %s\n", problem.toLocal8Bit().constData());
         if (!self || isQuitting())

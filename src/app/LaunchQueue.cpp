@@ -3,6 +3,7 @@
 #include "app/App.h"
 #include "app/InstanceConnection.h"
 #include "compare_window/DiffWin.h"
+#include "compare_window/PaneSources.h"
 #include "compare_window/TextPane.h"
 #include "files/DescriptorReader.h"
 #include "files/EscapeKeyState.h"
@@ -180,7 +181,7 @@ void LaunchQueue::advance()
     if (turn.next == 0 && count == 2 && launch.entries[0].kind == Entry::Kind::Path &&
         launch.entries[1].kind == Entry::Kind::Path) {
         turn.readingAhead = m_app.comparisonWindow();
-        turn.readingAhead->readAhead(launch.entries[1].text, 1, launch.entries[0].text);
+        turn.readingAhead->sources().readAhead(launch.entries[1].text, 1, launch.entries[0].text);
     }
     while (turn.next < count && !turn.senderGone) {
         if (m_app.isQuitting())
@@ -201,7 +202,7 @@ void LaunchQueue::advance()
             }
             // The load runs the event loop: a hang-up meanwhile only marks the turn.
             turn.loading = true;
-            const QString problem = m_app.comparisonWindow()->loadFile(entry.text, i);
+            const QString problem = m_app.comparisonWindow()->sources().loadFile(entry.text, i);
             if (!self || m_app.isQuitting())
                 return;
             turn.loading = false;
@@ -288,7 +289,7 @@ void LaunchQueue::readingEnded(const QByteArray &bytes, bool cutShort)
             turn.problems.append(
                 QStringLiteral("%1: only the first %2 shown").arg(name, sizeText(pipeLimit)));
         }
-        m_app.comparisonWindow()->showBytes(turn.readIndex, bytes, name, note);
+        m_app.comparisonWindow()->sources().showBytes(turn.readIndex, bytes, name, note);
         trace(turn.readIndex, name);
     }
     advance();
@@ -351,7 +352,7 @@ void LaunchQueue::endTurn()
         return;
     Q_ASSERT(!turn->loading);
     if (turn->readingAhead)
-        turn->readingAhead->dropReadAheads();
+        turn->readingAhead->sources().dropReadAheads();
     m_readingWatch->stop();
     m_laterLaunchWaiting.invalidate();
     if (turn->reader) {
@@ -395,7 +396,7 @@ void LaunchQueue::traceFolderScan()
 void LaunchQueue::refuse(int index, const QString &problem)
 {
     DiffWin *win = m_app.comparisonWindow();
-    win->showLoadProblem(index, problem);
+    win->sources().showLoadProblem(index, problem);
     if (!tracing())
         return;
     std::fprintf(stderr, "tandor[%d]: pane %d emptied (%lld characters): %s\n", int(::getpid()),
@@ -422,7 +423,7 @@ void LaunchQueue::trace(int index, const QString &name)
         std::fflush(stderr);
         return;
     }
-    const QByteArray &bytes = m_app.comparisonWindow()->fileBytes(index);
+    const QByteArray &bytes = m_app.comparisonWindow()->sources().fileBytes(index);
     std::fprintf(stderr, "tandor[%d]: pane %d took %s (%lld bytes): %s\n", int(::getpid()), index,
                  name.toLocal8Bit().constData(), static_cast<long long>(bytes.size()),
                  bytes.left(40).toHex().constData());

@@ -2,13 +2,13 @@
 
 #include "compare_window/ComparisonProgress.h"
 #include "compare_window/ConnectorStrip.h"
+#include "compare_window/DifferenceCounter.h"
 #include "compare_window/DifferenceNavigator.h"
-#include "compare_window/EncodingCheck.h"
 #include "compare_window/FileCommands.h"
-#include "compare_window/FileLoad.h"
 #include "compare_window/FocusedPane.h"
 #include "compare_window/PairComparison.h"
 #include "compare_window/PaneMarks.h"
+#include "compare_window/PaneSources.h"
 #include "compare_window/TextPane.h"
 #include "compare_window/ViewOptions.h"
 #include "widgets/BevelMenuButton.h"
@@ -26,6 +26,8 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTimer>
+
+#include <utility>
 
 // The demonstration texts are built into the window's static library, which needs its resources
 // registered by name.
@@ -126,7 +128,7 @@ DiffWin::DiffWin(WindowHost &host, QWidget *parent)
             {QStringLiteral("FileReload"), handled([this] { reloadFiles(); })},
             {QStringLiteral("FileClose"), handled([this] { close(); })},
             {QStringLiteral("ViewFixedWidthFont"),
-             handled([this] { setFixedWidthFont(!m_fixedWidthFont); })},
+             handled([this] { m_sources->setFixedWidthFont(!m_sources->fixedWidthFont()); })},
             {QStringLiteral("GoNextDifference"), handled([this] { nextDifference(); })},
             {QStringLiteral("GoPreviousDifference"), handled([this] { previousDifference(); })},
             {QStringLiteral("GoTop"), handled([this] { toTop(); })},
@@ -170,13 +172,26 @@ DiffWin::DiffWin(WindowHost &host, QWidget *parent)
     showLineRuleItems();
     resizeContent(designSize);
 
+    m_sources = new PaneSources(
+        m_panes, m_titles, *m_comparison, [&host] { return host.isQuitting(); }, this);
+    connect(m_sources, &PaneSources::encodingShown, this, [this](int index, int row) {
+        BevelMenuButton *button = m_encodingButtons[static_cast<size_t>(index)];
+        button->setMenuValue(row);
+        button->setCaption(button->rowText(row));
+        showEncodingItems();
+    });
+    // The panes' rows take the new font's height at once; the strip is drawn again for them.
+    connect(m_sources, &PaneSources::fontChanged, this, [this] {
+        m_viewOptions->setChecked(ViewOptions::Item::FixedWidthFont, m_sources->fixedWidthFont());
+        updateStrip();
+    });
     // Drops are taken on every control there is by now.
-    m_fileCommands = new FileCommands(*this, m_panes, *this, this);
+    m_fileCommands = new FileCommands(*this, m_panes, *m_sources, this);
     connect(m_fileCommands, &FileCommands::filesOpening, this, &DiffWin::filesDropped);
     connect(m_fileCommands, &FileCommands::foldersChosen, this,
             [this](const QString &a, const QString &b) { m_host.compareFolders(a, b); });
-    setUpHeadings();
-    setFixedWidthFont(false);
+    connect(m_sources, &PaneSources::reloadAsked, m_fileCommands, &FileCommands::reload);
+    m_sources->setFixedWidthFont(false);
     setUpFind();
     fillEncodingMenu(0);
     fillEncodingMenu(1);
@@ -187,7 +202,7 @@ DiffWin::DiffWin(WindowHost &host, QWidget *parent)
 DiffWin::~DiffWin()
 {
     // Readings ahead stop here, while the window they release their holds on is whole.
-    m_readAheads = {};
+    delete std::exchange(m_sources, nullptr);
     m_comparison->endAllRuns();
     delete m_locks;
 }
@@ -232,7 +247,6 @@ void DiffWin::createControls()
         place(pane, i == 0 ? 20 : 365, 59, 287, 402,
               i == 0 ? L::Left | L::Top | L::Bottom : L::Left | L::Top | L::Right | L::Bottom);
         pane->setText(demo[i]);
-        connect(pane, &TextView::wholeTextExchanged, this, [this, i] { restorePaneState(i); });
     }
     m_comparison = new PairComparison({m_panes[0], m_panes[1]}, this);
 
@@ -302,7 +316,8 @@ void DiffWin::createControls()
         menu->setFont(systemFont());
         menu->setFocusPolicy(Qt::TabFocus);
         place(menu, x + 101, 34, 185, 22, {});
-        connect(menu, &BevelMenuButton::action, this, [this, i] { encodingChosen(i); });
+        connect(menu, &BevelMenuButton::action, this,
+                [this, i, menu] { m_sources->chooseEncoding(i, menu->menuValue()); });
 
         m_encodingCaptionFrames[k] =
             new FilledRect(white, QColor(0x99, 0x99, 0x99), m_titleFrames[k]);
@@ -359,22 +374,39 @@ void DiffWin::showDemoTexts()
     for (TextPane *pane : m_panes)
         pane->setToolTip(shownHint);
 
-    for (size_t i = 0; i < 2; ++i)
-        m_fileBytes[i] = m_panes[i]->text().toUtf8();
-
-    using Kind = TextEncoding::Kind;
-    m_encodings[0] = TextEncoding::predefined(Kind::UTF8);
-    m_encodings[1] = TextEncoding::predefined(Kind::ShiftJIS);
-    m_encodings[2] = TextEncoding::predefined(Kind::MacJapanese);
-    m_encodings[3] = TextEncoding::fromConverterBase(2336, 0, 0).value();
-    m_encodings[4] = TextEncoding::fromConverterBase(1571, 0, 0).value();
-    m_encodings[5] = TextEncoding::fromConverterBase(2080, 0, 0).value();
-    m_encodings[6] = TextEncoding::predefined(Kind::CP932);
-    m_encodings[7] = TextEncoding::predefined(Kind::ASCII);
-    keepPaneState(0);
-    keepPaneState(1);
+    m_sources->keepShownTexts();
 
     compare();
+}
+
+void DiffWin::fillEncodingMenu(int index)
+{
+    BevelMenuButton *button = m_encodingButtons[static_cast<size_t>(index)];
+    for (const QString &label : PaneSources::rowNames())
+        button->addRow(label);
+    button->setMenuValue(0);
+    button->setCaption(button->rowText(0));
+}
+
+std::map<QString, std::function<bool()>>
+DiffWin::withEncodingHandlers(std::map<QString, std::function<bool()>> handlers)
+{
+    for (int index : {0, 1}) {
+        for (int row = 0; row < ViewOptions::encodingRows; ++row) {
+            handlers.emplace(ViewOptions::encodingItemName(index, row), [this, index, row] {
+                m_sources->chooseEncoding(index, row);
+                return true;
+            });
+        }
+    }
+    return handlers;
+}
+
+// Each pane's chosen row is checked, and only that one.
+void DiffWin::showEncodingItems()
+{
+    for (int index : {0, 1})
+        m_viewOptions->setEncodingChecked(index, m_sources->chosenEncoding(index));
 }
 
 bool DiffWin::event(QEvent *e)
@@ -471,6 +503,12 @@ void DiffWin::reloadFile(int index)
 void DiffWin::reloadFiles()
 {
     m_fileCommands->reloadBoth();
+}
+
+void DiffWin::showAwaited(const QString &source)
+{
+    m_counter->setAwaited(source);
+    showCount();
 }
 
 } // namespace Tandor

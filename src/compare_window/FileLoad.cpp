@@ -3,6 +3,7 @@
 #include "encoding/ByteCounts.h"
 #include "files/EscapeKeyState.h"
 #include "files/FileReader.h"
+#include "files/SizeText.h"
 #include "text_view/BackgroundRelease.h"
 
 #include <QAbstractEventDispatcher>
@@ -10,6 +11,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <utility>
 
@@ -24,6 +26,8 @@ constexpr qsizetype sliceBytes = 64 * 1024;
 // Files this big give a preview of their first lines; smaller ones load in a moment anyway.
 constexpr qint64 previewFileBytes = 1024 * 1024;
 constexpr qsizetype previewBytes = 64 * 1024;
+// The pane's offsets are ints.
+constexpr qint64 mostFileBytes = INT_MAX;
 
 void wakeUserInterface()
 {
@@ -69,6 +73,19 @@ bool isItsBytes(QStringView text, const char *bytes, qsizetype size)
 constexpr qsizetype asciiRunBytes = 2048;
 
 } // namespace
+
+QString FileLoad::whyNotLoadable(const QString &file, const FileReader &reader,
+                                 const LoadBound &bound)
+{
+    if (!reader.isOpen())
+        return QStringLiteral("%1: %2").arg(file, reader.whyNotOpen());
+    const qint64 size = reader.sizeHint();
+    if (size > mostFileBytes || !bound.fits(size, 1))
+        return QStringLiteral("%1 is too big to load (%2; %3 of memory available)")
+            .arg(reader.displayName(), sizeText(size),
+                 sizeText(std::max<qint64>(bound.memory(), 0)));
+    return QString();
+}
 
 FileLoad::FileLoad(std::unique_ptr<FileReader> reader, TextEncoding encoding,
                    std::uint64_t escapePresses, LoadBound bound)

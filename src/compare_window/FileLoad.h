@@ -89,6 +89,12 @@ public:
     FileLoad(QByteArray bytes, TextEncoding encoding);
     ~FileLoad();
 
+    // Why `file`, opened as `reader`, cannot be loaded within `bound`; empty when it can. A file
+    // is refused before any reading when its bytes alone do not fit; a text of short lines that
+    // does not fit is cut at the bound as it is read.
+    static QString whyNotLoadable(const QString &file, const FileReader &reader,
+                                  const LoadBound &bound);
+
     FileLoad(const FileLoad &) = delete;
     FileLoad &operator=(const FileLoad &) = delete;
 

@@ -8,6 +8,7 @@
 #include "app/InstanceConnection.h"
 #include "app/LaunchQueue.h"
 #include "compare_window/DiffWin.h"
+#include "compare_window/PaneSources.h"
 #include "compare_window/TextPane.h"
 #include "files/EscapeKeyState.h"
 
@@ -224,14 +225,14 @@ private Q_SLOTS:
         if (fifo) {
             const QString problem = name + QStringLiteral(": not shown (stopped with Escape)");
             QCOMPARE(got.handOff.problems, QStringList{problem});
-            QCOMPARE(win()->fileBytes(0), QByteArray());
+            QCOMPARE(win()->sources().fileBytes(0), QByteArray());
             QCOMPARE(win()->pane(0)->text(), QString());
             QCOMPARE(win()->title(0)->text(), problem);
         } else {
             QCOMPARE(got.handOff.problems,
                      QStringList{QStringLiteral(
                          "/dev/fd/63: only the first 1 KB shown (stopped with Escape)")});
-            QCOMPARE(win()->fileBytes(0), QByteArray("first line\n"));
+            QCOMPARE(win()->sources().fileBytes(0), QByteArray("first line\n"));
             QCOMPARE(win()->title(0)->text(), QStringLiteral("/dev/fd/63 (first 1 KB)"));
         }
         QVERIFY(!status->text().startsWith(QStringLiteral("waiting")));
@@ -280,7 +281,7 @@ private Q_SLOTS:
         const std::shared_future<Answer> next = send(descriptorLaunch(fds[0]));
         QTRY_VERIFY_WITH_TIMEOUT(isReady(next), 3000);
         QCOMPARE(next.get().handOff.problems, QStringList{});
-        QCOMPARE(win()->fileBytes(0), QByteArray("next\n"));
+        QCOMPARE(win()->sources().fileBytes(0), QByteArray("next\n"));
     }
 
     // A pipe that does not end holds a later launch back for LaunchQueue::laterLaunchWaitMs, with
@@ -303,7 +304,7 @@ private Q_SLOTS:
         QCOMPARE(laterGot.notices.size(), 1);
         QVERIFY2(laterGot.notices[0].startsWith(QStringLiteral("waiting for the pipe /dev/fd/63")),
                  qPrintable(laterGot.notices[0]));
-        QCOMPARE(win()->fileBytes(0), QByteArray("a text\n"));
+        QCOMPARE(win()->sources().fileBytes(0), QByteArray("a text\n"));
 
         QVERIFY(isReady(endless));
         const Answer endlessGot = endless.get();

@@ -8,6 +8,7 @@
 #include "app/Launch.h"
 #include "app/LaunchQueue.h"
 #include "compare_window/DiffWin.h"
+#include "compare_window/PaneSources.h"
 #include "compare_window/TextPane.h"
 #include "engine/Difference.h"
 #include "folder_window/FolderWin.h"
@@ -40,9 +41,9 @@ private Q_SLOTS:
         queue.start();
         queue.addOwn(Launch::fromArguments({QStringLiteral("/dev/null"), file}, false));
         DiffWin *win = app.comparisonWindow();
-        QTRY_COMPARE(win->fileBytes(1), QByteArray("one\ntwo\n"));
+        QTRY_COMPARE(win->sources().fileBytes(1), QByteArray("one\ntwo\n"));
         QTRY_VERIFY(!win->isResultOutOfDate());
-        QCOMPARE(win->fileBytes(0), QByteArray());
+        QCOMPARE(win->sources().fileBytes(0), QByteArray());
         QCOMPARE(win->pane(0)->text(), QString());
         QCOMPARE(win->differences(), (std::vector<Difference>{{0, -1, 0, 1}}));
         QCOMPARE(win->title(0)->text(), QStringLiteral("/dev/null"));
@@ -84,16 +85,16 @@ private Q_SLOTS:
         App &app = *App::instance();
         delete app.comparisonWindow();
         DiffWin *win = app.comparisonWindow();
-        QVERIFY(!win->fileBytes(index).isEmpty()); // the demonstration text
+        QVERIFY(!win->sources().fileBytes(index).isEmpty()); // the demonstration text
         LaunchQueue queue(app);
         QStringList files{file};
         files.insert(index, cannot);
         queue.addOwn(Launch::fromArguments(files, false));
         queue.start();
-        QTRY_COMPARE(win->fileBytes(1 - index), QByteArray("import enum\n"));
+        QTRY_COMPARE(win->sources().fileBytes(1 - index), QByteArray("import enum\n"));
         QTRY_VERIFY(!win->isResultOutOfDate());
         QCOMPARE(win->pane(index)->text(), QString());
-        QCOMPARE(win->fileBytes(index), QByteArray());
+        QCOMPARE(win->sources().fileBytes(index), QByteArray());
         QVERIFY2(win->title(index)->text().endsWith(QStringLiteral(": ") + why),
                  qPrintable(win->title(index)->text()));
         const std::vector<Difference> all = index == 0 ? std::vector<Difference>{{0, -1, 0, 0}}
@@ -118,11 +119,11 @@ private Q_SLOTS:
         queue.start();
         DiffWin *win = app.comparisonWindow();
         queue.addOwn(Launch::fromArguments({base.filePath("tree"), file}, false));
-        QTRY_COMPARE(win->fileBytes(0), QByteArray("theirs\n"));
-        QTRY_COMPARE(win->fileBytes(1), QByteArray("mine\n"));
+        QTRY_COMPARE(win->sources().fileBytes(0), QByteArray("theirs\n"));
+        QTRY_COMPARE(win->sources().fileBytes(1), QByteArray("mine\n"));
         queue.addOwn(Launch::fromArguments({file, base.filePath("tree") + "/"}, false));
-        QTRY_COMPARE(win->fileBytes(0), QByteArray("mine\n"));
-        QTRY_COMPARE(win->fileBytes(1), QByteArray("theirs\n"));
+        QTRY_COMPARE(win->sources().fileBytes(0), QByteArray("mine\n"));
+        QTRY_COMPARE(win->sources().fileBytes(1), QByteArray("theirs\n"));
 
         queue.addOwn(Launch::fromArguments({file, base.filePath("elsewhere/..")}, false));
         QTRY_VERIFY(win->title(1)->text().contains(QStringLiteral("No such file or directory")));
@@ -144,14 +145,14 @@ private Q_SLOTS:
         App &app = *App::instance();
         LaunchQueue queue(app);
         queue.start();
-        const QByteArray shown = app.comparisonWindow()->fileBytes(0);
+        const QByteArray shown = app.comparisonWindow()->sources().fileBytes(0);
         queue.addOwn(launch);
         FolderWin *folders = nullptr;
         QTRY_VERIFY((folders = findLiveWindow<FolderWin>()) != nullptr);
         QTRY_VERIFY(!folders->isScanning());
         QCOMPARE(folders->folders()[0], base.filePath("left"));
         QVERIFY(folders->windowTitle().startsWith(QStringLiteral("left \u2194 right")));
-        QCOMPARE(app.comparisonWindow()->fileBytes(0), shown);
+        QCOMPARE(app.comparisonWindow()->sources().fileBytes(0), shown);
         folders->close();
     }
 };

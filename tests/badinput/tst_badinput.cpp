@@ -5,6 +5,7 @@
 // be left empty, and no file may be written to.
 #include "app/App.h"
 #include "compare_window/DiffWin.h"
+#include "compare_window/PaneSources.h"
 #include "compare_window/TextPane.h"
 #include "encoding/TextEncoding.h"
 #include "files/DragItem.h"
@@ -184,7 +185,7 @@ private:
     QByteArray path(const QByteArray &name) const { return folder + '/' + name; }
     QString pathString(const QByteArray &name) const { return LocalPath::fromBytes(path(name)); }
 
-    void load(int index, const QString &file) { win->loadFile(file, index); }
+    void load(int index, const QString &file) { win->sources().loadFile(file, index); }
 
     // What a pane shows and keeps, to check that a failed load changed nothing.
     struct PaneState
@@ -196,7 +197,8 @@ private:
     };
     PaneState paneState(int index) const
     {
-        return {win->pane(index)->text(), win->fileBytes(index), win->title(index)->text()};
+        return {win->pane(index)->text(), win->sources().fileBytes(index),
+                win->title(index)->text()};
     }
 
     // A file that could not be shown leaves its pane empty, and the pane's title says why.
@@ -213,8 +215,8 @@ private:
     // The pane shows exactly the bytes, decoded in its encoding, and the comparison runs on them.
     void verifyShows(int index, const QByteArray &bytes)
     {
-        QCOMPARE(win->fileBytes(index), bytes);
-        QCOMPARE(win->pane(index)->text(), decoded(bytes, win->chosenEncoding(index)));
+        QCOMPARE(win->sources().fileBytes(index), bytes);
+        QCOMPARE(win->pane(index)->text(), decoded(bytes, win->sources().chosenEncoding(index)));
         win->poll();
     }
 
@@ -224,7 +226,7 @@ private:
             win->findChild<BevelMenuButton *>(QStringLiteral("encodingButton%1").arg(index));
         QVERIFY(button);
         button->setMenuValue(row);
-        win->encodingChosen(index);
+        Q_EMIT button->action();
     }
 
     QTemporaryDir temp;
@@ -269,7 +271,7 @@ private Q_SLOTS:
         QElapsedTimer clock;
         clock.start();
         load(1, pathString("long line.txt"));
-        QCOMPARE(win->fileBytes(1), bytes);
+        QCOMPARE(win->sources().fileBytes(1), bytes);
         QCOMPARE(win->pane(1)->lineCount(), 1);
         QCOMPARE(win->pane(1)->text().size(), bytes.size());
         win->poll();
@@ -299,7 +301,7 @@ private Q_SLOTS:
                 const QString text = win->pane(1)->text();
                 QVERIFY2(isValidUtf16(text), qPrintable(QStringLiteral("row %1").arg(row)));
                 QCOMPARE(text, decoded(bytes, row));
-                QCOMPARE(win->fileBytes(1), bytes);
+                QCOMPARE(win->sources().fileBytes(1), bytes);
                 win->poll();
             }
         }
@@ -342,7 +344,7 @@ private Q_SLOTS:
         });
         load(0, LocalPath::fromBytes(file));
         QVERIFY(changed);
-        const QByteArray kept = win->fileBytes(0);
+        const QByteArray kept = win->sources().fileBytes(0);
         // The reading runs on a thread of its own: a truncation ends it where it has got to, at
         // the new end or later; what is appended is never read (the load ends at the size at the
         // open); a removed or replaced file stays readable to its end.
@@ -444,19 +446,19 @@ private Q_SLOTS:
         const QString shownName = QStringLiteral("new\nline \uFFFD\uFFFD name.txt");
 
         QVERIFY(dropUriList(win->pane(1)->viewport(), fileUri(path(name)) + "\r\n"));
-        QCOMPARE(win->fileBytes(1), content);
+        QCOMPARE(win->sources().fileBytes(1), content);
         QCOMPARE(win->title(1)->text(), shownName);
 
         load(1, pathString("file"));
         App::instance()->openDocument(LocalPath::fromBytes(path(name)));
-        QCOMPARE(win->fileBytes(0), content);
+        QCOMPARE(win->sources().fileBytes(0), content);
 
         const InstanceMessage::Decoded message =
             InstanceMessage::decode(InstanceMessage::encode({LocalPath::fromBytes(path(name))}));
         QCOMPARE(message.state, InstanceMessage::State::Complete);
         QCOMPARE(message.paths.size(), 1);
         load(1, message.paths.first());
-        QCOMPARE(win->fileBytes(1), content);
+        QCOMPARE(win->sources().fileBytes(1), content);
         QCOMPARE(stateOf(folder), before);
     }
 
@@ -470,8 +472,8 @@ private Q_SLOTS:
         }
         before = stateOf(folder);
         QVERIFY(dropUriList(win->pane(1)->viewport(), uriList));
-        QCOMPARE(win->fileBytes(1), QByteArray("file 0\n"));
-        QCOMPARE(win->fileBytes(0), QByteArray("file 1\n"));
+        QCOMPARE(win->sources().fileBytes(1), QByteArray("file 0\n"));
+        QCOMPARE(win->sources().fileBytes(0), QByteArray("file 1\n"));
         win->poll();
         QCOMPARE(stateOf(folder), before);
     }
@@ -495,8 +497,8 @@ private Q_SLOTS:
         App::instance()->openDocument(pathString("big.bin"));
         QCOMPARE(fired, 1);
         QCOMPARE(App::instance()->openBatchFilled(), 2);
-        QCOMPARE(win->fileBytes(0), big);
-        QCOMPARE(win->fileBytes(1), QByteArray("second\n"));
+        QCOMPARE(win->sources().fileBytes(0), big);
+        QCOMPARE(win->sources().fileBytes(1), QByteArray("second\n"));
         win->poll();
         QCOMPARE(stateOf(folder), before);
     }

@@ -6,6 +6,7 @@
 #include "AppTestMain.h"
 #include "ComparisonWindow.h"
 #include "FileFixtures.h"
+#include "compare_window/PaneSources.h"
 #include "engine/KestDiff.h"
 #include "widgets/ModeTimer.h"
 
@@ -194,8 +195,10 @@ private Q_SLOTS:
         QVERIFY(win.open());
         {
             const auto hold = win.holdComparison();
-            win.loadFile(FileFixtures::writeFile(dir, QStringLiteral("a.txt"), a.toUtf8()), 0);
-            win.loadFile(FileFixtures::writeFile(dir, QStringLiteral("b.txt"), b.toUtf8()), 1);
+            win.sources().loadFile(
+                FileFixtures::writeFile(dir, QStringLiteral("a.txt"), a.toUtf8()), 0);
+            win.sources().loadFile(
+                FileFixtures::writeFile(dir, QStringLiteral("b.txt"), b.toUtf8()), 1);
         }
         QCoreApplication::processEvents();
         QVERIFY(win.isComparing());
@@ -260,7 +263,7 @@ private Q_SLOTS:
         QVERIFY(win.isComparing());
         // The load runs the event loop while it reads, so the comparison may end before the
         // loaded text replaces the old one; once it does, no comparison of the old texts runs.
-        win.loadFile(file, 1);
+        win.sources().loadFile(file, 1);
         QVERIFY(!win.isComparing());
         QCOMPARE(win.pane(1)->text(), QString::fromUtf8(loaded));
 

@@ -3,6 +3,7 @@
 #include "AppTestMain.h"
 #include "DiffWinTestCase.h"
 #include "compare_window/DiffWin.h"
+#include "compare_window/PaneSources.h"
 #include "compare_window/TextPane.h"
 #include "encoding/ByteEscapes.h"
 #include "widgets/BevelMenuButton.h"
@@ -46,7 +47,7 @@ private Q_SLOTS:
         QVERIFY(fixedFamily() != generalFamily());
         choose(0, 7);
         QCOMPARE(button(0)->text(), QStringLiteral("ASCII"));
-        QCOMPARE(win->chosenEncoding(0), 7);
+        QCOMPARE(win->sources().chosenEncoding(0), 7);
         QCOMPARE(win->pane(0)->font().family(), fixedFamily());
         QCOMPARE(win->pane(1)->font().family(), generalFamily());
         QCOMPARE(button(1)->text(), QStringLiteral("UTF-8"));
@@ -58,7 +59,7 @@ private Q_SLOTS:
 
     void choosingARowDecodesTheKeptBytesAgain()
     {
-        const QByteArray kept = win->fileBytes(0);
+        const QByteArray kept = win->sources().fileBytes(0);
         const QString demo = win->pane(0)->text();
         win->pane(0)->setText(QStringLiteral("typed over"));
 
@@ -76,7 +77,7 @@ private Q_SLOTS:
                 Tandor::TextEncoding::predefined(kinds[row])
                     .decode(std::string_view(kept.constData(), static_cast<size_t>(kept.size())));
             QCOMPARE(win->pane(0)->text(), QString::fromStdU16String(decoded));
-            QCOMPARE(win->fileBytes(0), kept);
+            QCOMPARE(win->sources().fileBytes(0), kept);
         }
         // Mac OS Japanese reads the backslash byte as a yen sign.
         choose(0, 2);
@@ -118,8 +119,8 @@ private Q_SLOTS:
         const QString file = dir.filePath(QStringLiteral("sjis.txt"));
         writeFile(file, bytes);
 
-        win->loadFile(file, 0);
-        QCOMPARE(win->fileBytes(0), bytes);
+        win->sources().loadFile(file, 0);
+        QCOMPARE(win->sources().fileBytes(0), bytes);
         QVERIFY(win->pane(0)->text() != japanese);
         // The first byte is no UTF-8: kept as its escape (drawn as U+FFFD).
         QCOMPARE(win->pane(0)->text().front(), QChar(ByteEscapes::of(0x93)));
@@ -137,10 +138,10 @@ private Q_SLOTS:
         const QString file = dir.filePath(QStringLiteral("same.txt"));
         writeFile(file, QByteArray("caf\xc3\xa9\r\nline two\r\n"));
         auto *sameFilm = win->findChild<QPushButton *>("sameTextsBanner");
-        win->loadFile(file, 0);
+        win->sources().loadFile(file, 0);
         compareNow();
         QVERIFY(sameFilm->isHidden());
-        win->loadFile(file, 1);
+        win->sources().loadFile(file, 1);
         compareNow();
         QVERIFY(sameFilm->isVisible());
         // Another encoding that changes the text hides it again; one that does not keeps it.
@@ -192,16 +193,16 @@ private Q_SLOTS:
         const QString file = dir.filePath(QStringLiteral("bytes.txt"));
         writeFile(file, bytes);
         choose(0, row);
-        QCOMPARE(win->loadFile(file, 0), QString());
-        QTRY_VERIFY(win->encodingsChecked(0));
+        QCOMPARE(win->sources().loadFile(file, 0), QString());
+        QTRY_VERIFY(win->sources().encodingsChecked(0));
         QCOMPARE(win->title(0)->text(), QStringLiteral("bytes.txt ") + note);
         QStringList rows;
-        for (int row : win->cleanEncodings(0))
+        for (int row : win->sources().cleanEncodings(0))
             rows << button(0)->rowText(row);
         QCOMPARE(rows.join(QStringLiteral(", ")), clean);
 
         // The pane keeps the row its button shows.
-        QCOMPARE(win->chosenEncoding(0), row);
+        QCOMPARE(win->sources().chosenEncoding(0), row);
         auto *offer = win->title(0)->findChild<QAction *>(QStringLiteral("encodingOffer0"));
         QVERIFY(offer);
         QCOMPARE(offer->isVisible(), offered >= 0);
@@ -213,11 +214,11 @@ private Q_SLOTS:
             QTest::keyClick(win->title(0), Qt::Key_Return);
         else
             offer->trigger();
-        QCOMPARE(win->chosenEncoding(0), offered);
+        QCOMPARE(win->sources().chosenEncoding(0), offered);
         QCOMPARE(button(0)->text(), button(0)->rowText(offered));
         QCOMPARE(win->title(0)->text(), QStringLiteral("bytes.txt"));
         QVERIFY(!offer->isVisible());
-        QCOMPARE(win->fileBytes(0), bytes);
+        QCOMPARE(win->sources().fileBytes(0), bytes);
     }
 
     // A text of megabytes is read, and decoded again for another row, on threads of their own:
@@ -233,8 +234,8 @@ private Q_SLOTS:
             bytes += "\x8A\xBF\x8E\x9A\n"; // "漢字" in Shift_JIS
         QTemporaryDir dir;
         writeFile(dir.filePath(QStringLiteral("big.txt")), bytes);
-        QCOMPARE(win->loadFile(dir.filePath(QStringLiteral("big.txt")), 0), QString());
-        QTRY_VERIFY(win->encodingsChecked(0));
+        QCOMPARE(win->sources().loadFile(dir.filePath(QStringLiteral("big.txt")), 0), QString());
+        QTRY_VERIFY(win->sources().encodingsChecked(0));
         QCOMPARE(win->title(0)->text(),
                  QStringLiteral("big.txt (%1 bytes not valid in UTF-8 \u00B7 valid as ShiftJIS and "
                                 "2 more)")
@@ -246,13 +247,13 @@ private Q_SLOTS:
             win->title(0)->text(),
             QStringLiteral("big.txt (%1 bytes not valid in Japanese EUC)").arg(4 * kanjiLines));
         win->swapPanes();
-        QTRY_VERIFY(win->encodingsChecked(1));
+        QTRY_VERIFY(win->sources().encodingsChecked(1));
         QCOMPARE(win->title(1)->text(),
                  QStringLiteral("big.txt (%1 bytes not valid in Japanese EUC \u00B7 valid as "
                                 "ShiftJIS and 2 more)")
                      .arg(4 * kanjiLines));
         QVERIFY(!win->title(0)->text().contains(QStringLiteral("not valid")));
-        QVERIFY(!win->encodingsChecked(0));
+        QVERIFY(!win->sources().encodingsChecked(0));
     }
 
     // Files that differ only in bytes their encoding cannot decode differ, in every row: the
@@ -278,14 +279,14 @@ private Q_SLOTS:
         for (int row = 0; row < 8; ++row) {
             choose(0, row);
             choose(1, row);
-            win->loadFile(dir.filePath(QStringLiteral("a.txt")), 0);
-            win->loadFile(dir.filePath(QStringLiteral("b.txt")), 1);
+            win->sources().loadFile(dir.filePath(QStringLiteral("a.txt")), 0);
+            win->sources().loadFile(dir.filePath(QStringLiteral("b.txt")), 1);
             compareNow();
             QVERIFY2(!win->differences().empty(), qPrintable(button(0)->rowText(row)));
             QVERIFY(sameFilm->isHidden());
         }
         // The same bytes on both sides are the same text.
-        win->loadFile(dir.filePath(QStringLiteral("a.txt")), 1);
+        win->sources().loadFile(dir.filePath(QStringLiteral("a.txt")), 1);
         compareNow();
         QVERIFY(win->differences().empty());
         QVERIFY(sameFilm->isVisible());
@@ -322,9 +323,9 @@ private Q_SLOTS:
         const QByteArray sjis = QByteArray::fromHex("8abf8e9a");
         QTemporaryDir dir;
         writeFile(dir.filePath(QStringLiteral("kanji.txt")), sjis);
-        win->loadFile(dir.filePath(QStringLiteral("kanji.txt")), 1);
+        win->sources().loadFile(dir.filePath(QStringLiteral("kanji.txt")), 1);
         menus[1]->actions().at(1)->trigger();
-        QCOMPARE(win->chosenEncoding(1), 1);
+        QCOMPARE(win->sources().chosenEncoding(1), 1);
         QCOMPARE(button(1)->text(), QStringLiteral("ShiftJIS"));
         QCOMPARE(button(1)->menuValue(), 1);
         QCOMPARE(win->pane(1)->text(), QStringLiteral("漢字"));

@@ -1,6 +1,7 @@
 // File intake: drops on the panes and anywhere else in the window, and open-document batches.
 #include "app/App.h"
 #include "compare_window/DiffWin.h"
+#include "compare_window/PaneSources.h"
 #include "compare_window/TextPane.h"
 #include "widgets/FilledRect.h"
 #include "widgets/ModeTimer.h"
@@ -78,8 +79,8 @@ private Q_SLOTS:
         App::instance()->endOpenBatch();
         win = App::instance()->comparisonWindow();
         QVERIFY(QTest::qWaitForWindowExposed(win));
-        demo[0] = win->fileBytes(0);
-        demo[1] = win->fileBytes(1);
+        demo[0] = win->sources().fileBytes(0);
+        demo[1] = win->sources().fileBytes(1);
     }
     void cleanup()
     {
@@ -123,8 +124,8 @@ private Q_SLOTS:
         QMimeData mime;
         mime.setUrls(urls(files));
         QVERIFY(drop(target, &mime));
-        QCOMPARE(win->fileBytes(0), expectA ? contentOf(expectA) : demo[0]);
-        QCOMPARE(win->fileBytes(1), expectB ? contentOf(expectB) : demo[1]);
+        QCOMPARE(win->sources().fileBytes(0), expectA ? contentOf(expectA) : demo[0]);
+        QCOMPARE(win->sources().fileBytes(1), expectB ? contentOf(expectB) : demo[1]);
         if (expectA)
             QCOMPARE(win->title(0)->text(), QStringLiteral("file%1.txt").arg(expectA));
     }
@@ -137,7 +138,7 @@ private Q_SLOTS:
         const QString title = win->title(0)->text();
         drop(dropTarget(QStringLiteral("pane0")), &mime);
         QVERIFY(win->pane(0)->text().contains(QStringLiteral("dropped words")));
-        QCOMPARE(win->fileBytes(0), demo[0]);
+        QCOMPARE(win->sources().fileBytes(0), demo[0]);
         QCOMPARE(win->title(0)->text(), title);
     }
 
@@ -169,8 +170,8 @@ private Q_SLOTS:
         const auto expected = [this](int n, int index) {
             return n > 0 ? contentOf(n) : n == 0 ? demo[size_t(index)] : QByteArray();
         };
-        QCOMPARE(win->fileBytes(0), expected(expectA, 0));
-        QCOMPARE(win->fileBytes(1), expected(expectB, 1));
+        QCOMPARE(win->sources().fileBytes(0), expected(expectA, 0));
+        QCOMPARE(win->sources().fileBytes(1), expected(expectB, 1));
         QCOMPARE(App::instance()->openBatchFilled(), filled);
     }
 
@@ -197,8 +198,8 @@ private Q_SLOTS:
         }
         QCOMPARE(App::instance()->openBatchFilled(), 0);
         App::instance()->openDocument(fixture(3));
-        QCOMPARE(win->fileBytes(0), contentOf(3));
-        QCOMPARE(win->fileBytes(1), contentOf(2));
+        QCOMPARE(win->sources().fileBytes(0), contentOf(3));
+        QCOMPARE(win->sources().fileBytes(1), contentOf(2));
     }
 
     // Drops and open-document batches are independent.
@@ -210,8 +211,8 @@ private Q_SLOTS:
         QVERIFY(drop(dropTarget(QStringLiteral("background")), &mime));
         QCOMPARE(App::instance()->openBatchFilled(), 1);
         App::instance()->openDocument(fixture(2));
-        QCOMPARE(win->fileBytes(0), contentOf(3));
-        QCOMPARE(win->fileBytes(1), contentOf(2));
+        QCOMPARE(win->sources().fileBytes(0), contentOf(3));
+        QCOMPARE(win->sources().fileBytes(1), contentOf(2));
     }
 };
 

@@ -3,6 +3,7 @@
 #include "AppTestMain.h"
 #include "DiffWinTestCase.h"
 #include "compare_window/DiffWin.h"
+#include "compare_window/PaneSources.h"
 #include "compare_window/TextPane.h"
 #include "widgets/BevelMenuButton.h"
 #include "widgets/FilledRect.h"
@@ -194,8 +195,8 @@ private Q_SLOTS:
         // The demonstration texts, 79 and 74 lines, are the kept bytes of the panes.
         QCOMPARE(win->pane(0)->lineCount(), 79);
         QCOMPARE(win->pane(1)->lineCount(), 74);
-        QCOMPARE(win->fileBytes(0), win->pane(0)->text().toUtf8());
-        QCOMPARE(win->fileBytes(1), win->pane(1)->text().toUtf8());
+        QCOMPARE(win->sources().fileBytes(0), win->pane(0)->text().toUtf8());
+        QCOMPARE(win->sources().fileBytes(1), win->pane(1)->text().toUtf8());
         QVERIFY(win->pane(0)->toolTip().contains(QStringLiteral("(It's Ok to drop two files")));
 
         const QFont general = QFontDatabase::systemFont(QFontDatabase::GeneralFont);

@@ -3,6 +3,7 @@
 #include "app/App.h"
 #include "compare_window/DiffWin.h"
 #include "compare_window/FileLoad.h"
+#include "compare_window/PaneSources.h"
 #include "compare_window/TextPane.h"
 #include "encoding/TextEncoding.h"
 #include "files/EscapeKeyState.h"
@@ -61,7 +62,7 @@ class LoadingTest : public QObject
     Q_OBJECT
 
 private:
-    void load(int index, const QString &path) { win->loadFile(path, index); }
+    void load(int index, const QString &path) { win->sources().loadFile(path, index); }
     void pressEscape() { QTest::keyPress(win->pane(0), Qt::Key_Escape); }
     void releaseEscape()
     {
@@ -125,14 +126,14 @@ private Q_SLOTS:
         QFETCH(QByteArray, bytes);
         QFETCH(QString, note);
         const QString textA = win->pane(0)->text();
-        const QByteArray keptA = win->fileBytes(0);
+        const QByteArray keptA = win->sources().fileBytes(0);
         load(1, writeFile(dir, QStringLiteral("file B.txt"), bytes));
 
-        QCOMPARE(win->fileBytes(1), bytes);
+        QCOMPARE(win->sources().fileBytes(1), bytes);
         QCOMPARE(win->title(1)->text(), QStringLiteral("file B.txt") + note);
         QCOMPARE(win->title(1)->toolTip(), dir.filePath(QStringLiteral("file B.txt")));
         QCOMPARE(win->pane(0)->text(), textA);
-        QCOMPARE(win->fileBytes(0), keptA);
+        QCOMPARE(win->sources().fileBytes(0), keptA);
     }
 
     void showsTheTextInThePane()
@@ -145,7 +146,7 @@ private Q_SLOTS:
     {
         const QString target = writeFile(dir, QStringLiteral("real name.txt"), "real\n");
         load(0, makeLink(dir, QStringLiteral("alias.txt"), target));
-        QCOMPARE(win->fileBytes(0), QByteArray("real\n"));
+        QCOMPARE(win->sources().fileBytes(0), QByteArray("real\n"));
         QCOMPARE(win->title(0)->text(), QStringLiteral("real name.txt"));
     }
 
@@ -184,22 +185,22 @@ private Q_SLOTS:
         auto *offer = win->title(1)->findChild<QAction *>(QStringLiteral("encodingOffer1"));
         QTRY_VERIFY(offer->isVisible());
 
-        const QString problem = win->loadFile(path, 1);
+        const QString problem = win->sources().loadFile(path, 1);
         QCOMPARE(problem, QStringLiteral("%1: %2").arg(path, why));
         QCOMPARE(win->title(1)->text(), problem);
         QCOMPARE(win->pane(1)->text(), QString());
-        QCOMPARE(win->fileBytes(1), QByteArray());
+        QCOMPARE(win->sources().fileBytes(1), QByteArray());
         QCOMPARE(win->title(0)->text(), QStringLiteral("same.txt"));
         // The offer went with the bytes it was for.
         QVERIFY(!offer->isVisible());
-        QVERIFY(win->cleanEncodings(1).empty());
+        QVERIFY(win->sources().cleanEncodings(1).empty());
         // Compared as the empty text; nothing of the old one is watched or read again.
         QTRY_VERIFY(!win->isResultOutOfDate());
         QCOMPARE(win->differences(),
                  (std::vector<KestDiff::Difference>{KestDiff::Difference{0, 1, 0, -1}}));
         win->reloadFile(1);
         QCOMPARE(win->pane(1)->text(), QString());
-        QCOMPARE(win->diskState(1), DiskWatch::State::Unchanged);
+        QCOMPARE(win->sources().diskState(1), DiskWatch::State::Unchanged);
     }
 
     // An empty path is no file: nothing changes.
@@ -207,7 +208,7 @@ private Q_SLOTS:
     {
         const QString text = win->pane(1)->text();
         const QString title = win->title(1)->text();
-        QCOMPARE(win->loadFile(QString(), 1), QString());
+        QCOMPARE(win->sources().loadFile(QString(), 1), QString());
         QCOMPARE(win->pane(1)->text(), text);
         QCOMPARE(win->title(1)->text(), title);
     }
@@ -223,8 +224,8 @@ private Q_SLOTS:
         const QByteArray encoded = QFile::encodeName(path);
         QTimer::singleShot(0, win,
                            [&encoded] { QCOMPARE(::truncate(encoded.constData(), 4096), 0); });
-        const QString problem = win->loadFile(path, 0);
-        const QByteArray kept = win->fileBytes(0);
+        const QString problem = win->sources().loadFile(path, 0);
+        const QByteArray kept = win->sources().fileBytes(0);
         if (kept.size() == bytes.size())
             QSKIP("the reading was over before the file was cut");
         QVERIFY(kept.size() >= 4096);
@@ -241,10 +242,10 @@ private Q_SLOTS:
     // A read that fails keeps what came before it; the title and the answer say so.
     void aFailedReadSaysSo()
     {
-        const QString problem = win->loadFile(QStringLiteral("/proc/self/mem"), 0);
+        const QString problem = win->sources().loadFile(QStringLiteral("/proc/self/mem"), 0);
         QCOMPARE(problem, QStringLiteral("/proc/self/mem: reading failed after 0 KB"));
         QCOMPARE(win->title(0)->text(), QStringLiteral("mem (reading failed after 0 KB)"));
-        QCOMPARE(win->fileBytes(0), QByteArray());
+        QCOMPARE(win->sources().fileBytes(0), QByteArray());
     }
 
     // Two files of the same name: each title adds the folders that tell them apart; the
@@ -272,8 +273,8 @@ private Q_SLOTS:
             QSKIP("the superuser reads every file");
         const QString path = writeFile(dir, QStringLiteral("secret.txt"), "secret");
         QFile::setPermissions(path, QFileDevice::WriteOwner);
-        QCOMPARE(win->loadFile(path, 0), path + QStringLiteral(": Permission denied"));
-        QCOMPARE(win->fileBytes(0), QByteArray());
+        QCOMPARE(win->sources().loadFile(path, 0), path + QStringLiteral(": Permission denied"));
+        QCOMPARE(win->sources().fileBytes(0), QByteArray());
         QCOMPARE(win->pane(0)->text(), QString());
     }
 
@@ -310,7 +311,7 @@ private Q_SLOTS:
                 releaseEscape();
         });
         load(1, writeFile(dir, QStringLiteral("long.txt"), bytes));
-        const QByteArray kept = win->fileBytes(1);
+        const QByteArray kept = win->sources().fileBytes(1);
         QVERIFY(kept.size() >= 1024);
         QVERIFY2(kept.size() < bytes.size(), "Escape did not stop the load");
         QCOMPARE(kept, bytes.left(kept.size()));
@@ -318,7 +319,7 @@ private Q_SLOTS:
         QCOMPARE(win->pane(1)->text(), QString::fromUtf8(kept));
         // An ASCII text is the kept bytes themselves, wherever Escape stopped the load.
         const TextStore &store = win->pane(1)->store();
-        const QByteArray &shared = win->fileBytes(1);
+        const QByteArray &shared = win->sources().fileBytes(1);
         for (qsizetype c = 0; ascii && c < store.chunkCount(); ++c) {
             const char *units = store.chunk(c).narrowUnits();
             QVERIFY(units && units >= shared.constData() &&
@@ -352,7 +353,7 @@ private Q_SLOTS:
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray whole = file.readAll();
-        const QByteArray kept = win->fileBytes(0);
+        const QByteArray kept = win->sources().fileBytes(0);
         QVERIFY(kept.size() >= 1 << 20);
         QVERIFY2(kept.size() < whole.size(), "the load went on past the size at the open");
         QCOMPARE(kept, whole.left(kept.size()));
@@ -382,9 +383,9 @@ private Q_SLOTS:
         const QString path = writeFile(dir, QStringLiteral("lines.txt"), bytes);
         const qint64 memory = LoadBound::cost(size, size / 80 + 1);
         QVERIFY(LoadBound(memory).fits(bytes.size(), 1));
-        win->setLoadMemory(memory);
-        const QString told = win->loadFile(path, 0);
-        const QByteArray kept = win->fileBytes(0);
+        win->sources().setLoadMemory(memory);
+        const QString told = win->sources().loadFile(path, 0);
+        const QByteArray kept = win->sources().fileBytes(0);
         if (whole) {
             QCOMPARE(kept, bytes);
             QCOMPARE(win->title(0)->text(), QStringLiteral("lines.txt"));
@@ -415,10 +416,10 @@ private Q_SLOTS:
                 file.write(QByteArray("y\n").repeated(512 * 1024));
         });
         const qint64 memory = LoadBound::cost(200000, 25000);
-        win->setLoadMemory(memory);
-        const QString told = win->loadFile(path, 0);
+        win->sources().setLoadMemory(memory);
+        const QString told = win->sources().loadFile(path, 0);
         QCOMPARE(QFileInfo(path).size(), start.size() + 1024 * 1024);
-        const QByteArray kept = win->fileBytes(0);
+        const QByteArray kept = win->sources().fileBytes(0);
         QVERIFY2(kept.size() > 10000 && kept.size() < start.size(),
                  qPrintable(win->title(0)->text()));
         QVERIFY(LoadBound(memory).fits(kept.size(), kept.count('\n') + 1));
@@ -439,7 +440,7 @@ private Q_SLOTS:
         file.close();
         load(0, path);
         QCOMPARE(win->pane(0)->text(), QString());
-        QCOMPARE(win->fileBytes(0), QByteArray());
+        QCOMPARE(win->sources().fileBytes(0), QByteArray());
         QVERIFY2(win->title(0)->text().startsWith(QStringLiteral("huge.txt is too big to load")),
                  qPrintable(win->title(0)->text()));
     }
@@ -488,7 +489,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, unit);
         auto *button = win->findChild<BevelMenuButton *>(QStringLiteral("encodingButton0"));
         button->setMenuValue(row);
-        win->encodingChosen(0);
+        Q_EMIT button->action();
         const QByteArray bytes = unit.repeated(300 * 1024 / unit.size());
         load(0, writeFile(dir, QStringLiteral("long.txt"), bytes));
         const auto kinds = {TextEncoding::Kind::UTF8,        TextEncoding::Kind::ShiftJIS,
@@ -500,7 +501,7 @@ private Q_SLOTS:
                 .decode(std::string_view(bytes.constData(), size_t(bytes.size()))));
         QCOMPARE(win->pane(0)->text(), whole);
         QCOMPARE(win->pane(0)->lineCount(), TextPane::lineCountOf(whole));
-        QCOMPARE(win->fileBytes(0), bytes);
+        QCOMPARE(win->sources().fileBytes(0), bytes);
         // All of it copied: the characters themselves, a byte that is none as U+FFFD.
         win->pane(0)->selectAll();
         win->pane(0)->copy();
@@ -522,7 +523,7 @@ private Q_SLOTS:
         QFETCH(int, row);
         auto *button = win->findChild<BevelMenuButton *>(QStringLiteral("encodingButton0"));
         button->setMenuValue(row);
-        win->encodingChosen(0);
+        Q_EMIT button->action();
         const QByteArray line("an ASCII line of text\n");
         const QByteArray ascii = line.repeated(10000);
         const QByteArray mixed =
@@ -534,7 +535,7 @@ private Q_SLOTS:
                  QString::fromStdU16String(
                      TextEncoding::predefined(kinds.begin()[row])
                          .decode(std::string_view(bytes.constData(), size_t(bytes.size())))));
-        const QByteArray &kept = win->fileBytes(0);
+        const QByteArray &kept = win->sources().fileBytes(0);
         QCOMPARE(kept, bytes);
         const qsizetype viewed = unitsViewedIn(win->pane(0)->store(), kept);
         // Short runs at the slices' ends are left with their neighbours' units.
@@ -551,7 +552,7 @@ private Q_SLOTS:
         load(0, writeFile(dir, QStringLiteral("line.txt"), bytes));
         QCOMPARE(win->pane(0)->text(), QString::fromUtf8(bytes));
         QCOMPARE(win->pane(0)->lineCount(), 1);
-        const QByteArray &kept = win->fileBytes(0);
+        const QByteArray &kept = win->sources().fileBytes(0);
         const qsizetype viewed = unitsViewedIn(win->pane(0)->store(), kept);
         QVERIFY(viewed >= bytes.size() * 9 / 10);
     }
@@ -599,7 +600,7 @@ private Q_SLOTS:
         connect(&ticker, &QTimer::timeout, [&] { ++turns; });
         ticker.start();
         button->setMenuValue(1);
-        win->encodingChosen(0);
+        Q_EMIT button->action();
         QVERIFY(turns > 0);
         QCOMPARE(win->pane(0)->text(), decoded(TextEncoding::Kind::ShiftJIS));
 
@@ -608,18 +609,18 @@ private Q_SLOTS:
         QTimer::singleShot(0, win, [&] {
             again = true;
             button->setMenuValue(0);
-            win->encodingChosen(0);
+            Q_EMIT button->action();
         });
         // Decoded once: QTRY_COMPARE evaluates its arguments at every try.
         const QString utf8 = decoded(TextEncoding::Kind::UTF8);
         button->setMenuValue(3);
-        win->encodingChosen(0);
+        Q_EMIT button->action();
         QTRY_VERIFY(again);
         QTRY_COMPARE(win->pane(0)->text(), utf8);
         QCoreApplication::processEvents();
         QCOMPARE(win->pane(0)->text(), utf8);
         QCOMPARE(button->menuValue(), 0);
-        QCOMPARE(win->fileBytes(0), bytes);
+        QCOMPARE(win->sources().fileBytes(0), bytes);
     }
 
     // A big text loaded over another is the new one, its bytes too (the old ones are freed in the
@@ -632,9 +633,9 @@ private Q_SLOTS:
         load(0, writeFile(dir, QStringLiteral("first.txt"), first));
         load(1, writeFile(dir, QStringLiteral("other.txt"), first));
         load(0, writeFile(dir, QStringLiteral("second.txt"), second));
-        QCOMPARE(win->fileBytes(0), second);
+        QCOMPARE(win->sources().fileBytes(0), second);
         QCOMPARE(win->pane(0)->text(), QString::fromUtf8(second));
-        QCOMPARE(win->fileBytes(1), first);
+        QCOMPARE(win->sources().fileBytes(1), first);
         QTRY_VERIFY_WITH_TIMEOUT(!win->isResultOutOfDate(), 30000);
         QCOMPARE(win->differences(), (std::vector<KestDiff::Difference>{{500, 500, 500, 500}}));
     }
@@ -662,12 +663,12 @@ private Q_SLOTS:
     {
         pressEscape();
         load(0, writeFile(dir, QStringLiteral("long.txt"), patterned(10 * 1024)));
-        QCOMPARE(win->fileBytes(0), patterned(1024));
+        QCOMPARE(win->sources().fileBytes(0), patterned(1024));
         load(1, writeFile(dir, QStringLiteral("short.txt"), patterned(1000)));
-        QCOMPARE(win->fileBytes(1), patterned(1000));
+        QCOMPARE(win->sources().fileBytes(1), patterned(1000));
         releaseEscape();
         load(0, dir.filePath(QStringLiteral("long.txt")));
-        QCOMPARE(win->fileBytes(0), patterned(10 * 1024));
+        QCOMPARE(win->sources().fileBytes(0), patterned(10 * 1024));
     }
 
     void newLoadUsesThePanesEncoding()
@@ -675,11 +676,11 @@ private Q_SLOTS:
         auto *button = win->findChild<BevelMenuButton *>(QStringLiteral("encodingButton1"));
         QVERIFY(button);
         button->setMenuValue(3); // "Japanese EUC"
-        win->encodingChosen(1);
+        Q_EMIT button->action();
         // "日本語" in EUC-JP.
         load(1, writeFile(dir, QStringLiteral("euc.txt"), "\xC6\xFC\xCB\xDC\xB8\xEC"));
         QCOMPARE(win->pane(1)->text(), QStringLiteral("日本語"));
-        QCOMPARE(win->chosenEncoding(1), 3);
+        QCOMPARE(win->sources().chosenEncoding(1), 3);
     }
 
     // The reading yields to the event loop; a load into the same pane that starts meanwhile ends
@@ -693,11 +694,11 @@ private Q_SLOTS:
         QTimer::singleShot(0, this, [&] {
             load(1, shortFile);
             innerRan = true;
-            QCOMPARE(win->fileBytes(1), QByteArray("short\n"));
+            QCOMPARE(win->sources().fileBytes(1), QByteArray("short\n"));
         });
         load(1, longFile);
         QVERIFY(innerRan);
-        QCOMPARE(win->fileBytes(1), longBytes);
+        QCOMPARE(win->sources().fileBytes(1), longBytes);
         QCOMPARE(win->title(1)->text(), QStringLiteral("long.txt"));
     }
 
@@ -760,23 +761,23 @@ private Q_SLOTS:
         const QString fileC = writeFile(dir, QStringLiteral("c.txt"), "c\n");
         win->pane(1)->setText(QStringLiteral("before\n"));
         win->title(1)->setText(QStringLiteral("before"));
-        const QByteArray bytesBefore = win->fileBytes(1);
+        const QByteArray bytesBefore = win->sources().fileBytes(1);
 
-        win->readAhead(fileB, 1, fileA);
+        win->sources().readAhead(fileB, 1, fileA);
         load(0, fileA);
-        QCOMPARE(win->fileBytes(0), a);
+        QCOMPARE(win->sources().fileBytes(0), a);
         if (then == QLatin1String("encoding")) {
             auto *button = win->findChild<BevelMenuButton *>(QStringLiteral("encodingButton1"));
             button->setMenuValue(3); // "Japanese EUC"
-            win->encodingChosen(1);
+            Q_EMIT button->action();
             load(1, fileB);
         } else if (then == QLatin1String("other")) {
             load(1, fileC);
         } else if (then == QLatin1String("drop")) {
-            win->dropReadAheads();
+            win->sources().dropReadAheads();
         } else if (then == QLatin1String("again")) {
-            win->readAhead(fileC, 1, fileA);
-            win->dropReadAheads();
+            win->sources().readAhead(fileC, 1, fileA);
+            win->sources().dropReadAheads();
         } else {
             load(1, fileB);
         }
@@ -794,7 +795,7 @@ private Q_SLOTS:
             {QStringLiteral("c"), {QStringLiteral("c\n"), QByteArray("c\n")}},
             {QStringLiteral("before"), {QStringLiteral("before\n"), bytesBefore}}};
         QCOMPARE(win->pane(1)->text(), shown[expected].first);
-        QCOMPARE(win->fileBytes(1), shown[expected].second);
+        QCOMPARE(win->sources().fileBytes(1), shown[expected].second);
         QVERIFY(!win->pane(1)->isReadOnly());
         // The name; what b's decoding note says is for the decoding tests.
         QCOMPARE(win->title(1)->text().section(QStringLiteral(" ("), 0, 0),
@@ -814,22 +815,22 @@ private Q_SLOTS:
         const QString fileA = writeFile(dir, QStringLiteral("a.txt"), a);
         const QString fileB = writeFile(dir, QStringLiteral("b.txt"), b);
         const qint64 memory = 2 * 1024 * 1024;
-        win->setLoadMemory(memory);
-        win->readAhead(fileB, 1, fileA);
+        win->sources().setLoadMemory(memory);
+        win->sources().readAhead(fileB, 1, fileA);
         load(0, fileA);
         load(1, fileB);
-        QCOMPARE(win->fileBytes(0), a);
+        QCOMPARE(win->sources().fileBytes(0), a);
         const LoadBound left(memory - LoadBound::cost(a.size(), a.size() / 8 + 1));
-        const qsizetype kept = win->fileBytes(1).size();
+        const qsizetype kept = win->sources().fileBytes(1).size();
         QVERIFY(kept > 0 && left.fits(kept, kept + 1));
         QVERIFY(!left.fits(kept + 1000, kept + 1001));
 
         // Alone, B takes the whole bound.
-        win->setLoadMemory(LoadBound::cost(a.size(), a.size() / 8) * 2);
-        win->readAhead(fileB, 1, fileA);
+        win->sources().setLoadMemory(LoadBound::cost(a.size(), a.size() / 8) * 2);
+        win->sources().readAhead(fileB, 1, fileA);
         load(0, fileA);
         load(1, fileB);
-        QVERIFY(win->fileBytes(1).size() > kept);
+        QVERIFY(win->sources().fileBytes(1).size() > kept);
     }
 
     // Runs last: the application stays in its quitting state afterwards.

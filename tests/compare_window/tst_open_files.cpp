@@ -3,6 +3,7 @@
 #include "AppTestMain.h"
 #include "ComparisonWindow.h"
 #include "FileFixtures.h"
+#include "compare_window/PaneSources.h"
 #include "encoding/ByteEscapes.h"
 #include "files/LocalPath.h"
 #include "widgets/BevelMenuButton.h"
@@ -211,8 +212,8 @@ private Q_SLOTS:
         const QString b = FileFixtures::writeFile(dir.path(), QStringLiteral("b.txt"), bBytes);
         ComparisonWindow win;
         QVERIFY(win.open());
-        QVERIFY(win.loadFile(a, 0).isEmpty());
-        QVERIFY(win.loadFile(b, 1).isEmpty());
+        QVERIFY(win.sources().loadFile(a, 0).isEmpty());
+        QVERIFY(win.sources().loadFile(b, 1).isEmpty());
         chooseEncoding(win, 0, 1); // ShiftJIS
         QCOMPARE(win.pane(0)->text(), sjisText);
         win.pane(1)->replace(0, 0, QStringLiteral("edited "));
@@ -230,10 +231,10 @@ private Q_SLOTS:
         QCOMPARE(win.pane(0)->text(), QString::fromLatin1(bBytes));
         win.pane(0)->redo();
         QCOMPARE(win.pane(0)->text(), textB);
-        QCOMPARE(win.fileBytes(0), bBytes);
-        QCOMPARE(win.fileBytes(1), sjisBytes);
-        QCOMPARE(win.chosenEncoding(0), 0);
-        QCOMPARE(win.chosenEncoding(1), 1);
+        QCOMPARE(win.sources().fileBytes(0), bBytes);
+        QCOMPARE(win.sources().fileBytes(1), sjisBytes);
+        QCOMPARE(win.sources().chosenEncoding(0), 0);
+        QCOMPARE(win.sources().chosenEncoding(1), 1);
         QCOMPARE(encodingButton(win, 0)->text(), QStringLiteral("UTF-8"));
         QCOMPARE(encodingButton(win, 1)->text(), QStringLiteral("ShiftJIS"));
         QCOMPARE(encodingButton(win, 1)->menuValue(), 1);
@@ -266,14 +267,14 @@ private Q_SLOTS:
         // And back: each file in its pane again, Reload reads the right one into each.
         menuItem(win, "FileSwapPanes")->trigger();
         QCOMPARE(titleOf(win, 0)->text(), QStringLiteral("a.txt"));
-        QCOMPARE(win.chosenEncoding(0), 6);
-        QCOMPARE(win.chosenEncoding(1), 7);
+        QCOMPARE(win.sources().chosenEncoding(0), 6);
+        QCOMPARE(win.sources().chosenEncoding(1), 7);
         // The edit that ASCII replaced comes back where its text went, in its own encoding.
         win.pane(1)->undo();
         QCOMPARE(win.pane(1)->text(), textB);
-        QCOMPARE(win.chosenEncoding(1), 0);
+        QCOMPARE(win.sources().chosenEncoding(1), 0);
         QCOMPARE(encodingButton(win, 1)->text(), QStringLiteral("UTF-8"));
-        QCOMPARE(win.chosenEncoding(0), 6);
+        QCOMPARE(win.sources().chosenEncoding(0), 6);
         QCOMPARE(titleOf(win, 1)->text(), QStringLiteral("b.txt"));
         menuItem(win, "FileReload")->trigger();
         QCOMPARE(win.pane(0)->text(), sjisText);
@@ -292,8 +293,8 @@ private Q_SLOTS:
         const QString b = FileFixtures::writeFile(dir.path(), QStringLiteral("b.txt"), sjisBytes);
         ComparisonWindow win;
         QVERIFY(win.open());
-        QVERIFY(win.loadFile(a, 0).isEmpty());
-        QVERIFY(win.loadFile(b, 1).isEmpty());
+        QVERIFY(win.sources().loadFile(a, 0).isEmpty());
+        QVERIFY(win.sources().loadFile(b, 1).isEmpty());
         chooseEncoding(win, 1, 1);
         win.pane(0)->setTopLine(50);
         win.pane(1)->replace(0, 0, QStringLiteral("typed "));
@@ -301,19 +302,19 @@ private Q_SLOTS:
         QByteArray changed = old;
         changed.replace("line 120\n", "changed 120\n");
         overwrite(a, changed);
-        QTRY_COMPARE(win.diskState(0), State::Changed);
-        QCOMPARE(win.diskState(1), State::Unchanged);
+        QTRY_COMPARE(win.sources().diskState(0), State::Changed);
+        QCOMPARE(win.sources().diskState(1), State::Unchanged);
         QCOMPARE(win.pane(0)->text(), QString::fromLatin1(old));
-        QCOMPARE(win.fileBytes(0), old);
+        QCOMPARE(win.sources().fileBytes(0), old);
 
         menuItem(win, "FileReload")->trigger();
         QCOMPARE(win.pane(0)->text(), QString::fromLatin1(changed));
-        QCOMPARE(win.fileBytes(0), changed);
+        QCOMPARE(win.sources().fileBytes(0), changed);
         QCOMPARE(win.pane(0)->topLine(), 50);
         // Pane B is read again too: the typing is gone, the encoding stays.
         QCOMPARE(win.pane(1)->text(), sjisText);
-        QCOMPARE(win.chosenEncoding(1), 1);
-        QCOMPARE(win.diskState(0), State::Unchanged);
+        QCOMPARE(win.sources().chosenEncoding(1), 1);
+        QCOMPARE(win.sources().diskState(0), State::Unchanged);
         QCOMPARE(titleOf(win, 0)->text(), QStringLiteral("a.txt"));
         QVERIFY(!reloadOffer(win, 0)->isVisible());
     }
@@ -348,8 +349,8 @@ private Q_SLOTS:
         const QString b = FileFixtures::writeFile(dir.path(), QStringLiteral("b.txt"), "other\n");
         ComparisonWindow win;
         QVERIFY(win.open());
-        QVERIFY(win.loadFile(a, 0).isEmpty());
-        QVERIFY(win.loadFile(b, 1).isEmpty());
+        QVERIFY(win.sources().loadFile(a, 0).isEmpty());
+        QVERIFY(win.sources().loadFile(b, 1).isEmpty());
         TextPane *pane = win.pane(0);
         pane->replace(0, 0, QStringLiteral("typed "));
         const QString edited = QStringLiteral("typed ") + QString::fromLatin1(old);
@@ -370,13 +371,13 @@ private Q_SLOTS:
             for (int i = 0; i < 200000; ++i)
                 next += "next " + QByteArray::number(i) + '\n';
             const QString c = FileFixtures::writeFile(dir.path(), QStringLiteral("c.txt"), next);
-            QVERIFY(win.loadFile(c, 0).isEmpty());
+            QVERIFY(win.sources().loadFile(c, 0).isEmpty());
             replaced = QString::fromLatin1(next);
         } else {
             QByteArray next = old;
             next.replace("line", "next");
             const QString c = FileFixtures::writeFile(dir.path(), QStringLiteral("c.txt"), next);
-            QVERIFY(win.loadFile(c, 0).isEmpty());
+            QVERIFY(win.sources().loadFile(c, 0).isEmpty());
             replaced = QString::fromLatin1(next);
         }
         QCOMPARE(pane->text(), replaced);
@@ -413,9 +414,9 @@ private Q_SLOTS:
         const QString b = FileFixtures::writeFile(dir.path(), QStringLiteral("b.txt"), "other\n");
         ComparisonWindow win;
         QVERIFY(win.open());
-        QVERIFY(win.loadFile(a, 0).isEmpty());
-        QVERIFY(win.loadFile(b, 1).isEmpty());
-        QTRY_VERIFY(win.encodingsChecked(0));
+        QVERIFY(win.sources().loadFile(a, 0).isEmpty());
+        QVERIFY(win.sources().loadFile(b, 1).isEmpty());
+        QTRY_VERIFY(win.sources().encodingsChecked(0));
         const QString title = titleOf(win, 0)->text();
         QVERIFY(title.startsWith(QStringLiteral("a.txt (")));
         QVERIFY(title.contains(QStringLiteral("not valid in UTF-8 \u00B7 valid as ShiftJIS")));
@@ -432,47 +433,47 @@ private Q_SLOTS:
         } else if (road == "offer") {
             offer->trigger();
         } else if (road == "missing") {
-            QVERIFY(!win.loadFile(dir.filePath(QStringLiteral("gone.txt")), 0).isEmpty());
+            QVERIFY(!win.sources().loadFile(dir.filePath(QStringLiteral("gone.txt")), 0).isEmpty());
         } else if (road == "folder") {
-            QVERIFY(!win.loadFile(dir.path(), 0).isEmpty());
+            QVERIFY(!win.sources().loadFile(dir.path(), 0).isEmpty());
         } else {
             const QString c = FileFixtures::writeFile(dir.path(), QStringLiteral("c.txt"), "c\n");
-            QVERIFY(win.loadFile(c, 0).isEmpty());
+            QVERIFY(win.sources().loadFile(c, 0).isEmpty());
         }
         // The check of the other rows runs only for bytes the row cannot decode.
-        QTRY_VERIFY(win.encodingsChecked(0) ||
+        QTRY_VERIFY(win.sources().encodingsChecked(0) ||
                     !titleOf(win, 0)->text().contains(QStringLiteral("not valid")));
         const QString replaced = pane->text();
         const QString replacedTitle = titleOf(win, 0)->text();
-        const QByteArray replacedBytes = win.fileBytes(0);
-        const int replacedRow = win.chosenEncoding(0);
+        const QByteArray replacedBytes = win.sources().fileBytes(0);
+        const int replacedRow = win.sources().chosenEncoding(0);
         QVERIFY(replacedTitle != title);
 
         pane->setFocus();
         QTest::keyClick(pane, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(pane->text(), edited);
-        QCOMPARE(win.chosenEncoding(0), 0);
+        QCOMPARE(win.sources().chosenEncoding(0), 0);
         QCOMPARE(encodingButton(win, 0)->text(), QStringLiteral("UTF-8"));
         QVERIFY(menuItem(win, "ViewEncodingA0")->isChecked());
-        QCOMPARE(win.fileBytes(0), sjisBytes);
+        QCOMPARE(win.sources().fileBytes(0), sjisBytes);
         QTRY_COMPARE(titleOf(win, 0)->text(), title);
         QCOMPARE(titleOf(win, 0)->toolTip(), a);
         QVERIFY(offer->isVisible());
-        QCOMPARE(win.diskState(0), State::Unchanged);
+        QCOMPARE(win.sources().diskState(0), State::Unchanged);
         QTest::qWait(300);
-        QCOMPARE(win.diskState(0), State::Unchanged);
+        QCOMPARE(win.sources().diskState(0), State::Unchanged);
 
         QTest::keyClick(pane, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
         QCOMPARE(pane->text(), replaced);
-        QCOMPARE(win.chosenEncoding(0), replacedRow);
-        QCOMPARE(win.fileBytes(0), replacedBytes);
+        QCOMPARE(win.sources().chosenEncoding(0), replacedRow);
+        QCOMPARE(win.sources().fileBytes(0), replacedBytes);
         QTRY_COMPARE(titleOf(win, 0)->text(), replacedTitle);
 
         // Back to the edited text once more: Reload reads its file, over the edits.
         QTest::keyClick(pane, Qt::Key_Z, Qt::ControlModifier);
         menuItem(win, "FileReload")->trigger();
         QVERIFY(!pane->text().startsWith(QStringLiteral("typed ")));
-        QCOMPARE(win.fileBytes(0), sjisBytes);
+        QCOMPARE(win.sources().fileBytes(0), sjisBytes);
         QTRY_COMPARE(titleOf(win, 0)->text(), title);
     }
 
@@ -503,8 +504,8 @@ private Q_SLOTS:
         const QString b = FileFixtures::writeFile(dir.path(), QStringLiteral("b.txt"), "other\n");
         ComparisonWindow win;
         QVERIFY(win.open());
-        QVERIFY(win.loadFile(a, 0).isEmpty());
-        QVERIFY(win.loadFile(b, 1).isEmpty());
+        QVERIFY(win.sources().loadFile(a, 0).isEmpty());
+        QVERIFY(win.sources().loadFile(b, 1).isEmpty());
         QVERIFY(!reloadOffer(win, 0)->isVisible());
 
         if (change == "modified") {
@@ -519,7 +520,7 @@ private Q_SLOTS:
             QVERIFY(QFile::remove(a));
             FileFixtures::writeFile(dir.path(), QStringLiteral("a.txt"), "new\n");
         }
-        QTRY_COMPARE(win.diskState(0), state);
+        QTRY_COMPARE(win.sources().diskState(0), state);
         QCOMPARE(titleOf(win, 0)->text(), title);
         QVERIFY(reloadOffer(win, 0)->isVisible());
         QCOMPARE(titleOf(win, 1)->text(), QStringLiteral("b.txt"));
@@ -533,23 +534,23 @@ private Q_SLOTS:
             QCOMPARE(titleOf(win, 0)->text(), a + QStringLiteral(": No such file or directory"));
             QCOMPARE(win.pane(0)->text(), QStringLiteral("old\n"));
             FileFixtures::writeFile(dir.path(), QStringLiteral("a.txt"), "back\n");
-            QTRY_COMPARE(win.diskState(0), State::Changed);
+            QTRY_COMPARE(win.sources().diskState(0), State::Changed);
             menuItem(win, "FileReload")->trigger();
             QCOMPARE(win.pane(0)->text(), QStringLiteral("back\n"));
         } else {
             QCOMPARE(win.pane(0)->text(), QStringLiteral("new\n"));
         }
-        QCOMPARE(win.diskState(0), State::Unchanged);
+        QCOMPARE(win.sources().diskState(0), State::Unchanged);
         QCOMPARE(titleOf(win, 0)->text(), QStringLiteral("a.txt"));
         QVERIFY(!reloadOffer(win, 0)->isVisible());
 
         overwrite(a, "newer\n");
-        QTRY_COMPARE(win.diskState(0), State::Changed);
+        QTRY_COMPARE(win.sources().diskState(0), State::Changed);
 
         // The notice goes with its file when the panes are swapped.
         menuItem(win, "FileSwapPanes")->trigger();
-        QCOMPARE(win.diskState(1), State::Changed);
-        QCOMPARE(win.diskState(0), State::Unchanged);
+        QCOMPARE(win.sources().diskState(1), State::Changed);
+        QCOMPARE(win.sources().diskState(0), State::Unchanged);
         QCOMPARE(titleOf(win, 1)->text(), QStringLiteral("a.txt (changed on disk)"));
         QVERIFY(reloadOffer(win, 1)->isVisible());
         QVERIFY(!reloadOffer(win, 0)->isVisible());
@@ -565,20 +566,20 @@ private Q_SLOTS:
         const QString a = LocalPath::fromBytes(bytes);
         ComparisonWindow win;
         QVERIFY(win.open());
-        QVERIFY(win.loadFile(a, 0).isEmpty());
+        QVERIFY(win.sources().loadFile(a, 0).isEmpty());
         QCOMPARE(win.pane(0)->text(), QStringLiteral("old\n"));
         // Past the watch's first look.
         QTest::qWait(400);
-        QCOMPARE(win.diskState(0), State::Unchanged);
+        QCOMPARE(win.sources().diskState(0), State::Unchanged);
         QVERIFY(!titleOf(win, 0)->text().contains(QStringLiteral("on disk")));
 
         writeAt(bytes, "new\n");
-        QTRY_COMPARE(win.diskState(0), State::Changed);
+        QTRY_COMPARE(win.sources().diskState(0), State::Changed);
         reloadOffer(win, 0)->trigger();
         QCOMPARE(win.pane(0)->text(), QStringLiteral("new\n"));
-        QCOMPARE(win.diskState(0), State::Unchanged);
+        QCOMPARE(win.sources().diskState(0), State::Unchanged);
         QCOMPARE(::unlink(bytes.constData()), 0);
-        QTRY_COMPARE(win.diskState(0), State::Deleted);
+        QTRY_COMPARE(win.sources().diskState(0), State::Deleted);
     }
 
     // A name too long for the title still lets the notice show: the title's end is in view.
@@ -590,11 +591,11 @@ private Q_SLOTS:
             "old\n");
         ComparisonWindow win;
         QVERIFY(win.open());
-        QVERIFY(win.loadFile(a, 0).isEmpty());
+        QVERIFY(win.sources().loadFile(a, 0).isEmpty());
         QLineEdit *title = titleOf(win, 0);
         QCOMPARE(title->cursorPosition(), 0);
         overwrite(a, "new\n");
-        QTRY_COMPARE(win.diskState(0), State::Changed);
+        QTRY_COMPARE(win.sources().diskState(0), State::Changed);
         QVERIFY(title->fontMetrics().horizontalAdvance(title->text()) > title->width());
         QCOMPARE(title->cursorPosition(), title->text().size());
         QVERIFY(title->rect().contains(
@@ -613,7 +614,7 @@ private Q_SLOTS:
         QAction *item = menuItem(win, "ViewFixedWidthFont");
         QVERIFY(item->isCheckable());
         QVERIFY(!item->isChecked());
-        QVERIFY(!win.fixedWidthFont());
+        QVERIFY(!win.sources().fixedWidthFont());
 
         QString b = numberedLines(40);
         b.replace(QStringLiteral("line 20\n"), QStringLiteral("twenty\n"));
@@ -623,7 +624,7 @@ private Q_SLOTS:
 
         item->trigger();
         QVERIFY(item->isChecked());
-        QVERIFY(win.fixedWidthFont());
+        QVERIFY(win.sources().fixedWidthFont());
         for (int i = 0; i < 2; ++i)
             QVERIFY(inFont(win.pane(i), fixed));
         const int top = win.lineTop(0, 20);
@@ -642,7 +643,7 @@ private Q_SLOTS:
         QVERIFY(inFont(win.pane(0), fixed));
         QTemporaryDir dir;
         const QString file = FileFixtures::writeFile(dir.path(), QStringLiteral("f.txt"), "x\n");
-        QVERIFY(win.loadFile(file, 1).isEmpty());
+        QVERIFY(win.sources().loadFile(file, 1).isEmpty());
         QVERIFY(inFont(win.pane(1), fixed));
 
         // Off: the system font, except for a pane in ASCII.

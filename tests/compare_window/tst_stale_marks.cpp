@@ -6,6 +6,7 @@
 #include "ComparisonWindow.h"
 #include "FileFixtures.h"
 #include "compare_window/PaneLines.h"
+#include "compare_window/PaneSources.h"
 #include "engine/KestDiff.h"
 #include "files/DragItem.h"
 #include "widgets/BevelMenuButton.h"
@@ -171,7 +172,8 @@ private Q_SLOTS:
                 QTest::keyRelease(win.pane(0), Qt::Key_Escape);
             });
             drop(win, a, b);
-            QVERIFY2(win.fileBytes(0).size() < linesWith(400000).size(), "Escape did not cut A");
+            QVERIFY2(win.sources().fileBytes(0).size() < linesWith(400000).size(),
+                     "Escape did not cut A");
             QCOMPARE(win.pane(1)->text(), QString::fromUtf8(linesWith(300, {40, 90})));
             break;
         }
@@ -187,8 +189,8 @@ private Q_SLOTS:
         case Change::EncodingDuringComparison: {
             // Line 60 is "liné 60" in both files: equal in UTF-8, different once B is ASCII.
             const QByteArray accented = linesWith(200, {60}, "lin\xc3\xa9");
-            win.loadFile(file(QStringLiteral("a.txt"), accented), 0);
-            win.loadFile(file(QStringLiteral("b.txt"), accented), 1);
+            win.sources().loadFile(file(QStringLiteral("a.txt"), accented), 0);
+            win.sources().loadFile(file(QStringLiteral("b.txt"), accented), 1);
             win.setForegroundLimit(0);
             win.quietPeriodTimer()->setMode(ModeTimer::Off);
             win.pollTimer()->setMode(ModeTimer::Multiple);

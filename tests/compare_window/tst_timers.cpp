@@ -5,6 +5,7 @@
 #include "AppTestMain.h"
 #include "ComparisonWindow.h"
 #include "FileFixtures.h"
+#include "compare_window/PaneSources.h"
 #include "widgets/ModeTimer.h"
 
 #include <QElapsedTimer>
@@ -230,8 +231,8 @@ private Q_SLOTS:
         QElapsedTimer sinceLoads;
         {
             const auto hold = win.holdComparison();
-            win.loadFile(FileFixtures::writeFile(dir, QStringLiteral("a.txt"), a), 0);
-            win.loadFile(FileFixtures::writeFile(dir, QStringLiteral("b.txt"), b), 1);
+            win.sources().loadFile(FileFixtures::writeFile(dir, QStringLiteral("a.txt"), a), 0);
+            win.sources().loadFile(FileFixtures::writeFile(dir, QStringLiteral("b.txt"), b), 1);
             sinceLoads.start();
         }
         QCoreApplication::processEvents();
@@ -264,7 +265,7 @@ private Q_SLOTS:
         {
             const auto hold = win.holdComparison();
             QTest::keyClick(win.pane(0), 'x');
-            win.loadFile(FileFixtures::writeFile(dir, QStringLiteral("b.txt"), "abc"), 1);
+            win.sources().loadFile(FileFixtures::writeFile(dir, QStringLiteral("b.txt"), "abc"), 1);
         }
         QCoreApplication::processEvents();
         QVERIFY(win.isResultOutOfDate());

@@ -6,6 +6,7 @@
 #include "app/App.h"
 #include "app/MenuBar.h"
 #include "compare_window/DiffWin.h"
+#include "compare_window/PaneSources.h"
 #include "folder_window/EntryName.h"
 #include "folder_window/FolderModel.h"
 #include "folder_window/FolderTreeView.h"
@@ -218,27 +219,27 @@ private Q_SLOTS:
         view->setCurrentIndex(rowNamed(win->model(), QStringLiteral("changed.txt")));
         QTest::keyClick(view, Qt::Key_Return);
         DiffWin *diff = App::instance()->comparisonWindow();
-        QTRY_COMPARE(diff->fileBytes(0), QByteArray("one\n"));
-        QTRY_COMPARE(diff->fileBytes(1), QByteArray("two\n"));
+        QTRY_COMPARE(diff->sources().fileBytes(0), QByteArray("one\n"));
+        QTRY_COMPARE(diff->sources().fileBytes(1), QByteArray("two\n"));
         QVERIFY(diff->isVisible());
 
         const auto next = [diff] { MenuBar::item(diff->menuBar(), "GoNextFile")->trigger(); };
         next();
-        QTRY_COMPARE(diff->fileBytes(0), QByteArray("only in A\n"));
-        QCOMPARE(diff->fileBytes(1), QByteArray());
+        QTRY_COMPARE(diff->sources().fileBytes(0), QByteArray("only in A\n"));
+        QCOMPARE(diff->sources().fileBytes(1), QByteArray());
         QVERIFY(diff->title(1)->text().contains(QStringLiteral("gone.txt")));
         next();
-        QTRY_COMPARE(diff->fileBytes(1), QByteArray("deep B, longer\n"));
+        QTRY_COMPARE(diff->sources().fileBytes(1), QByteArray("deep B, longer\n"));
         next();
-        QTRY_COMPARE(diff->fileBytes(1), QByteArray("only in B\n"));
-        QCOMPARE(diff->fileBytes(0), QByteArray());
+        QTRY_COMPARE(diff->sources().fileBytes(1), QByteArray("only in B\n"));
+        QCOMPARE(diff->sources().fileBytes(0), QByteArray());
         next();
-        QTRY_COMPARE(diff->fileBytes(0), QByteArray("A\n"));
-        QCOMPARE(diff->fileBytes(1), QByteArray("B\n"));
+        QTRY_COMPARE(diff->sources().fileBytes(0), QByteArray("A\n"));
+        QCOMPARE(diff->sources().fileBytes(1), QByteArray("B\n"));
         // The last one: nothing further; the previous one comes back.
         QVERIFY(!win->openDifferingFile(1));
         MenuBar::item(diff->menuBar(), "GoPreviousFile")->trigger();
-        QTRY_COMPARE(diff->fileBytes(1), QByteArray("only in B\n"));
+        QTRY_COMPARE(diff->sources().fileBytes(1), QByteArray("only in B\n"));
         QCOMPARE(win->model()->entryOf(view->currentIndex()),
                  win->model()->entryOf(rowNamed(win->model(), QStringLiteral("new.txt"))));
     }

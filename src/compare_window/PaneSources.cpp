@@ -1,24 +1,21 @@
-#include "compare_window/DiffWin.h"
+#include "compare_window/PaneSources.h"
 
-#include "compare_window/DifferenceCounter.h"
 #include "compare_window/FileLoad.h"
+#include "compare_window/PairComparison.h"
 #include "compare_window/TextPane.h"
 #include "files/EscapeKeyState.h"
 #include "files/FileReader.h"
-#include "files/LoadBound.h"
 #include "files/SizeText.h"
 #include "text_view/BackgroundRelease.h"
-#include "widgets/BevelMenuButton.h"
-#include "widgets/WindowHost.h"
 
 #include <QCoreApplication>
+#include <QFontDatabase>
 #include <QLineEdit>
 #include <QPointer>
 #include <QScrollBar>
 
 #include <algorithm>
-#include <climits>
-#include <optional>
+#include <iterator>
 #include <utility>
 
 namespace Tandor {
@@ -27,86 +24,149 @@ namespace {
 
 const QString loadingMessage = QStringLiteral("読込み中（Escキーで中断可）");
 
-// The pane's offsets are ints.
-constexpr qint64 mostFileBytes = INT_MAX;
+// The rows of both encoding menus, in the order of the encoding table m_encodings.
+const QString encodingLabels = QStringLiteral(
+    "UTF-8,ShiftJIS,Japanese MacOS,Japanese EUC,ShiftJIS-X0212,ISO 2022-JP,Windows(DOS) Japanese,"
+    "ASCII");
 
-// What two files read at once are taken to average per line.
-constexpr qint64 averageLineBytes = 8;
+constexpr int asciiRow = 7;
 
-// Why `file`, opened as `reader`, cannot be loaded within `bound`; empty when it can. A file is
-// refused before any reading when its bytes alone do not fit; a text of short lines that does not
-// fit is cut at the bound as it is read.
-QString whyNotLoadable(const QString &file, const FileReader &reader, const LoadBound &bound)
+// Bytes decoded and set at once on another choice of encoding, well within a frame; more are
+// decoded in the background.
+constexpr qsizetype backgroundDecodingBytes = 1 << 20;
+
+// Decoding straight into the QString the pane takes, with no copy in between.
+class QStringBuffer final : public Utf16Buffer
 {
-    if (!reader.isOpen())
-        return QStringLiteral("%1: %2").arg(file, reader.whyNotOpen());
-    const qint64 size = reader.sizeHint();
-    if (size > mostFileBytes || !bound.fits(size, 1))
-        return QStringLiteral("%1 is too big to load (%2; %3 of memory available)")
-            .arg(reader.displayName(), sizeText(size),
-                 sizeText(std::max<qint64>(bound.memory(), 0)));
-    return QString();
-}
+public:
+    char16_t *resize(std::size_t units) override
+    {
+        text.resize(static_cast<qsizetype>(units));
+        return reinterpret_cast<char16_t *>(text.data());
+    }
+    QString text;
+};
+
+// What keepPaneState keeps of a pane's text.
+struct PaneState
+{
+    QByteArray bytes;
+    int encodingRow = 0;
+    PaneHeadings::Kept heading;
+    DiskWatch::Stamp stamp;
+};
 
 } // namespace
 
-void DiffWin::readAhead(const QString &file, int index, const QString &other)
+// The titles follow the disk watch; a title's offers choose an encoding or read the file again.
+// Undo or Redo bringing a whole text back brings back what was kept with it.
+PaneSources::PaneSources(std::array<TextPane *, 2> panes, std::array<QLineEdit *, 2> titles,
+                         PairComparison &comparison, std::function<bool()> isQuitting,
+                         QObject *parent)
+    : QObject(parent)
+    , m_panes(panes)
+    , m_titles(titles)
+    , m_comparison(comparison)
+    , m_isQuitting(std::move(isQuitting))
+{
+    using Kind = TextEncoding::Kind;
+    m_encodings[0] = TextEncoding::predefined(Kind::UTF8);
+    m_encodings[1] = TextEncoding::predefined(Kind::ShiftJIS);
+    m_encodings[2] = TextEncoding::predefined(Kind::MacJapanese);
+    m_encodings[3] = TextEncoding::fromConverterBase(2336, 0, 0).value();
+    m_encodings[4] = TextEncoding::fromConverterBase(1571, 0, 0).value();
+    m_encodings[5] = TextEncoding::fromConverterBase(2080, 0, 0).value();
+    m_encodings[6] = TextEncoding::predefined(Kind::CP932);
+    m_encodings[7] = TextEncoding::predefined(Kind::ASCII);
+
+    m_diskWatch = new DiskWatch(this);
+    m_headings = new PaneHeadings(m_titles, *this, this);
+    connect(m_diskWatch, &DiskWatch::stateChanged, m_headings,
+            [this](int index) { m_headings->setDiskState(index, m_diskWatch->state(index)); });
+    connect(m_headings, &PaneHeadings::encodingOffered, this, &PaneSources::chooseEncoding);
+    connect(m_headings, &PaneHeadings::reloadAsked, this, &PaneSources::reloadAsked);
+    for (int i = 0; i < 2; ++i)
+        connect(m_panes[static_cast<size_t>(i)], &TextView::wholeTextExchanged, this,
+                [this, i] { restorePaneState(i); });
+}
+
+// Readings ahead stop here, releasing their holds.
+PaneSources::~PaneSources() = default;
+
+QStringList PaneSources::rowNames()
+{
+    static const QStringList names = encodingLabels.split(QLatin1Char(','));
+    return names;
+}
+
+void PaneSources::keepShownTexts()
+{
+    for (size_t i = 0; i < 2; ++i)
+        m_fileBytes[i] = m_panes[i]->text().toUtf8();
+    keepPaneState(0);
+    keepPaneState(1);
+}
+
+std::shared_ptr<void> PaneSources::holdComparison()
+{
+    return m_comparison.hold();
+}
+
+bool PaneSources::isComparisonHeld() const
+{
+    return m_comparison.isHeld();
+}
+
+bool PaneSources::isQuitting() const
+{
+    return m_isQuitting();
+}
+
+QString PaneSources::paneFile(int index) const
+{
+    return m_headings->path(index);
+}
+
+void PaneSources::readAhead(const QString &file, int index, const QString &other)
 {
     if (file.isEmpty() || index < 0 || index > 1)
         return;
-    const size_t i = static_cast<size_t>(index);
     // An earlier reading of this pane may have shown its first lines: the pane gets its own back.
     dropReadAhead(index);
-    auto reader = std::make_unique<FileReader>(file);
-    const FileReader first(other);
-    const LoadBound bound =
-        m_loadMemory >= 0 ? LoadBound(m_loadMemory) : LoadBound::ofAvailableMemory();
-    if (!whyNotLoadable(file, *reader, bound).isEmpty() || !first.isOpen())
-        return;
-    // The two texts must fit together with lines of eight bytes on average; this one may take
-    // what the other one leaves at that estimate, and a text of shorter lines meets that bound as
-    // it is read, as any load meets its own.
-    const qint64 bytes = reader->sizeHint() + first.sizeHint();
-    if (!bound.fits(bytes, bytes / averageLineBytes + 2))
-        return;
-    const LoadBound shared =
-        bound.isBounded()
-            ? LoadBound(bound.memory() -
-                        LoadBound::cost(first.sizeHint(), first.sizeHint() / averageLineBytes + 1))
-            : bound;
-    const int encodingRow = m_chosenEncodings[i];
-    ReadAhead &ahead = m_readAheads[i];
-    ahead.file = file;
-    ahead.encodingRow = encodingRow;
-    ahead.name = reader->displayName();
-    ahead.path = reader->resolvedPath();
-    ahead.stamp = DiskWatch::stampOf(ahead.path);
-    ahead.load = std::make_unique<FileLoad>(std::move(reader),
-                                            m_encodings[static_cast<size_t>(encodingRow)], shared);
-    ahead.hold = holdComparison();
+    const int row = m_chosenEncodings[static_cast<size_t>(index)];
+    m_readAheads.start(index, file, other, row, m_encodings[static_cast<size_t>(row)], loadBound());
 }
 
-void DiffWin::dropReadAhead(int index)
+void PaneSources::dropReadAhead(int index)
 {
-    const size_t i = static_cast<size_t>(index);
-    ReadAhead ahead = std::exchange(m_readAheads[i], ReadAhead());
-    if (!ahead.textBefore)
+    giveBack(index, m_readAheads.take(index));
+}
+
+void PaneSources::giveBack(int index, ReadAheads::Reading reading)
+{
+    if (!reading.textBefore)
         return;
+    const size_t i = static_cast<size_t>(index);
     TextPane *pane = m_panes[i];
-    pane->setStore(std::move(*ahead.textBefore));
+    pane->setStore(std::move(*reading.textBefore));
     pane->setReadOnly(false);
     m_previewShown[i] = false;
-    m_titles[i]->setText(ahead.titleBefore);
+    m_titles[i]->setText(reading.titleBefore);
     keepPaneState(index);
 }
 
-void DiffWin::dropReadAheads()
+LoadBound PaneSources::loadBound() const
+{
+    return m_loadMemory >= 0 ? LoadBound(m_loadMemory) : LoadBound::ofAvailableMemory();
+}
+
+void PaneSources::dropReadAheads()
 {
     dropReadAhead(0);
     dropReadAhead(1);
 }
 
-QString DiffWin::cutShortNote(qint64 bytes)
+QString PaneSources::cutShortNote(qint64 bytes)
 {
     return QStringLiteral("(first %1)").arg(sizeText(bytes));
 }
@@ -121,15 +181,15 @@ QString DiffWin::cutShortNote(qint64 bytes)
 // of its lines go (LoadBound), and the pane then takes the text whole; the event loop runs
 // meanwhile, so the window goes on answering. Should another load into the same pane start
 // meanwhile, each keeps its own bytes and the one that finishes last decides; should the
-// application quit, or the window or the title go away, the load is dropped.
-QString DiffWin::loadFile(const QString &file, int index)
+// application quit, or these sources or the title go away, the load is dropped.
+QString PaneSources::loadFile(const QString &file, int index)
 {
     if (file.isEmpty() || index < 0 || index > 1)
         return QString();
     const size_t i = static_cast<size_t>(index);
     QLineEdit *titleArea = m_titles[i];
     const int encodingRow = m_chosenEncodings[i];
-    ReadAhead ahead = std::exchange(m_readAheads[i], ReadAhead());
+    ReadAheads::Reading ahead = m_readAheads.take(index);
     std::unique_ptr<FileLoad> load;
     QString name;
     QString path;
@@ -141,12 +201,10 @@ QString DiffWin::loadFile(const QString &file, int index)
         path = ahead.path;
         stamp = ahead.stamp;
     } else {
-        m_readAheads[i] = std::move(ahead);
-        dropReadAhead(index);
+        giveBack(index, std::move(ahead));
         auto reader = std::make_unique<FileReader>(file);
-        const LoadBound bound =
-            m_loadMemory >= 0 ? LoadBound(m_loadMemory) : LoadBound::ofAvailableMemory();
-        const QString problem = whyNotLoadable(file, *reader, bound);
+        const LoadBound bound = loadBound();
+        const QString problem = FileLoad::whyNotLoadable(file, *reader, bound);
         if (!problem.isEmpty()) {
             if (!m_headings->path(index).isEmpty() && m_headings->path(index) == file)
                 m_headings->showProblem(index, problem);
@@ -216,34 +274,31 @@ QString DiffWin::loadFile(const QString &file, int index)
 
 // The event loop runs at least once during a load, however quick (the thread wakes it when done,
 // so the wait ends then).
-bool DiffWin::waitForLoad(FileLoad &load, int previewPane)
+bool PaneSources::waitForLoad(FileLoad &load, int previewPane)
 {
-    const QPointer<DiffWin> self(this);
+    const QPointer<PaneSources> self(this);
     do {
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        if (!self || m_host.isQuitting())
+        if (!self || m_isQuitting())
             return false;
         if (previewPane >= 0) {
             if (std::optional<TextStore> preview = load.takePreview())
                 showPreview(previewPane, std::move(*preview));
         }
         // The first lines of a file read ahead, under the loading message too.
-        for (size_t i = 0; i < 2; ++i) {
-            ReadAhead &ahead = m_readAheads[i];
-            if (!ahead.load || ahead.textBefore)
-                continue;
-            if (std::optional<TextStore> preview = ahead.load->takePreview()) {
-                ahead.textBefore = m_panes[i]->store();
-                ahead.titleBefore = m_titles[i]->text();
-                m_titles[i]->setText(loadingMessage);
-                showPreview(int(i), std::move(*preview));
+        for (int i : {0, 1}) {
+            if (std::optional<TextStore> preview = m_readAheads.takePreview(i)) {
+                const size_t k = static_cast<size_t>(i);
+                m_readAheads.cover(i, m_panes[k]->store(), m_titles[k]->text());
+                m_titles[k]->setText(loadingMessage);
+                showPreview(i, std::move(*preview));
             }
         }
     } while (!load.isFinished());
     return true;
 }
 
-void DiffWin::showPreview(int index, TextStore preview)
+void PaneSources::showPreview(int index, TextStore preview)
 {
     TextPane *pane = m_panes[static_cast<size_t>(index)];
     setPaneFont(index);
@@ -254,7 +309,7 @@ void DiffWin::showPreview(int index, TextStore preview)
 
 // The pane takes the text whole, as the load made it. Where its preview was shown, the pane
 // stays where it was scrolled to.
-qsizetype DiffWin::fillPane(int index, FileLoad &load)
+qsizetype PaneSources::fillPane(int index, FileLoad &load)
 {
     const size_t i = static_cast<size_t>(index);
     TextPane *pane = m_panes[i];
@@ -275,7 +330,7 @@ qsizetype DiffWin::fillPane(int index, FileLoad &load)
 
 // The pane is given up with its file: what it showed is not compared with the other pane's text
 // any more, and nothing of it is watched or read again.
-void DiffWin::showLoadProblem(int index, const QString &message)
+void PaneSources::showLoadProblem(int index, const QString &message)
 {
     if (index < 0 || index > 1)
         return;
@@ -300,7 +355,7 @@ void DiffWin::showLoadProblem(int index, const QString &message)
     keepPaneState(index);
 }
 
-void DiffWin::keepPaneState(int index)
+void PaneSources::keepPaneState(int index)
 {
     const size_t i = static_cast<size_t>(index);
     auto state = std::make_shared<PaneState>();
@@ -312,7 +367,7 @@ void DiffWin::keepPaneState(int index)
 }
 
 // The file is watched again as it was when its text was read, so a change on disk since is told.
-void DiffWin::restorePaneState(int index)
+void PaneSources::restorePaneState(int index)
 {
     const size_t i = static_cast<size_t>(index);
     const auto *state = static_cast<const PaneState *>(m_panes[i]->ownerState().get());
@@ -320,10 +375,7 @@ void DiffWin::restorePaneState(int index)
         return;
     m_fileBytes[i] = state->bytes;
     m_chosenEncodings[i] = state->encodingRow;
-    BevelMenuButton *button = m_encodingButtons[i];
-    button->setMenuValue(state->encodingRow);
-    button->setCaption(button->rowText(state->encodingRow));
-    showEncodingItems();
+    Q_EMIT encodingShown(index, state->encodingRow);
     setPaneFont(index);
     const PaneHeadings::Kept &heading = state->heading;
     m_headings->restore(index, heading);
@@ -336,13 +388,13 @@ void DiffWin::restorePaneState(int index)
     decodingDone(index, heading.invalidBytes);
 }
 
-void DiffWin::showBytes(int index, const QByteArray &bytes, const QString &name,
-                        const QString &note)
+void PaneSources::showBytes(int index, const QByteArray &bytes, const QString &name,
+                            const QString &note)
 {
     if (index < 0 || index > 1)
         return;
     const size_t i = static_cast<size_t>(index);
-    const QPointer<DiffWin> self(this);
+    const QPointer<PaneSources> self(this);
     m_fileBytes[i] = bytes;
     showInChosenEncoding(index);
     if (!self)
@@ -353,58 +405,114 @@ void DiffWin::showBytes(int index, const QByteArray &bytes, const QString &name,
     keepPaneState(index);
 }
 
-void DiffWin::showAwaited(const QString &source)
-{
-    m_counter->setAwaited(source);
-    showCount();
-}
-
-bool DiffWin::isQuitting() const
-{
-    return m_host.isQuitting();
-}
-
-QString DiffWin::paneFile(int index) const
-{
-    return m_headings->path(index);
-}
-
 // The stores are exchanged as they are (their chunks shared, not copied), edits and their undo
 // histories included; each text keeps its top line.
-void DiffWin::swapPaneContents()
+void PaneSources::swapPaneContents()
 {
     const std::array<int, 2> tops{m_panes[0]->topLine(), m_panes[1]->topLine()};
     std::swap(m_fileBytes[0], m_fileBytes[1]);
     std::swap(m_chosenEncodings[0], m_chosenEncodings[1]);
     m_headings->swapPanes();
-    for (size_t i = 0; i < 2; ++i) {
-        BevelMenuButton *button = m_encodingButtons[i];
-        button->setMenuValue(m_chosenEncodings[i]);
-        button->setCaption(button->rowText(m_chosenEncodings[i]));
-        setPaneFont(static_cast<int>(i));
+    for (int index : {0, 1}) {
+        Q_EMIT encodingShown(index, m_chosenEncodings[static_cast<size_t>(index)]);
+        setPaneFont(index);
     }
     m_panes[0]->swapTexts(*m_panes[1]);
     for (size_t i = 0; i < 2; ++i)
         m_panes[i]->setTopLine(tops[1 - i]);
     m_diskWatch->swapPanes();
-    showEncodingItems();
     m_headings->showDecodingNotes();
 }
 
-// The titles follow the disk watch; a title's offers choose an encoding or read the file again.
-void DiffWin::setUpHeadings()
-{
-    m_diskWatch = new DiskWatch(this);
-    m_headings = new PaneHeadings(m_titles, *this, this);
-    connect(m_diskWatch, &DiskWatch::stateChanged, m_headings,
-            [this](int index) { m_headings->setDiskState(index, m_diskWatch->state(index)); });
-    connect(m_headings, &PaneHeadings::encodingOffered, this, &DiffWin::chooseEncoding);
-    connect(m_headings, &PaneHeadings::reloadAsked, this, &DiffWin::reloadFile);
-}
-
-DiskWatch::State DiffWin::diskState(int index) const
+DiskWatch::State PaneSources::diskState(int index) const
 {
     return m_diskWatch->state(index);
+}
+
+// A file read ahead in the other encoding is read again by its load.
+void PaneSources::chooseEncoding(int index, int row)
+{
+    if (index < 0 || index > 1 || row < 0 || row >= static_cast<int>(std::size(m_encodings)))
+        return;
+    m_chosenEncodings[static_cast<size_t>(index)] = row;
+    Q_EMIT encodingShown(index, row);
+    dropReadAhead(index);
+    showInChosenEncoding(index);
+}
+
+void PaneSources::decodingDone(int index, std::size_t invalidBytes)
+{
+    m_headings->decodingDone(index, m_fileBytes[static_cast<size_t>(index)], invalidBytes);
+}
+
+int PaneSources::chosenRow(int index) const
+{
+    return m_chosenEncodings[static_cast<size_t>(index)];
+}
+
+QString PaneSources::rowText(int row) const
+{
+    const QStringList names = rowNames();
+    return row >= 0 && row < names.size() ? names.at(row) : QString();
+}
+
+const TextEncoding &PaneSources::rowEncoding(int row) const
+{
+    return m_encodings[static_cast<size_t>(row)];
+}
+
+// Shows pane `index`'s kept bytes decoded in the pane's chosen encoding, in the font that goes with
+// it: the fixed-width font for ASCII (and for any encoding while View > Fixed-Width Font is on),
+// the system font otherwise. The bytes themselves never change.
+void PaneSources::showInChosenEncoding(int index)
+{
+    const size_t i = static_cast<size_t>(index);
+    const QByteArray bytes = m_fileBytes[i];
+    const int row = m_chosenEncodings[i];
+    const TextEncoding &encoding = m_encodings[static_cast<size_t>(row)];
+    // The new text reaches the comparison through the pane's text change, and the comparison's
+    // result decides "All lines same !!".
+    if (bytes.size() < backgroundDecodingBytes) {
+        QStringBuffer decoded;
+        const std::size_t invalid = encoding.decode(
+            std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())), decoded);
+        setPaneFont(index);
+        m_panes[i]->setText(decoded.text);
+        decodingDone(index, invalid);
+        keepPaneState(index);
+        return;
+    }
+    // Bigger ones are decoded on a thread of their own, as a load does, so the window goes on
+    // answering. Should another encoding be chosen, or other bytes come, meanwhile, this decoding
+    // is dropped for theirs.
+    const auto wanted = [this, i, row, bytes] {
+        return m_chosenEncodings[i] == row && m_fileBytes[i].constData() == bytes.constData() &&
+               m_fileBytes[i].size() == bytes.size();
+    };
+    const std::shared_ptr<void> hold = holdComparison();
+    FileLoad load(bytes, encoding);
+    if (waitForLoad(load) && wanted()) {
+        fillPane(index, load);
+        decodingDone(index, load.result().invalidBytes);
+        keepPaneState(index);
+    }
+}
+
+void PaneSources::setPaneFont(int index)
+{
+    const size_t i = static_cast<size_t>(index);
+    const bool fixed = m_fixedWidthFont || m_chosenEncodings[i] == asciiRow;
+    m_panes[i]->setFont(
+        QFontDatabase::systemFont(fixed ? QFontDatabase::FixedFont : QFontDatabase::GeneralFont));
+}
+
+// The panes' rows take the new font's height at once.
+void PaneSources::setFixedWidthFont(bool on)
+{
+    m_fixedWidthFont = on;
+    setPaneFont(0);
+    setPaneFont(1);
+    Q_EMIT fontChanged();
 }
 
 } // namespace Tandor
