@@ -15,6 +15,7 @@
 #include "compare_window/DiffWin.h"
 #include "compare_window/FindBar.h"
 #include "compare_window/TextPane.h"
+#include "compare_window/Wayfinding.h"
 #include "text_view/TextSearch.h"
 #include "widgets/ModeTimer.h"
 
@@ -113,9 +114,9 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "no line near the end of A occurs only once\n");
         return 1;
     }
-    FindBar *bar = win.findBar(0);
+    FindBar *bar = win.wayfinding().findBar(0);
     pane->setFocus();
-    win.openFind();
+    win.wayfinding().openFind();
 
     std::printf("text A: %.1f M units; the pattern (%lld units) at %.1f%% of it\n",
                 double(pane->store().length()) / 1e6, qlonglong(pattern.size()),

@@ -8,6 +8,7 @@
 #include "Measures.h"
 #include "app/App.h"
 #include "compare_window/DiffWin.h"
+#include "compare_window/PairComparison.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -47,7 +48,7 @@ Switch switchTo(DiffWin &win, const KestDiff::LineRules &rules)
     const double cpuBefore = cpuMs();
     QElapsedTimer gap;
     gap.start();
-    win.setLineRules(rules);
+    win.comparison().setLineRules(rules);
     s.longestGapMs = ms(gap);
     while (win.isComparing() || win.isResultOutOfDate() || win.isComparisonHeld()) {
         gap.restart();

@@ -9,8 +9,10 @@
 #include "app/App.h"
 #include "compare_window/ConnectorStrip.h"
 #include "compare_window/DiffWin.h"
+#include "compare_window/DifferenceNavigator.h"
 #include "compare_window/OverviewMap.h"
 #include "compare_window/TextPane.h"
+#include "compare_window/Wayfinding.h"
 
 #include <QFileInfo>
 #include <QLabel>
@@ -77,11 +79,11 @@ void measure(DiffWin &win)
     right->setTopLine(lines / 3);
     drawAll();
     const Spread apart = timeEach(60, [&](int) {
-        win.scrollBothPanes(3);
+        win.navigator().scrollBoth(3);
         drawAll();
     });
     rows("scroll step of both panes, all drawn (together off)", apart);
-    win.setScrollTogether(true);
+    win.wayfinding().setScrollTogether(true);
     left->setTopLine(lines / 3);
     drawAll();
     const Spread follow = timeEach(200, [&](int) { left->setTopLine(left->topLine() + 3); });
@@ -91,15 +93,15 @@ void measure(DiffWin &win)
         drawAll();
     });
     rows("scroll step together, all drawn", together);
-    win.setScrollTogether(false);
+    win.wayfinding().setScrollTogether(false);
 
     // Next from the top through the first 100 differences, the counter following.
-    win.toTop();
-    const Spread next = timeEach(100, [&](int) { win.nextDifference(); });
+    win.navigator().toTop();
+    const Spread next = timeEach(100, [&](int) { win.navigator().next(); });
     rows("Next with the counter", next);
     textRow("  counter after", counter->text());
     const Spread nextDrawn = timeEach(100, [&](int) {
-        win.nextDifference();
+        win.navigator().next();
         drawAll();
         counter->repaint();
     });

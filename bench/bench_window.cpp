@@ -25,6 +25,7 @@
 #include "compare_window/ConnectorStrip.h"
 #include "compare_window/DiffWin.h"
 #include "compare_window/LineGeometry.h"
+#include "compare_window/ShownMarks.h"
 #include "compare_window/TextPane.h"
 #include "encoding/TextEncoding.h"
 #include "engine/KestDiff.h"
@@ -378,9 +379,9 @@ int main(int argc, char **argv)
         auto *win = new BenchWindow;
         win->setAttribute(Qt::WA_DeleteOnClose, false);
         if (marksOff) {
-            for (DiffWin::Mark mark :
-                 {DiffWin::Mark::Lines, DiffWin::Mark::Characters, DiffWin::Mark::LineNumbers})
-                win->setMarkShown(mark, false);
+            for (ShownMarks::Mark mark : {ShownMarks::Mark::Lines, ShownMarks::Mark::Characters,
+                                          ShownMarks::Mark::LineNumbers})
+                win->marks().setShown(mark, false);
         }
         win->show();
         QCoreApplication::processEvents();

@@ -1,8 +1,8 @@
 #include "compare_window/DiffWin.h"
 
-#include "compare_window/DifferenceCounter.h"
 #include "compare_window/FileLoad.h"
 #include "compare_window/TextPane.h"
+#include "compare_window/Wayfinding.h"
 #include "files/EscapeKeyState.h"
 #include "files/FileReader.h"
 #include "files/LoadBound.h"
@@ -355,8 +355,7 @@ void DiffWin::showBytes(int index, const QByteArray &bytes, const QString &name,
 
 void DiffWin::showAwaited(const QString &source)
 {
-    m_counter->setAwaited(source);
-    showCount();
+    m_wayfinding->showAwaited(source);
 }
 
 bool DiffWin::isQuitting() const

@@ -60,7 +60,9 @@ public:
 
     // Texts of at most this many characters together are compared in the poll.
     void setForegroundLimit(qsizetype chars) { m_foregroundLimit = chars; }
-    // Other rules compare the texts again, as if they had changed.
+    // How lines are compared (the View menu's ignore items, a launch's -w, -b, -i, -B): all off
+    // at first. Other rules are told of (lineRulesChanged) and compare the texts again, as if
+    // they had changed.
     void setLineRules(const KestDiff::LineRules &rules);
     const KestDiff::LineRules &lineRules() const { return m_lineRules; }
 
@@ -90,6 +92,8 @@ Q_SIGNALS:
     void resultApplied(const QString &lineEndings);
     // The poll saw a pane scrolled and brought no result.
     void topLinesMoved();
+    // Other line rules were set; the texts are being compared under them.
+    void lineRulesChanged(const KestDiff::LineRules &rules);
 
 private:
     struct State

@@ -4,7 +4,11 @@
 #include "app/App.h"
 #include "compare_window/ConnectorStrip.h"
 #include "compare_window/DiffWin.h"
+#include "compare_window/DifferenceNavigator.h"
+#include "compare_window/PairComparison.h"
+#include "compare_window/ShownMarks.h"
 #include "compare_window/TextPane.h"
+#include "compare_window/Wayfinding.h"
 #include "widgets/ModeTimer.h"
 
 #include <QPushButton>

@@ -94,7 +94,7 @@ private Q_SLOTS:
         win.startComparing(a, b);
         QVERIFY(win.waitForComparison());
         QCOMPARE(win.differences(), expectedDifferences(a, b));
-        QCOMPARE(win.blockStartsA(), std::vector<int32_t>{7});
+        QCOMPARE(win.navigator().blockStartsA(), std::vector<int32_t>{7});
         QVERIFY(win.canvas()->backdrop().cacheKey() != before);
         QVERIFY(!win.isResultOutOfDate());
     }

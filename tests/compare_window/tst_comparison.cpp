@@ -62,13 +62,13 @@ private Q_SLOTS:
         win.compareTexts(numberedLines(30), b);
         const std::vector<Difference> expected{{3, 3, 3, -1}, {12, 12, 11, 11}, {21, -1, 20, 21}};
         QCOMPARE(win.differences(), expected);
-        QCOMPARE(win.blockStartsA(), (std::vector<int32_t>{3, 12, 21}));
-        QCOMPARE(win.blockStartsB(), (std::vector<int32_t>{3, 11, 20}));
+        QCOMPARE(win.navigator().blockStartsA(), (std::vector<int32_t>{3, 12, 21}));
+        QCOMPARE(win.navigator().blockStartsB(), (std::vector<int32_t>{3, 11, 20}));
 
         win.compareTexts(QStringLiteral("same"), QStringLiteral("same"));
         QVERIFY(win.differences().empty());
-        QVERIFY(win.blockStartsA().empty());
-        QVERIFY(win.blockStartsB().empty());
+        QVERIFY(win.navigator().blockStartsA().empty());
+        QVERIFY(win.navigator().blockStartsB().empty());
     }
 
     // After a run the poll's record of the top lines is 0, 0: panes standing elsewhere are drawn
@@ -132,7 +132,7 @@ private Q_SLOTS:
     {
         ComparisonWindow win;
         QVERIFY(!win.differences().empty());
-        QCOMPARE(win.blockStartsA().size(), win.differences().size());
+        QCOMPARE(win.navigator().blockStartsA().size(), win.differences().size());
         QVERIFY(!win.canvas()->backdrop().isNull());
     }
 };

@@ -210,7 +210,7 @@ private Q_SLOTS:
         win.button("topButton")->click();
         for (int i = 0; i < int(differences.size()); ++i) {
             win.button("nextButton")->click();
-            QCOMPARE(win.currentDifference(), i);
+            QCOMPARE(win.navigator().currentDifference(), i);
             QVERIFY(!win.pane(0)->lineFrames().empty() || !win.pane(1)->lineFrames().empty());
             QVERIFY(stripShowsShapes(win.canvas()));
         }
@@ -242,7 +242,7 @@ private Q_SLOTS:
         QVERIFY(win.isResultOutOfDate());
         win.button("nextButton")->click();
         QCOMPARE(win.pane(0)->topLine(), 0);
-        QCOMPARE(win.currentDifference(), -1);
+        QCOMPARE(win.navigator().currentDifference(), -1);
         win.button("bottomButton")->click();
         QVERIFY(win.pane(0)->topLine() > 200);
         win.button("topButton")->click();
@@ -252,7 +252,7 @@ private Q_SLOTS:
         win.poll();
         QVERIFY(!win.isResultOutOfDate());
         win.button("nextButton")->click();
-        QCOMPARE(win.currentDifference(), 0);
+        QCOMPARE(win.navigator().currentDifference(), 0);
         QCOMPARE(win.pane(1)->topLine(), 140);
     }
 };
