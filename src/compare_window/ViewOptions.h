@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/LineKeys.h"
+#include "engine/LineRules.h"
 #include "widgets/WindowHost.h"
 
 #include <QObject>
