@@ -14,6 +14,7 @@
 #include "app/App.h"
 #include "compare_window/DiffWin.h"
 #include "compare_window/FindBar.h"
+#include "compare_window/PairComparison.h"
 #include "compare_window/TextPane.h"
 #include "compare_window/Wayfinding.h"
 #include "text_view/TextSearch.h"
@@ -100,12 +101,12 @@ int main(int argc, char **argv)
     }
     DiffWin win(*App::instance());
     win.setAttribute(Qt::WA_DeleteOnClose, false);
-    win.pollTimer()->setMode(ModeTimer::Off);
+    win.comparison().pollTimer()->setMode(ModeTimer::Off);
     win.show();
     win.loadFile(QString::fromLocal8Bit(argv[1]), 0);
     win.loadFile(QString::fromLocal8Bit(argv[2]), 1);
-    win.pollTimer()->setMode(ModeTimer::Off);
-    win.stopComparison();
+    win.comparison().pollTimer()->setMode(ModeTimer::Off);
+    win.comparison().stopComparison();
 
     TextPane *pane = win.pane(0);
     qsizetype at = -1;

@@ -50,7 +50,8 @@ Switch switchTo(DiffWin &win, const KestDiff::LineRules &rules)
     gap.start();
     win.comparison().setLineRules(rules);
     s.longestGapMs = ms(gap);
-    while (win.isComparing() || win.isResultOutOfDate() || win.isComparisonHeld()) {
+    while (win.comparison().isComparing() || win.comparison().isResultOutOfDate() ||
+           win.isComparisonHeld()) {
         gap.restart();
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         s.longestGapMs = std::max(s.longestGapMs, ms(gap));

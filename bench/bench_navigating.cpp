@@ -11,6 +11,7 @@
 #include "compare_window/DiffWin.h"
 #include "compare_window/DifferenceNavigator.h"
 #include "compare_window/OverviewMap.h"
+#include "compare_window/PairComparison.h"
 #include "compare_window/TextPane.h"
 #include "compare_window/Wayfinding.h"
 
@@ -70,7 +71,7 @@ void measure(DiffWin &win)
     auto drawAll = [&] {
         left->viewport()->repaint();
         right->viewport()->repaint();
-        win.poll();
+        win.comparison().poll();
         strip->repaint();
         for (int i = 0; i < 2; ++i)
             win.findChild<OverviewMap *>(QStringLiteral("overviewMap%1").arg(i))->repaint();
@@ -131,7 +132,8 @@ int main(int argc, char **argv)
     t.start();
     win->loadFile(args[1], 0);
     win->loadFile(args[2], 1);
-    spinUntil([&] { return !win->isResultOutOfDate() && !win->isComparing(); });
+    spinUntil(
+        [&] { return !win->comparison().isResultOutOfDate() && !win->comparison().isComparing(); });
     row("launch to compared", ms(t));
     measure(*win);
     delete win;

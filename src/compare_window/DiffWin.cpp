@@ -376,7 +376,7 @@ void DiffWin::showDemoTexts()
     keepPaneState(0);
     keepPaneState(1);
 
-    compare();
+    m_comparison->compare();
 }
 
 bool DiffWin::event(QEvent *e)
@@ -465,46 +465,6 @@ std::shared_ptr<void> DiffWin::holdComparison()
 bool DiffWin::isComparisonHeld() const
 {
     return m_comparison->isHeld();
-}
-
-void DiffWin::poll()
-{
-    m_comparison->poll();
-}
-
-void DiffWin::compare()
-{
-    m_comparison->compare();
-}
-
-void DiffWin::setForegroundLimit(qsizetype chars)
-{
-    m_comparison->setForegroundLimit(chars);
-}
-
-bool DiffWin::isComparing() const
-{
-    return m_comparison->isComparing();
-}
-
-void DiffWin::stopComparison()
-{
-    m_comparison->stopComparison();
-}
-
-bool DiffWin::isResultOutOfDate() const
-{
-    return m_comparison->isResultOutOfDate();
-}
-
-ModeTimer *DiffWin::pollTimer() const
-{
-    return m_comparison->pollTimer();
-}
-
-ModeTimer *DiffWin::quietPeriodTimer() const
-{
-    return m_comparison->quietPeriodTimer();
 }
 
 const std::vector<KestDiff::Difference> &DiffWin::differences() const

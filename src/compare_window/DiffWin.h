@@ -129,24 +129,6 @@ public:
     // Whether that check has ended for the pane's bytes (it runs only when some of the bytes
     // cannot be decoded in the chosen row, and not for binary bytes).
     bool encodingsChecked(int index) const { return m_headings->checked(index); }
-    // The poll: compares when a text has changed, redraws the strip when a pane has scrolled.
-    // The comparison runs on a worker thread. For small texts the poll waits for it, so they are
-    // compared and drawn in the one poll; bigger texts are compared in the background, the strip
-    // showing the previous differences until the new ones arrive.
-    void poll();
-    // Texts of at most this many characters together count as small (for tests: 0 sends every
-    // comparison to the background).
-    void setForegroundLimit(qsizetype chars);
-    // Whether a comparison is running on the worker thread.
-    bool isComparing() const;
-    // Stops the running comparison (Escape does it): the panes stay as they are and the result
-    // stays out of date until the texts change and are compared.
-    void stopComparison();
-    // Whether the result is not that of the texts in the panes: from a change of a text (an edit,
-    // the start of a load, an encoding choice) until the comparison of the new texts is applied.
-    // Meanwhile nothing of it is drawn (no marks in the panes, no shapes on the strip) and Next and
-    // Prev do not move the panes.
-    bool isResultOutOfDate() const;
 
     // The File menu (FileCommands). Asks for a file for pane `index` in a file dialog, or for
     // both when `index` is -1 (the first file chosen goes to pane A, the second to B); what is
@@ -173,8 +155,6 @@ public:
     // Read access for the program's other parts and for tests.
     TextPane *pane(int index) const { return m_panes[static_cast<size_t>(index)]; }
     QLineEdit *title(int index) const { return m_titles[static_cast<size_t>(index)]; }
-    ModeTimer *pollTimer() const;
-    ModeTimer *quietPeriodTimer() const;
     const std::vector<KestDiff::Difference> &differences() const;
     const QByteArray &fileBytes(int index) const { return m_fileBytes[static_cast<size_t>(index)]; }
     int chosenEncoding(int index) const { return m_chosenEncodings[static_cast<size_t>(index)]; }
@@ -184,9 +164,6 @@ Q_SIGNALS:
     void filesDropped();
 
 protected:
-    // Compares the texts at once, on this thread, and applies the result; a comparison running
-    // on the worker thread is stopped first.
-    void compare();
     void updateStrip();
 
     bool event(QEvent *event) override;

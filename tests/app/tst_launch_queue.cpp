@@ -153,8 +153,8 @@ private Q_SLOTS:
             const std::shared_future<Answer> answer = send(launch);
             QTRY_VERIFY_WITH_TIMEOUT(isReady(answer), 20000);
             QCOMPARE(answer.get().handOff.outcome, InstanceChannel::HandOff::Outcome::Taken);
-            QTRY_VERIFY_WITH_TIMEOUT(!win()->isComparisonHeld() && !win()->isResultOutOfDate(),
-                                     5000);
+            QTRY_VERIFY_WITH_TIMEOUT(
+                !win()->isComparisonHeld() && !win()->comparison().isResultOutOfDate(), 5000);
         };
         const QAction *ignoreCase = win()->findChild<QAction *>(QStringLiteral("ViewIgnoreCase"));
         QVERIFY(ignoreCase);

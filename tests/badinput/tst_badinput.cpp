@@ -5,6 +5,7 @@
 // be left empty, and no file may be written to.
 #include "app/App.h"
 #include "compare_window/DiffWin.h"
+#include "compare_window/PairComparison.h"
 #include "compare_window/TextPane.h"
 #include "encoding/TextEncoding.h"
 #include "files/DragItem.h"
@@ -215,7 +216,7 @@ private:
     {
         QCOMPARE(win->fileBytes(index), bytes);
         QCOMPARE(win->pane(index)->text(), decoded(bytes, win->chosenEncoding(index)));
-        win->poll();
+        win->comparison().poll();
     }
 
     void chooseEncoding(int index, int row)
@@ -272,7 +273,7 @@ private Q_SLOTS:
         QCOMPARE(win->fileBytes(1), bytes);
         QCOMPARE(win->pane(1)->lineCount(), 1);
         QCOMPARE(win->pane(1)->text().size(), bytes.size());
-        win->poll();
+        win->comparison().poll();
         qInfo("20 MB line loaded, shown and compared in %lld ms", clock.elapsed());
         QCOMPARE(stateOf(folder), before);
     }
@@ -300,7 +301,7 @@ private Q_SLOTS:
                 QVERIFY2(isValidUtf16(text), qPrintable(QStringLiteral("row %1").arg(row)));
                 QCOMPARE(text, decoded(bytes, row));
                 QCOMPARE(win->fileBytes(1), bytes);
-                win->poll();
+                win->comparison().poll();
             }
         }
         QCOMPARE(stateOf(folder), before);
@@ -360,7 +361,7 @@ private Q_SLOTS:
         QVERIFY2(win->title(0)->text().startsWith(title), qPrintable(win->title(0)->text()));
         QVERIFY2(win->title(0)->text().contains(QStringLiteral("(binary)")),
                  qPrintable(win->title(0)->text()));
-        win->poll();
+        win->comparison().poll();
     }
 
     void unreadableEntriesEmptyThePane_data()
@@ -472,7 +473,7 @@ private Q_SLOTS:
         QVERIFY(dropUriList(win->pane(1)->viewport(), uriList));
         QCOMPARE(win->fileBytes(1), QByteArray("file 0\n"));
         QCOMPARE(win->fileBytes(0), QByteArray("file 1\n"));
-        win->poll();
+        win->comparison().poll();
         QCOMPARE(stateOf(folder), before);
     }
 
@@ -497,7 +498,7 @@ private Q_SLOTS:
         QCOMPARE(App::instance()->openBatchFilled(), 2);
         QCOMPARE(win->fileBytes(0), big);
         QCOMPARE(win->fileBytes(1), QByteArray("second\n"));
-        win->poll();
+        win->comparison().poll();
         QCOMPARE(stateOf(folder), before);
     }
 };

@@ -77,17 +77,17 @@ private Q_SLOTS:
     {
         ComparisonWindow win;
         QVERIFY(win.open());
-        win.pollTimer()->setMode(ModeTimer::Off);
+        win.comparison().pollTimer()->setMode(ModeTimer::Off);
         win.compareTexts(numberedLines(200), numberedLines(200, QStringLiteral("other")));
         win.pane(0)->setTopLine(5);
         win.pane(1)->setTopLine(7);
-        win.poll(); // records 5 and 7
+        win.comparison().poll(); // records 5 and 7
         const qint64 recorded = win.canvas()->backdrop().cacheKey();
-        win.poll();
+        win.comparison().poll();
         QCOMPARE(win.canvas()->backdrop().cacheKey(), recorded);
 
-        win.compare();
-        win.poll();
+        win.comparison().compare();
+        win.comparison().poll();
         QVERIFY(win.canvas()->backdrop().cacheKey() != recorded);
         QCOMPARE(win.pane(0)->topLine(), 5); // the run itself moves no pane
         QCOMPARE(win.pane(1)->topLine(), 7);
@@ -101,14 +101,14 @@ private Q_SLOTS:
     {
         ComparisonWindow win;
         QVERIFY(win.open());
-        win.pollTimer()->setMode(ModeTimer::Off);
+        win.comparison().pollTimer()->setMode(ModeTimer::Off);
         QPushButton *banner = win.button("sameTextsBanner");
         QVERIFY(banner->isHidden()); // the demonstration texts differ
         auto typeAndCompare = [&](int index, const QString &keys) {
             win.pane(index)->setFocus();
             win.pane(index)->setCaret(win.pane(index)->textLength());
             QTest::keyClicks(win.pane(index), keys);
-            win.poll();
+            win.comparison().poll();
         };
 
         win.compareTexts(numberedLines(20), numberedLines(20));

@@ -77,7 +77,7 @@ private:
         QVERIFY(win.open());
         win.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&win));
-        win.pollTimer()->setMode(ModeTimer::Off);
+        win.comparison().pollTimer()->setMode(ModeTimer::Off);
         win.pane(1)->setText(text);
         win.pane(1)->setFocus();
     }
@@ -277,20 +277,20 @@ private Q_SLOTS:
         ComparisonWindow win;
         openWith(win, barText);
         win.compareTexts(numberedLines(20), numberedLines(20, QStringLiteral("other")));
-        win.setForegroundLimit(0);
+        win.comparison().setForegroundLimit(0);
         win.pane(0)->setText(numberedLines(60000));
         win.pane(1)->setText(reversedLines(60000));
-        win.quietPeriodTimer()->setMode(ModeTimer::Off);
-        win.poll();
-        QVERIFY(win.isComparing());
+        win.comparison().quietPeriodTimer()->setMode(ModeTimer::Off);
+        win.comparison().poll();
+        QVERIFY(win.comparison().isComparing());
 
         FindBar *bar = pressCtrlF(win.pane(1));
         QTest::keyClicks(field(bar), QStringLiteral("line 5"));
         QTest::keyClick(field(bar), Qt::Key_Escape);
         QVERIFY(bar->isHidden());
-        QVERIFY(win.isComparing());
+        QVERIFY(win.comparison().isComparing());
         QTest::keyClick(win.pane(1), Qt::Key_Escape);
-        QVERIFY(!win.isComparing());
+        QVERIFY(!win.comparison().isComparing());
     }
 
     // Escape in the bar is not taken for the Escape that stops a load.

@@ -38,7 +38,7 @@ private:
     static void openActive(ComparisonWindow &win)
     {
         QVERIFY(win.open());
-        win.pollTimer()->setMode(ModeTimer::Off);
+        win.comparison().pollTimer()->setMode(ModeTimer::Off);
         win.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&win));
     }

@@ -209,17 +209,19 @@ private Q_SLOTS:
     void switchingComparesBigTextsInTheBackground()
     {
         ComparisonWindow win;
-        win.setForegroundLimit(0);
+        win.comparison().setForegroundLimit(0);
         QString a = numberedLines(20000);
         QString b = a.toUpper();
         win.compareTexts(a, b);
-        QTRY_VERIFY_WITH_TIMEOUT(!win.isComparing() && !win.isResultOutOfDate(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !win.comparison().isComparing() && !win.comparison().isResultOutOfDate(), 10000);
         QCOMPARE(win.differences().size(), size_t(1));
 
         item(win, "ViewIgnoreCase")->trigger();
-        QVERIFY(win.isComparing());
-        QVERIFY(win.isResultOutOfDate());
-        QTRY_VERIFY_WITH_TIMEOUT(!win.isComparing() && !win.isResultOutOfDate(), 10000);
+        QVERIFY(win.comparison().isComparing());
+        QVERIFY(win.comparison().isResultOutOfDate());
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !win.comparison().isComparing() && !win.comparison().isResultOutOfDate(), 10000);
         QVERIFY(win.differences().empty());
     }
 

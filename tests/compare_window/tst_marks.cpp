@@ -88,7 +88,7 @@ private:
     static void openQuiet(ComparisonWindow &win)
     {
         QVERIFY(win.open());
-        win.pollTimer()->setMode(ModeTimer::Off);
+        win.comparison().pollTimer()->setMode(ModeTimer::Off);
         win.compareTexts(textA, textB);
         QCoreApplication::processEvents();
     }
@@ -120,7 +120,7 @@ private Q_SLOTS:
         for (const int length : {14'000, 300'000}) {
             ComparisonWindow win;
             QVERIFY(win.open());
-            win.pollTimer()->setMode(ModeTimer::Off);
+            win.comparison().pollTimer()->setMode(ModeTimer::Off);
             QString longA;
             for (int i = 0; longA.size() < length; ++i)
                 longA += QStringLiteral("item%1 = %2; ").arg(i % 100).arg(1000 + i % 7);
@@ -148,7 +148,7 @@ private Q_SLOTS:
     {
         ComparisonWindow win;
         QVERIFY(win.open());
-        win.pollTimer()->setMode(ModeTimer::Off);
+        win.comparison().pollTimer()->setMode(ModeTimer::Off);
         QString longA;
         QString longB;
         uint32_t seed = 1;
@@ -224,7 +224,7 @@ private Q_SLOTS:
     {
         ComparisonWindow win;
         QVERIFY(win.open());
-        win.pollTimer()->setMode(ModeTimer::Off);
+        win.comparison().pollTimer()->setMode(ModeTimer::Off);
         QString b = numberedLines(200);
         b.replace(QStringLiteral("line 60\n"), QStringLiteral("line sixty\n"));
         win.compareTexts(numberedLines(200), b);
@@ -250,13 +250,13 @@ private Q_SLOTS:
     {
         ComparisonWindow win;
         openQuiet(win);
-        win.setForegroundLimit(0);
+        win.comparison().setForegroundLimit(0);
         win.pane(0)->setText(textB);
         win.pane(1)->setText(textA);
-        win.quietPeriodTimer()->setMode(ModeTimer::Off);
-        win.poll();
-        QVERIFY(win.isComparing());
-        QVERIFY(QTest::qWaitFor([&win] { return !win.isComparing(); }, 60000));
+        win.comparison().quietPeriodTimer()->setMode(ModeTimer::Off);
+        win.comparison().poll();
+        QVERIFY(win.comparison().isComparing());
+        QVERIFY(QTest::qWaitFor([&win] { return !win.comparison().isComparing(); }, 60000));
         const std::set<Mark> a{{1, -1, -1}, {1, 13, 1}, {2, -1, -1},
                                {3, -1, -1}, {3, 2, 1},  {6, -1, -1}};
         const std::set<Mark> b{{1, -1, -1}, {1, 13, 1}, {2, -1, -1}, {2, 0, 4},
@@ -273,7 +273,7 @@ private Q_SLOTS:
     {
         ComparisonWindow win;
         QVERIFY(win.open());
-        win.pollTimer()->setMode(ModeTimer::Off);
+        win.comparison().pollTimer()->setMode(ModeTimer::Off);
         QString b = numberedLines(3000);
         for (int line = 100; line < 3000; line += 50)
             b.replace(QStringLiteral("line %1\n").arg(line), QStringLiteral("new %1\n").arg(line));
@@ -295,7 +295,7 @@ private Q_SLOTS:
         a->setText(shown);
         QVERIFY(a->tints().empty());
         QCOMPARE(a->text(), shown);
-        win.compare();
+        win.comparison().compare();
         a->setTopLine(140);
         QCOMPARE(marksOf(a).count({150, -1, -1}), 1u);
     }

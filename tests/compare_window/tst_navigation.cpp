@@ -52,7 +52,7 @@ private:
     static void openQuiet(ComparisonWindow &win)
     {
         QVERIFY(win.open());
-        win.pollTimer()->setMode(ModeTimer::Off);
+        win.comparison().pollTimer()->setMode(ModeTimer::Off);
         QCOMPARE(win.pane(0)->height(), 402); // context 10
     }
 

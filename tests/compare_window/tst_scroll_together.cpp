@@ -52,7 +52,7 @@ private:
     static void openCompared(ComparisonWindow &win)
     {
         QVERIFY(win.open());
-        win.pollTimer()->setMode(ModeTimer::Off);
+        win.comparison().pollTimer()->setMode(ModeTimer::Off);
         const auto [a, b] = pairWithBlocks();
         win.compareTexts(a, b);
         QCOMPARE(win.differences(), blocks());
@@ -132,7 +132,7 @@ private Q_SLOTS:
         QCOMPARE(win.pane(other)->topLine(),
                  otherTop < 0 ? maxTop(win, other) : std::min(otherTop, maxTop(win, other)));
         // The strip is drawn for the panes where they are now.
-        win.poll();
+        win.comparison().poll();
         QVERIFY(!win.canvas()->backdrop().isNull());
     }
 
@@ -175,7 +175,7 @@ private Q_SLOTS:
         win.pane(0)->setCaret(win.pane(0)->lineStart(45));
         QTest::keyClicks(win.pane(0), QStringLiteral("z"));
         QCOMPARE(win.pane(0)->topLine(), 40);
-        QVERIFY(win.isResultOutOfDate());
+        QVERIFY(win.comparison().isResultOutOfDate());
         win.pane(0)->setTopLine(10);
         QCOMPARE(win.pane(1)->topLine(), 13);
     }

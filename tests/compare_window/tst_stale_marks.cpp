@@ -98,8 +98,8 @@ public:
     bool settled()
     {
         look();
-        return !m_win.isComparisonHeld() && !m_win.isComparing() && !m_win.isResultOutOfDate() &&
-               m_win.differences() == truth();
+        return !m_win.isComparisonHeld() && !m_win.comparison().isComparing() &&
+               !m_win.comparison().isResultOutOfDate() && m_win.differences() == truth();
     }
 
     void stop() { m_timer.stop(); }
@@ -176,11 +176,11 @@ private Q_SLOTS:
             break;
         }
         case Change::EditDuringComparison:
-            win.setForegroundLimit(0);
+            win.comparison().setForegroundLimit(0);
             win.pane(1)->setText(QString::fromUtf8(linesWith(200, {50, 70})));
-            win.quietPeriodTimer()->setMode(ModeTimer::Off);
-            win.poll();
-            QVERIFY(win.isComparing());
+            win.comparison().quietPeriodTimer()->setMode(ModeTimer::Off);
+            win.comparison().poll();
+            QVERIFY(win.comparison().isComparing());
             win.pane(0)->setCaret(0);
             QTest::keyClicks(win.pane(0), QStringLiteral("edit "));
             break;
@@ -189,11 +189,11 @@ private Q_SLOTS:
             const QByteArray accented = linesWith(200, {60}, "lin\xc3\xa9");
             win.loadFile(file(QStringLiteral("a.txt"), accented), 0);
             win.loadFile(file(QStringLiteral("b.txt"), accented), 1);
-            win.setForegroundLimit(0);
-            win.quietPeriodTimer()->setMode(ModeTimer::Off);
-            win.pollTimer()->setMode(ModeTimer::Multiple);
-            win.poll();
-            QVERIFY(win.isComparing());
+            win.comparison().setForegroundLimit(0);
+            win.comparison().quietPeriodTimer()->setMode(ModeTimer::Off);
+            win.comparison().pollTimer()->setMode(ModeTimer::Multiple);
+            win.comparison().poll();
+            QVERIFY(win.comparison().isComparing());
             auto *button = win.findChild<BevelMenuButton *>(QStringLiteral("encodingButton1"));
             button->rowMenu()->actions().at(7)->trigger(); // ASCII
             break;
@@ -237,9 +237,9 @@ private Q_SLOTS:
         QVERIFY(win.open());
         win.compareTexts(QString::fromUtf8(linesWith(300)),
                          QString::fromUtf8(linesWith(300, {100, 200})));
-        win.pollTimer()->setMode(ModeTimer::Off);
+        win.comparison().pollTimer()->setMode(ModeTimer::Off);
         win.pane(1)->setText(QString::fromUtf8(linesWith(300, {150})));
-        QVERIFY(win.isResultOutOfDate());
+        QVERIFY(win.comparison().isResultOutOfDate());
         win.button("nextButton")->click();
         QCOMPARE(win.pane(0)->topLine(), 0);
         QCOMPARE(win.navigator().currentDifference(), -1);
@@ -248,9 +248,9 @@ private Q_SLOTS:
         win.button("topButton")->click();
         QCOMPARE(win.pane(0)->topLine(), 0);
 
-        win.quietPeriodTimer()->setMode(ModeTimer::Off);
-        win.poll();
-        QVERIFY(!win.isResultOutOfDate());
+        win.comparison().quietPeriodTimer()->setMode(ModeTimer::Off);
+        win.comparison().poll();
+        QVERIFY(!win.comparison().isResultOutOfDate());
         win.button("nextButton")->click();
         QCOMPARE(win.navigator().currentDifference(), 0);
         QCOMPARE(win.pane(1)->topLine(), 140);
