@@ -324,19 +324,20 @@ void DiffWin::createControls()
     };
     createTitle(0);
 
-    m_sameSample = new FilledRect(QColor(0x99, 0xCC, 0xFF), black, m_background);
-    m_sameSample->setObjectName(QStringLiteral("sameSample"));
-    place(m_sameSample, 20, 469, 60, 22, L::Bottom);
-    m_sameCaption = label(QStringLiteral("sameCaption"), QStringLiteral("Same"), smallSystemFont(),
-                          m_sameSample);
-    place(m_sameCaption, 25, 475, 50, 16, L::Bottom);
+    // The legend of the strip's colours, made once and never touched again.
+    auto *sameSample = new FilledRect(QColor(0x99, 0xCC, 0xFF), black, m_background);
+    sameSample->setObjectName(QStringLiteral("sameSample"));
+    place(sameSample, 20, 469, 60, 22, L::Bottom);
+    place(
+        label(QStringLiteral("sameCaption"), QStringLiteral("Same"), smallSystemFont(), sameSample),
+        25, 475, 50, 16, L::Bottom);
 
-    m_differentSample = new FilledRect(QColor(0xFF, 0xCC, 0x00), black, m_background);
-    m_differentSample->setObjectName(QStringLiteral("differentSample"));
-    place(m_differentSample, 592, 469, 60, 22, L::Right | L::Bottom);
-    m_differentCaption = label(QStringLiteral("differentCaption"), QStringLiteral("Different"),
-                               smallSystemFont(), m_differentSample);
-    place(m_differentCaption, 597, 475, 50, 16, L::Right | L::Bottom);
+    auto *differentSample = new FilledRect(QColor(0xFF, 0xCC, 0x00), black, m_background);
+    differentSample->setObjectName(QStringLiteral("differentSample"));
+    place(differentSample, 592, 469, 60, 22, L::Right | L::Bottom);
+    place(label(QStringLiteral("differentCaption"), QStringLiteral("Different"), smallSystemFont(),
+                differentSample),
+          597, 475, 50, 16, L::Right | L::Bottom);
 
     createTitle(1);
 

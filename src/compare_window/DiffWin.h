@@ -283,10 +283,6 @@ private:
     std::array<BevelMenuButton *, 2> m_encodingButtons{};
     std::array<FilledRect *, 2> m_encodingCaptionFrames{};
     std::array<QLabel *, 2> m_encodingCaptions{};
-    FilledRect *m_sameSample = nullptr;
-    QLabel *m_sameCaption = nullptr;
-    FilledRect *m_differentSample = nullptr;
-    QLabel *m_differentCaption = nullptr;
     SameTextsBanner *m_sameTexts = nullptr;
 
     EdgeLocks *m_locks = nullptr;
