@@ -36,7 +36,6 @@ class EdgeLocks;
 class FileCommands;
 class FileLoad;
 class FilledRect;
-class ModeTimer;
 class PairComparison;
 class PaneMarks;
 class DifferenceNavigator;

@@ -8,7 +8,6 @@
 #include "widgets/FilledRect.h"
 
 #include <QLineEdit>
-#include <QPushButton>
 #include <QResizeEvent>
 #include <QTimer>
 
