@@ -19,6 +19,7 @@
 #include "Measures.h"
 #include "app/App.h"
 #include "compare_window/DiffWin.h"
+#include "compare_window/PairComparison.h"
 #include "compare_window/PaneSources.h"
 #include "compare_window/TextPane.h"
 #include "widgets/BevelMenuButton.h"
@@ -144,7 +145,8 @@ DiffWin *loadedPair(const QString &a, const QString &b)
     const auto *before = win->differences().data();
     win->sources().loadFile(a, 0);
     win->sources().loadFile(b, 1);
-    spinUntil([&] { return !win->isComparing() && win->differences().data() != before; });
+    spinUntil(
+        [&] { return !win->comparison().isComparing() && win->differences().data() != before; });
     return win;
 }
 
@@ -152,7 +154,7 @@ void quitDuringComparison(const QString &a, const QString &b, double after, bool
 {
     DiffWin *win = loadedPair(a, b);
     redecode(*win);
-    spinUntil([&] { return win->isComparing(); });
+    spinUntil([&] { return win->comparison().isComparing(); });
     QTimer::singleShot(int(after), Qt::PreciseTimer, win, [] { App::instance()->requestQuit(); });
     const qint64 due = QDateTime::currentMSecsSinceEpoch() + qint64(after);
     std::printf("quit due at %lld\n", static_cast<long long>(due));
@@ -223,13 +225,13 @@ int main(int argc, char **argv)
     GapWatch comparisonGaps([&] {
         if (!loadsDone)
             return false;
-        if (win->isComparing() && !comparing.isValid()) {
+        if (win->comparison().isComparing() && !comparing.isValid()) {
             comparing.start();
             comparingCpu = threadCpuMs();
             comparingProcessCpu = processCpuMs();
         }
         progressShown = progressShown || progress->isVisible();
-        return win->isComparing();
+        return win->comparison().isComparing();
     });
     // The memory in use before, and the peak of each step: the load of A, the load of B, and the
     // comparison.
@@ -250,7 +252,8 @@ int main(int argc, char **argv)
     loadsDone = true;
     // A comparison that the poll ran while B was still loading does not count as the result.
     before = win->differences().data();
-    spinUntil([&] { return !win->isComparing() && win->differences().data() != before; });
+    spinUntil(
+        [&] { return !win->comparison().isComparing() && win->differences().data() != before; });
     const double strip = ms(launch);
     const double peakComparison = peakMegabytesSinceReset();
     const double peak = std::max({peakA, peakB, peakComparison});
@@ -290,7 +293,7 @@ int main(int argc, char **argv)
 
     // A character typed at the start of text A: the comparison that follows reads A's text back
     // out of its document. The longest gap from the key to the new strip, and that time.
-    win->pollTimer()->setMode(ModeTimer::Multiple);
+    win->comparison().pollTimer()->setMode(ModeTimer::Multiple);
     {
         QElapsedTimer typed;
         typed.start();
@@ -299,7 +302,8 @@ int main(int argc, char **argv)
         GapWatch typingGaps([&] { return !done; });
         QKeyEvent key(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
         QCoreApplication::sendEvent(win->pane(0), &key);
-        spinUntil([&] { return !win->isComparing() && win->differences().data() != old; });
+        spinUntil(
+            [&] { return !win->comparison().isComparing() && win->differences().data() != old; });
         done = true;
         typingGaps.finish();
         row("a key typed into A: to the new strip", ms(typed));
@@ -308,7 +312,7 @@ int main(int argc, char **argv)
 
     // Escape one second into another comparison: the key's handling, and the window's state.
     redecode(*win);
-    spinUntil([&] { return win->isComparing(); });
+    spinUntil([&] { return win->comparison().isComparing(); });
     QElapsedTimer t;
     t.start();
     spinUntil([&] { return ms(t) > 1000; });
@@ -320,12 +324,13 @@ int main(int argc, char **argv)
     const double escape = ms(t);
     row("Escape 1 s into a comparison: key handled", escape);
     textRow("  comparison stopped, old result marked out of date",
-            !win->isComparing() && win->isResultOutOfDate() ? "yes" : "no");
+            !win->comparison().isComparing() && win->comparison().isResultOutOfDate() ? "yes"
+                                                                                      : "no");
 
     // Closing the window (as quitting does) one second into a comparison: close() stops the
     // worker and waits for it to end.
     redecode(*win);
-    spinUntil([&] { return win->isComparing(); });
+    spinUntil([&] { return win->comparison().isComparing(); });
     t.restart();
     spinUntil([&] { return ms(t) > 1000; });
     t.restart();

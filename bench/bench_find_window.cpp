@@ -14,8 +14,10 @@
 #include "app/App.h"
 #include "compare_window/DiffWin.h"
 #include "compare_window/FindBar.h"
+#include "compare_window/PairComparison.h"
 #include "compare_window/PaneSources.h"
 #include "compare_window/TextPane.h"
+#include "compare_window/Wayfinding.h"
 #include "text_view/TextSearch.h"
 #include "widgets/ModeTimer.h"
 
@@ -100,12 +102,12 @@ int main(int argc, char **argv)
     }
     DiffWin win(*App::instance());
     win.setAttribute(Qt::WA_DeleteOnClose, false);
-    win.pollTimer()->setMode(ModeTimer::Off);
+    win.comparison().pollTimer()->setMode(ModeTimer::Off);
     win.show();
     win.sources().loadFile(QString::fromLocal8Bit(argv[1]), 0);
     win.sources().loadFile(QString::fromLocal8Bit(argv[2]), 1);
-    win.pollTimer()->setMode(ModeTimer::Off);
-    win.stopComparison();
+    win.comparison().pollTimer()->setMode(ModeTimer::Off);
+    win.comparison().stopComparison();
 
     TextPane *pane = win.pane(0);
     qsizetype at = -1;
@@ -114,9 +116,9 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "no line near the end of A occurs only once\n");
         return 1;
     }
-    FindBar *bar = win.findBar(0);
+    FindBar *bar = win.wayfinding().findBar(0);
     pane->setFocus();
-    win.openFind();
+    win.wayfinding().openFind();
 
     std::printf("text A: %.1f M units; the pattern (%lld units) at %.1f%% of it\n",
                 double(pane->store().length()) / 1e6, qlonglong(pattern.size()),

@@ -8,6 +8,7 @@
 #include "Measures.h"
 #include "app/App.h"
 #include "compare_window/DiffWin.h"
+#include "compare_window/PairComparison.h"
 #include "compare_window/PaneSources.h"
 
 #include <QElapsedTimer>
@@ -48,9 +49,10 @@ Switch switchTo(DiffWin &win, const KestDiff::LineRules &rules)
     const double cpuBefore = cpuMs();
     QElapsedTimer gap;
     gap.start();
-    win.setLineRules(rules);
+    win.comparison().setLineRules(rules);
     s.longestGapMs = ms(gap);
-    while (win.isComparing() || win.isResultOutOfDate() || win.isComparisonHeld()) {
+    while (win.comparison().isComparing() || win.comparison().isResultOutOfDate() ||
+           win.isComparisonHeld()) {
         gap.restart();
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         s.longestGapMs = std::max(s.longestGapMs, ms(gap));

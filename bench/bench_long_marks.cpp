@@ -9,6 +9,7 @@
 #include "Measures.h"
 #include "app/App.h"
 #include "compare_window/DiffWin.h"
+#include "compare_window/PairComparison.h"
 #include "compare_window/TextPane.h"
 
 #include <QElapsedTimer>
@@ -25,7 +26,6 @@ namespace {
 class BenchWindow : public DiffWin
 {
 public:
-    using DiffWin::compare;
     using DiffWin::DiffWin;
 };
 
@@ -76,7 +76,7 @@ void measure(BenchWindow &win, const char *what, const QString &a, const QString
     QElapsedTimer wall;
     wall.start();
     const double cpu = threadCpuMs();
-    win.compare();
+    win.comparison().compare();
     while (!(marked(win.pane(0)) && marked(win.pane(1))) && ms(wall) < 60'000) {
         // Waits in the event loop, as the window idles, rather than spinning.
         QEventLoop idle;

@@ -9,9 +9,12 @@
 #include "app/App.h"
 #include "compare_window/ConnectorStrip.h"
 #include "compare_window/DiffWin.h"
+#include "compare_window/DifferenceNavigator.h"
 #include "compare_window/OverviewMap.h"
+#include "compare_window/PairComparison.h"
 #include "compare_window/PaneSources.h"
 #include "compare_window/TextPane.h"
+#include "compare_window/Wayfinding.h"
 
 #include <QFileInfo>
 #include <QLabel>
@@ -69,7 +72,7 @@ void measure(DiffWin &win)
     auto drawAll = [&] {
         left->viewport()->repaint();
         right->viewport()->repaint();
-        win.poll();
+        win.comparison().poll();
         strip->repaint();
         for (int i = 0; i < 2; ++i)
             win.findChild<OverviewMap *>(QStringLiteral("overviewMap%1").arg(i))->repaint();
@@ -78,11 +81,11 @@ void measure(DiffWin &win)
     right->setTopLine(lines / 3);
     drawAll();
     const Spread apart = timeEach(60, [&](int) {
-        win.scrollBothPanes(3);
+        win.navigator().scrollBoth(3);
         drawAll();
     });
     rows("scroll step of both panes, all drawn (together off)", apart);
-    win.setScrollTogether(true);
+    win.wayfinding().setScrollTogether(true);
     left->setTopLine(lines / 3);
     drawAll();
     const Spread follow = timeEach(200, [&](int) { left->setTopLine(left->topLine() + 3); });
@@ -92,15 +95,15 @@ void measure(DiffWin &win)
         drawAll();
     });
     rows("scroll step together, all drawn", together);
-    win.setScrollTogether(false);
+    win.wayfinding().setScrollTogether(false);
 
     // Next from the top through the first 100 differences, the counter following.
-    win.toTop();
-    const Spread next = timeEach(100, [&](int) { win.nextDifference(); });
+    win.navigator().toTop();
+    const Spread next = timeEach(100, [&](int) { win.navigator().next(); });
     rows("Next with the counter", next);
     textRow("  counter after", counter->text());
     const Spread nextDrawn = timeEach(100, [&](int) {
-        win.nextDifference();
+        win.navigator().next();
         drawAll();
         counter->repaint();
     });
@@ -130,7 +133,8 @@ int main(int argc, char **argv)
     t.start();
     win->sources().loadFile(args[1], 0);
     win->sources().loadFile(args[2], 1);
-    spinUntil([&] { return !win->isResultOutOfDate() && !win->isComparing(); });
+    spinUntil(
+        [&] { return !win->comparison().isResultOutOfDate() && !win->comparison().isComparing(); });
     row("launch to compared", ms(t));
     measure(*win);
     delete win;

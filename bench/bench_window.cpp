@@ -25,7 +25,9 @@
 #include "compare_window/ConnectorStrip.h"
 #include "compare_window/DiffWin.h"
 #include "compare_window/LineGeometry.h"
+#include "compare_window/PairComparison.h"
 #include "compare_window/PaneSources.h"
+#include "compare_window/ShownMarks.h"
 #include "compare_window/TextPane.h"
 #include "encoding/TextEncoding.h"
 #include "engine/KestDiff.h"
@@ -58,7 +60,6 @@ namespace {
 class BenchWindow : public DiffWin
 {
 public:
-    using DiffWin::compare;
     using DiffWin::updateStrip;
 
     BenchWindow()
@@ -76,8 +77,8 @@ void loadPair(BenchWindow &win, const QString &a, const QString &b, double bytes
     const auto *before = win.differences().data();
     bool painted = false;
     double quietEnds = 0;
-    QObject::connect(win.quietPeriodTimer(), &ModeTimer::action, &win,
-                     [&] { quietEnds = ms(launch) + win.pollTimer()->period(); });
+    QObject::connect(win.comparison().quietPeriodTimer(), &ModeTimer::action, &win,
+                     [&] { quietEnds = ms(launch) + win.comparison().pollTimer()->period(); });
     struct PaintWatch : QObject
     {
         bool *flag;
@@ -127,7 +128,7 @@ void steps(BenchWindow &win)
 
     QElapsedTimer t;
     t.start();
-    win.compare();
+    win.comparison().compare();
     row("compare (texts, lines, engine)", ms(t));
     textRow("  differences", QByteArray::number(qulonglong(win.differences().size())).constData());
 
@@ -166,21 +167,21 @@ void steps(BenchWindow &win)
     row("  edges found by probing every difference (before)", literal.mean);
 
     // A scroll step: three lines down in both panes, both panes and the strip drawn again.
-    win.pollTimer()->setMode(ModeTimer::Off);
+    win.comparison().pollTimer()->setMode(ModeTimer::Off);
     left->setTopLine(lines / 3);
     right->setTopLine(lines / 3);
-    win.poll();
+    win.comparison().poll();
     const Spread scroll = timeEach(60, [&](int) {
         left->setTopLine(left->topLine() + 3);
         right->setTopLine(right->topLine() + 3);
         left->viewport()->repaint();
         right->viewport()->repaint();
-        win.poll();
+        win.comparison().poll();
         canvas->repaint();
     });
     row("scroll step with the strip drawn, mean", scroll.mean);
     row("scroll step with the strip drawn, worst", scroll.max);
-    const Spread idle = timeEach(1000, [&](int) { win.poll(); });
+    const Spread idle = timeEach(1000, [&](int) { win.comparison().poll(); });
     row("idle poll (nothing changed), mean", idle.mean * 1000, "us");
 
     // Keystrokes in the middle of the left text, each followed by the marks' refresh (queued after
@@ -220,7 +221,7 @@ void manyDifferences(BenchWindow &win)
     for (qsizetype i = 3; i < lines.size(); i += 6)
         lines[i] += QStringLiteral(" changed");
     win.pane(1)->setText(lines.join(QLatin1Char('\n')));
-    win.compare();
+    win.comparison().compare();
     textRow("every sixth line changed: differences",
             QByteArray::number(qulonglong(win.differences().size())).constData());
     const int count = win.pane(0)->lineCount();
@@ -379,9 +380,9 @@ int main(int argc, char **argv)
         auto *win = new BenchWindow;
         win->setAttribute(Qt::WA_DeleteOnClose, false);
         if (marksOff) {
-            for (DiffWin::Mark mark :
-                 {DiffWin::Mark::Lines, DiffWin::Mark::Characters, DiffWin::Mark::LineNumbers})
-                win->setMarkShown(mark, false);
+            for (ShownMarks::Mark mark : {ShownMarks::Mark::Lines, ShownMarks::Mark::Characters,
+                                          ShownMarks::Mark::LineNumbers})
+                win->marks().setShown(mark, false);
         }
         win->show();
         QCoreApplication::processEvents();

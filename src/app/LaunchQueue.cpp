@@ -3,6 +3,7 @@
 #include "app/App.h"
 #include "app/InstanceConnection.h"
 #include "compare_window/DiffWin.h"
+#include "compare_window/PairComparison.h"
 #include "compare_window/PaneSources.h"
 #include "compare_window/TextPane.h"
 #include "files/DescriptorReader.h"
@@ -155,7 +156,7 @@ void LaunchQueue::startNext()
         // The options a launch names turn their View items on; the items it does not name stay
         // as the user left them for the session.
         if (launch.rules.any())
-            win->setLineRules(withNamed(win->lineRules(), launch.rules));
+            win->comparison().setLineRules(withNamed(win->comparison().lineRules(), launch.rules));
         advance();
     }
 }

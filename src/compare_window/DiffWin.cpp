@@ -5,12 +5,14 @@
 #include "compare_window/DifferenceCounter.h"
 #include "compare_window/DifferenceNavigator.h"
 #include "compare_window/FileCommands.h"
-#include "compare_window/FocusedPane.h"
 #include "compare_window/PairComparison.h"
 #include "compare_window/PaneMarks.h"
 #include "compare_window/PaneSources.h"
+#include "compare_window/SameTextsBanner.h"
+#include "compare_window/ShownMarks.h"
 #include "compare_window/TextPane.h"
 #include "compare_window/ViewOptions.h"
+#include "compare_window/Wayfinding.h"
 #include "widgets/BevelMenuButton.h"
 #include "widgets/EdgeLocks.h"
 #include "widgets/FilledRect.h"
@@ -113,6 +115,14 @@ DiffWin::DiffWin(WindowHost &host, QWidget *parent)
             return true;
         };
     };
+    using Mark = ShownMarks::Mark;
+    auto toggleRule = [this, handled](bool KestDiff::LineRules::*rule) {
+        return handled([this, rule] {
+            KestDiff::LineRules rules = m_comparison->lineRules();
+            rules.*rule = !(rules.*rule);
+            m_comparison->setLineRules(rules);
+        });
+    };
     m_menuBar = host.menuBarFor(
         this,
         withEncodingHandlers({
@@ -129,32 +139,33 @@ DiffWin::DiffWin(WindowHost &host, QWidget *parent)
             {QStringLiteral("FileClose"), handled([this] { close(); })},
             {QStringLiteral("ViewFixedWidthFont"),
              handled([this] { m_sources->setFixedWidthFont(!m_sources->fixedWidthFont()); })},
-            {QStringLiteral("GoNextDifference"), handled([this] { nextDifference(); })},
-            {QStringLiteral("GoPreviousDifference"), handled([this] { previousDifference(); })},
-            {QStringLiteral("GoTop"), handled([this] { toTop(); })},
-            {QStringLiteral("GoBottom"), handled([this] { toBottom(); })},
+            {QStringLiteral("GoNextDifference"), handled([this] { m_navigator->next(); })},
+            {QStringLiteral("GoPreviousDifference"), handled([this] { m_navigator->previous(); })},
+            {QStringLiteral("GoTop"), handled([this] { m_navigator->toTop(); })},
+            {QStringLiteral("GoBottom"), handled([this] { m_navigator->toBottom(); })},
             {QStringLiteral("GoNextFile"), [&host] { return host.openDifferingFile(1); }},
             {QStringLiteral("GoPreviousFile"), [&host] { return host.openDifferingFile(-1); }},
-            {QStringLiteral("GoLine"), handled([this] { askForLine(); })},
-            {QStringLiteral("ViewScrollTogether"),
-             handled([this] { setScrollTogether(!scrollsTogether()); })},
-            {QStringLiteral("ViewLineMarks"), handled([this] { toggleMark(Mark::Lines); })},
+            {QStringLiteral("GoLine"), handled([this] { m_wayfinding->askForLine(); })},
+            {QStringLiteral("ViewScrollTogether"), handled([this] {
+                 m_wayfinding->setScrollTogether(!m_wayfinding->scrollsTogether());
+             })},
+            {QStringLiteral("ViewLineMarks"), handled([this] { m_marks->toggle(Mark::Lines); })},
             {QStringLiteral("ViewCharacterMarks"),
-             handled([this] { toggleMark(Mark::Characters); })},
-            {QStringLiteral("ViewLineNumbers"), handled([this] { toggleMark(Mark::LineNumbers); })},
-            {QStringLiteral("EditFind"), handled([this] { openFind(); })},
-            {QStringLiteral("EditFindNext"), handled([this] { findNext(); })},
-            {QStringLiteral("EditFindPrevious"), handled([this] { findPrevious(); })},
+             handled([this] { m_marks->toggle(Mark::Characters); })},
+            {QStringLiteral("ViewLineNumbers"),
+             handled([this] { m_marks->toggle(Mark::LineNumbers); })},
+            {QStringLiteral("EditFind"), handled([this] { m_wayfinding->openFind(); })},
+            {QStringLiteral("EditFindNext"), handled([this] { m_wayfinding->findNext(); })},
+            {QStringLiteral("EditFindPrevious"), handled([this] { m_wayfinding->findPrevious(); })},
             {QStringLiteral("ViewIgnoreAllSpace"),
-             handled([this] { toggleLineRule(&KestDiff::LineRules::ignoreAllSpace); })},
+             toggleRule(&KestDiff::LineRules::ignoreAllSpace)},
             {QStringLiteral("ViewIgnoreSpaceChange"),
-             handled([this] { toggleLineRule(&KestDiff::LineRules::ignoreSpaceChange); })},
+             toggleRule(&KestDiff::LineRules::ignoreSpaceChange)},
             {QStringLiteral("ViewIgnoreTrailingSpace"),
-             handled([this] { toggleLineRule(&KestDiff::LineRules::ignoreTrailingSpace); })},
-            {QStringLiteral("ViewIgnoreCase"),
-             handled([this] { toggleLineRule(&KestDiff::LineRules::ignoreCase); })},
+             toggleRule(&KestDiff::LineRules::ignoreTrailingSpace)},
+            {QStringLiteral("ViewIgnoreCase"), toggleRule(&KestDiff::LineRules::ignoreCase)},
             {QStringLiteral("ViewIgnoreBlankLines"),
-             handled([this] { toggleLineRule(&KestDiff::LineRules::ignoreBlankLines); })},
+             toggleRule(&KestDiff::LineRules::ignoreBlankLines)},
         }),
         m_viewOptions->menuItems());
     setMenuBar(m_menuBar);
@@ -168,8 +179,8 @@ DiffWin::DiffWin(WindowHost &host, QWidget *parent)
     m_locks = new EdgeLocks(content, designSize);
 
     createControls();
-    createWayfinding();
-    showLineRuleItems();
+    m_wayfinding = new Wayfinding(m_panes, *m_comparison, *m_navigator, *m_viewOptions,
+                                  m_background, *m_locks, statusBar(), this);
     resizeContent(designSize);
 
     m_sources = new PaneSources(
@@ -192,7 +203,6 @@ DiffWin::DiffWin(WindowHost &host, QWidget *parent)
             [this](const QString &a, const QString &b) { m_host.compareFolders(a, b); });
     connect(m_sources, &PaneSources::reloadAsked, m_fileCommands, &FileCommands::reload);
     m_sources->setFixedWidthFont(false);
-    setUpFind();
     fillEncodingMenu(0);
     fillEncodingMenu(1);
     showEncodingItems();
@@ -255,12 +265,10 @@ void DiffWin::createControls()
     m_strip->setPanes(m_panes[0], m_panes[1]);
     m_paneMarks = new PaneMarks(m_panes[0], m_panes[1], this);
     m_navigator = new DifferenceNavigator(
-        m_panes, *m_paneMarks, [this] { return scrollsTogether(); }, this);
+        m_panes, *m_paneMarks, [this] { return m_wayfinding && m_wayfinding->scrollsTogether(); },
+        this);
     connect(m_strip, &ConnectorStrip::wheelTurned, m_navigator, &DifferenceNavigator::scrollBoth);
-    m_focusedPane = new FocusedPane(m_panes, this);
-    connect(m_navigator, &DifferenceNavigator::currentDifferenceChanged, this,
-            &DiffWin::currentDifferenceChanged);
-    connect(this, &DiffWin::currentDifferenceChanged, this, &DiffWin::showCurrentDifference);
+    m_marks = new ShownMarks(m_panes, *m_paneMarks, *m_strip, *m_navigator, *m_viewOptions, this);
     wireComparison();
 
     m_navigationFrame = new FilledRect(white, black, m_background);
@@ -331,29 +339,24 @@ void DiffWin::createControls()
     };
     createTitle(0);
 
-    m_sameSample = new FilledRect(QColor(0x99, 0xCC, 0xFF), black, m_background);
-    m_sameSample->setObjectName(QStringLiteral("sameSample"));
-    place(m_sameSample, 20, 469, 60, 22, L::Bottom);
-    m_sameCaption = label(QStringLiteral("sameCaption"), QStringLiteral("Same"), smallSystemFont(),
-                          m_sameSample);
-    place(m_sameCaption, 25, 475, 50, 16, L::Bottom);
+    // The legend of the strip's colours, made once and never touched again.
+    auto *sameSample = new FilledRect(QColor(0x99, 0xCC, 0xFF), black, m_background);
+    sameSample->setObjectName(QStringLiteral("sameSample"));
+    place(sameSample, 20, 469, 60, 22, L::Bottom);
+    place(
+        label(QStringLiteral("sameCaption"), QStringLiteral("Same"), smallSystemFont(), sameSample),
+        25, 475, 50, 16, L::Bottom);
 
-    m_differentSample = new FilledRect(QColor(0xFF, 0xCC, 0x00), black, m_background);
-    m_differentSample->setObjectName(QStringLiteral("differentSample"));
-    place(m_differentSample, 592, 469, 60, 22, L::Right | L::Bottom);
-    m_differentCaption = label(QStringLiteral("differentCaption"), QStringLiteral("Different"),
-                               smallSystemFont(), m_differentSample);
-    place(m_differentCaption, 597, 475, 50, 16, L::Right | L::Bottom);
+    auto *differentSample = new FilledRect(QColor(0xFF, 0xCC, 0x00), black, m_background);
+    differentSample->setObjectName(QStringLiteral("differentSample"));
+    place(differentSample, 592, 469, 60, 22, L::Right | L::Bottom);
+    place(label(QStringLiteral("differentCaption"), QStringLiteral("Different"), smallSystemFont(),
+                differentSample),
+          597, 475, 50, 16, L::Right | L::Bottom);
 
     createTitle(1);
 
-    m_sameTextsBanner = new QPushButton(QStringLiteral("All lines same !!"), m_background);
-    m_sameTextsBanner->setObjectName(QStringLiteral("sameTextsBanner"));
-    m_sameTextsBanner->setFont(systemFont());
-    m_sameTextsBanner->setFocusPolicy(Qt::NoFocus);
-    place(m_sameTextsBanner, 273, 468, 126, 24, L::Bottom);
-    m_sameTextsBanner->hide();
-    createLineEndingsNote();
+    m_sameTexts = new SameTextsBanner(*m_comparison, m_background, *m_locks, this);
 
     new ComparisonProgress(*m_comparison, m_navigationFrame, this);
 
@@ -376,7 +379,7 @@ void DiffWin::showDemoTexts()
 
     m_sources->keepShownTexts();
 
-    compare();
+    m_comparison->compare();
 }
 
 void DiffWin::fillEncodingMenu(int index)
@@ -433,45 +436,73 @@ void DiffWin::closeEvent(QCloseEvent *e)
     m_host.requestQuit();
 }
 
-// The navigation buttons, the Go menu and the wheel over the strip.
-void DiffWin::nextDifference()
+// The strip, the marks and the navigator follow the comparison: its state first, then, for a
+// result, the result itself. The marks and the View menu follow its line rules.
+void DiffWin::wireComparison()
 {
-    m_navigator->next();
+    connect(m_comparison, &PairComparison::stateChanged, this, &DiffWin::showComparisonState);
+    connect(m_comparison, &PairComparison::resultApplied, this, &DiffWin::showResult);
+    connect(m_comparison, &PairComparison::topLinesMoved, this, &DiffWin::updateStrip);
+    connect(m_comparison, &PairComparison::lineRulesChanged, m_paneMarks, &PaneMarks::setLineRules);
+    connect(m_comparison, &PairComparison::lineRulesChanged, m_viewOptions,
+            &ViewOptions::showLineRules);
 }
 
-void DiffWin::previousDifference()
+// An out-of-date result is not drawn: the panes lose its marks and the strip its shapes (it is
+// painted grey) until the comparison of the texts as they stand is applied, and there is no current
+// difference meanwhile.
+void DiffWin::showComparisonState()
 {
-    m_navigator->previous();
+    const bool outOfDate = m_comparison->isResultOutOfDate();
+    if (!outOfDate)
+        m_strip->setToolTip(ConnectorStrip::usualToolTip());
+    else if (m_comparison->isPending())
+        m_strip->setToolTip(QStringLiteral("The texts are not compared yet."));
+    else
+        m_strip->setToolTip(QStringLiteral("The comparison was stopped: the differences show once "
+                                           "the texts change and are compared."));
+    if (outOfDate == m_strip->isOutOfDate())
+        return;
+    m_navigator->setOutOfDate(outOfDate);
+    m_strip->setOutOfDate(outOfDate);
+    // A result coming in date is drawn with the result (showResult).
+    if (!outOfDate)
+        return;
+    m_paneMarks->setDifferences(nullptr);
+    updateStrip();
 }
 
-void DiffWin::toTop()
+// A finished result replaces the old one everywhere.
+void DiffWin::showResult()
 {
-    m_navigator->toTop();
+    const PairComparison::Differences &differences = m_comparison->differences();
+    m_strip->setDifferences(differences);
+    m_paneMarks->setDifferences(differences);
+    // The navigation place is forgotten with every new result, which tells of the current
+    // difference through currentDifferenceChanged.
+    m_navigator->setDifferences(*differences);
+    updateStrip();
 }
 
-void DiffWin::toBottom()
+void DiffWin::updateStrip()
 {
-    m_navigator->toBottom();
+    m_strip->redraw();
 }
 
-void DiffWin::scrollBothPanes(int lines)
+// What the program's other parts and the tests ask of the comparison.
+std::shared_ptr<void> DiffWin::holdComparison()
 {
-    m_navigator->scrollBoth(lines);
+    return m_comparison->hold();
 }
 
-int DiffWin::currentDifference() const
+bool DiffWin::isComparisonHeld() const
 {
-    return m_navigator->currentDifference();
+    return m_comparison->isHeld();
 }
 
-const std::vector<int32_t> &DiffWin::blockStartsA() const
+const std::vector<KestDiff::Difference> &DiffWin::differences() const
 {
-    return m_navigator->blockStartsA();
-}
-
-const std::vector<int32_t> &DiffWin::blockStartsB() const
-{
-    return m_navigator->blockStartsB();
+    return *m_comparison->differences();
 }
 
 // The File menu, the title's reload offer and drops.
@@ -507,8 +538,7 @@ void DiffWin::reloadFiles()
 
 void DiffWin::showAwaited(const QString &source)
 {
-    m_counter->setAwaited(source);
-    showCount();
+    m_wayfinding->showAwaited(source);
 }
 
 } // namespace Tandor

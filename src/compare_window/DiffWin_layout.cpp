@@ -1,13 +1,13 @@
 #include "compare_window/DiffWin.h"
 
 #include "compare_window/ConnectorStrip.h"
+#include "compare_window/SameTextsBanner.h"
 #include "compare_window/TextPane.h"
 #include "widgets/BevelMenuButton.h"
 #include "widgets/EdgeLocks.h"
 #include "widgets/FilledRect.h"
 
 #include <QLineEdit>
-#include <QPushButton>
 #include <QResizeEvent>
 #include <QTimer>
 
@@ -42,8 +42,7 @@ void DiffWin::shareWidth()
     m_encodingButtons[1]->resize(menuWidth, m_encodingButtons[1]->height());
 
     m_locks->setContentLeft(m_navigationFrame, canvasLeft - 32);
-    m_locks->setContentLeft(m_sameTextsBanner, m_locks->contentRect(m_navigationFrame).left() - 1);
-    placeLineEndingsNote();
+    m_sameTexts->setLeft(m_locks->contentRect(m_navigationFrame).left() - 1);
 
     updateStrip();
 }

@@ -58,11 +58,13 @@ std::optional<int> GoToLineDialog::lineFor(const QString &text, int lineCount)
     return fits ? int(std::min<qlonglong>(line - 1, last)) : last;
 }
 
-void GoToLineDialog::ask(const QString &textName, int lineCount, int current)
+void GoToLineDialog::ask(int side, int lineCount, int current)
 {
+    m_side = side;
     m_lineCount = lineCount;
-    m_prompt->setText(
-        QStringLiteral("Line of %1 (1 to %2):").arg(textName).arg(std::max(lineCount, 1)));
+    m_prompt->setText(QStringLiteral("Line of text %1 (1 to %2):")
+                          .arg(QChar(side == 0 ? 'A' : 'B'))
+                          .arg(std::max(lineCount, 1)));
     m_input->setText(QString::number(current));
     m_input->selectAll();
     m_input->setFocus();
@@ -82,7 +84,7 @@ void GoToLineDialog::accept()
         return;
     }
     QDialog::accept();
-    Q_EMIT lineChosen(*line);
+    Q_EMIT lineChosen(m_side, *line);
 }
 
 } // namespace Tandor

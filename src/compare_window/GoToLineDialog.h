@@ -22,16 +22,16 @@ public:
     // is not a line number.
     static std::optional<int> lineFor(const QString &text, int lineCount);
 
-    // Opens the dialog (window-modal, without blocking) for a text named `textName` of
-    // `lineCount` lines, the number field holding `current` (1-based) selected.
-    void ask(const QString &textName, int lineCount, int current);
+    // Opens the dialog (window-modal, without blocking) for text `side` (0 for A) of `lineCount`
+    // lines, the number field holding `current` (1-based) selected.
+    void ask(int side, int lineCount, int current);
 
     QLineEdit *input() const { return m_input; }
     QLabel *problem() const { return m_problem; }
 
 Q_SIGNALS:
-    // The user asked for line `line` (0-based, within the text).
-    void lineChosen(int line);
+    // The user asked for line `line` (0-based, within the text) of text `side`.
+    void lineChosen(int side, int line);
 
 public Q_SLOTS:
     void accept() override;
@@ -40,6 +40,8 @@ private:
     QLabel *m_prompt = nullptr;
     QLineEdit *m_input = nullptr;
     QLabel *m_problem = nullptr;
+    // The text asked about, as the dialog shows it until it is asked again.
+    int m_side = 0;
     int m_lineCount = 1;
 };
 

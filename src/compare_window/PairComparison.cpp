@@ -282,6 +282,7 @@ void PairComparison::setLineRules(const KestDiff::LineRules &rules)
     if (rules == m_lineRules)
         return;
     m_lineRules = rules;
+    Q_EMIT lineRulesChanged(m_lineRules);
     // The texts are compared again as if they had changed: a big pair in the background, while
     // the window goes on.
     textsChanging();

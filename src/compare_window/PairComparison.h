@@ -46,27 +46,34 @@ public:
     [[nodiscard]] std::shared_ptr<void> hold();
     bool isHeld() const { return m_holds > 0; }
 
-    // Compares when a text has changed (and no hold is left); tells of `topLinesMoved` when a
-    // pane's top line moved since the last look and no result came with this poll.
+    // Compares when a text has changed (and no hold is left): small texts at once, so they are
+    // compared and drawn in the one poll, bigger ones on the worker, the previous differences
+    // showing until the new ones arrive. Tells of `topLinesMoved` when a pane's top line moved
+    // since the last look and no result came with this poll.
     void poll();
     // Compares the texts at once, on this thread, and applies the result; a comparison running on
     // the worker thread is stopped first.
     void compare();
-    // Stops the running comparison: the result stays out of date until the texts change and are
-    // compared.
+    // Stops the running comparison (Escape does it): the panes stay as they are and the result
+    // stays out of date until the texts change and are compared.
     void stopComparison();
     // Stops every comparison and waits for their workers.
     void endAllRuns();
 
-    // Texts of at most this many characters together are compared in the poll.
+    // Texts of at most this many characters together are compared in the poll (for tests: 0
+    // sends every comparison to the worker).
     void setForegroundLimit(qsizetype chars) { m_foregroundLimit = chars; }
-    // Other rules compare the texts again, as if they had changed.
+    // How lines are compared (the View menu's ignore items, a launch's -w, -b, -i, -B): all off
+    // at first. Other rules are told of (lineRulesChanged) and compare the texts again, as if
+    // they had changed.
     void setLineRules(const KestDiff::LineRules &rules);
     const KestDiff::LineRules &lineRules() const { return m_lineRules; }
 
     // The result, shared with whoever draws it.
     const Differences &differences() const { return m_differences; }
-    // From a change of a text until the comparison of the texts as they stand is applied.
+    // Whether the result is not that of the texts as they stand: from a change of a text (an
+    // edit, the start of a load, an encoding choice) until the comparison of the texts as they
+    // stand is applied. Meanwhile whoever draws it shows nothing of it.
     bool isResultOutOfDate() const { return m_resultOutOfDate; }
     // Whether a comparison is running on the worker thread.
     bool isComparing() const { return m_run != nullptr; }
@@ -90,6 +97,8 @@ Q_SIGNALS:
     void resultApplied(const QString &lineEndings);
     // The poll saw a pane scrolled and brought no result.
     void topLinesMoved();
+    // Other line rules were set; the texts are being compared under them.
+    void lineRulesChanged(const KestDiff::LineRules &rules);
 
 private:
     struct State

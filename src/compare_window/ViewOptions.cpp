@@ -2,6 +2,8 @@
 
 #include <QAction>
 
+#include <utility>
+
 namespace Tandor {
 
 namespace {
@@ -12,6 +14,15 @@ const char *const itemNames[] = {
     "ViewScrollTogether",    "ViewFixedWidthFont",      "ViewIgnoreAllSpace",
     "ViewIgnoreSpaceChange", "ViewIgnoreTrailingSpace", "ViewIgnoreCase",
     "ViewIgnoreBlankLines",
+};
+
+// The check item of each ignore rule.
+const std::pair<bool KestDiff::LineRules::*, ViewOptions::Item> ruleItems[] = {
+    {&KestDiff::LineRules::ignoreAllSpace, ViewOptions::Item::IgnoreAllSpace},
+    {&KestDiff::LineRules::ignoreSpaceChange, ViewOptions::Item::IgnoreSpaceChange},
+    {&KestDiff::LineRules::ignoreTrailingSpace, ViewOptions::Item::IgnoreTrailingSpace},
+    {&KestDiff::LineRules::ignoreCase, ViewOptions::Item::IgnoreCase},
+    {&KestDiff::LineRules::ignoreBlankLines, ViewOptions::Item::IgnoreBlankLines},
 };
 
 } // namespace
@@ -62,6 +73,12 @@ void ViewOptions::setEncodingChecked(int index, int row)
 void ViewOptions::setChecked(Item item, bool on)
 {
     m_items[static_cast<size_t>(item)]->setChecked(on);
+}
+
+void ViewOptions::showLineRules(const KestDiff::LineRules &rules)
+{
+    for (const auto &[rule, item] : ruleItems)
+        setChecked(item, rules.*rule);
 }
 
 } // namespace Tandor

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/LineRules.h"
 #include "widgets/WindowHost.h"
 
 #include <QObject>
@@ -13,7 +14,7 @@ namespace Tandor {
 
 // The View menu's check items of the comparison window, which keeps them itself and hands them to
 // the menu bar (WindowHost::MenuItems): each mark is set through its item's role, never found by
-// its name. The state they show stays with its owners (the window's marks and font, the scrolling
+// its name. The state they show stays with its owners (ShownMarks, the window's font, the scrolling
 // together, the comparison's line rules); the handlers bound by name act on it.
 class ViewOptions : public QObject
 {
@@ -42,6 +43,8 @@ public:
     // The items by their names in the menu table, for menuBarFor.
     WindowHost::MenuItems menuItems() const;
     void setChecked(Item item, bool on);
+    // Checks the ignore items of the rules `rules` turns on, and no other.
+    void showLineRules(const KestDiff::LineRules &rules);
     // Checks pane `index`'s item of encoding row `row`, and no other of its rows.
     void setEncodingChecked(int index, int row);
 

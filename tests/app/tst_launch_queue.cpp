@@ -8,6 +8,7 @@
 #include "app/InstanceConnection.h"
 #include "app/LaunchQueue.h"
 #include "compare_window/DiffWin.h"
+#include "compare_window/PairComparison.h"
 #include "compare_window/PaneSources.h"
 #include "compare_window/TextPane.h"
 #include "files/EscapeKeyState.h"
@@ -153,32 +154,32 @@ private Q_SLOTS:
             const std::shared_future<Answer> answer = send(launch);
             QTRY_VERIFY_WITH_TIMEOUT(isReady(answer), 20000);
             QCOMPARE(answer.get().handOff.outcome, InstanceChannel::HandOff::Outcome::Taken);
-            QTRY_VERIFY_WITH_TIMEOUT(!win()->isComparisonHeld() && !win()->isResultOutOfDate(),
-                                     5000);
+            QTRY_VERIFY_WITH_TIMEOUT(
+                !win()->isComparisonHeld() && !win()->comparison().isResultOutOfDate(), 5000);
         };
         const QAction *ignoreCase = win()->findChild<QAction *>(QStringLiteral("ViewIgnoreCase"));
         QVERIFY(ignoreCase);
 
         sendAndWait(files, {true, false, true, false});
-        QVERIFY(win()->lineRules() == (KestDiff::LineRules{true, false, true, false}));
+        QVERIFY(win()->comparison().lineRules() == (KestDiff::LineRules{true, false, true, false}));
         QVERIFY(ignoreCase->isChecked());
         QVERIFY(win()->differences().empty());
 
         sendAndWait({}, {});
-        QVERIFY(win()->lineRules() == (KestDiff::LineRules{true, false, true, false}));
+        QVERIFY(win()->comparison().lineRules() == (KestDiff::LineRules{true, false, true, false}));
 
         sendAndWait(files, {});
-        QVERIFY(win()->lineRules() == (KestDiff::LineRules{true, false, true, false}));
+        QVERIFY(win()->comparison().lineRules() == (KestDiff::LineRules{true, false, true, false}));
         QVERIFY(ignoreCase->isChecked());
         QVERIFY(win()->differences().empty());
 
         sendAndWait(files, {false, false, false, true});
-        QVERIFY(win()->lineRules() == (KestDiff::LineRules{true, false, true, true}));
+        QVERIFY(win()->comparison().lineRules() == (KestDiff::LineRules{true, false, true, true}));
 
         // Off in the menu, the item stays off for a launch that does not name it.
-        win()->setLineRules({});
+        win()->comparison().setLineRules({});
         sendAndWait(files, {});
-        QVERIFY(win()->lineRules() == KestDiff::LineRules{});
+        QVERIFY(win()->comparison().lineRules() == KestDiff::LineRules{});
         QVERIFY(!ignoreCase->isChecked());
         QCOMPARE(win()->differences().size(), size_t(1));
     }

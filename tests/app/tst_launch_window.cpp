@@ -8,6 +8,7 @@
 #include "app/Launch.h"
 #include "app/LaunchQueue.h"
 #include "compare_window/DiffWin.h"
+#include "compare_window/PairComparison.h"
 #include "compare_window/PaneSources.h"
 #include "compare_window/TextPane.h"
 #include "engine/Difference.h"
@@ -42,7 +43,7 @@ private Q_SLOTS:
         queue.addOwn(Launch::fromArguments({QStringLiteral("/dev/null"), file}, false));
         DiffWin *win = app.comparisonWindow();
         QTRY_COMPARE(win->sources().fileBytes(1), QByteArray("one\ntwo\n"));
-        QTRY_VERIFY(!win->isResultOutOfDate());
+        QTRY_VERIFY(!win->comparison().isResultOutOfDate());
         QCOMPARE(win->sources().fileBytes(0), QByteArray());
         QCOMPARE(win->pane(0)->text(), QString());
         QCOMPARE(win->differences(), (std::vector<Difference>{{0, -1, 0, 1}}));
@@ -92,7 +93,7 @@ private Q_SLOTS:
         queue.addOwn(Launch::fromArguments(files, false));
         queue.start();
         QTRY_COMPARE(win->sources().fileBytes(1 - index), QByteArray("import enum\n"));
-        QTRY_VERIFY(!win->isResultOutOfDate());
+        QTRY_VERIFY(!win->comparison().isResultOutOfDate());
         QCOMPARE(win->pane(index)->text(), QString());
         QCOMPARE(win->sources().fileBytes(index), QByteArray());
         QVERIFY2(win->title(index)->text().endsWith(QStringLiteral(": ") + why),

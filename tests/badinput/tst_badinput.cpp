@@ -5,6 +5,7 @@
 // be left empty, and no file may be written to.
 #include "app/App.h"
 #include "compare_window/DiffWin.h"
+#include "compare_window/PairComparison.h"
 #include "compare_window/PaneSources.h"
 #include "compare_window/TextPane.h"
 #include "encoding/TextEncoding.h"
@@ -217,7 +218,7 @@ private:
     {
         QCOMPARE(win->sources().fileBytes(index), bytes);
         QCOMPARE(win->pane(index)->text(), decoded(bytes, win->sources().chosenEncoding(index)));
-        win->poll();
+        win->comparison().poll();
     }
 
     void chooseEncoding(int index, int row)
@@ -274,7 +275,7 @@ private Q_SLOTS:
         QCOMPARE(win->sources().fileBytes(1), bytes);
         QCOMPARE(win->pane(1)->lineCount(), 1);
         QCOMPARE(win->pane(1)->text().size(), bytes.size());
-        win->poll();
+        win->comparison().poll();
         qInfo("20 MB line loaded, shown and compared in %lld ms", clock.elapsed());
         QCOMPARE(stateOf(folder), before);
     }
@@ -302,7 +303,7 @@ private Q_SLOTS:
                 QVERIFY2(isValidUtf16(text), qPrintable(QStringLiteral("row %1").arg(row)));
                 QCOMPARE(text, decoded(bytes, row));
                 QCOMPARE(win->sources().fileBytes(1), bytes);
-                win->poll();
+                win->comparison().poll();
             }
         }
         QCOMPARE(stateOf(folder), before);
@@ -362,7 +363,7 @@ private Q_SLOTS:
         QVERIFY2(win->title(0)->text().startsWith(title), qPrintable(win->title(0)->text()));
         QVERIFY2(win->title(0)->text().contains(QStringLiteral("(binary)")),
                  qPrintable(win->title(0)->text()));
-        win->poll();
+        win->comparison().poll();
     }
 
     void unreadableEntriesEmptyThePane_data()
@@ -474,7 +475,7 @@ private Q_SLOTS:
         QVERIFY(dropUriList(win->pane(1)->viewport(), uriList));
         QCOMPARE(win->sources().fileBytes(1), QByteArray("file 0\n"));
         QCOMPARE(win->sources().fileBytes(0), QByteArray("file 1\n"));
-        win->poll();
+        win->comparison().poll();
         QCOMPARE(stateOf(folder), before);
     }
 
@@ -499,7 +500,7 @@ private Q_SLOTS:
         QCOMPARE(App::instance()->openBatchFilled(), 2);
         QCOMPARE(win->sources().fileBytes(0), big);
         QCOMPARE(win->sources().fileBytes(1), QByteArray("second\n"));
-        win->poll();
+        win->comparison().poll();
         QCOMPARE(stateOf(folder), before);
     }
 };

@@ -4,7 +4,11 @@
 #include "app/App.h"
 #include "compare_window/ConnectorStrip.h"
 #include "compare_window/DiffWin.h"
+#include "compare_window/DifferenceNavigator.h"
+#include "compare_window/PairComparison.h"
+#include "compare_window/ShownMarks.h"
 #include "compare_window/TextPane.h"
+#include "compare_window/Wayfinding.h"
 #include "widgets/ModeTimer.h"
 
 #include <QPushButton>
@@ -16,11 +20,10 @@
 using namespace Tandor;
 
 // A real comparison window for tests: its panes use a font of fixed pixel size, so line heights
-// are known, and the protected steps of the comparison are reachable.
+// are known, and the strip's redraw is reachable.
 class ComparisonWindow : public DiffWin
 {
 public:
-    using DiffWin::compare;
     using DiffWin::updateStrip;
 
     ComparisonWindow()
@@ -42,12 +45,12 @@ public:
     // period; the poll is left in the mode it had.
     void compareTexts(const QString &a, const QString &b)
     {
-        const ModeTimer::Mode pollMode = pollTimer()->mode();
+        const ModeTimer::Mode pollMode = comparison().pollTimer()->mode();
         pane(0)->setText(a);
         pane(1)->setText(b);
-        quietPeriodTimer()->setMode(ModeTimer::Off);
-        pollTimer()->setMode(pollMode);
-        poll();
+        comparison().quietPeriodTimer()->setMode(ModeTimer::Off);
+        comparison().pollTimer()->setMode(pollMode);
+        comparison().poll();
     }
 
     ConnectorStrip *canvas() const

@@ -52,9 +52,9 @@ class BackgroundWindow : public ComparisonWindow
 public:
     BackgroundWindow()
     {
-        pollTimer()->setMode(ModeTimer::Off);
+        comparison().pollTimer()->setMode(ModeTimer::Off);
         compareTexts(numberedLines(20), numberedLines(20, QStringLiteral("other")));
-        setForegroundLimit(0);
+        comparison().setForegroundLimit(0);
     }
 
     // Sets both texts as a load does, then runs the poll as it runs after the quiet period.
@@ -62,14 +62,14 @@ public:
     {
         pane(0)->setText(a);
         pane(1)->setText(b);
-        quietPeriodTimer()->setMode(ModeTimer::Off);
-        poll();
+        comparison().quietPeriodTimer()->setMode(ModeTimer::Off);
+        comparison().poll();
     }
 
     // Runs the event loop until the comparison in the background has ended.
     bool waitForComparison()
     {
-        return QTest::qWaitFor([this] { return !isComparing(); }, 60000);
+        return QTest::qWaitFor([this] { return !comparison().isComparing(); }, 60000);
     }
 };
 
@@ -95,9 +95,9 @@ private Q_SLOTS:
         win.startComparing(a, b);
         QVERIFY(win.waitForComparison());
         QCOMPARE(win.differences(), expectedDifferences(a, b));
-        QCOMPARE(win.blockStartsA(), std::vector<int32_t>{7});
+        QCOMPARE(win.navigator().blockStartsA(), std::vector<int32_t>{7});
         QVERIFY(win.canvas()->backdrop().cacheKey() != before);
-        QVERIFY(!win.isResultOutOfDate());
+        QVERIFY(!win.comparison().isResultOutOfDate());
     }
 
     // An edit during a comparison stops it; its result never shows, the next comparison's does.
@@ -106,16 +106,16 @@ private Q_SLOTS:
         BackgroundWindow win;
         QVERIFY(win.open());
         win.startComparing(numberedLines(slowLines), reversedLines(slowLines));
-        QVERIFY(win.isComparing());
+        QVERIFY(win.comparison().isComparing());
         win.pane(0)->setCaret(win.pane(0)->textLength());
         QTest::keyClick(win.pane(0), 'x');
-        QVERIFY(!win.isComparing());
+        QVERIFY(!win.comparison().isComparing());
         QTest::qWait(300);
         QCOMPARE(win.differences(), firstDifferences);
 
         win.pane(1)->setText(numberedLines(slowLines));
-        win.quietPeriodTimer()->setMode(ModeTimer::Off);
-        win.poll();
+        win.comparison().quietPeriodTimer()->setMode(ModeTimer::Off);
+        win.comparison().poll();
         QVERIFY(win.waitForComparison());
         QCOMPARE(win.differences(), expectedDifferences(numberedLines(slowLines) + QLatin1Char('x'),
                                                         numberedLines(slowLines)));
@@ -130,15 +130,15 @@ private Q_SLOTS:
         win.startComparing(QStringLiteral("a\nb"), QStringLiteral("a\nc"));
         // The worker is done within this; its result waits in the event queue.
         QThread::msleep(300);
-        QVERIFY(win.isComparing());
+        QVERIFY(win.comparison().isComparing());
         const qint64 before = win.canvas()->backdrop().cacheKey();
         win.pane(1)->setText(QStringLiteral("a\nb"));
         QTest::qWait(200);
         QCOMPARE(win.differences(), firstDifferences);
         QCOMPARE(win.canvas()->backdrop().cacheKey(), before);
 
-        win.quietPeriodTimer()->setMode(ModeTimer::Off);
-        win.poll();
+        win.comparison().quietPeriodTimer()->setMode(ModeTimer::Off);
+        win.comparison().poll();
         QVERIFY(win.waitForComparison());
         QVERIFY(win.differences().empty());
     }
@@ -154,11 +154,11 @@ private Q_SLOTS:
         const QString b = reversedLines(slowLines);
         const QImage upToDate = win.canvas()->backdrop();
         win.startComparing(a, b);
-        QVERIFY(win.isComparing());
+        QVERIFY(win.comparison().isComparing());
 
         QTest::keyClick(win.pane(0), Qt::Key_Escape);
-        QVERIFY(!win.isComparing());
-        QVERIFY(win.isResultOutOfDate());
+        QVERIFY(!win.comparison().isComparing());
+        QVERIFY(win.comparison().isResultOutOfDate());
         QCOMPARE(win.differences(), firstDifferences);
         QCOMPARE(win.pane(0)->text(), a);
         QCOMPARE(win.pane(1)->text(), b);
@@ -167,9 +167,9 @@ private Q_SLOTS:
         QCOMPARE(stopped.pixelColor(stopped.width() / 2, 5),
                  stopped.pixelColor(stopped.width() / 2, stopped.height() - 5)); // all grey
         QVERIFY(win.pane(0)->tints().empty() && win.pane(1)->tints().empty());
-        win.poll();
+        win.comparison().poll();
         QTest::qWait(200);
-        QVERIFY(win.isResultOutOfDate());
+        QVERIFY(win.comparison().isResultOutOfDate());
         QCOMPARE(win.differences(), firstDifferences);
 
         // Escape with no comparison running changes nothing.
@@ -178,7 +178,7 @@ private Q_SLOTS:
 
         win.startComparing(QStringLiteral("x"), QStringLiteral("x"));
         QVERIFY(win.waitForComparison());
-        QVERIFY(!win.isResultOutOfDate());
+        QVERIFY(!win.comparison().isResultOutOfDate());
         QVERIFY(win.differences().empty());
     }
 
@@ -201,17 +201,17 @@ private Q_SLOTS:
                 FileFixtures::writeFile(dir, QStringLiteral("b.txt"), b.toUtf8()), 1);
         }
         QCoreApplication::processEvents();
-        QVERIFY(win.isComparing());
+        QVERIFY(win.comparison().isComparing());
         // The worker may be done already; its result then waits in the event queue.
         QThread::msleep(100);
         win.pane(0)->setCaret(0);
         QTest::keyClick(win.pane(0), 'x');
-        QVERIFY(!win.isComparing());
+        QVERIFY(!win.comparison().isComparing());
         QTest::qWait(200);
-        QVERIFY(win.isResultOutOfDate());
+        QVERIFY(win.comparison().isResultOutOfDate());
         QCOMPARE(win.differences(), firstDifferences);
 
-        QVERIFY(QTest::qWaitFor([&] { return !win.isResultOutOfDate(); }, 10000));
+        QVERIFY(QTest::qWaitFor([&] { return !win.comparison().isResultOutOfDate(); }, 10000));
         QCOMPARE(win.differences(), expectedDifferences(QLatin1Char('x') + a, b));
     }
 
@@ -240,8 +240,8 @@ private Q_SLOTS:
         win.pane(1)->setText(QStringLiteral("one\ntwo"));
         QTest::qWait(200);
         QVERIFY(!banner->isVisible() && !note->isVisible());
-        win.quietPeriodTimer()->setMode(ModeTimer::Off);
-        win.poll();
+        win.comparison().quietPeriodTimer()->setMode(ModeTimer::Off);
+        win.comparison().poll();
         QVERIFY(win.waitForComparison());
         QVERIFY(banner->isVisible());
         QVERIFY(!note->isVisible());
@@ -260,16 +260,16 @@ private Q_SLOTS:
         BackgroundWindow win;
         QVERIFY(win.open());
         win.startComparing(numberedLines(slowLines), reversedLines(slowLines));
-        QVERIFY(win.isComparing());
+        QVERIFY(win.comparison().isComparing());
         // The load runs the event loop while it reads, so the comparison may end before the
         // loaded text replaces the old one; once it does, no comparison of the old texts runs.
         win.sources().loadFile(file, 1);
-        QVERIFY(!win.isComparing());
+        QVERIFY(!win.comparison().isComparing());
         QCOMPARE(win.pane(1)->text(), QString::fromUtf8(loaded));
 
         win.pane(0)->setText(numberedLines(2));
-        win.quietPeriodTimer()->setMode(ModeTimer::Off);
-        win.poll();
+        win.comparison().quietPeriodTimer()->setMode(ModeTimer::Off);
+        win.comparison().poll();
         QVERIFY(win.waitForComparison());
         QCOMPARE(win.differences(),
                  expectedDifferences(numberedLines(2), QString::fromUtf8(loaded)));

@@ -133,7 +133,7 @@ private:
     static void openQuiet(ComparisonWindow &win)
     {
         QVERIFY(win.open());
-        win.pollTimer()->setMode(ModeTimer::Off);
+        win.comparison().pollTimer()->setMode(ModeTimer::Off);
         QCOMPARE(win.pane(0)->height(), 402);
         QCOMPARE(win.canvas()->height(), 402);
     }

@@ -62,13 +62,13 @@ private Q_SLOTS:
         win.compareTexts(numberedLines(30), b);
         const std::vector<Difference> expected{{3, 3, 3, -1}, {12, 12, 11, 11}, {21, -1, 20, 21}};
         QCOMPARE(win.differences(), expected);
-        QCOMPARE(win.blockStartsA(), (std::vector<int32_t>{3, 12, 21}));
-        QCOMPARE(win.blockStartsB(), (std::vector<int32_t>{3, 11, 20}));
+        QCOMPARE(win.navigator().blockStartsA(), (std::vector<int32_t>{3, 12, 21}));
+        QCOMPARE(win.navigator().blockStartsB(), (std::vector<int32_t>{3, 11, 20}));
 
         win.compareTexts(QStringLiteral("same"), QStringLiteral("same"));
         QVERIFY(win.differences().empty());
-        QVERIFY(win.blockStartsA().empty());
-        QVERIFY(win.blockStartsB().empty());
+        QVERIFY(win.navigator().blockStartsA().empty());
+        QVERIFY(win.navigator().blockStartsB().empty());
     }
 
     // After a run the poll's record of the top lines is 0, 0: panes standing elsewhere are drawn
@@ -77,17 +77,17 @@ private Q_SLOTS:
     {
         ComparisonWindow win;
         QVERIFY(win.open());
-        win.pollTimer()->setMode(ModeTimer::Off);
+        win.comparison().pollTimer()->setMode(ModeTimer::Off);
         win.compareTexts(numberedLines(200), numberedLines(200, QStringLiteral("other")));
         win.pane(0)->setTopLine(5);
         win.pane(1)->setTopLine(7);
-        win.poll(); // records 5 and 7
+        win.comparison().poll(); // records 5 and 7
         const qint64 recorded = win.canvas()->backdrop().cacheKey();
-        win.poll();
+        win.comparison().poll();
         QCOMPARE(win.canvas()->backdrop().cacheKey(), recorded);
 
-        win.compare();
-        win.poll();
+        win.comparison().compare();
+        win.comparison().poll();
         QVERIFY(win.canvas()->backdrop().cacheKey() != recorded);
         QCOMPARE(win.pane(0)->topLine(), 5); // the run itself moves no pane
         QCOMPARE(win.pane(1)->topLine(), 7);
@@ -101,14 +101,14 @@ private Q_SLOTS:
     {
         ComparisonWindow win;
         QVERIFY(win.open());
-        win.pollTimer()->setMode(ModeTimer::Off);
+        win.comparison().pollTimer()->setMode(ModeTimer::Off);
         QPushButton *banner = win.button("sameTextsBanner");
         QVERIFY(banner->isHidden()); // the demonstration texts differ
         auto typeAndCompare = [&](int index, const QString &keys) {
             win.pane(index)->setFocus();
             win.pane(index)->setCaret(win.pane(index)->textLength());
             QTest::keyClicks(win.pane(index), keys);
-            win.poll();
+            win.comparison().poll();
         };
 
         win.compareTexts(numberedLines(20), numberedLines(20));
@@ -132,7 +132,7 @@ private Q_SLOTS:
     {
         ComparisonWindow win;
         QVERIFY(!win.differences().empty());
-        QCOMPARE(win.blockStartsA().size(), win.differences().size());
+        QCOMPARE(win.navigator().blockStartsA().size(), win.differences().size());
         QVERIFY(!win.canvas()->backdrop().isNull());
     }
 };

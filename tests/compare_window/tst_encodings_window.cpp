@@ -3,6 +3,7 @@
 #include "AppTestMain.h"
 #include "DiffWinTestCase.h"
 #include "compare_window/DiffWin.h"
+#include "compare_window/PairComparison.h"
 #include "compare_window/PaneSources.h"
 #include "compare_window/TextPane.h"
 #include "encoding/ByteEscapes.h"
@@ -354,9 +355,9 @@ private:
     // period.
     void compareNow() const
     {
-        win->quietPeriodTimer()->setMode(ModeTimer::Off);
-        win->pollTimer()->setMode(ModeTimer::Multiple);
-        win->poll();
+        win->comparison().quietPeriodTimer()->setMode(ModeTimer::Off);
+        win->comparison().pollTimer()->setMode(ModeTimer::Multiple);
+        win->comparison().poll();
     }
 
     BevelMenuButton *button(int index) const

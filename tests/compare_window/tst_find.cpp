@@ -77,7 +77,7 @@ private:
         QVERIFY(win.open());
         win.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&win));
-        win.pollTimer()->setMode(ModeTimer::Off);
+        win.comparison().pollTimer()->setMode(ModeTimer::Off);
         win.pane(1)->setText(text);
         win.pane(1)->setFocus();
     }
@@ -94,25 +94,25 @@ private Q_SLOTS:
     {
         ComparisonWindow win;
         openWith(win, barText);
-        QVERIFY(win.findBar(0)->isHidden() && win.findBar(1)->isHidden());
+        QVERIFY(win.wayfinding().findBar(0)->isHidden() && win.wayfinding().findBar(1)->isHidden());
         FindBar *bar = pressCtrlF(win.pane(1));
-        QCOMPARE(bar, win.findBar(1));
+        QCOMPARE(bar, win.wayfinding().findBar(1));
         QVERIFY(bar->isVisible());
-        QVERIFY(win.findBar(0)->isHidden());
+        QVERIFY(win.wayfinding().findBar(0)->isHidden());
         QCOMPARE(QApplication::focusWidget(), field(bar));
         // The bar lies over the bottom of the pane's text, across it.
         QCOMPARE(bar->geometry().bottom(), win.pane(1)->viewport()->geometry().bottom());
         QCOMPARE(bar->width(), win.pane(1)->viewport()->width());
 
         win.title(0)->setFocus();
-        QCOMPARE(pressCtrlF(win.title(0)), win.findBar(1));
+        QCOMPARE(pressCtrlF(win.title(0)), win.wayfinding().findBar(1));
 
         // A selection on one line becomes the text to find.
         win.pane(0)->setFocus();
         win.pane(0)->setCaret(0);
         win.pane(0)->setCaret(4, true);
         FindBar *left = pressCtrlF(win.pane(0));
-        QCOMPARE(left, win.findBar(0));
+        QCOMPARE(left, win.wayfinding().findBar(0));
         QCOMPARE(left->pattern(), win.pane(0)->text().left(4));
         QCOMPARE(left->currentMatch(), 0);
     }
@@ -277,20 +277,20 @@ private Q_SLOTS:
         ComparisonWindow win;
         openWith(win, barText);
         win.compareTexts(numberedLines(20), numberedLines(20, QStringLiteral("other")));
-        win.setForegroundLimit(0);
+        win.comparison().setForegroundLimit(0);
         win.pane(0)->setText(numberedLines(60000));
         win.pane(1)->setText(reversedLines(60000));
-        win.quietPeriodTimer()->setMode(ModeTimer::Off);
-        win.poll();
-        QVERIFY(win.isComparing());
+        win.comparison().quietPeriodTimer()->setMode(ModeTimer::Off);
+        win.comparison().poll();
+        QVERIFY(win.comparison().isComparing());
 
         FindBar *bar = pressCtrlF(win.pane(1));
         QTest::keyClicks(field(bar), QStringLiteral("line 5"));
         QTest::keyClick(field(bar), Qt::Key_Escape);
         QVERIFY(bar->isHidden());
-        QVERIFY(win.isComparing());
+        QVERIFY(win.comparison().isComparing());
         QTest::keyClick(win.pane(1), Qt::Key_Escape);
-        QVERIFY(!win.isComparing());
+        QVERIFY(!win.comparison().isComparing());
     }
 
     // Escape in the bar is not taken for the Escape that stops a load.

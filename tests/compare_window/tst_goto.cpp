@@ -38,7 +38,7 @@ private:
     static void openActive(ComparisonWindow &win)
     {
         QVERIFY(win.open());
-        win.pollTimer()->setMode(ModeTimer::Off);
+        win.comparison().pollTimer()->setMode(ModeTimer::Off);
         win.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&win));
     }
@@ -132,7 +132,7 @@ private Q_SLOTS:
         const int right = tops.right < 0 ? win.pane(1)->verticalScrollBar()->maximum() : tops.right;
         QCOMPARE(win.pane(0)->topLine(), left);
         QCOMPARE(win.pane(1)->topLine(), right);
-        QCOMPARE(win.currentDifference(), current);
+        QCOMPARE(win.navigator().currentDifference(), current);
         QCOMPARE(win.pane(0)->text(), textA);
         QCOMPARE(win.pane(1)->text(), textBefore);
     }

@@ -145,7 +145,7 @@ private Q_SLOTS:
         QFETCH(std::vector<Difference>, expected);
 
         ComparisonWindow win;
-        win.setLineRules(rulesOf(options));
+        win.comparison().setLineRules(rulesOf(options));
         win.compareTexts(a, b);
         QCOMPARE(win.differences(), expected);
         QCOMPARE(win.findChild<QPushButton *>(QStringLiteral("sameTextsBanner"))->isVisibleTo(&win),
@@ -190,16 +190,16 @@ private Q_SLOTS:
         QCOMPARE(plain, (std::vector<Difference>{{0, 2, 0, 1}}));
 
         item(win, "ViewIgnoreCase")->trigger();
-        QVERIFY(win.lineRules() == rulesOf(QStringLiteral("i")));
+        QVERIFY(win.comparison().lineRules() == rulesOf(QStringLiteral("i")));
         QVERIFY(item(win, "ViewIgnoreCase")->isChecked());
         QCOMPARE(win.differences(), (std::vector<Difference>{{2, 2, 2, -1}}));
         item(win, "ViewIgnoreBlankLines")->trigger();
-        QVERIFY(win.lineRules() == rulesOf(QStringLiteral("iB")));
+        QVERIFY(win.comparison().lineRules() == rulesOf(QStringLiteral("iB")));
         QVERIFY(win.differences().empty());
 
         item(win, "ViewIgnoreBlankLines")->trigger();
         item(win, "ViewIgnoreCase")->trigger();
-        QVERIFY(win.lineRules() == LineRules{});
+        QVERIFY(win.comparison().lineRules() == LineRules{});
         QVERIFY(!item(win, "ViewIgnoreCase")->isChecked());
         QCOMPARE(win.differences(), plain);
     }
@@ -209,17 +209,19 @@ private Q_SLOTS:
     void switchingComparesBigTextsInTheBackground()
     {
         ComparisonWindow win;
-        win.setForegroundLimit(0);
+        win.comparison().setForegroundLimit(0);
         QString a = numberedLines(20000);
         QString b = a.toUpper();
         win.compareTexts(a, b);
-        QTRY_VERIFY_WITH_TIMEOUT(!win.isComparing() && !win.isResultOutOfDate(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !win.comparison().isComparing() && !win.comparison().isResultOutOfDate(), 10000);
         QCOMPARE(win.differences().size(), size_t(1));
 
         item(win, "ViewIgnoreCase")->trigger();
-        QVERIFY(win.isComparing());
-        QVERIFY(win.isResultOutOfDate());
-        QTRY_VERIFY_WITH_TIMEOUT(!win.isComparing() && !win.isResultOutOfDate(), 10000);
+        QVERIFY(win.comparison().isComparing());
+        QVERIFY(win.comparison().isResultOutOfDate());
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !win.comparison().isComparing() && !win.comparison().isResultOutOfDate(), 10000);
         QVERIFY(win.differences().empty());
     }
 
@@ -257,7 +259,7 @@ private Q_SLOTS:
         QFETCH(QList<QList<int>>, runsB);
         ComparisonWindow win;
         QVERIFY(win.open());
-        win.setLineRules(rulesOf(options));
+        win.comparison().setLineRules(rulesOf(options));
         win.compareTexts(a, b);
         QCOMPARE(win.differences().size(), size_t(1));
         QCOMPARE(characterTints(win.pane(0)), runsA);
@@ -310,7 +312,7 @@ private Q_SLOTS:
         QFETCH(QString, tip);
         ComparisonWindow win;
         QVERIFY(win.open());
-        win.setLineRules(rulesOf(options));
+        win.comparison().setLineRules(rulesOf(options));
         win.compareTexts(a, b);
         auto *banner = win.findChild<QPushButton *>(QStringLiteral("sameTextsBanner"));
         auto *note = win.findChild<QLabel *>(QStringLiteral("lineEndingsNote"));

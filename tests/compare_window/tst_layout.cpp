@@ -3,6 +3,7 @@
 #include "AppTestMain.h"
 #include "DiffWinTestCase.h"
 #include "compare_window/DiffWin.h"
+#include "compare_window/PairComparison.h"
 #include "compare_window/PaneSources.h"
 #include "compare_window/TextPane.h"
 #include "widgets/BevelMenuButton.h"
@@ -207,9 +208,9 @@ private Q_SLOTS:
 
     void timersStartAsDesigned()
     {
-        QCOMPARE(win->pollTimer()->period(), 100);
-        QCOMPARE(win->pollTimer()->mode(), ModeTimer::Multiple);
-        QCOMPARE(win->quietPeriodTimer()->period(), 500);
+        QCOMPARE(win->comparison().pollTimer()->period(), 100);
+        QCOMPARE(win->comparison().pollTimer()->mode(), ModeTimer::Multiple);
+        QCOMPARE(win->comparison().quietPeriodTimer()->period(), 500);
         QCOMPARE(App::instance()->openBatchTimer()->period(), 5000);
         QCOMPARE(App::instance()->openBatchTimer()->mode(), ModeTimer::Off);
     }

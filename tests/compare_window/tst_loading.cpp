@@ -3,6 +3,7 @@
 #include "app/App.h"
 #include "compare_window/DiffWin.h"
 #include "compare_window/FileLoad.h"
+#include "compare_window/PairComparison.h"
 #include "compare_window/PaneSources.h"
 #include "compare_window/TextPane.h"
 #include "encoding/TextEncoding.h"
@@ -181,7 +182,7 @@ private Q_SLOTS:
         // Bytes that UTF-8 cannot decode and Shift_JIS can: the title offers Shift_JIS.
         load(1, writeFile(dir, QStringLiteral("y/same.txt"), "\x93\xfa\n"));
         QCOMPARE(win->title(0)->text(), QStringLiteral("x/same.txt"));
-        QTRY_VERIFY(!win->isResultOutOfDate());
+        QTRY_VERIFY(!win->comparison().isResultOutOfDate());
         auto *offer = win->title(1)->findChild<QAction *>(QStringLiteral("encodingOffer1"));
         QTRY_VERIFY(offer->isVisible());
 
@@ -195,7 +196,7 @@ private Q_SLOTS:
         QVERIFY(!offer->isVisible());
         QVERIFY(win->sources().cleanEncodings(1).empty());
         // Compared as the empty text; nothing of the old one is watched or read again.
-        QTRY_VERIFY(!win->isResultOutOfDate());
+        QTRY_VERIFY(!win->comparison().isResultOutOfDate());
         QCOMPARE(win->differences(),
                  (std::vector<KestDiff::Difference>{KestDiff::Difference{0, 1, 0, -1}}));
         win->reloadFile(1);
@@ -636,7 +637,7 @@ private Q_SLOTS:
         QCOMPARE(win->sources().fileBytes(0), second);
         QCOMPARE(win->pane(0)->text(), QString::fromUtf8(second));
         QCOMPARE(win->sources().fileBytes(1), first);
-        QTRY_VERIFY_WITH_TIMEOUT(!win->isResultOutOfDate(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!win->comparison().isResultOutOfDate(), 30000);
         QCOMPARE(win->differences(), (std::vector<KestDiff::Difference>{{500, 500, 500, 500}}));
     }
 

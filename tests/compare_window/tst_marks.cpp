@@ -88,7 +88,7 @@ private:
     static void openQuiet(ComparisonWindow &win)
     {
         QVERIFY(win.open());
-        win.pollTimer()->setMode(ModeTimer::Off);
+        win.comparison().pollTimer()->setMode(ModeTimer::Off);
         win.compareTexts(textA, textB);
         QCoreApplication::processEvents();
     }
@@ -120,7 +120,7 @@ private Q_SLOTS:
         for (const int length : {14'000, 300'000}) {
             ComparisonWindow win;
             QVERIFY(win.open());
-            win.pollTimer()->setMode(ModeTimer::Off);
+            win.comparison().pollTimer()->setMode(ModeTimer::Off);
             QString longA;
             for (int i = 0; longA.size() < length; ++i)
                 longA += QStringLiteral("item%1 = %2; ").arg(i % 100).arg(1000 + i % 7);
@@ -148,7 +148,7 @@ private Q_SLOTS:
     {
         ComparisonWindow win;
         QVERIFY(win.open());
-        win.pollTimer()->setMode(ModeTimer::Off);
+        win.comparison().pollTimer()->setMode(ModeTimer::Off);
         QString longA;
         QString longB;
         uint32_t seed = 1;
@@ -190,10 +190,10 @@ private Q_SLOTS:
     {
         ComparisonWindow win;
         openQuiet(win);
-        QSignalSpy changes(&win, &DiffWin::currentDifferenceChanged);
-        QCOMPARE(win.currentDifference(), -1);
-        win.previousDifference();
-        QCOMPARE(win.currentDifference(), 2);
+        QSignalSpy changes(&win.navigator(), &DifferenceNavigator::currentDifferenceChanged);
+        QCOMPARE(win.navigator().currentDifference(), -1);
+        win.navigator().previous();
+        QCOMPARE(win.navigator().currentDifference(), 2);
         QCOMPARE(changes.size(), 1);
         QCOMPARE(framesOf(win.pane(0)), (std::set<std::pair<int, int>>{{5, 4}, {6, 6}}));
         QCOMPARE(framesOf(win.pane(1)), (std::set<std::pair<int, int>>{{7, 6}}));
@@ -204,18 +204,18 @@ private Q_SLOTS:
         const int before = (win.lineTop(0, 1) + win.lineTop(0, 4)) / 2;
         QCOMPARE(win.canvas()->backdrop().pixel(1, before), stored(QColor(255, 204, 0)));
 
-        win.nextDifference();
-        QCOMPARE(win.currentDifference(), 2);
+        win.navigator().next();
+        QCOMPARE(win.navigator().currentDifference(), 2);
         QCOMPARE(changes.size(), 1);
-        win.toTop();
-        QCOMPARE(win.currentDifference(), -1);
+        win.navigator().toTop();
+        QCOMPARE(win.navigator().currentDifference(), -1);
         QCOMPARE(changes.size(), 2);
         QCOMPARE(framesOf(win.pane(0)), (std::set<std::pair<int, int>>{{5, 4}}));
 
         // A new comparison has no current difference.
-        win.previousDifference();
+        win.navigator().previous();
         win.compareTexts(textA + QStringLiteral("\nmore"), textB);
-        QCOMPARE(win.currentDifference(), -1);
+        QCOMPARE(win.navigator().currentDifference(), -1);
     }
 
     // The outline follows the window's navigation place: it goes when a pane scrolls away from
@@ -224,19 +224,19 @@ private Q_SLOTS:
     {
         ComparisonWindow win;
         QVERIFY(win.open());
-        win.pollTimer()->setMode(ModeTimer::Off);
+        win.comparison().pollTimer()->setMode(ModeTimer::Off);
         QString b = numberedLines(200);
         b.replace(QStringLiteral("line 60\n"), QStringLiteral("line sixty\n"));
         win.compareTexts(numberedLines(200), b);
         QCoreApplication::processEvents();
-        win.nextDifference();
-        QCOMPARE(win.currentDifference(), 0);
+        win.navigator().next();
+        QCOMPARE(win.navigator().currentDifference(), 0);
         QCOMPARE(framesOf(win.pane(0)), (std::set<std::pair<int, int>>{{60, 60}}));
         const int mid = (win.lineTop(0, 60) + win.lineTop(0, 61)) / 2;
         QCOMPARE(win.canvas()->backdrop().pixel(1, mid), stored(QColor(240, 140, 0)));
 
         win.pane(1)->setTopLine(win.pane(1)->topLine() + 1);
-        QCOMPARE(win.currentDifference(), -1);
+        QCOMPARE(win.navigator().currentDifference(), -1);
         for (int i = 0; i < 2; ++i)
             QVERIFY(framesOf(win.pane(i)).empty());
         QCOMPARE(marksOf(win.pane(0)).count({60, -1, -1}), 1u);
@@ -250,13 +250,13 @@ private Q_SLOTS:
     {
         ComparisonWindow win;
         openQuiet(win);
-        win.setForegroundLimit(0);
+        win.comparison().setForegroundLimit(0);
         win.pane(0)->setText(textB);
         win.pane(1)->setText(textA);
-        win.quietPeriodTimer()->setMode(ModeTimer::Off);
-        win.poll();
-        QVERIFY(win.isComparing());
-        QVERIFY(QTest::qWaitFor([&win] { return !win.isComparing(); }, 60000));
+        win.comparison().quietPeriodTimer()->setMode(ModeTimer::Off);
+        win.comparison().poll();
+        QVERIFY(win.comparison().isComparing());
+        QVERIFY(QTest::qWaitFor([&win] { return !win.comparison().isComparing(); }, 60000));
         const std::set<Mark> a{{1, -1, -1}, {1, 13, 1}, {2, -1, -1},
                                {3, -1, -1}, {3, 2, 1},  {6, -1, -1}};
         const std::set<Mark> b{{1, -1, -1}, {1, 13, 1}, {2, -1, -1}, {2, 0, 4},
@@ -273,7 +273,7 @@ private Q_SLOTS:
     {
         ComparisonWindow win;
         QVERIFY(win.open());
-        win.pollTimer()->setMode(ModeTimer::Off);
+        win.comparison().pollTimer()->setMode(ModeTimer::Off);
         QString b = numberedLines(3000);
         for (int line = 100; line < 3000; line += 50)
             b.replace(QStringLiteral("line %1\n").arg(line), QStringLiteral("new %1\n").arg(line));
@@ -295,7 +295,7 @@ private Q_SLOTS:
         a->setText(shown);
         QVERIFY(a->tints().empty());
         QCOMPARE(a->text(), shown);
-        win.compare();
+        win.comparison().compare();
         a->setTopLine(140);
         QCOMPARE(marksOf(a).count({150, -1, -1}), 1u);
     }
@@ -312,7 +312,7 @@ private Q_SLOTS:
         for (int line = 0; line < 8; ++line)
             rows << win.lineTop(0, line) << lineEdgeRow(*a, line, false);
 
-        win.setMarkShown(DiffWin::Mark::LineNumbers, false);
+        win.marks().setShown(ShownMarks::Mark::LineNumbers, false);
         QCOMPARE(a->gutterWidth(), 0);
         QCOMPARE(a->viewport()->x(), a->contentsRect().left());
         QList<int> rowsWithout;
@@ -321,7 +321,7 @@ private Q_SLOTS:
         QCOMPARE(rowsWithout, rows);
 
         // The gutter is as wide as the largest number needs.
-        win.setMarkShown(DiffWin::Mark::LineNumbers, true);
+        win.marks().setShown(ShownMarks::Mark::LineNumbers, true);
         win.compareTexts(numberedLines(120), textB);
         QVERIFY(a->gutterWidth() > withNumbers);
     }
@@ -361,7 +361,7 @@ private Q_SLOTS:
     {
         ComparisonWindow win;
         openQuiet(win);
-        win.previousDifference();
+        win.navigator().previous();
         QAction *lines = viewItem(win, "ViewLineMarks");
         QAction *characters = viewItem(win, "ViewCharacterMarks");
         QAction *numbers = viewItem(win, "ViewLineNumbers");
@@ -372,7 +372,7 @@ private Q_SLOTS:
 
         lines->trigger();
         QVERIFY(!lines->isChecked());
-        QVERIFY(!win.markShown(DiffWin::Mark::Lines));
+        QVERIFY(!win.marks().isShown(ShownMarks::Mark::Lines));
         QCOMPARE(marksOf(win.pane(1)), (std::set<Mark>{{1, 13, 1}, {2, 0, 4}, {3, 2, 1}}));
         QVERIFY(framesOf(win.pane(0)).empty());
 

@@ -52,7 +52,7 @@ private:
     static void openQuiet(ComparisonWindow &win)
     {
         QVERIFY(win.open());
-        win.pollTimer()->setMode(ModeTimer::Off);
+        win.comparison().pollTimer()->setMode(ModeTimer::Off);
         QCOMPARE(win.pane(0)->height(), 402); // context 10
     }
 
@@ -72,8 +72,8 @@ private Q_SLOTS:
         ComparisonWindow win;
         openQuiet(win);
         win.compareTexts(numberedLines(200), threeChangesOf200Lines());
-        QCOMPARE(win.blockStartsA(), (std::vector<int32_t>{5, 40, 90}));
-        QCOMPARE(win.blockStartsB(), (std::vector<int32_t>{5, 44, 97}));
+        QCOMPARE(win.navigator().blockStartsA(), (std::vector<int32_t>{5, 40, 90}));
+        QCOMPARE(win.navigator().blockStartsB(), (std::vector<int32_t>{5, 44, 97}));
 
         press(win, "nextButton");
         verifyTops(win, 30, 34);
@@ -137,13 +137,14 @@ private Q_SLOTS:
             const int left = win.pane(0)->topLine();
             const int right = win.pane(1)->topLine();
             if (left == expectedTop(win.pane(0), d.DeletedStart()) &&
-                right == expectedTop(win.pane(1), d.AddedStart()) && win.currentDifference() == i)
+                right == expectedTop(win.pane(1), d.AddedStart()) &&
+                win.navigator().currentDifference() == i)
                 return QString();
             return QStringLiteral("difference %1: top lines %2 and %3, current difference %4")
                 .arg(i)
                 .arg(left)
                 .arg(right)
-                .arg(win.currentDifference());
+                .arg(win.navigator().currentDifference());
         };
         press(win, "topButton");
         for (int i = 0; i < count; ++i) {
@@ -169,36 +170,36 @@ private Q_SLOTS:
         ComparisonWindow win;
         openQuiet(win);
         win.compareTexts(numberedLines(200), threeChangesOf200Lines());
-        QSignalSpy changes(&win, &DiffWin::currentDifferenceChanged);
-        QCOMPARE(win.currentDifference(), -1);
+        QSignalSpy changes(&win.navigator(), &DifferenceNavigator::currentDifferenceChanged);
+        QCOMPARE(win.navigator().currentDifference(), -1);
 
         press(win, "nextButton");
-        QCOMPARE(win.currentDifference(), 1);
+        QCOMPARE(win.navigator().currentDifference(), 1);
         press(win, "prevButton");
-        QCOMPARE(win.currentDifference(), 0);
+        QCOMPARE(win.navigator().currentDifference(), 0);
         press(win, "prevButton"); // the panes do not move: still the first
-        QCOMPARE(win.currentDifference(), 0);
+        QCOMPARE(win.navigator().currentDifference(), 0);
         QCOMPARE(changes.size(), 2);
 
         win.pane(1)->verticalScrollBar()->setValue(120);
-        QCOMPARE(win.currentDifference(), -1);
+        QCOMPARE(win.navigator().currentDifference(), -1);
         QCOMPARE(changes.size(), 3);
         press(win, "nextButton"); // from the left pane's top line 0, passing over line 5
         verifyTops(win, 30, 34);
-        QCOMPARE(win.currentDifference(), 1);
+        QCOMPARE(win.navigator().currentDifference(), 1);
 
-        win.scrollBothPanes(100);
-        QCOMPARE(win.currentDifference(), -1);
+        win.navigator().scrollBoth(100);
+        QCOMPARE(win.navigator().currentDifference(), -1);
         press(win, "prevButton"); // the last difference above the left pane's 130 - 10
         verifyTops(win, 80, 87);
-        QCOMPARE(win.currentDifference(), 2);
+        QCOMPARE(win.navigator().currentDifference(), 2);
 
         press(win, "topButton");
-        QCOMPARE(win.currentDifference(), -1);
+        QCOMPARE(win.navigator().currentDifference(), -1);
         press(win, "nextButton");
-        QCOMPARE(win.currentDifference(), 0);
+        QCOMPARE(win.navigator().currentDifference(), 0);
         win.compareTexts(numberedLines(200), threeChangesOf200Lines() + QStringLiteral("\nend"));
-        QCOMPARE(win.currentDifference(), -1);
+        QCOMPARE(win.navigator().currentDifference(), -1);
         const QList<int> expected{1, 0, -1, 1, -1, 2, -1, 0, -1};
         QList<int> emitted;
         for (const QList<QVariant> &args : changes)
@@ -267,7 +268,7 @@ private Q_SLOTS:
         QApplication::sendEvent(win.canvas(), &up);
         verifyTops(win, 10 - notch, endOfB - 2 * notch);
 
-        win.scrollBothPanes(-2);
+        win.navigator().scrollBoth(-2);
         verifyTops(win, 10 - notch - 2, endOfB - 2 * notch - 2);
     }
 };

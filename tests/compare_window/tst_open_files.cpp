@@ -77,9 +77,9 @@ void chooseEncoding(const DiffWin &win, int index, int row)
 // Lets the poll run the comparison a text change leads to, as it does after the quiet period.
 void compareNow(ComparisonWindow &win)
 {
-    win.quietPeriodTimer()->setMode(ModeTimer::Off);
-    win.pollTimer()->setMode(ModeTimer::Multiple);
-    win.poll();
+    win.comparison().quietPeriodTimer()->setMode(ModeTimer::Off);
+    win.comparison().pollTimer()->setMode(ModeTimer::Multiple);
+    win.comparison().poll();
 }
 
 // A colour as the strip's 16-bit picture stores it.
@@ -191,7 +191,7 @@ private Q_SLOTS:
         }
         QTRY_VERIFY(!win.isComparisonHeld());
         compareNow(win);
-        QVERIFY(!win.isResultOutOfDate());
+        QVERIFY(!win.comparison().isResultOutOfDate());
 
         // The next dialog starts in the folder of the files shown.
         menuItem(win, "FileOpenA")->trigger();
@@ -241,10 +241,10 @@ private Q_SLOTS:
         QCOMPARE(titleOf(win, 0)->text(), QStringLiteral("b.txt"));
         QCOMPARE(titleOf(win, 1)->text(), QStringLiteral("a.txt"));
         QCOMPARE(titleOf(win, 1)->toolTip(), QFileInfo(a).canonicalFilePath());
-        QVERIFY(win.isResultOutOfDate());
+        QVERIFY(win.comparison().isResultOutOfDate());
 
         compareNow(win);
-        QVERIFY(!win.isResultOutOfDate());
+        QVERIFY(!win.comparison().isResultOutOfDate());
         const std::vector<KestDiff::Difference> &after = win.differences();
         QCOMPARE(after.size(), before.size());
         for (size_t k = 0; k < after.size(); ++k) {
@@ -610,7 +610,7 @@ private Q_SLOTS:
         QVERIFY(fixed.family() != paneTestFont().family());
         ComparisonWindow win;
         QVERIFY(win.open());
-        win.pollTimer()->setMode(ModeTimer::Off);
+        win.comparison().pollTimer()->setMode(ModeTimer::Off);
         QAction *item = menuItem(win, "ViewFixedWidthFont");
         QVERIFY(item->isCheckable());
         QVERIFY(!item->isChecked());

@@ -86,7 +86,7 @@ private Q_SLOTS:
     {
         ComparisonWindow win;
         QVERIFY(win.open());
-        win.pollTimer()->setMode(ModeTimer::Off);
+        win.comparison().pollTimer()->setMode(ModeTimer::Off);
         QLabel *count = counter(win);
         QVERIFY(count);
         QVERIFY(win.statusBar()->isAncestorOf(count));
@@ -114,8 +114,8 @@ private Q_SLOTS:
         win.pane(0)->setCaret(0);
         QTest::keyClicks(win.pane(0), QStringLiteral("x"));
         QCOMPARE(count->text(), QStringLiteral("comparing\u2026"));
-        win.quietPeriodTimer()->setMode(ModeTimer::Off);
-        win.poll();
+        win.comparison().quietPeriodTimer()->setMode(ModeTimer::Off);
+        win.comparison().poll();
         QCOMPARE(count->text(), QStringLiteral("4 differences"));
 
         win.compareTexts(numberedLines(20), numberedLines(20));
@@ -131,24 +131,24 @@ private Q_SLOTS:
     {
         ComparisonWindow win;
         QVERIFY(win.open());
-        win.pollTimer()->setMode(ModeTimer::Off);
+        win.comparison().pollTimer()->setMode(ModeTimer::Off);
         win.compareTexts(numberedLines(200), threeChangesOf200Lines());
         win.button("topButton")->click();
         win.button("nextButton")->click();
         QLabel *count = counter(win);
         QCOMPARE(count->text(), QStringLiteral("difference 1 of 3"));
 
-        win.setForegroundLimit(0);
+        win.comparison().setForegroundLimit(0);
         win.compareTexts(numberedLines(300), numberedLines(299));
-        QVERIFY(win.isComparing());
+        QVERIFY(win.comparison().isComparing());
         QCOMPARE(count->text(), QStringLiteral("comparing\u2026"));
-        win.stopComparison();
+        win.comparison().stopComparison();
         QCOMPARE(count->text(), QStringLiteral("not compared"));
         win.pane(0)->setText(numberedLines(300));
-        win.quietPeriodTimer()->setMode(ModeTimer::Off);
-        win.poll();
+        win.comparison().quietPeriodTimer()->setMode(ModeTimer::Off);
+        win.comparison().poll();
         QCOMPARE(count->text(), QStringLiteral("comparing\u2026"));
-        QTRY_VERIFY(!win.isResultOutOfDate());
+        QTRY_VERIFY(!win.comparison().isResultOutOfDate());
         QCOMPARE(count->text(), QStringLiteral("1 difference"));
     }
 
@@ -158,8 +158,8 @@ private Q_SLOTS:
     {
         ComparisonWindow win;
         QVERIFY(win.open());
-        win.pollTimer()->setMode(ModeTimer::Off);
-        win.setForegroundLimit(1 << 30);
+        win.comparison().pollTimer()->setMode(ModeTimer::Off);
+        win.comparison().setForegroundLimit(1 << 30);
         const auto [a, b] = bigPair();
         win.compareTexts(a, b);
         const std::vector<KestDiff::Difference> diffs = win.differences();
@@ -191,7 +191,7 @@ private Q_SLOTS:
     {
         ComparisonWindow win;
         QVERIFY(win.open());
-        win.pollTimer()->setMode(ModeTimer::Off);
+        win.comparison().pollTimer()->setMode(ModeTimer::Off);
         win.compareTexts(numberedLines(200), threeChangesOf200Lines());
         OverviewMap *m = map(win, 1);
         QVERIFY(!colouredRows(m, kDifferent).empty());
@@ -203,7 +203,7 @@ private Q_SLOTS:
         QCOMPARE(shown.pixelColor(m->width() / 2, last), QColor(240, 140, 0));
 
         QTest::keyClicks(win.pane(1), QStringLiteral("y"));
-        QVERIFY(win.isResultOutOfDate());
+        QVERIFY(win.comparison().isResultOutOfDate());
         QVERIFY(colouredRows(m, kDifferent).empty());
         QCOMPARE(colouredRows(m, kNotCompared).size(), size_t(m->height() - 2));
     }
@@ -226,7 +226,7 @@ private Q_SLOTS:
         QFETCH(int, row);
         ComparisonWindow win;
         QVERIFY(win.open());
-        win.pollTimer()->setMode(ModeTimer::Off);
+        win.comparison().pollTimer()->setMode(ModeTimer::Off);
         // 2,000 lines of A; B has 50 lines more at line 1,000.
         QString b = numberedLines(2000);
         b.replace(QStringLiteral("line 1000\n"),
@@ -258,7 +258,7 @@ private Q_SLOTS:
     {
         ComparisonWindow win;
         QVERIFY(win.open());
-        win.pollTimer()->setMode(ModeTimer::Off);
+        win.comparison().pollTimer()->setMode(ModeTimer::Off);
         win.compareTexts(numberedLines(2000), numberedLines(2000));
         OverviewMap *m = map(win, 0);
         QTest::mousePress(m, Qt::LeftButton, {}, QPoint(6, 10));
@@ -285,7 +285,7 @@ private Q_SLOTS:
     {
         ComparisonWindow win;
         QVERIFY(win.open());
-        win.pollTimer()->setMode(ModeTimer::Off);
+        win.comparison().pollTimer()->setMode(ModeTimer::Off);
         win.compareTexts(numberedLines(1000), numberedLines(1000));
         TextPane *pane = win.pane(0);
         pane->setTopLine(500);

@@ -162,6 +162,34 @@ private Q_SLOTS:
         QCOMPARE(p.differences(), oneChange);
     }
 
+    // Other line rules are told of once and compare the texts again under them; the same rules
+    // again change nothing.
+    void otherRulesCompareAgain()
+    {
+        Pair p;
+        std::vector<KestDiff::LineRules> rulesTold;
+        QObject::connect(&p.comparison, &PairComparison::lineRulesChanged,
+                         [&](const KestDiff::LineRules &rules) { rulesTold.push_back(rules); });
+        p.setText(0, QStringLiteral("a\nB"));
+        p.setText(1, QStringLiteral("a\nb"));
+        p.comparison.poll();
+        QCOMPARE(p.differences(), oneChange);
+        p.take();
+
+        KestDiff::LineRules rules;
+        rules.ignoreCase = true;
+        p.comparison.setLineRules(rules);
+        QCOMPARE(rulesTold.size(), size_t(1));
+        QVERIFY(rulesTold[0] == rules);
+        QCOMPARE(p.take(), (QStringList{QStringLiteral("state"), QStringLiteral("state"),
+                                        QStringLiteral("result")}));
+        QVERIFY(p.differences().empty());
+
+        p.comparison.setLineRules(rules);
+        QCOMPARE(rulesTold.size(), size_t(1));
+        QVERIFY(p.take().isEmpty());
+    }
+
     // A result that reaches the comparison after its texts changed is dropped, and so is one that
     // was stopped; the comparison of the texts as they stand shows.
     void staleResultsAreNeverApplied()

@@ -18,8 +18,8 @@ private Q_SLOTS:
     {
         auto *win = new ComparisonWindow;
         QVERIFY(win->open());
-        win->pollTimer()->setMode(ModeTimer::Off);
-        win->setForegroundLimit(0);
+        win->comparison().pollTimer()->setMode(ModeTimer::Off);
+        win->comparison().setForegroundLimit(0);
         // The same lines in reverse order: several seconds of the engine's work when not stopped.
         const int count = 300000;
         QStringList reversed;
@@ -27,9 +27,9 @@ private Q_SLOTS:
             reversed << QStringLiteral("line %1").arg(i);
         win->pane(0)->setText(numberedLines(count));
         win->pane(1)->setText(reversed.join(QLatin1Char('\n')));
-        win->quietPeriodTimer()->setMode(ModeTimer::Off);
-        win->poll();
-        QVERIFY(win->isComparing());
+        win->comparison().quietPeriodTimer()->setMode(ModeTimer::Off);
+        win->comparison().poll();
+        QVERIFY(win->comparison().isComparing());
 
         QElapsedTimer clock;
         clock.start();
@@ -37,7 +37,7 @@ private Q_SLOTS:
         QTimer::singleShot(60000, [] { QCoreApplication::exit(1); });
         QCOMPARE(QCoreApplication::exec(), 0);
         const qint64 quitMs = clock.elapsed();
-        QVERIFY(!win->isComparing());
+        QVERIFY(!win->comparison().isComparing());
         QVERIFY2(quitMs < 3000, qPrintable(QStringLiteral("quitting took %1 ms").arg(quitMs)));
         delete win;
     }

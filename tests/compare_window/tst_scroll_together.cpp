@@ -52,7 +52,7 @@ private:
     static void openCompared(ComparisonWindow &win)
     {
         QVERIFY(win.open());
-        win.pollTimer()->setMode(ModeTimer::Off);
+        win.comparison().pollTimer()->setMode(ModeTimer::Off);
         const auto [a, b] = pairWithBlocks();
         win.compareTexts(a, b);
         QCOMPARE(win.differences(), blocks());
@@ -120,10 +120,10 @@ private Q_SLOTS:
         openCompared(win);
         QAction *item = win.menuBar()->findChild<QAction *>(QStringLiteral("ViewScrollTogether"));
         QVERIFY(!item->isChecked());
-        QVERIFY(!win.scrollsTogether());
+        QVERIFY(!win.wayfinding().scrollsTogether());
         item->trigger();
         QVERIFY(item->isChecked());
-        QVERIFY(win.scrollsTogether());
+        QVERIFY(win.wayfinding().scrollsTogether());
 
         // Scrolled far away first, so that every row's move is a real one.
         win.pane(moved)->setTopLine(150);
@@ -132,7 +132,7 @@ private Q_SLOTS:
         QCOMPARE(win.pane(other)->topLine(),
                  otherTop < 0 ? maxTop(win, other) : std::min(otherTop, maxTop(win, other)));
         // The strip is drawn for the panes where they are now.
-        win.poll();
+        win.comparison().poll();
         QVERIFY(!win.canvas()->backdrop().isNull());
     }
 
@@ -145,7 +145,7 @@ private Q_SLOTS:
         win.pane(0)->setTopLine(100);
         QCOMPARE(win.pane(1)->topLine(), 0);
 
-        win.setScrollTogether(true);
+        win.wayfinding().setScrollTogether(true);
         QCOMPARE(win.pane(1)->topLine(), 103);
         win.button("topButton")->click();
         win.button("nextButton")->click();
@@ -153,13 +153,13 @@ private Q_SLOTS:
         const int context = win.pane(0)->height() / 40;
         QCOMPARE(win.pane(0)->topLine(), std::max(0, 20 - context));
         QCOMPARE(win.pane(1)->topLine(), std::max(0, 18 - context));
-        QCOMPARE(win.currentDifference(), 1);
+        QCOMPARE(win.navigator().currentDifference(), 1);
 
-        win.scrollBothPanes(150);
+        win.navigator().scrollBoth(150);
         QCOMPARE(win.pane(1)->topLine(),
                  ScrollTogether::correspondingLine(blocks(), win.pane(0)->topLine(), 0));
 
-        win.setScrollTogether(false);
+        win.wayfinding().setScrollTogether(false);
         win.pane(1)->setTopLine(10);
         QCOMPARE(win.pane(0)->topLine(), std::max(0, 20 - context) + 150);
     }
@@ -169,13 +169,13 @@ private Q_SLOTS:
     {
         ComparisonWindow win;
         openCompared(win);
-        win.setScrollTogether(true);
+        win.wayfinding().setScrollTogether(true);
         win.pane(0)->setTopLine(40);
         QCOMPARE(win.pane(1)->topLine(), 43);
         win.pane(0)->setCaret(win.pane(0)->lineStart(45));
         QTest::keyClicks(win.pane(0), QStringLiteral("z"));
         QCOMPARE(win.pane(0)->topLine(), 40);
-        QVERIFY(win.isResultOutOfDate());
+        QVERIFY(win.comparison().isResultOutOfDate());
         win.pane(0)->setTopLine(10);
         QCOMPARE(win.pane(1)->topLine(), 13);
     }

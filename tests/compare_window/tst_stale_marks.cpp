@@ -99,8 +99,8 @@ public:
     bool settled()
     {
         look();
-        return !m_win.isComparisonHeld() && !m_win.isComparing() && !m_win.isResultOutOfDate() &&
-               m_win.differences() == truth();
+        return !m_win.isComparisonHeld() && !m_win.comparison().isComparing() &&
+               !m_win.comparison().isResultOutOfDate() && m_win.differences() == truth();
     }
 
     void stop() { m_timer.stop(); }
@@ -178,11 +178,11 @@ private Q_SLOTS:
             break;
         }
         case Change::EditDuringComparison:
-            win.setForegroundLimit(0);
+            win.comparison().setForegroundLimit(0);
             win.pane(1)->setText(QString::fromUtf8(linesWith(200, {50, 70})));
-            win.quietPeriodTimer()->setMode(ModeTimer::Off);
-            win.poll();
-            QVERIFY(win.isComparing());
+            win.comparison().quietPeriodTimer()->setMode(ModeTimer::Off);
+            win.comparison().poll();
+            QVERIFY(win.comparison().isComparing());
             win.pane(0)->setCaret(0);
             QTest::keyClicks(win.pane(0), QStringLiteral("edit "));
             break;
@@ -191,11 +191,11 @@ private Q_SLOTS:
             const QByteArray accented = linesWith(200, {60}, "lin\xc3\xa9");
             win.sources().loadFile(file(QStringLiteral("a.txt"), accented), 0);
             win.sources().loadFile(file(QStringLiteral("b.txt"), accented), 1);
-            win.setForegroundLimit(0);
-            win.quietPeriodTimer()->setMode(ModeTimer::Off);
-            win.pollTimer()->setMode(ModeTimer::Multiple);
-            win.poll();
-            QVERIFY(win.isComparing());
+            win.comparison().setForegroundLimit(0);
+            win.comparison().quietPeriodTimer()->setMode(ModeTimer::Off);
+            win.comparison().pollTimer()->setMode(ModeTimer::Multiple);
+            win.comparison().poll();
+            QVERIFY(win.comparison().isComparing());
             auto *button = win.findChild<BevelMenuButton *>(QStringLiteral("encodingButton1"));
             button->rowMenu()->actions().at(7)->trigger(); // ASCII
             break;
@@ -212,7 +212,7 @@ private Q_SLOTS:
         win.button("topButton")->click();
         for (int i = 0; i < int(differences.size()); ++i) {
             win.button("nextButton")->click();
-            QCOMPARE(win.currentDifference(), i);
+            QCOMPARE(win.navigator().currentDifference(), i);
             QVERIFY(!win.pane(0)->lineFrames().empty() || !win.pane(1)->lineFrames().empty());
             QVERIFY(stripShowsShapes(win.canvas()));
         }
@@ -239,22 +239,22 @@ private Q_SLOTS:
         QVERIFY(win.open());
         win.compareTexts(QString::fromUtf8(linesWith(300)),
                          QString::fromUtf8(linesWith(300, {100, 200})));
-        win.pollTimer()->setMode(ModeTimer::Off);
+        win.comparison().pollTimer()->setMode(ModeTimer::Off);
         win.pane(1)->setText(QString::fromUtf8(linesWith(300, {150})));
-        QVERIFY(win.isResultOutOfDate());
+        QVERIFY(win.comparison().isResultOutOfDate());
         win.button("nextButton")->click();
         QCOMPARE(win.pane(0)->topLine(), 0);
-        QCOMPARE(win.currentDifference(), -1);
+        QCOMPARE(win.navigator().currentDifference(), -1);
         win.button("bottomButton")->click();
         QVERIFY(win.pane(0)->topLine() > 200);
         win.button("topButton")->click();
         QCOMPARE(win.pane(0)->topLine(), 0);
 
-        win.quietPeriodTimer()->setMode(ModeTimer::Off);
-        win.poll();
-        QVERIFY(!win.isResultOutOfDate());
+        win.comparison().quietPeriodTimer()->setMode(ModeTimer::Off);
+        win.comparison().poll();
+        QVERIFY(!win.comparison().isResultOutOfDate());
         win.button("nextButton")->click();
-        QCOMPARE(win.currentDifference(), 0);
+        QCOMPARE(win.navigator().currentDifference(), 0);
         QCOMPARE(win.pane(1)->topLine(), 140);
     }
 };

@@ -105,10 +105,10 @@ private Q_SLOTS:
     void timersStartAsTheWindowIsCreated()
     {
         ComparisonWindow win;
-        QCOMPARE(win.pollTimer()->mode(), ModeTimer::Multiple);
-        QCOMPARE(win.pollTimer()->period(), 100);
-        QCOMPARE(win.quietPeriodTimer()->mode(), ModeTimer::Off);
-        QCOMPARE(win.quietPeriodTimer()->period(), 500);
+        QCOMPARE(win.comparison().pollTimer()->mode(), ModeTimer::Multiple);
+        QCOMPARE(win.comparison().pollTimer()->period(), 100);
+        QCOMPARE(win.comparison().quietPeriodTimer()->mode(), ModeTimer::Off);
+        QCOMPARE(win.comparison().quietPeriodTimer()->period(), 500);
     }
 
     // Typing faster than the poll runs no comparison; once the typing pauses, one runs. The strip
@@ -126,12 +126,12 @@ private Q_SLOTS:
         win.pane(0)->setCaret(win.pane(0)->textLength());
         for (const char c : {'x', 'y', 'z', 'w'}) {
             QTest::keyClick(win.pane(0), c);
-            QCOMPARE(win.pollTimer()->mode(), ModeTimer::Off);
-            QCOMPARE(win.quietPeriodTimer()->mode(), ModeTimer::Single);
+            QCOMPARE(win.comparison().pollTimer()->mode(), ModeTimer::Off);
+            QCOMPARE(win.comparison().quietPeriodTimer()->mode(), ModeTimer::Single);
             drawings.run(60);
         }
         QCOMPARE(drawings.count(), 1);
-        QVERIFY(win.isResultOutOfDate());
+        QVERIFY(win.comparison().isResultOutOfDate());
         QVERIFY(win.differences().empty()); // the old result is kept until the poll compares
 
         drawings.run(400);
@@ -149,21 +149,21 @@ private Q_SLOTS:
         ComparisonWindow win;
         QVERIFY(win.open());
         QTest::qWait(300); // the layout's drawing once the window's size has settled
-        win.pollTimer()->setMode(ModeTimer::Off);
+        win.comparison().pollTimer()->setMode(ModeTimer::Off);
         win.compareTexts(numberedLines(100), numberedLines(100, QStringLiteral("other")));
         const qint64 before = win.canvas()->backdrop().cacheKey();
-        win.poll();
+        win.comparison().poll();
         QCOMPARE(win.canvas()->backdrop().cacheKey(), before);
 
         win.pane(0)->setTopLine(25);
-        win.poll();
+        win.comparison().poll();
         const qint64 scrolled = win.canvas()->backdrop().cacheKey();
         QVERIFY(scrolled != before);
-        win.poll();
+        win.comparison().poll();
         QCOMPARE(win.canvas()->backdrop().cacheKey(), scrolled);
 
         // And the running poll picks a scroll up by itself.
-        win.pollTimer()->setMode(ModeTimer::Multiple);
+        win.comparison().pollTimer()->setMode(ModeTimer::Multiple);
         DrawingCounter drawings(win.canvas());
         win.pane(1)->setTopLine(40);
         for (int waited = 0; drawings.count() == 0 && waited < 2000; waited += 20)
@@ -184,7 +184,7 @@ private Q_SLOTS:
         DrawingCounter drawings(win.canvas());
 
         win.pane(1)->setText(numberedLines(100, QStringLiteral("other")));
-        QCOMPARE(win.pollTimer()->mode(), ModeTimer::Off);
+        QCOMPARE(win.comparison().pollTimer()->mode(), ModeTimer::Off);
         win.pane(0)->setTopLine(30);
         drawings.run(300);
         QCOMPARE(drawings.count(), 1);
@@ -193,8 +193,8 @@ private Q_SLOTS:
         for (int waited = 0; drawings.count() == 1 && waited < 3000; waited += 20)
             drawings.run(20);
         QCOMPARE(win.differences().size(), size_t(1));
-        QCOMPARE(win.pollTimer()->mode(), ModeTimer::Multiple);
-        QCOMPARE(win.quietPeriodTimer()->mode(), ModeTimer::Off);
+        QCOMPARE(win.comparison().pollTimer()->mode(), ModeTimer::Multiple);
+        QCOMPARE(win.comparison().quietPeriodTimer()->mode(), ModeTimer::Off);
         drawings.run(400);
         QCOMPARE(drawings.count(), 3);
     }
@@ -227,7 +227,7 @@ private Q_SLOTS:
         ComparisonWindow win;
         QVERIFY(win.open());
         if (background)
-            win.setForegroundLimit(0);
+            win.comparison().setForegroundLimit(0);
         QElapsedTimer sinceLoads;
         {
             const auto hold = win.holdComparison();
@@ -236,19 +236,19 @@ private Q_SLOTS:
             sinceLoads.start();
         }
         QCoreApplication::processEvents();
-        QCOMPARE(win.isComparing(), background);
-        QCOMPARE(win.quietPeriodTimer()->mode(), ModeTimer::Single);
+        QCOMPARE(win.comparison().isComparing(), background);
+        QCOMPARE(win.comparison().quietPeriodTimer()->mode(), ModeTimer::Single);
         // A comparison that started early ends well within the quiet period; its result waits.
-        QTRY_VERIFY(!win.isComparing());
-        if (win.quietPeriodTimer()->mode() == ModeTimer::Single)
-            QVERIFY(win.isResultOutOfDate());
-        QTRY_VERIFY(!win.isResultOutOfDate());
+        QTRY_VERIFY(!win.comparison().isComparing());
+        if (win.comparison().quietPeriodTimer()->mode() == ModeTimer::Single)
+            QVERIFY(win.comparison().isResultOutOfDate());
+        QTRY_VERIFY(!win.comparison().isResultOutOfDate());
         QVERIFY(sinceLoads.elapsed() >= 500);
         const Shown compared = Shown::of(win);
 
-        win.setForegroundLimit(256 * 1024);
+        win.comparison().setForegroundLimit(256 * 1024);
         win.compareTexts(win.pane(0)->text(), win.pane(1)->text());
-        QVERIFY(!win.isResultOutOfDate());
+        QVERIFY(!win.comparison().isResultOutOfDate());
         QVERIFY(Shown::of(win) == compared);
     }
 
@@ -268,9 +268,9 @@ private Q_SLOTS:
             win.sources().loadFile(FileFixtures::writeFile(dir, QStringLiteral("b.txt"), "abc"), 1);
         }
         QCoreApplication::processEvents();
-        QVERIFY(win.isResultOutOfDate());
-        QCOMPARE(win.quietPeriodTimer()->mode(), ModeTimer::Single);
-        QTRY_VERIFY_WITH_TIMEOUT(!win.isResultOutOfDate(), 5000);
+        QVERIFY(win.comparison().isResultOutOfDate());
+        QCOMPARE(win.comparison().quietPeriodTimer()->mode(), ModeTimer::Single);
+        QTRY_VERIFY_WITH_TIMEOUT(!win.comparison().isResultOutOfDate(), 5000);
         QCOMPARE(win.differences(), (std::vector<Tandor::KestDiff::Difference>{{0, 0, 0, 0}}));
         QCOMPARE(win.pane(0)->text(), QStringLiteral("abcx"));
     }
