@@ -45,7 +45,7 @@ ScanChanges FolderScan::waitChanges()
 ScanChanges FolderScan::apply(bool wait)
 {
     ScanChanges changes;
-    if (!m_workers || m_finished) {
+    if (!m_workers || (m_finished && m_listingsDue == 0)) {
         changes.finished = m_finished;
         return changes;
     }
@@ -54,17 +54,35 @@ ScanChanges FolderScan::apply(bool wait)
     bool ended = false;
     m_workers->take(wait, listings, decisions, ended);
     for (ScanListing &listing : listings) {
-        m_tree.addListing(listing.folder, listing.errors, listing.children, changes.decided);
+        m_tree.addListing(listing.folder, listing.errors, listing.children, changes.decided,
+                          listing.counted);
         changes.listed.push_back(listing.folder);
+        if (!listing.counted)
+            --m_listingsDue;
     }
     for (const ScanDecision &decision : decisions)
         m_tree.decide(decision.entry, decision.state, decision.errors, changes.decided);
-    if (ended) {
+    if (ended && !m_finished) {
         m_finished = true;
         m_stopped = m_workers->stopped();
-        changes.finished = true;
     }
+    changes.finished = m_finished;
     return changes;
+}
+
+bool FolderScan::listOneSided(EntryId folder)
+{
+    if (!m_workers || folder == FolderTree::root() || folder >= m_tree.size() ||
+        m_tree.isListed(folder) || m_tree.willList(folder))
+        return false;
+    const State state = m_tree.state(folder);
+    const int side = state == State::OnlyA ? 0 : state == State::OnlyB ? 1 : -1;
+    if (side < 0 || m_tree.side(folder, side).kind != Kind::Folder ||
+        !m_askedToList.insert(folder).second)
+        return false;
+    ++m_listingsDue;
+    m_workers->listOneSided(folder, m_tree.relativePath(folder), side);
+    return true;
 }
 
 void FolderScan::stop()

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace Tandor::Folders {
@@ -18,7 +19,9 @@ struct ScanChanges
 {
     std::vector<EntryId> listed;  // folders whose children came in, in the order they came
     std::vector<EntryId> decided; // entries whose state became known (folders too)
-    bool finished = false;        // the scan has ended (done or stopped); nothing more comes
+    // The walk has ended (done or stopped): later takes bring only the listings asked for with
+    // FolderScan::listOneSided.
+    bool finished = false;
 
     bool empty() const { return listed.empty() && decided.empty() && !finished; }
 };
@@ -63,6 +66,15 @@ public:
     // Safe from any thread.
     void stop();
 
+    // Asks for the contents of a folder present on one side only, which the walk does not go
+    // into (unless ScanOptions::descendOnlyIn): a later take brings them as the folder's listing,
+    // also once the walk has ended. Each is only on that side, looked at and never read, and none
+    // adds to the counts of the folders above (the folder counts as one difference). False when
+    // the entry is no such folder, or was asked for already.
+    bool listOneSided(EntryId folder);
+    // Whether a listing asked for is still to come.
+    bool hasListingsDue() const { return m_listingsDue > 0; }
+
     // Whether the scan ended and every entry is known (not stopped, not still running).
     bool isComplete() const;
     // Whether takeChanges has reported finished.
@@ -86,6 +98,8 @@ private:
     std::unique_ptr<ScanWorkers> m_workers;
     bool m_finished = false;
     bool m_stopped = false;
+    std::unordered_set<EntryId> m_askedToList;
+    std::size_t m_listingsDue = 0;
 };
 
 // Joins a folder's path and a name as diff does: one '/' between them unless the folder's path

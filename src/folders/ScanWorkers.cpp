@@ -93,6 +93,82 @@ ScanWorkers::~ScanWorkers()
     stop();
     for (std::thread &thread : m_threads)
         thread.join();
+    {
+        std::lock_guard lock(m_oneSidedMutex);
+        m_closing = true;
+        m_oneSidedReady.notify_all();
+    }
+    if (m_oneSidedThread.joinable())
+        m_oneSidedThread.join();
+}
+
+void ScanWorkers::listOneSided(EntryId folder, std::string path, int side)
+{
+    std::lock_guard lock(m_oneSidedMutex);
+    m_oneSided.push_back({folder, std::move(path), side});
+    if (!m_oneSidedThread.joinable())
+        m_oneSidedThread = std::thread([this] { listOneSidedWork(); });
+    m_oneSidedReady.notify_one();
+}
+
+void ScanWorkers::listOneSidedWork()
+{
+    for (;;) {
+        OneSidedRequest request;
+        {
+            std::unique_lock lock(m_oneSidedMutex);
+            m_oneSidedReady.wait(lock, [&] { return m_closing || !m_oneSided.empty(); });
+            if (m_closing)
+                return;
+            // The folder asked for last first: the one the user has just opened.
+            request = std::move(m_oneSided.back());
+            m_oneSided.pop_back();
+        }
+        listOneSidedNow(request);
+    }
+}
+
+bool ScanWorkers::leadsUp(const std::string &path, int side) const
+{
+    const ListedName self = lookAt(pathOf(path, side), m_options.followLinks);
+    if (self.info.error != 0)
+        return false;
+    std::string up = path;
+    while (!up.empty()) {
+        const std::size_t slash = up.rfind('/');
+        up = slash == std::string::npos ? std::string() : up.substr(0, slash);
+        const ListedName above = lookAt(pathOf(up, side), true);
+        if (above.info.error == 0 && above.device == self.device && above.inode == self.inode)
+            return true;
+    }
+    return false;
+}
+
+void ScanWorkers::listOneSidedNow(const OneSidedRequest &request)
+{
+    const int side = request.side;
+    ScanListing listing;
+    listing.folder = request.folder;
+    listing.counted = false;
+    FolderListing names(pathOf(request.path, side), m_options, false);
+    listing.errors[side] = names.error();
+    if (listing.errors[side] == 0 && leadsUp(request.path, side))
+        listing.errors[side] = kLoopError;
+    if (listing.errors[side] == 0) {
+        listing.children.reserve(names.names().size());
+        for (std::size_t i = 0; i < names.names().size(); ++i) {
+            const ListedName &found = names.look(i, m_options.followLinks);
+            EntryRecord record;
+            record.name = found.name;
+            record.sides[side] = found.info;
+            record.state = side == 0 ? State::OnlyA : State::OnlyB;
+            listing.children.push_back(std::move(record));
+        }
+    }
+    publish([&] {
+        m_nextId += EntryId(listing.children.size());
+        m_listings.push_back(std::move(listing));
+    });
 }
 
 std::string ScanWorkers::pathOf(const std::string &relativePath, int side) const
