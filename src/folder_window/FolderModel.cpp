@@ -129,6 +129,13 @@ bool FolderModel::isFolderPair(EntryId e) const
     return m_tree->side(e, 0).kind == Kind::Folder && m_tree->side(e, 1).kind == Kind::Folder;
 }
 
+bool FolderModel::isOneSidedFolder(EntryId e) const
+{
+    const State state = m_tree->state(e);
+    return e != Folders::FolderTree::root() && (state == State::OnlyA || state == State::OnlyB) &&
+           isFolder(e);
+}
+
 bool FolderModel::passes(EntryId e) const
 {
     switch (m_tree->state(e)) {
@@ -326,9 +333,12 @@ void FolderModel::update(const std::vector<EntryId> &listed, const std::vector<E
     // above one, whose counts of differences below have changed.
     std::vector<EntryId> touched;
     for (EntryId folder : listed) {
+        // What a one-sided folder holds is shown, not counted: the folder is one difference.
         const EntryId first = m_tree->firstChild(folder);
-        for (uint32_t i = 0; i < m_tree->childCount(folder); ++i)
-            count(first + i);
+        if (!isOneSidedFolder(folder)) {
+            for (uint32_t i = 0; i < m_tree->childCount(folder); ++i)
+                count(first + i);
+        }
         if (m_rows.count(folder))
             touched.push_back(folder);
     }
@@ -474,7 +484,8 @@ bool FolderModel::hasChildren(const QModelIndex &parent) const
         return false;
     if (m_tree->isListed(e))
         return m_tree->childCount(e) > 0;
-    return m_tree->willList(e);
+    // A one-sided folder may hold something: it is listed when opened.
+    return m_tree->willList(e) || isOneSidedFolder(e);
 }
 
 bool FolderModel::canFetchMore(const QModelIndex &parent) const
@@ -497,6 +508,8 @@ void FolderModel::fetchMore(const QModelIndex &parent)
     if (!canFetchMore(parent))
         return;
     const EntryId folder = entryOf(parent);
+    if (m_listingRequest && !m_tree->isListed(folder) && isOneSidedFolder(folder))
+        m_listingRequest(folder);
     if (!m_rows.count(folder)) {
         Rows rows = shownChildren(folder);
         if (rows.empty()) {

@@ -46,6 +46,12 @@ public:
     {
         m_openTest = std::move(test);
     }
+    // Called when the view opens a folder present on one side only, which the scan did not go
+    // into: its listing is to be asked for; update() then brings its rows, as for any folder.
+    void setListingRequest(std::function<void(Folders::EntryId)> request)
+    {
+        m_listingRequest = std::move(request);
+    }
     // The scan ended before every state was known: what is still Pending says so.
     void setIncomplete(bool incomplete);
 
@@ -66,6 +72,8 @@ public:
     // Whether the entry is a pair of folders (its state comes from what is below it).
     bool isFolderPair(Folders::EntryId e) const;
     bool isFolder(Folders::EntryId e) const;
+    // Whether the entry is a folder on one side only (its contents, once listed, are not counted).
+    bool isOneSidedFolder(Folders::EntryId e) const;
 
     // Counts of the entries decided so far, folder pairs left out.
     struct Counts
@@ -127,6 +135,7 @@ private:
     bool m_showOnlyB = true;
     bool m_incomplete = false;
     std::function<bool(const QModelIndex &)> m_openTest;
+    std::function<void(Folders::EntryId)> m_listingRequest;
     // File and folder.
     mutable std::array<QIcon, 2> m_icons;
     // Numbers grouped by thousands the same way everywhere: "8,123".

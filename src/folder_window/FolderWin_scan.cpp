@@ -117,22 +117,44 @@ void FolderWin::stopScan()
 // fast the workers publish.
 void FolderWin::scheduleTick()
 {
-    if (isScanning() && !m_tickTimer->isActive())
+    if (m_scan && (isScanning() || m_scan->hasListingsDue()) && !m_tickTimer->isActive())
         m_tickTimer->start();
 }
 
 void FolderWin::tick()
 {
     m_tickTimer->stop();
-    if (!m_scan || m_scan->isFinished())
+    if (!m_scan || (m_scan->isFinished() && !m_scan->hasListingsDue()))
         return;
+    const bool wasScanning = isScanning();
     const Folders::ScanChanges changes = m_scan->takeChanges();
+    // A folder opened before its listing came (a one-sided folder, listed when the user opens
+    // it, or a folder the walk had not reached) is open and empty: rows inserted into an open
+    // folder make the view lay out every row again, rows inserted into a closed one cost it
+    // nothing, and opening it then lays out only its own rows. So it is closed for the update
+    // and opened again after.
+    std::vector<EntryId> reopen;
+    for (EntryId folder : changes.listed) {
+        const QModelIndex index = m_model->shownIndexOf(folder);
+        if (index.isValid() && m_view->isExpanded(index)) {
+            m_view->collapse(index);
+            reopen.push_back(folder);
+        }
+    }
     m_model->update(changes.listed, changes.decided);
-    openDifferingFolders(changes.decided);
-    if (changes.finished)
+    for (EntryId folder : reopen) {
+        const QModelIndex index = m_model->shownIndexOf(folder);
+        if (index.isValid())
+            m_view->expand(index);
+    }
+    if (wasScanning)
+        openDifferingFolders(changes.decided);
+    // The first row is current as soon as there is one, so that the keys act on the tree at once.
+    if (!m_view->currentIndex().isValid() && m_model->rowCount() > 0)
+        m_view->setCurrentIndex(m_model->index(0, FolderModel::NameColumn));
+    if (wasScanning && changes.finished)
         scanFinished();
-    else
-        m_tickTimer->start();
+    scheduleTick();
     showStatus();
 }
 
