@@ -201,9 +201,8 @@ void FolderWin::createControls()
         }
         m_view->expandAllOf(again);
         // The current row stays, or the first is current when a filter hides it.
-        QModelIndex current = currentEntry != Folders::kNoEntry
-                                  ? m_model->shownIndexOf(currentEntry)
-                                  : QModelIndex();
+        QModelIndex current =
+            currentEntry != Folders::kNoEntry ? m_model->shownIndexOf(currentEntry) : QModelIndex();
         if (!current.isValid())
             current = m_model->index(0, FolderModel::NameColumn);
         if (current.isValid())

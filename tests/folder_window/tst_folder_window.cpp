@@ -208,8 +208,8 @@ private Q_SLOTS:
 
         view->setCurrentIndex(olddir);
         QTest::keyClick(view, Qt::Key_Right);
-        QTRY_COMPARE(rows(model, olddir), (QStringList{"empty: only in A", "sub: only in A",
-                                                       "x.txt: only in A"}));
+        QTRY_COMPARE(rows(model, olddir),
+                     (QStringList{"empty: only in A", "sub: only in A", "x.txt: only in A"}));
         QVERIFY(view->isExpanded(olddir));
         QCOMPARE(win->summary(), summary);
         QCOMPARE(olddir.siblingAtColumn(FolderModel::StateColumn).data().toString(),
