@@ -35,6 +35,13 @@ QString grouped(uint64_t n)
 // Folders watched for changes on disk, at most (each costs the system a watch).
 constexpr qsizetype watchedFoldersLimit = 1000;
 
+// Ticks come this far apart while the scan runs, so that paint and input run between two.
+constexpr int tickInterval = 20;
+// What a tick spends putting the scan's findings into its tree, at most; the rest waits for the
+// next tick, which then comes at once (after the events waiting), not a whole interval later.
+constexpr std::chrono::microseconds takeBudget{5000};
+constexpr int backlogTickInterval = 1;
+
 } // namespace
 
 void FolderWin::compareFolders(const QString &a, const QString &b)
@@ -98,7 +105,7 @@ void FolderWin::startScan()
     m_scanClock.start();
     m_scan->start();
     m_model->setTree(&m_scan->tree());
-    m_tickTimer->start();
+    m_tickTimer->start(tickInterval);
     for (const QString &folder : m_folders)
         m_watcher->addPath(folder);
     showStatus();
@@ -118,7 +125,7 @@ void FolderWin::stopScan()
 void FolderWin::scheduleTick()
 {
     if (m_scan && (isScanning() || m_scan->hasListingsDue()) && !m_tickTimer->isActive())
-        m_tickTimer->start();
+        m_tickTimer->start(m_scan->hasBacklog() ? backlogTickInterval : tickInterval);
 }
 
 void FolderWin::tick()
@@ -127,7 +134,7 @@ void FolderWin::tick()
     if (!m_scan || (m_scan->isFinished() && !m_scan->hasListingsDue()))
         return;
     const bool wasScanning = isScanning();
-    const Folders::ScanChanges changes = m_scan->takeChanges();
+    const Folders::ScanChanges changes = m_scan->takeChanges(takeBudget);
     // A folder opened before its listing came (a one-sided folder, listed when the user opens
     // it, or a folder the walk had not reached) is open and empty: rows inserted into an open
     // folder make the view lay out every row again, rows inserted into a closed one cost it

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -499,6 +500,49 @@ TEST_F(TreePair, StopKeepsWhatIsKnownAndIsIncomplete)
     EXPECT_EQ(tree.state(FolderTree::root()), State::Pending);
     EXPECT_GT(tree.pendingBelow(FolderTree::root()), 0u);
     EXPECT_TRUE(scan.takeChanges().finished);
+}
+
+// Takes with a budget put in part of what was published and leave the rest for the next take;
+// the tree they end with is the one a single take makes, decisions waiting for their listings.
+TEST_F(TreePair, TakesWithABudgetLeaveTheRestForTheNext)
+{
+    for (const char *folder : {"p", "q", "r"}) {
+        for (int i = 0; i < 600; ++i) {
+            const std::string name = std::string(folder) + "/f" + std::to_string(i);
+            write("a/" + name, "same");
+            write("b/" + name, i % 7 ? "same" : "diff");
+        }
+    }
+    const std::string whole = listing();
+    FolderScan scan(path("a"), path("b"));
+    scan.start();
+    // Everything is published long before the first take.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    int takes = 0;
+    bool leftSome = false;
+    for (;;) {
+        const ScanChanges changes = scan.takeChanges(std::chrono::microseconds(1));
+        ++takes;
+        leftSome = leftSome || scan.hasBacklog();
+        if (changes.finished)
+            break;
+        if (!scan.hasBacklog())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_TRUE(leftSome);
+    EXPECT_GT(takes, 3);
+    EXPECT_TRUE(scan.isComplete());
+    std::string seen;
+    const FolderTree &tree = scan.tree();
+    std::function<void(EntryId)> visit = [&](EntryId folder) {
+        for (EntryId e = tree.firstChild(folder);
+             e < tree.firstChild(folder) + tree.childCount(folder); ++e) {
+            seen += tree.relativePath(e) + ' ' + stateName(tree.state(e)) + '\n';
+            visit(e);
+        }
+    };
+    visit(FolderTree::root());
+    EXPECT_EQ(seen, whole);
 }
 
 } // namespace
