@@ -112,11 +112,11 @@ void FolderModel::setIncomplete(bool incomplete)
         return;
     m_incomplete = incomplete;
     // Every Pending row now reads "not known".
-    for (const auto &[folder, rows] : m_rows) {
+    m_rows.forEach([this](EntryId folder, const Rows &rows) {
         if (!rows.empty() && isOpen(folder))
             Q_EMIT dataChanged(index(0, 0, folderIndex(folder)),
                                index(int(rows.size()) - 1, ColumnCount - 1, folderIndex(folder)));
-    }
+    });
 }
 
 bool FolderModel::isFolder(EntryId e) const
@@ -184,8 +184,7 @@ std::vector<EntryId> FolderModel::fetchedFolders() const
 {
     std::vector<EntryId> folders;
     folders.reserve(m_rows.size());
-    for (const auto &entry : m_rows)
-        folders.push_back(entry.first);
+    m_rows.forEach([&folders](EntryId folder, const Rows &) { folders.push_back(folder); });
     return folders;
 }
 
@@ -207,8 +206,7 @@ FolderModel::Rows FolderModel::shownChildren(EntryId folder) const
 
 const FolderModel::Rows *FolderModel::rowsOf(EntryId folder) const
 {
-    const auto found = m_rows.find(folder);
-    return found == m_rows.end() ? nullptr : &found->second;
+    return m_rows.find(folder);
 }
 
 // Prerequisite: `folder` is fetched, and its own row (if any) is still in its parent's rows.
@@ -268,24 +266,25 @@ void FolderModel::refilter(EntryId folder)
 // is fetched only below fetched folders, so one that is not has nothing fetched below).
 void FolderModel::forgetBelow(EntryId gone)
 {
-    if (!m_rows.count(gone))
+    if (!m_rows.contains(gone))
         return;
-    for (auto it = m_rows.begin(); it != m_rows.end();) {
-        EntryId up = it->first;
+    std::vector<EntryId> below;
+    m_rows.forEach([&](EntryId folder, const Rows &) {
+        EntryId up = folder;
         while (up != Folders::FolderTree::root() && up != gone)
             up = m_tree->parent(up);
-        if (up == gone) {
-            m_prepared.erase(it->first);
-            it = m_rows.erase(it);
-        } else {
-            ++it;
-        }
+        if (up == gone)
+            below.push_back(folder);
+    });
+    for (EntryId folder : below) {
+        m_prepared.erase(folder);
+        m_rows.erase(folder);
     }
 }
 
 void FolderModel::prepareRows(EntryId folder)
 {
-    if (isFolder(folder) && !m_rows.count(folder))
+    if (isFolder(folder) && !m_rows.contains(folder))
         m_rows.emplace(folder, shownChildren(folder));
 }
 
@@ -333,13 +332,21 @@ void FolderModel::update(const std::vector<EntryId> &listed, const std::vector<E
     // above one, whose counts of differences below have changed.
     std::vector<EntryId> touched;
     for (EntryId folder : listed) {
-        // What a one-sided folder holds is shown, not counted: the folder is one difference.
-        const EntryId first = m_tree->firstChild(folder);
-        if (!isOneSidedFolder(folder)) {
-            for (uint32_t i = 0; i < m_tree->childCount(folder); ++i)
-                count(first + i);
+        if (isOneSidedFolder(folder)) {
+            // What a one-sided folder holds is shown, not counted: the folders above stay as
+            // they were, and only its own row (its arrow) changes.
+            if (m_rows.contains(folder)) {
+                refilter(folder);
+                const QModelIndex own = folderIndex(folder);
+                if (own.isValid())
+                    Q_EMIT dataChanged(own, own.siblingAtColumn(ColumnCount - 1));
+            }
+            continue;
         }
-        if (m_rows.count(folder))
+        const EntryId first = m_tree->firstChild(folder);
+        for (uint32_t i = 0; i < m_tree->childCount(folder); ++i)
+            count(first + i);
+        if (m_rows.contains(folder))
             touched.push_back(folder);
     }
     for (EntryId e : decided) {
@@ -353,13 +360,13 @@ void FolderModel::update(const std::vector<EntryId> &listed, const std::vector<E
     // goes with its rows before they are looked at.
     std::vector<EntryId> changedRows;
     for (EntryId folder : touched) {
-        if (m_rows.count(folder)) {
+        if (m_rows.contains(folder)) {
             refilter(folder);
             changedRows.push_back(folder);
         }
         for (EntryId up = folder; up != Folders::FolderTree::root();) {
             up = m_tree->parent(up);
-            if (m_rows.count(up))
+            if (m_rows.contains(up))
                 changedRows.push_back(up);
         }
     }
@@ -510,7 +517,7 @@ void FolderModel::fetchMore(const QModelIndex &parent)
     const EntryId folder = entryOf(parent);
     if (m_listingRequest && !m_tree->isListed(folder) && isOneSidedFolder(folder))
         m_listingRequest(folder);
-    if (!m_rows.count(folder)) {
+    if (!m_rows.contains(folder)) {
         Rows rows = shownChildren(folder);
         if (rows.empty()) {
             m_rows.emplace(folder, Rows());

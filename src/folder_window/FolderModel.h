@@ -1,5 +1,6 @@
 #pragma once
 
+#include "folder_window/FolderRowsTable.h"
 #include "folders/FolderTree.h"
 
 #include <QAbstractItemModel>
@@ -9,7 +10,6 @@
 #include <array>
 #include <cstdint>
 #include <functional>
-#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -105,7 +105,7 @@ public:
 private:
     using EntryId = Folders::EntryId;
     // The positions of a fetched folder's children that are shown, in order.
-    using Rows = std::vector<uint32_t>;
+    using Rows = FolderRowsTable::Rows;
 
     const Rows *rowsOf(EntryId folder) const;
     Rows shownChildren(EntryId folder) const;
@@ -124,7 +124,7 @@ private:
     QVariant stateText(EntryId e) const;
 
     const Folders::FolderTree *m_tree = nullptr;
-    std::unordered_map<EntryId, Rows> m_rows;
+    FolderRowsTable m_rows;
     // The folders whose child folders' rows are made (fetched, in the view's terms).
     std::unordered_set<EntryId> m_prepared;
     Counts m_counts;
