@@ -112,11 +112,14 @@ void FolderModel::setIncomplete(bool incomplete)
         return;
     m_incomplete = incomplete;
     // Every Pending row now reads "not known".
-    m_rows.forEach([this](EntryId folder, const Rows &rows) {
-        if (!rows.empty() && isOpen(folder))
+    for (EntryId folder : fetchedFolders()) {
+        if (!isOpen(folder))
+            continue;
+        const Rows *rows = rowsOf(folder);
+        if (!rows->empty())
             Q_EMIT dataChanged(index(0, 0, folderIndex(folder)),
-                               index(int(rows.size()) - 1, ColumnCount - 1, folderIndex(folder)));
-    });
+                               index(int(rows->size()) - 1, ColumnCount - 1, folderIndex(folder)));
+    }
 }
 
 bool FolderModel::isFolder(EntryId e) const
@@ -172,7 +175,12 @@ void FolderModel::setShown(bool same, bool onlyA, bool onlyB)
                                (m_prepared.count(m_tree->parent(folder)) && passes(folder));
             if (!shown)
                 continue;
-            m_rows.emplace(folder, shownChildren(folder));
+            // Rows are made when the view asks for them: after a reset, for the folders it
+            // opens again, not for every folder a level below them.
+            if (folder == Folders::FolderTree::root())
+                m_rows.emplace(folder, shownChildren(folder));
+            else
+                m_rows.emplace(folder, Rows(), true);
             if (prepared.count(folder))
                 prepareChildren(folder);
         }
@@ -206,12 +214,18 @@ FolderModel::Rows FolderModel::shownChildren(EntryId folder) const
 
 const FolderModel::Rows *FolderModel::rowsOf(EntryId folder) const
 {
-    return m_rows.find(folder);
+    Rows *rows = m_rows.find(folder);
+    if (rows && m_rows.isStale(folder))
+        m_rows.refresh(folder, shownChildren(folder));
+    return rows;
 }
 
 // Prerequisite: `folder` is fetched, and its own row (if any) is still in its parent's rows.
 void FolderModel::refilter(EntryId folder)
 {
+    // Rows not yet made are made as the filters are when asked for; the view knows none of them.
+    if (m_rows.isStale(folder))
+        return;
     const Rows now = shownChildren(folder);
     if (now == m_rows[folder])
         return;
@@ -285,7 +299,7 @@ void FolderModel::forgetBelow(EntryId gone)
 void FolderModel::prepareRows(EntryId folder)
 {
     if (isFolder(folder) && !m_rows.contains(folder))
-        m_rows.emplace(folder, shownChildren(folder));
+        m_rows.emplace(folder, Rows(), true);
 }
 
 void FolderModel::prepareChildren(EntryId folder)
@@ -373,10 +387,10 @@ void FolderModel::update(const std::vector<EntryId> &listed, const std::vector<E
     std::sort(changedRows.begin(), changedRows.end());
     changedRows.erase(std::unique(changedRows.begin(), changedRows.end()), changedRows.end());
     for (EntryId folder : changedRows) {
+        if (!isOpen(folder))
+            continue;
         const Rows *rows = rowsOf(folder);
         if (!rows || rows->empty())
-            continue;
-        if (!isOpen(folder))
             continue;
         const QModelIndex parentIndex = folderIndex(folder);
         Q_EMIT dataChanged(index(0, 0, parentIndex),

@@ -115,7 +115,7 @@ private:
     void refilter(EntryId folder);
     void forgetBelow(EntryId gone);
     bool isOpen(EntryId folder) const;
-    // Makes a folder's rows, unannounced, if it has none yet.
+    // Gives a folder its rows, unannounced, if it has none yet: stale, made when first asked.
     void prepareRows(EntryId folder);
     // Makes the rows of the folders among a folder's rows (fetchMore).
     void prepareChildren(EntryId folder);
@@ -124,7 +124,8 @@ private:
     QVariant stateText(EntryId e) const;
 
     const Folders::FolderTree *m_tree = nullptr;
-    FolderRowsTable m_rows;
+    // Made when first asked for, by const readers too.
+    mutable FolderRowsTable m_rows;
     // The folders whose child folders' rows are made (fetched, in the view's terms).
     std::unordered_set<EntryId> m_prepared;
     Counts m_counts;

@@ -12,6 +12,7 @@ namespace Tandor {
 // it shows. A slot per entry of the tree says where a folder's rows are, so that finding them
 // (which the view makes the model do for every index, flag and child count it asks for) is one
 // look in an array, not a hash. Rows stay where they are until their folder's are erased.
+// A folder's rows may be stale: due, not yet made (the model makes them when first asked).
 class FolderRowsTable
 {
 public:
@@ -31,8 +32,20 @@ public:
     // The rows of a folder that has some.
     Rows &operator[](EntryId folder) { return *find(folder); }
 
-    // Gives a folder its rows, unless it has some already.
-    void emplace(EntryId folder, Rows rows)
+    bool isStale(EntryId folder) const
+    {
+        return contains(folder) && m_items[m_slots[folder]].stale;
+    }
+    // Gives a stale folder its rows, made now.
+    void refresh(EntryId folder, Rows rows)
+    {
+        Item &item = m_items[m_slots[folder]];
+        item.rows = std::move(rows);
+        item.stale = false;
+    }
+
+    // Gives a folder its rows (stale: to be made when first asked for), unless it has some.
+    void emplace(EntryId folder, Rows rows, bool stale = false)
     {
         if (contains(folder))
             return;
@@ -41,11 +54,11 @@ public:
         uint32_t slot = 0;
         if (m_free.empty()) {
             slot = uint32_t(m_items.size());
-            m_items.push_back({folder, std::move(rows)});
+            m_items.push_back({folder, std::move(rows), stale});
         } else {
             slot = m_free.back();
             m_free.pop_back();
-            m_items[slot] = {folder, std::move(rows)};
+            m_items[slot] = {folder, std::move(rows), stale};
         }
         m_slots[folder] = slot;
     }
@@ -54,7 +67,7 @@ public:
         if (!contains(folder))
             return;
         const uint32_t slot = m_slots[folder];
-        m_items[slot] = {Folders::kNoEntry, Rows()};
+        m_items[slot] = {Folders::kNoEntry, Rows(), false};
         m_slots[folder] = kNone;
         m_free.push_back(slot);
     }
@@ -84,6 +97,7 @@ private:
     {
         EntryId folder = Folders::kNoEntry;
         Rows rows;
+        bool stale = false;
     };
 
     std::vector<uint32_t> m_slots;

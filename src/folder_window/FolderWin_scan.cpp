@@ -39,7 +39,7 @@ constexpr qsizetype watchedFoldersLimit = 1000;
 constexpr int tickInterval = 20;
 // What a tick spends putting the scan's findings into its tree, at most; the rest waits for the
 // next tick, which then comes at once (after the events waiting), not a whole interval later.
-constexpr std::chrono::microseconds takeBudget{5000};
+constexpr std::chrono::microseconds takeBudget{3000};
 constexpr int backlogTickInterval = 1;
 
 } // namespace
@@ -78,6 +78,9 @@ void FolderWin::startScan()
 
     Folders::ScanOptions options;
     options.lineRules = m_lineRules;
+    // The scan's threads give way to this one, so that paint and input are not kept waiting
+    // for a core on a busy machine.
+    options.lowerPriority = 5;
     // A folder on one side only is one row, as diff -rq reports it: listing what is below it
     // would double the scan of two releases that moved whole folders, for rows that all read
     // "only in".

@@ -4,6 +4,7 @@
 #include "FolderListing.h"
 #include "FolderScan.h"
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -75,6 +76,22 @@ std::optional<std::string> linkText(const std::string &path)
 
 } // namespace
 
+namespace {
+
+// Lowers the calling thread's priority by `steps` (Linux takes a thread's id for PRIO_PROCESS).
+void lowerThisThread(int steps)
+{
+    if (steps <= 0)
+        return;
+    const pid_t thread = ::gettid();
+    errno = 0;
+    const int now = ::getpriority(PRIO_PROCESS, id_t(thread));
+    if (errno == 0)
+        ::setpriority(PRIO_PROCESS, id_t(thread), std::min(now + steps, 19));
+}
+
+} // namespace
+
 bool ScanWorkers::LaterJob::operator()(const Job &a, const Job &b) const
 {
     return comesBefore(b.path, a.path);
@@ -113,6 +130,7 @@ void ScanWorkers::listOneSided(EntryId folder, std::string path, int side)
 
 void ScanWorkers::listOneSidedWork()
 {
+    lowerThisThread(m_options.lowerPriority);
     for (;;) {
         OneSidedRequest request;
         {
@@ -232,6 +250,7 @@ void ScanWorkers::publishEnd()
 
 void ScanWorkers::work()
 {
+    lowerThisThread(m_options.lowerPriority);
     // Decisions are published a batch at a time: each publication may wake the owner.
     std::vector<ScanDecision> held;
     auto heldSince = std::chrono::steady_clock::now();
