@@ -135,8 +135,8 @@ void ScanWorkers::listOneSidedWork()
         OneSidedRequest request;
         {
             std::unique_lock lock(m_oneSidedMutex);
-            m_oneSidedReady.wait(lock, [&] { return m_closing || !m_oneSided.empty(); });
-            if (m_closing)
+            m_oneSidedReady.wait(lock, [&] { return m_closing.load() || !m_oneSided.empty(); });
+            if (m_closing.load())
                 return;
             // The folder asked for last first: the one the user has just opened.
             request = std::move(m_oneSided.back());
@@ -175,6 +175,9 @@ void ScanWorkers::listOneSidedNow(const OneSidedRequest &request)
     if (listing.errors[side] == 0) {
         listing.children.reserve(names.names().size());
         for (std::size_t i = 0; i < names.names().size(); ++i) {
+            // The scan is going away: a big folder is not looked at to its end.
+            if (m_closing.load())
+                return;
             const ListedName &found = names.look(i, m_options.followLinks);
             EntryRecord record;
             record.name = found.name;

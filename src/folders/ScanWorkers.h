@@ -130,7 +130,7 @@ private:
     std::mutex m_oneSidedMutex;
     std::condition_variable m_oneSidedReady;
     std::vector<OneSidedRequest> m_oneSided;
-    bool m_closing = false;
+    std::atomic<bool> m_closing{false};
     std::thread m_oneSidedThread;
 };
 
