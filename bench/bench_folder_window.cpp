@@ -1,10 +1,13 @@
 // Times the folder window on a pair of folders, the way a launch with two folders drives it: the
 // first rows on screen, every state known, the longest pause of the event loop during the scan,
 // memory above the empty window; then, with the scan done, scrolling the whole tree page by page,
-// opening every folder one at a time (then scrolling again), and switching a filter off and on.
+// opening every folder one at a time (then scrolling again), switching a filter off and on, and
+// opening folders present on one side only (each listed as it opens).
 //
-// Usage: bench_folder_window A B [--no-open]   (run offscreen; bench/folder-window-table runs it)
-//        --no-open leaves out opening every folder (for the pair of a million entries).
+// Usage: bench_folder_window A B [--no-open] [--switches N]   (run offscreen;
+//        bench/folder-window-table runs it)
+//        --no-open leaves out opening every folder (for the pair of a million entries);
+//        --switches N switches the filter N times each way (5 unless told), giving the longest.
 // No names are excluded, so that the window compares what diff -rq compares.
 //
 // Every figure is wall time on the user-interface thread, in milliseconds unless noted.
@@ -20,6 +23,7 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include <algorithm>
 #include <cstdio>
 #include <deque>
 
@@ -69,6 +73,10 @@ int main(int argc, char **argv)
         return 2;
     }
     const bool openAll = !args.contains(QStringLiteral("--no-open"));
+    const qsizetype switchesAt = args.indexOf(QStringLiteral("--switches"));
+    const int switches = switchesAt > 0 && switchesAt + 1 < args.size()
+                             ? std::max(1, args[switchesAt + 1].toInt())
+                             : 5;
     auto *win = new FolderWin(app);
     // Every entry, as diff -rq compares them.
     win->setExcludes(QString());
@@ -151,7 +159,7 @@ int main(int argc, char **argv)
             }
             for (int r = 0; r < model->rowCount(folder); ++r) {
                 const QModelIndex child = model->index(r, 0, folder);
-                if (model->hasChildren(child))
+                if (model->hasChildren(child) && !model->isOneSidedFolder(model->entryOf(child)))
                     folders.push_back(child);
             }
         }
@@ -165,15 +173,70 @@ int main(int argc, char **argv)
             again.max);
     }
 
-    // A filter switched: same entries hidden, then shown again.
+    // A filter switched: same entries hidden, then shown again; the longest of `switches` times
+    // each way.
     auto *same = win->findChild<QCheckBox *>(QStringLiteral("showSame"));
     for (bool shown : {false, true}) {
-        QElapsedTimer t;
-        t.start();
-        same->setChecked(shown);
-        paintNow(view);
-        QCoreApplication::processEvents();
-        row(shown ? "showing same entries again" : "hiding same entries", ms(t));
+        double longest = 0;
+        double longestCpu = 0;
+        std::vector<double> cpus;
+        for (int i = 0; i < switches; ++i) {
+            same->setChecked(!shown);
+            paintNow(view);
+            QCoreApplication::processEvents();
+            QElapsedTimer t;
+            t.start();
+            const double cpu = threadCpuMs();
+            same->setChecked(shown);
+            paintNow(view);
+            QCoreApplication::processEvents();
+            longest = std::max(longest, ms(t));
+            cpus.push_back(threadCpuMs() - cpu);
+            longestCpu = std::max(longestCpu, cpus.back());
+        }
+        std::sort(cpus.begin(), cpus.end());
+        row(shown ? "showing same entries again" : "hiding same entries", longest);
+        row("  the same in the user-interface thread's CPU time", longestCpu);
+        row("  its median", cpus[cpus.size() / 2]);
+    }
+    same->setChecked(true);
+    QCoreApplication::processEvents();
+    if (openAll) {
+        // Opening folders on one side only, one at a time as clicks would, each listed when it
+        // opens: the longest gap of the event loop meanwhile, and how long each took to show
+        // its rows.
+        std::vector<QPersistentModelIndex> oneSided;
+        std::deque<QModelIndex> folders{QModelIndex()};
+        while (!folders.empty()) {
+            const QModelIndex folder = folders.front();
+            folders.pop_front();
+            for (int r = 0; r < model->rowCount(folder); ++r) {
+                const QModelIndex child = model->index(r, 0, folder);
+                if (model->isOneSidedFolder(model->entryOf(child)))
+                    oneSided.emplace_back(child);
+                else if (view->isExpanded(child))
+                    folders.push_back(child);
+            }
+        }
+        const std::size_t tried = std::min<std::size_t>(oneSided.size(), 1000);
+        GapWatch gaps;
+        double slowest = 0;
+        for (std::size_t i = 0; i < tried; ++i) {
+            const QModelIndex folder = oneSided[i];
+            const Folders::EntryId e = model->entryOf(folder);
+            QElapsedTimer t;
+            t.start();
+            view->expand(folder);
+            spinUntil([&] { return model->tree()->isListed(e); });
+            QCoreApplication::processEvents();
+            slowest = std::max(slowest, ms(t));
+        }
+        gaps.finish();
+        row(QStringLiteral("opening folders on one side only (%1 of %2): longest gap")
+                .arg(tried)
+                .arg(oneSided.size()),
+            gaps.longest());
+        row("  the longest from a click to its rows", slowest);
     }
     row("peak resident memory of the process, at the end", peakMegabytes(), "MB");
     delete win;

@@ -112,10 +112,13 @@ void FolderModel::setIncomplete(bool incomplete)
         return;
     m_incomplete = incomplete;
     // Every Pending row now reads "not known".
-    for (const auto &[folder, rows] : m_rows) {
-        if (!rows.empty() && isOpen(folder))
+    for (EntryId folder : fetchedFolders()) {
+        if (!isOpen(folder))
+            continue;
+        const Rows *rows = rowsOf(folder);
+        if (!rows->empty())
             Q_EMIT dataChanged(index(0, 0, folderIndex(folder)),
-                               index(int(rows.size()) - 1, ColumnCount - 1, folderIndex(folder)));
+                               index(int(rows->size()) - 1, ColumnCount - 1, folderIndex(folder)));
     }
 }
 
@@ -127,6 +130,13 @@ bool FolderModel::isFolder(EntryId e) const
 bool FolderModel::isFolderPair(EntryId e) const
 {
     return m_tree->side(e, 0).kind == Kind::Folder && m_tree->side(e, 1).kind == Kind::Folder;
+}
+
+bool FolderModel::isOneSidedFolder(EntryId e) const
+{
+    const State state = m_tree->state(e);
+    return e != Folders::FolderTree::root() && (state == State::OnlyA || state == State::OnlyB) &&
+           isFolder(e);
 }
 
 bool FolderModel::passes(EntryId e) const
@@ -165,7 +175,12 @@ void FolderModel::setShown(bool same, bool onlyA, bool onlyB)
                                (m_prepared.count(m_tree->parent(folder)) && passes(folder));
             if (!shown)
                 continue;
-            m_rows.emplace(folder, shownChildren(folder));
+            // Rows are made when the view asks for them: after a reset, for the folders it
+            // opens again, not for every folder a level below them.
+            if (folder == Folders::FolderTree::root())
+                m_rows.emplace(folder, shownChildren(folder));
+            else
+                m_rows.emplace(folder, Rows(), true);
             if (prepared.count(folder))
                 prepareChildren(folder);
         }
@@ -177,8 +192,7 @@ std::vector<EntryId> FolderModel::fetchedFolders() const
 {
     std::vector<EntryId> folders;
     folders.reserve(m_rows.size());
-    for (const auto &entry : m_rows)
-        folders.push_back(entry.first);
+    m_rows.forEach([&folders](EntryId folder, const Rows &) { folders.push_back(folder); });
     return folders;
 }
 
@@ -200,13 +214,18 @@ FolderModel::Rows FolderModel::shownChildren(EntryId folder) const
 
 const FolderModel::Rows *FolderModel::rowsOf(EntryId folder) const
 {
-    const auto found = m_rows.find(folder);
-    return found == m_rows.end() ? nullptr : &found->second;
+    Rows *rows = m_rows.find(folder);
+    if (rows && m_rows.isStale(folder))
+        m_rows.refresh(folder, shownChildren(folder));
+    return rows;
 }
 
 // Prerequisite: `folder` is fetched, and its own row (if any) is still in its parent's rows.
 void FolderModel::refilter(EntryId folder)
 {
+    // Rows not yet made are made as the filters are when asked for; the view knows none of them.
+    if (m_rows.isStale(folder))
+        return;
     const Rows now = shownChildren(folder);
     if (now == m_rows[folder])
         return;
@@ -261,25 +280,26 @@ void FolderModel::refilter(EntryId folder)
 // is fetched only below fetched folders, so one that is not has nothing fetched below).
 void FolderModel::forgetBelow(EntryId gone)
 {
-    if (!m_rows.count(gone))
+    if (!m_rows.contains(gone))
         return;
-    for (auto it = m_rows.begin(); it != m_rows.end();) {
-        EntryId up = it->first;
+    std::vector<EntryId> below;
+    m_rows.forEach([&](EntryId folder, const Rows &) {
+        EntryId up = folder;
         while (up != Folders::FolderTree::root() && up != gone)
             up = m_tree->parent(up);
-        if (up == gone) {
-            m_prepared.erase(it->first);
-            it = m_rows.erase(it);
-        } else {
-            ++it;
-        }
+        if (up == gone)
+            below.push_back(folder);
+    });
+    for (EntryId folder : below) {
+        m_prepared.erase(folder);
+        m_rows.erase(folder);
     }
 }
 
 void FolderModel::prepareRows(EntryId folder)
 {
-    if (isFolder(folder) && !m_rows.count(folder))
-        m_rows.emplace(folder, shownChildren(folder));
+    if (isFolder(folder) && !m_rows.contains(folder))
+        m_rows.emplace(folder, Rows(), true);
 }
 
 void FolderModel::prepareChildren(EntryId folder)
@@ -326,10 +346,21 @@ void FolderModel::update(const std::vector<EntryId> &listed, const std::vector<E
     // above one, whose counts of differences below have changed.
     std::vector<EntryId> touched;
     for (EntryId folder : listed) {
+        if (isOneSidedFolder(folder)) {
+            // What a one-sided folder holds is shown, not counted: the folders above stay as
+            // they were, and only its own row (its arrow) changes.
+            if (m_rows.contains(folder)) {
+                refilter(folder);
+                const QModelIndex own = folderIndex(folder);
+                if (own.isValid())
+                    Q_EMIT dataChanged(own, own.siblingAtColumn(ColumnCount - 1));
+            }
+            continue;
+        }
         const EntryId first = m_tree->firstChild(folder);
         for (uint32_t i = 0; i < m_tree->childCount(folder); ++i)
             count(first + i);
-        if (m_rows.count(folder))
+        if (m_rows.contains(folder))
             touched.push_back(folder);
     }
     for (EntryId e : decided) {
@@ -343,23 +374,23 @@ void FolderModel::update(const std::vector<EntryId> &listed, const std::vector<E
     // goes with its rows before they are looked at.
     std::vector<EntryId> changedRows;
     for (EntryId folder : touched) {
-        if (m_rows.count(folder)) {
+        if (m_rows.contains(folder)) {
             refilter(folder);
             changedRows.push_back(folder);
         }
         for (EntryId up = folder; up != Folders::FolderTree::root();) {
             up = m_tree->parent(up);
-            if (m_rows.count(up))
+            if (m_rows.contains(up))
                 changedRows.push_back(up);
         }
     }
     std::sort(changedRows.begin(), changedRows.end());
     changedRows.erase(std::unique(changedRows.begin(), changedRows.end()), changedRows.end());
     for (EntryId folder : changedRows) {
+        if (!isOpen(folder))
+            continue;
         const Rows *rows = rowsOf(folder);
         if (!rows || rows->empty())
-            continue;
-        if (!isOpen(folder))
             continue;
         const QModelIndex parentIndex = folderIndex(folder);
         Q_EMIT dataChanged(index(0, 0, parentIndex),
@@ -474,7 +505,8 @@ bool FolderModel::hasChildren(const QModelIndex &parent) const
         return false;
     if (m_tree->isListed(e))
         return m_tree->childCount(e) > 0;
-    return m_tree->willList(e);
+    // A one-sided folder may hold something: it is listed when opened.
+    return m_tree->willList(e) || isOneSidedFolder(e);
 }
 
 bool FolderModel::canFetchMore(const QModelIndex &parent) const
@@ -497,7 +529,9 @@ void FolderModel::fetchMore(const QModelIndex &parent)
     if (!canFetchMore(parent))
         return;
     const EntryId folder = entryOf(parent);
-    if (!m_rows.count(folder)) {
+    if (m_listingRequest && !m_tree->isListed(folder) && isOneSidedFolder(folder))
+        m_listingRequest(folder);
+    if (!m_rows.contains(folder)) {
         Rows rows = shownChildren(folder);
         if (rows.empty()) {
             m_rows.emplace(folder, Rows());

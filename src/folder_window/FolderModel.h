@@ -1,5 +1,6 @@
 #pragma once
 
+#include "folder_window/FolderRowsTable.h"
 #include "folders/FolderTree.h"
 
 #include <QAbstractItemModel>
@@ -9,7 +10,6 @@
 #include <array>
 #include <cstdint>
 #include <functional>
-#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -46,6 +46,12 @@ public:
     {
         m_openTest = std::move(test);
     }
+    // Called when the view opens a folder present on one side only, which the scan did not go
+    // into: its listing is to be asked for; update() then brings its rows, as for any folder.
+    void setListingRequest(std::function<void(Folders::EntryId)> request)
+    {
+        m_listingRequest = std::move(request);
+    }
     // The scan ended before every state was known: what is still Pending says so.
     void setIncomplete(bool incomplete);
 
@@ -66,6 +72,8 @@ public:
     // Whether the entry is a pair of folders (its state comes from what is below it).
     bool isFolderPair(Folders::EntryId e) const;
     bool isFolder(Folders::EntryId e) const;
+    // Whether the entry is a folder on one side only (its contents, once listed, are not counted).
+    bool isOneSidedFolder(Folders::EntryId e) const;
 
     // Counts of the entries decided so far, folder pairs left out.
     struct Counts
@@ -97,7 +105,7 @@ public:
 private:
     using EntryId = Folders::EntryId;
     // The positions of a fetched folder's children that are shown, in order.
-    using Rows = std::vector<uint32_t>;
+    using Rows = FolderRowsTable::Rows;
 
     const Rows *rowsOf(EntryId folder) const;
     Rows shownChildren(EntryId folder) const;
@@ -107,7 +115,7 @@ private:
     void refilter(EntryId folder);
     void forgetBelow(EntryId gone);
     bool isOpen(EntryId folder) const;
-    // Makes a folder's rows, unannounced, if it has none yet.
+    // Gives a folder its rows, unannounced, if it has none yet: stale, made when first asked.
     void prepareRows(EntryId folder);
     // Makes the rows of the folders among a folder's rows (fetchMore).
     void prepareChildren(EntryId folder);
@@ -116,7 +124,8 @@ private:
     QVariant stateText(EntryId e) const;
 
     const Folders::FolderTree *m_tree = nullptr;
-    std::unordered_map<EntryId, Rows> m_rows;
+    // Made when first asked for, by const readers too.
+    mutable FolderRowsTable m_rows;
     // The folders whose child folders' rows are made (fetched, in the view's terms).
     std::unordered_set<EntryId> m_prepared;
     Counts m_counts;
@@ -127,6 +136,7 @@ private:
     bool m_showOnlyB = true;
     bool m_incomplete = false;
     std::function<bool(const QModelIndex &)> m_openTest;
+    std::function<void(Folders::EntryId)> m_listingRequest;
     // File and folder.
     mutable std::array<QIcon, 2> m_icons;
     // Numbers grouped by thousands the same way everywhere: "8,123".

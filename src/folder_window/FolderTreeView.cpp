@@ -1,5 +1,7 @@
 #include "folder_window/FolderTreeView.h"
 
+#include "folder_window/FolderRowDelegate.h"
+
 #include <QHeaderView>
 #include <QKeyEvent>
 
@@ -9,6 +11,7 @@ FolderTreeView::FolderTreeView(QWidget *parent)
     : QTreeView(parent)
 {
     setUniformRowHeights(true);
+    setItemDelegate(new FolderRowDelegate(this));
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -151,11 +151,19 @@ void FolderWin::createControls()
     m_view->setObjectName(QStringLiteral("folderTree"));
     m_view->setModel(m_model);
     m_model->setOpenTest([this](const QModelIndex &index) { return m_view->isExpanded(index); });
+    m_model->setListingRequest([this](Folders::EntryId folder) {
+        if (m_scan && m_scan->listOneSided(folder))
+            scheduleTick();
+    });
     const int widths[FolderModel::ColumnCount] = {320, 170, 80, 150, 80, 150};
     for (int column = 0; column < FolderModel::ColumnCount; ++column)
         m_view->header()->resizeSection(column, widths[column]);
     column->addWidget(m_view, 1);
     setCentralWidget(content);
+    // The keys start in the tree (arrows, Enter, the next differing file), not in the first
+    // field of the bar; Tab goes from the tree to the bar.
+    m_view->setFocus(Qt::OtherFocusReason);
+    QWidget::setTabOrder(m_view, m_showSame);
 
     m_status = new QLabel(statusBar());
     m_status->setObjectName(QStringLiteral("folderStatus"));
@@ -180,9 +188,9 @@ void FolderWin::createControls()
             if (index.isValid() && m_view->isExpanded(index))
                 open.push_back(folder);
         }
-        const QModelIndex current = m_view->currentIndex();
+        const QModelIndex wasCurrent = m_view->currentIndex();
         const Folders::EntryId currentEntry =
-            current.isValid() ? m_model->entryOf(current) : Folders::kNoEntry;
+            wasCurrent.isValid() ? m_model->entryOf(wasCurrent) : Folders::kNoEntry;
         m_model->setShown(m_showSame->isChecked(), m_showOnlyA->isChecked(),
                           m_showOnlyB->isChecked());
         QModelIndexList again;
@@ -192,11 +200,13 @@ void FolderWin::createControls()
                 again.append(index);
         }
         m_view->expandAllOf(again);
-        if (currentEntry != Folders::kNoEntry) {
-            const QModelIndex index = m_model->shownIndexOf(currentEntry);
-            if (index.isValid())
-                m_view->setCurrentIndex(index);
-        }
+        // The current row stays, or the first is current when a filter hides it.
+        QModelIndex current =
+            currentEntry != Folders::kNoEntry ? m_model->shownIndexOf(currentEntry) : QModelIndex();
+        if (!current.isValid())
+            current = m_model->index(0, FolderModel::NameColumn);
+        if (current.isValid())
+            m_view->setCurrentIndex(current);
     };
     for (QCheckBox *box : {m_showSame, m_showOnlyA, m_showOnlyB})
         connect(box, &QCheckBox::toggled, this, filters);

@@ -35,6 +35,13 @@ QString grouped(uint64_t n)
 // Folders watched for changes on disk, at most (each costs the system a watch).
 constexpr qsizetype watchedFoldersLimit = 1000;
 
+// Ticks come this far apart while the scan runs, so that paint and input run between two.
+constexpr int tickInterval = 20;
+// What a tick spends putting the scan's findings into its tree, at most; the rest waits for the
+// next tick, which then comes at once (after the events waiting), not a whole interval later.
+constexpr std::chrono::microseconds takeBudget{3000};
+constexpr int backlogTickInterval = 1;
+
 } // namespace
 
 void FolderWin::compareFolders(const QString &a, const QString &b)
@@ -71,6 +78,9 @@ void FolderWin::startScan()
 
     Folders::ScanOptions options;
     options.lineRules = m_lineRules;
+    // The scan's threads give way to this one, so that paint and input are not kept waiting
+    // for a core on a busy machine.
+    options.lowerPriority = 5;
     // A folder on one side only is one row, as diff -rq reports it: listing what is below it
     // would double the scan of two releases that moved whole folders, for rows that all read
     // "only in".
@@ -98,7 +108,7 @@ void FolderWin::startScan()
     m_scanClock.start();
     m_scan->start();
     m_model->setTree(&m_scan->tree());
-    m_tickTimer->start();
+    m_tickTimer->start(tickInterval);
     for (const QString &folder : m_folders)
         m_watcher->addPath(folder);
     showStatus();
@@ -117,22 +127,44 @@ void FolderWin::stopScan()
 // fast the workers publish.
 void FolderWin::scheduleTick()
 {
-    if (isScanning() && !m_tickTimer->isActive())
-        m_tickTimer->start();
+    if (m_scan && (isScanning() || m_scan->hasListingsDue()) && !m_tickTimer->isActive())
+        m_tickTimer->start(m_scan->hasBacklog() ? backlogTickInterval : tickInterval);
 }
 
 void FolderWin::tick()
 {
     m_tickTimer->stop();
-    if (!m_scan || m_scan->isFinished())
+    if (!m_scan || (m_scan->isFinished() && !m_scan->hasListingsDue()))
         return;
-    const Folders::ScanChanges changes = m_scan->takeChanges();
+    const bool wasScanning = isScanning();
+    const Folders::ScanChanges changes = m_scan->takeChanges(takeBudget);
+    // A folder opened before its listing came (a one-sided folder, listed when the user opens
+    // it, or a folder the walk had not reached) is open and empty: rows inserted into an open
+    // folder make the view lay out every row again, rows inserted into a closed one cost it
+    // nothing, and opening it then lays out only its own rows. So it is closed for the update
+    // and opened again after.
+    std::vector<EntryId> reopen;
+    for (EntryId folder : changes.listed) {
+        const QModelIndex index = m_model->shownIndexOf(folder);
+        if (index.isValid() && m_view->isExpanded(index)) {
+            m_view->collapse(index);
+            reopen.push_back(folder);
+        }
+    }
     m_model->update(changes.listed, changes.decided);
-    openDifferingFolders(changes.decided);
-    if (changes.finished)
+    for (EntryId folder : reopen) {
+        const QModelIndex index = m_model->shownIndexOf(folder);
+        if (index.isValid())
+            m_view->expand(index);
+    }
+    if (wasScanning)
+        openDifferingFolders(changes.decided);
+    // The first row is current as soon as there is one, so that the keys act on the tree at once.
+    if (!m_view->currentIndex().isValid() && m_model->rowCount() > 0)
+        m_view->setCurrentIndex(m_model->index(0, FolderModel::NameColumn));
+    if (wasScanning && changes.finished)
         scanFinished();
-    else
-        m_tickTimer->start();
+    scheduleTick();
     showStatus();
 }
 

@@ -128,7 +128,8 @@ void FolderTree::setRoot(const EntryRecord &root)
 }
 
 void FolderTree::addListing(EntryId folder, const std::array<int32_t, 2> &errors,
-                            std::vector<EntryRecord> &children, std::vector<EntryId> &decided)
+                            std::vector<EntryRecord> &children, std::vector<EntryId> &decided,
+                            bool counted)
 {
     const Entry before = m_entries[folder];
     const bool failed = errors[0] != 0 || errors[1] != 0;
@@ -148,8 +149,10 @@ void FolderTree::addListing(EntryId folder, const std::array<int32_t, 2> &errors
             child.flags = record.willList ? kWillList : 0;
             child.nameLength = uint16_t(std::min<std::size_t>(record.name.size(), UINT16_MAX));
             child.nameOffset = addName(std::string_view(record.name).substr(0, child.nameLength));
-            pending += isOutstanding(child);
-            differences += countsAsDifference(child);
+            if (counted) {
+                pending += isOutstanding(child);
+                differences += countsAsDifference(child);
+            }
             m_entries.push_back(child);
         }
         Entry &entry = m_entries[folder];

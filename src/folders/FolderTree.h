@@ -80,8 +80,11 @@ public:
     // A folder's listing, its children in bytewise name order, placed at the end. An error on a
     // side (the listing failed) leaves the folder without children and makes it an Error. The
     // entries decided through it (the folder, folders above it) are appended to `decided`.
+    // Uncounted: the children add nothing to the counts of the folders above (the contents of a
+    // one-sided folder listed only to be looked at, which counts as one difference).
     void addListing(EntryId folder, const std::array<int32_t, 2> &errors,
-                    std::vector<EntryRecord> &children, std::vector<EntryId> &decided);
+                    std::vector<EntryRecord> &children, std::vector<EntryId> &decided,
+                    bool counted = true);
     // Decides an entry, with the errors of its sides (0 for none); appends it and the folders
     // decided through it to `decided`.
     void decide(EntryId e, State state, const std::array<int32_t, 2> &errors,

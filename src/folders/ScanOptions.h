@@ -36,6 +36,9 @@ struct ScanOptions
     std::string startingName;
     // Threads that list folders and read files; 0 picks a number from the machine.
     unsigned threads = 0;
+    // Run them below the caller's priority (nice, this many steps lower), so that a thread that
+    // must answer at once (a window's) gets a core before them on a busy machine; 0: the same.
+    int lowerPriority = 0;
 };
 
 } // namespace Tandor::Folders

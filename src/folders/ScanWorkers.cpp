@@ -4,6 +4,7 @@
 #include "FolderListing.h"
 #include "FolderScan.h"
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -75,6 +76,22 @@ std::optional<std::string> linkText(const std::string &path)
 
 } // namespace
 
+namespace {
+
+// Lowers the calling thread's priority by `steps` (Linux takes a thread's id for PRIO_PROCESS).
+void lowerThisThread(int steps)
+{
+    if (steps <= 0)
+        return;
+    const pid_t thread = ::gettid();
+    errno = 0;
+    const int now = ::getpriority(PRIO_PROCESS, id_t(thread));
+    if (errno == 0)
+        ::setpriority(PRIO_PROCESS, id_t(thread), std::min(now + steps, 19));
+}
+
+} // namespace
+
 bool ScanWorkers::LaterJob::operator()(const Job &a, const Job &b) const
 {
     return comesBefore(b.path, a.path);
@@ -93,6 +110,86 @@ ScanWorkers::~ScanWorkers()
     stop();
     for (std::thread &thread : m_threads)
         thread.join();
+    {
+        std::lock_guard lock(m_oneSidedMutex);
+        m_closing = true;
+        m_oneSidedReady.notify_all();
+    }
+    if (m_oneSidedThread.joinable())
+        m_oneSidedThread.join();
+}
+
+void ScanWorkers::listOneSided(EntryId folder, std::string path, int side)
+{
+    std::lock_guard lock(m_oneSidedMutex);
+    m_oneSided.push_back({folder, std::move(path), side});
+    if (!m_oneSidedThread.joinable())
+        m_oneSidedThread = std::thread([this] { listOneSidedWork(); });
+    m_oneSidedReady.notify_one();
+}
+
+void ScanWorkers::listOneSidedWork()
+{
+    lowerThisThread(m_options.lowerPriority);
+    for (;;) {
+        OneSidedRequest request;
+        {
+            std::unique_lock lock(m_oneSidedMutex);
+            m_oneSidedReady.wait(lock, [&] { return m_closing.load() || !m_oneSided.empty(); });
+            if (m_closing.load())
+                return;
+            // The folder asked for last first: the one the user has just opened.
+            request = std::move(m_oneSided.back());
+            m_oneSided.pop_back();
+        }
+        listOneSidedNow(request);
+    }
+}
+
+bool ScanWorkers::leadsUp(const std::string &path, int side) const
+{
+    const ListedName self = lookAt(pathOf(path, side), m_options.followLinks);
+    if (self.info.error != 0)
+        return false;
+    std::string up = path;
+    while (!up.empty()) {
+        const std::size_t slash = up.rfind('/');
+        up = slash == std::string::npos ? std::string() : up.substr(0, slash);
+        const ListedName above = lookAt(pathOf(up, side), true);
+        if (above.info.error == 0 && above.device == self.device && above.inode == self.inode)
+            return true;
+    }
+    return false;
+}
+
+void ScanWorkers::listOneSidedNow(const OneSidedRequest &request)
+{
+    const int side = request.side;
+    ScanListing listing;
+    listing.folder = request.folder;
+    listing.counted = false;
+    FolderListing names(pathOf(request.path, side), m_options, false);
+    listing.errors[side] = names.error();
+    if (listing.errors[side] == 0 && leadsUp(request.path, side))
+        listing.errors[side] = kLoopError;
+    if (listing.errors[side] == 0) {
+        listing.children.reserve(names.names().size());
+        for (std::size_t i = 0; i < names.names().size(); ++i) {
+            // The scan is going away: a big folder is not looked at to its end.
+            if (m_closing.load())
+                return;
+            const ListedName &found = names.look(i, m_options.followLinks);
+            EntryRecord record;
+            record.name = found.name;
+            record.sides[side] = found.info;
+            record.state = side == 0 ? State::OnlyA : State::OnlyB;
+            listing.children.push_back(std::move(record));
+        }
+    }
+    publish([&] {
+        m_nextId += EntryId(listing.children.size());
+        m_listings.push_back(std::move(listing));
+    });
 }
 
 std::string ScanWorkers::pathOf(const std::string &relativePath, int side) const
@@ -156,6 +253,7 @@ void ScanWorkers::publishEnd()
 
 void ScanWorkers::work()
 {
+    lowerThisThread(m_options.lowerPriority);
     // Decisions are published a batch at a time: each publication may wake the owner.
     std::vector<ScanDecision> held;
     auto heldSince = std::chrono::steady_clock::now();

@@ -24,6 +24,7 @@ struct ScanListing
     EntryId folder = kNoEntry;
     std::array<int32_t, 2> errors{};
     std::vector<EntryRecord> children;
+    bool counted = true; // false: the contents of a one-sided folder, asked for (listOneSided)
 };
 
 // A file pair's verdict as the workers publish it.
@@ -59,6 +60,11 @@ public:
     void take(bool wait, std::vector<ScanListing> &listings, std::vector<ScanDecision> &decisions,
               bool &ended);
 
+    // Lists a folder present on one side only (`side`), `path` below the roots, on a thread of
+    // its own: its names, each on that side only, looked at and never opened. The listing is
+    // published as the others are, uncounted, also once the walk has ended or was stopped.
+    void listOneSided(EntryId folder, std::string path, int side);
+
 private:
     struct Ancestry;
     struct Job
@@ -75,8 +81,19 @@ private:
         bool operator()(const Job &a, const Job &b) const;
     };
 
+    struct OneSidedRequest
+    {
+        EntryId folder = kNoEntry;
+        std::string path;
+        int side = 0;
+    };
+
     std::string pathOf(const std::string &relativePath, int side) const;
     void work();
+    void listOneSidedWork();
+    void listOneSidedNow(const OneSidedRequest &request);
+    // Whether the folder at `path` on `side` is one of the folders above it (a link back up).
+    bool leadsUp(const std::string &path, int side) const;
     void list(const Job &job, std::vector<Job> &more, std::vector<ScanDecision> &held);
     void compare(const Job &job, std::vector<ScanDecision> &held);
     void publishDecisions(std::vector<ScanDecision> &held);
@@ -108,6 +125,13 @@ private:
     EntryId m_nextId = 1; // the root is 0
     bool m_ended = false;
     bool m_wakePending = false;
+
+    // The one-sided folders asked for, and the thread that lists them (started at the first).
+    std::mutex m_oneSidedMutex;
+    std::condition_variable m_oneSidedReady;
+    std::vector<OneSidedRequest> m_oneSided;
+    std::atomic<bool> m_closing{false};
+    std::thread m_oneSidedThread;
 };
 
 } // namespace Tandor::Folders

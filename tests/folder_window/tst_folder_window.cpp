@@ -112,6 +112,8 @@ private Q_SLOTS:
 
     void cleanup()
     {
+        QDir(a + "/olddir").removeRecursively();
+        QDir(b + "/newdir").removeRecursively();
         if (DiffWin *diff = App::instance()->comparisonWindow())
             diff->hide();
     }
@@ -167,6 +169,84 @@ private Q_SLOTS:
         QCOMPARE(gone.siblingAtColumn(FolderModel::SizeA).data().toString(), QStringLiteral("10"));
         QVERIFY(!gone.siblingAtColumn(FolderModel::TimeA).data().toString().isEmpty());
         QVERIFY(gone.siblingAtColumn(FolderModel::SizeB).data().toString().isEmpty());
+    }
+
+    // The keys act on the tree from the start: it has the focus and its first row is current.
+    void theTreeHasTheKeysFromTheStart()
+    {
+        FolderWin *win = scanned();
+        QVERIFY(win);
+        FolderTreeView *view = win->view();
+        QCOMPARE(win->focusWidget(), static_cast<QWidget *>(view));
+        QCOMPARE(view->currentIndex(), win->model()->index(0, 0));
+        QTest::keyClick(view, Qt::Key_Down);
+        QCOMPARE(view->currentIndex().data().toString(), QStringLiteral("equal"));
+        // The first differing file after the first row is the next one down.
+        QVERIFY(win->openDifferingFile(1));
+        QCOMPARE(view->currentIndex().data().toString(), QStringLiteral("gone.txt"));
+    }
+
+    // A folder on one side only is one row until opened; then its entries are listed, each on
+    // that side only, a folder among them opened in turn, and the counts stay as they were.
+    void aOneSidedFolderListsItsEntriesWhenOpened()
+    {
+        writeAt(a + "/olddir/x.txt", "x in A\n");
+        writeAt(a + "/olddir/sub/y.txt", "y\n");
+        QDir().mkpath(a + "/olddir/empty");
+        writeAt(b + "/newdir/z.txt", "z\n");
+        FolderWin *win = scanned();
+        QVERIFY(win);
+        const FolderModel *model = win->model();
+        FolderTreeView *view = win->view();
+        const QString summary = win->summary();
+        QCOMPARE(summary, QStringLiteral("3 differ · 2 only in A · 2 only in B · 3 same"));
+        QModelIndex olddir = rowNamed(model, QStringLiteral("olddir"));
+        QCOMPARE(olddir.siblingAtColumn(FolderModel::StateColumn).data().toString(),
+                 QStringLiteral("only in A"));
+        QVERIFY(!view->isExpanded(olddir));
+        QVERIFY(model->hasChildren(olddir));
+        QCOMPARE(model->rowCount(olddir), 0);
+
+        view->setCurrentIndex(olddir);
+        QTest::keyClick(view, Qt::Key_Right);
+        QTRY_COMPARE(rows(model, olddir),
+                     (QStringList{"empty: only in A", "sub: only in A", "x.txt: only in A"}));
+        QVERIFY(view->isExpanded(olddir));
+        QCOMPARE(win->summary(), summary);
+        QCOMPARE(olddir.siblingAtColumn(FolderModel::StateColumn).data().toString(),
+                 QStringLiteral("only in A"));
+        const QModelIndex x = rowNamed(model, QStringLiteral("x.txt"), olddir);
+        QCOMPARE(x.siblingAtColumn(FolderModel::SizeA).data().toString(), QStringLiteral("7"));
+        QVERIFY(x.siblingAtColumn(FolderModel::SizeB).data().toString().isEmpty());
+
+        const QModelIndex sub = rowNamed(model, QStringLiteral("sub"), olddir);
+        view->expand(sub);
+        QTRY_COMPARE(rows(model, sub), QStringList{"y.txt: only in A"});
+        // An empty folder loses its arrow once listed.
+        const QModelIndex empty = rowNamed(model, QStringLiteral("empty"), olddir);
+        view->expand(empty);
+        QTRY_VERIFY(!model->hasChildren(empty));
+
+        const QModelIndex newdir = rowNamed(model, QStringLiteral("newdir"));
+        view->expand(newdir);
+        QTRY_COMPARE(rows(model, newdir), QStringList{"z.txt: only in B"});
+        QCOMPARE(win->summary(), summary);
+
+        // Hidden with the only-in-A entries and shown again: listed once, its rows are there as
+        // soon as it opens.
+        win->findChild<QCheckBox *>("showOnlyA")->setChecked(false);
+        QVERIFY(!rowNamed(model, QStringLiteral("olddir")).isValid());
+        win->findChild<QCheckBox *>("showOnlyA")->setChecked(true);
+        olddir = rowNamed(model, QStringLiteral("olddir"));
+        view->expand(olddir);
+        QCOMPARE(rows(model, olddir).size(), 3);
+
+        // A file in it opens against the empty text.
+        view->setCurrentIndex(rowNamed(model, QStringLiteral("x.txt"), olddir));
+        QTest::keyClick(view, Qt::Key_Return);
+        DiffWin *diff = App::instance()->comparisonWindow();
+        QTRY_COMPARE(diff->sources().fileBytes(0), QByteArray("x in A\n"));
+        QCOMPARE(diff->sources().fileBytes(1), QByteArray());
     }
 
     void filtersHideAndShowAgain()

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -254,6 +255,62 @@ TEST_F(TreePair, OneSidedFoldersAreGoneIntoWhenAsked)
     EXPECT_EQ(tree.side(tree.findChild(old, "x"), 0).kind, Kind::File);
 }
 
+// A one-sided folder's contents listed when asked, after the walk has ended: each entry on that
+// side only, the counts above unchanged, a folder inside asked for in turn, a link back up a
+// loop, and nothing but folders on one side taken.
+TEST_F(TreePair, OneSidedFoldersAreListedOnRequest)
+{
+    write("a/old/x", "1");
+    write("a/old/deep/y", "2");
+    link("..", "a/old/up");
+    write("b/new/z", "3");
+    write("a/same", "s");
+    write("b/same", "s");
+    const std::unique_ptr<FolderScan> scan = scanned();
+    const FolderTree &tree = scan->tree();
+    const EntryId old = tree.findChild(FolderTree::root(), "old");
+    const EntryId fresh = tree.findChild(FolderTree::root(), "new");
+    const uint32_t differences = tree.differencesBelow(FolderTree::root());
+    EXPECT_EQ(differences, 2u);
+    EXPECT_FALSE(scan->listOneSided(tree.findChild(FolderTree::root(), "same")));
+    EXPECT_FALSE(scan->listOneSided(FolderTree::root()));
+    ASSERT_TRUE(scan->listOneSided(old));
+    ASSERT_TRUE(scan->listOneSided(fresh));
+    EXPECT_FALSE(scan->listOneSided(old));
+    const auto waitFor = [&](EntryId folder) {
+        while (!tree.isListed(folder)) {
+            const ScanChanges changes = scan->waitChanges();
+            EXPECT_TRUE(changes.finished);
+        }
+    };
+    waitFor(old);
+    waitFor(fresh);
+    EXPECT_FALSE(scan->hasListingsDue());
+    ASSERT_EQ(tree.childCount(old), 3u);
+    const EntryId deep = tree.findChild(old, "deep");
+    EXPECT_EQ(tree.state(deep), State::OnlyA);
+    EXPECT_EQ(tree.side(deep, 0).kind, Kind::Folder);
+    EXPECT_EQ(tree.side(deep, 1).kind, Kind::Absent);
+    EXPECT_EQ(tree.side(tree.findChild(old, "x"), 0).size, 1u);
+    EXPECT_EQ(tree.state(tree.findChild(fresh, "z")), State::OnlyB);
+    EXPECT_EQ(tree.side(tree.findChild(fresh, "z"), 1).kind, Kind::File);
+    EXPECT_EQ(tree.differencesBelow(FolderTree::root()), differences);
+    EXPECT_EQ(tree.differencesBelow(old), 0u);
+    EXPECT_EQ(tree.state(old), State::OnlyA);
+    EXPECT_TRUE(scan->isComplete());
+
+    ASSERT_TRUE(scan->listOneSided(deep));
+    const EntryId up = tree.findChild(old, "up");
+    ASSERT_TRUE(scan->listOneSided(up));
+    waitFor(deep);
+    waitFor(up);
+    EXPECT_EQ(tree.childCount(deep), 1u);
+    EXPECT_EQ(tree.state(tree.firstChild(deep)), State::OnlyA);
+    EXPECT_EQ(tree.childCount(up), 0u);
+    EXPECT_EQ(tree.state(up), State::Error);
+    EXPECT_EQ(tree.side(up, 0).error, kLoopError);
+}
+
 // A folder against one that does not exist is an error, unless one-sided folders are gone into:
 // then everything in it is on one side.
 TEST_F(TreePair, AFolderAgainstNothing)
@@ -443,6 +500,49 @@ TEST_F(TreePair, StopKeepsWhatIsKnownAndIsIncomplete)
     EXPECT_EQ(tree.state(FolderTree::root()), State::Pending);
     EXPECT_GT(tree.pendingBelow(FolderTree::root()), 0u);
     EXPECT_TRUE(scan.takeChanges().finished);
+}
+
+// Takes with a budget put in part of what was published and leave the rest for the next take;
+// the tree they end with is the one a single take makes, decisions waiting for their listings.
+TEST_F(TreePair, TakesWithABudgetLeaveTheRestForTheNext)
+{
+    for (const char *folder : {"p", "q", "r"}) {
+        for (int i = 0; i < 600; ++i) {
+            const std::string name = std::string(folder) + "/f" + std::to_string(i);
+            write("a/" + name, "same");
+            write("b/" + name, i % 7 ? "same" : "diff");
+        }
+    }
+    const std::string whole = listing();
+    FolderScan scan(path("a"), path("b"));
+    scan.start();
+    // Everything is published long before the first take.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    int takes = 0;
+    bool leftSome = false;
+    for (;;) {
+        const ScanChanges changes = scan.takeChanges(std::chrono::microseconds(1));
+        ++takes;
+        leftSome = leftSome || scan.hasBacklog();
+        if (changes.finished)
+            break;
+        if (!scan.hasBacklog())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_TRUE(leftSome);
+    EXPECT_GT(takes, 3);
+    EXPECT_TRUE(scan.isComplete());
+    std::string seen;
+    const FolderTree &tree = scan.tree();
+    std::function<void(EntryId)> visit = [&](EntryId folder) {
+        for (EntryId e = tree.firstChild(folder);
+             e < tree.firstChild(folder) + tree.childCount(folder); ++e) {
+            seen += tree.relativePath(e) + ' ' + stateName(tree.state(e)) + '\n';
+            visit(e);
+        }
+    };
+    visit(FolderTree::root());
+    EXPECT_EQ(seen, whole);
 }
 
 } // namespace
