@@ -83,9 +83,10 @@ template<typename Unit> const Unit *findUnit(const Unit *from, const Unit *end, 
     }
 }
 
-// Appends the offsets just past each LF of bytes[0..n), sixteen bytes at a time: most lines are
-// short, and a search call for each cost more than its line (a fifth of a big file's load).
-void appendLfStarts(const char *bytes, qsizetype n, std::vector<uint16_t> &starts)
+// Writes the offsets just past each LF of bytes[0..n) from `out` on, sixteen bytes at a time: most
+// lines are short, and a search call for each cost more than its line (a fifth of a big file's
+// load).
+void writeLfStarts(const char *bytes, qsizetype n, uint16_t *out)
 {
     qsizetype k = 0;
 #ifdef __SSE2__
@@ -94,12 +95,12 @@ void appendLfStarts(const char *bytes, qsizetype n, std::vector<uint16_t> &start
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes + k));
         for (auto found = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf))); found != 0;
              found &= found - 1)
-            starts.push_back(uint16_t(k + std::countr_zero(found) + 1));
+            *out++ = uint16_t(k + std::countr_zero(found) + 1);
     }
 #endif
     for (; k < n; ++k) {
         if (bytes[k] == '\n')
-            starts.push_back(uint16_t(k + 1));
+            *out++ = uint16_t(k + 1);
     }
 }
 
@@ -112,8 +113,8 @@ template<typename Unit> std::vector<uint16_t> lineStartsOf(const Unit *units, qs
         // find many units at a time.
         std::vector<uint16_t> starts;
         if constexpr (sizeof(Unit) == 1) {
-            starts.reserve(ByteCounts::countOf(units, std::size_t(n), '\n'));
-            appendLfStarts(units, n, starts);
+            starts.resize(ByteCounts::countOf(units, std::size_t(n), '\n'));
+            writeLfStarts(units, n, starts.data());
         } else {
             starts.reserve(std::size_t(std::count(units, end, Unit('\n'))));
             for (const Unit *lf = findUnit(units, end, Unit('\n')); lf != end;
