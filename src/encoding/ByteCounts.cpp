@@ -13,16 +13,6 @@ namespace Tandor::ByteCounts {
 
 namespace {
 
-constexpr std::uint64_t kLows = 0x7F7F7F7F7F7F7F7FULL;
-constexpr std::uint64_t kHighs = ~kLows;
-
-std::uint64_t wordAt(const char *data)
-{
-    std::uint64_t word;
-    std::memcpy(&word, data, sizeof word);
-    return word;
-}
-
 #ifdef __SSE2__
 // The blocks of sixteen bytes at the start of data[0..size) counted sixteen at a time: `marks`
 // gives 0xFF in each byte lane to count. Up to 255 blocks are counted in byte lanes, then the
@@ -45,6 +35,16 @@ std::size_t countBlocks(const char *data, std::size_t size, std::size_t &done, M
     }
     done = i;
     return count;
+}
+#else
+constexpr std::uint64_t kLows = 0x7F7F7F7F7F7F7F7FULL;
+constexpr std::uint64_t kHighs = ~kLows;
+
+std::uint64_t wordAt(const char *data)
+{
+    std::uint64_t word;
+    std::memcpy(&word, data, sizeof word);
+    return word;
 }
 #endif
 
