@@ -4,11 +4,13 @@
 
 #include <fcntl.h>
 #include <linux/magic.h>
+#include <sys/mman.h>
 #include <sys/vfs.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 
 namespace Tandor::Cli {
@@ -30,6 +32,22 @@ std::size_t startSize(const struct stat &status)
 std::size_t countLineEnds(std::string_view bytes, bool countCr)
 {
     return countBytes(bytes, '\n') + (countCr ? countBytes(bytes, '\r') : 0);
+}
+
+// Regular files from this size on are mapped rather than read: their pages come from the page
+// cache as they are, where a buffer's fresh pages would be cleared by the kernel and then copied
+// into (on a pair of 20 MB files, a tenth of the run). Smaller files are read, which costs less
+// than setting up a mapping.
+constexpr std::size_t mapFrom = std::size_t{1} << 20;
+
+// A mapped file that another program cuts short while it is compared: the pages past its new end
+// are gone, and touching one raises SIGBUS. Ends as a read error would, instead of a crash.
+void endOnLostPage(int)
+{
+    constexpr char message[] = "kestdiff: a file being compared was cut short while being read\n";
+    const ssize_t written = write(STDERR_FILENO, message, sizeof message - 1);
+    static_cast<void>(written);
+    _exit(2);
 }
 
 } // namespace
@@ -73,6 +91,8 @@ InputSource::InputSource(const std::string &name, bool missingIsEmpty, std::ostr
 
 InputSource::~InputSource()
 {
+    if (m_mapping)
+        munmap(m_mapping, m_mappedLength);
     if (m_ownsFd)
         close(m_fd);
 }
@@ -136,6 +156,13 @@ bool InputSource::readWhole(MemoryBudget &budget, bool countCr, std::ostream &er
         return true;
     };
     const std::size_t expected = regularSize().value_or(0);
+    if (!m_atEnd && expected >= mapFrom && mapWhole(expected)) {
+        lines = countLineEnds(m_file.bytes(), countCr) + 1;
+        if (!budget.fits(MemoryBudget::cost(expected, lines)))
+            return tooLarge();
+        budget.hold(MemoryBudget::cost(expected, lines));
+        return true;
+    }
     if (!m_atEnd && expected >= m_capacity &&
         (expected >= SIZE_MAX - 1 - m_capacity || !grow(std::size_t(expected) + 1)))
         return tooLarge();
@@ -151,6 +178,38 @@ bool InputSource::readWhole(MemoryBudget &budget, bool countCr, std::ostream &er
             return tooLarge();
     }
     budget.hold(MemoryBudget::cost(m_capacity, lines));
+    return true;
+}
+
+bool InputSource::mapWhole(std::size_t length)
+{
+    void *mapping = mmap(nullptr, length, PROT_READ, MAP_PRIVATE | MAP_POPULATE, m_fd, 0);
+    if (mapping == MAP_FAILED)
+        return false;
+    // A file whose size changed since it was looked at is read to its end as any other. One that
+    // shrinks from now on ends the run (endOnLostPage).
+    struct stat now
+    {
+    };
+    char probe = 0;
+    if (fstat(m_fd, &now) != 0 || std::uint64_t(now.st_size) != length ||
+        pread(m_fd, &probe, 1, off_t(length)) != 0) {
+        munmap(mapping, length);
+        return false;
+    }
+    struct sigaction onLostPage
+    {
+    };
+    onLostPage.sa_handler = endOnLostPage;
+    sigemptyset(&onLostPage.sa_mask);
+    sigaction(SIGBUS, &onLostPage, nullptr);
+    m_mapping = mapping;
+    m_mappedLength = length;
+    m_file.mapped = static_cast<const char *>(mapping);
+    m_file.size = length;
+    m_file.data.reset();
+    m_capacity = 0;
+    m_atEnd = true;
     return true;
 }
 

@@ -59,6 +59,9 @@ public:
 private:
     // Reads into the buffer until it holds `until` bytes or the input ends.
     bool fill(std::size_t until, std::ostream &err);
+    // Maps the whole of a regular file that has `length` bytes; false when it cannot be, or when
+    // its size is no longer that.
+    bool mapWhole(std::size_t length);
     void report(std::ostream &err, int error) const;
 
     InputFile m_file;
@@ -70,6 +73,8 @@ private:
     {
     };
     std::size_t m_capacity = 0;
+    void *m_mapping = nullptr;
+    std::size_t m_mappedLength = 0;
     bool m_sizeMayLie = false;
 };
 

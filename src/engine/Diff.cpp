@@ -77,15 +77,20 @@ int64_t firstBand(const MatchedIds &ids)
 }
 
 // The band of the bit rows' first pass. The lines a greedy chain leaves unpaired make a band
-// sure to hold every longest chain, so that one pass is enough; it is taken unless it is more
-// than a quarter wider than the guess, whose pass then costs less, even with a wider one after it
-// when it fails (a text written five times over, 1 GB a side: the sure band 3.9 million, the
-// guess 2.3 million and enough).
+// sure to hold every longest chain, so that one pass is enough. A walk that found its way through
+// every difference leaves about as many as a longest chain, so a guess narrower than its band
+// would fail and cost a second pass: its band is taken unless it is more than twice the guess.
+// Otherwise the chain's band is taken unless it is more than a quarter wider than the guess,
+// whose pass then costs less, even with a wider one after it when it fails (a text written five
+// times over, 1 GB a side: the sure band 3.0 million, the guess 2.3 million and enough).
 int64_t bitRowBand(const MatchedIds &ids, const RunControl *control)
 {
     const int64_t guess = firstBand(ids);
     const auto whole = static_cast<int64_t>(ids.a.size() + ids.b.size());
-    const int64_t sure = whole - 2 * greedyChainLength(ids.a, ids.b, ids.idCount, control);
+    const GreedyChain chain = greedyChain(ids.a, ids.b, ids.idCount, control);
+    const int64_t sure = whole - 2 * chain.length;
+    if (chain.walkedThrough && sure <= 2 * guess)
+        return sure;
     return sure <= guess + guess / 4 ? sure : guess;
 }
 

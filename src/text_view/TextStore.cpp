@@ -5,8 +5,13 @@
 #include <QtGlobal>
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <utility>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace Tandor {
 
@@ -78,6 +83,27 @@ template<typename Unit> const Unit *findUnit(const Unit *from, const Unit *end, 
     }
 }
 
+// Writes the offsets just past each LF of bytes[0..n) from `out` on, sixteen bytes at a time: most
+// lines are short, and a search call for each cost more than its line (a fifth of a big file's
+// load).
+void writeLfStarts(const char *bytes, qsizetype n, uint16_t *out)
+{
+    qsizetype k = 0;
+#ifdef __SSE2__
+    const __m128i lf = _mm_set1_epi8('\n');
+    for (; k + 16 <= n; k += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes + k));
+        for (auto found = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf))); found != 0;
+             found &= found - 1)
+            *out++ = uint16_t(k + std::countr_zero(found) + 1);
+    }
+#endif
+    for (; k < n; ++k) {
+        if (bytes[k] == '\n')
+            *out++ = uint16_t(k + 1);
+    }
+}
+
 // Offsets just past each line ending in units[0..n).
 template<typename Unit> std::vector<uint16_t> lineStartsOf(const Unit *units, qsizetype n)
 {
@@ -86,13 +112,15 @@ template<typename Unit> std::vector<uint16_t> lineStartsOf(const Unit *units, qs
         // No CR, as in most texts: the line endings are the LFs, which the library's searches
         // find many units at a time.
         std::vector<uint16_t> starts;
-        if constexpr (sizeof(Unit) == 1)
-            starts.reserve(ByteCounts::countOf(units, std::size_t(n), '\n'));
-        else
+        if constexpr (sizeof(Unit) == 1) {
+            starts.resize(ByteCounts::countOf(units, std::size_t(n), '\n'));
+            writeLfStarts(units, n, starts.data());
+        } else {
             starts.reserve(std::size_t(std::count(units, end, Unit('\n'))));
-        for (const Unit *lf = findUnit(units, end, Unit('\n')); lf != end;
-             lf = findUnit(lf + 1, end, Unit('\n')))
-            starts.push_back(uint16_t(lf - units + 1));
+            for (const Unit *lf = findUnit(units, end, Unit('\n')); lf != end;
+                 lf = findUnit(lf + 1, end, Unit('\n')))
+                starts.push_back(uint16_t(lf - units + 1));
+        }
         return starts;
     }
     auto endsLine = [units, n](qsizetype k) {

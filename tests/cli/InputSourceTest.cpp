@@ -3,8 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
+#include <string>
 
 namespace Tandor::Cli {
 namespace {
@@ -44,6 +49,38 @@ TEST(InputSource, ASizeThatMayLieIsNotTaken)
     MemoryBudget budget(1024 * 1024);
     ASSERT_TRUE(version.readWhole(budget, false, err));
     EXPECT_GT(version.file().size, 0u);
+}
+
+// Regular files small and large (the large ones are mapped rather than read) give their bytes
+// whole, and a large one the budget cannot hold is refused with the same message as a read one.
+TEST(InputSource, ARegularFileIsTakenWhole)
+{
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("input-source-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    for (const std::size_t size : {std::size_t{5000}, std::size_t{3} << 20}) {
+        SCOPED_TRACE(size);
+        std::string text;
+        for (std::size_t i = 0; text.size() < size; ++i)
+            text += "line " + std::to_string(i) + '\n';
+        text.resize(size);
+        const std::string name = (folder / "text").string();
+        std::ofstream(name, std::ios::binary) << text;
+        std::ostringstream err;
+        InputSource source(name, false, err);
+        ASSERT_TRUE(source.readStart(err));
+        MemoryBudget budget(64 * 1024 * 1024);
+        ASSERT_TRUE(source.readWhole(budget, false, err));
+        EXPECT_TRUE(source.atEnd());
+        EXPECT_EQ(source.file().bytes(), text);
+
+        InputSource again(name, false, err);
+        ASSERT_TRUE(again.readStart(err));
+        MemoryBudget tight(size / 2);
+        EXPECT_FALSE(again.readWhole(tight, false, err));
+        EXPECT_NE(err.str().find("too large to compare"), std::string::npos);
+    }
+    std::filesystem::remove_all(folder);
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-// Counts of bytes eight at a time, against counts byte by byte.
+// Counts of bytes many at a time, against counts byte by byte.
 
 #include "encoding/ByteCounts.h"
 
@@ -31,5 +31,20 @@ TEST(ByteCounts, SameAsCountingByteByByte)
                                                 [](char c) { return (unsigned char)c >= 0x80; })))
                 << from << " " << size;
         }
+    }
+}
+
+// Long runs of the byte counted, past the blocks that are summed at once: a count kept in a lane
+// of one byte would wrap there.
+TEST(ByteCounts, LongRunsOfTheCountedByte)
+{
+    for (const std::size_t size :
+         {std::size_t{4079}, std::size_t{4080}, std::size_t{4097}, std::size_t{100003}}) {
+        const std::string newlines(size, '\n');
+        const std::string high(size, '\xFF');
+        EXPECT_EQ(ByteCounts::countOf(newlines.data(), size, '\n'), size);
+        EXPECT_EQ(ByteCounts::countOf(high.data(), size, '\xFF'), size);
+        EXPECT_EQ(ByteCounts::beyondAscii(high.data(), size), size);
+        EXPECT_EQ(ByteCounts::beyondAscii(newlines.data(), size), 0u);
     }
 }

@@ -223,6 +223,21 @@ const Shape kShapes[] = {
          const Lines a = randomLines(rng, pick(rng, 100, 400), 2);
          return std::pair{a, edited(rng, a, 0, pick(rng, 1, 20))};
      }},
+    {"a log of few distinct lines, edited here and there", 100,
+     [](Rng &rng) {
+         const int alphabet = pick(rng, 3, 40);
+         const Lines a = randomLines(rng, pick(rng, 200, 600), alphabet);
+         Lines b;
+         for (std::size_t i = 0; i < a.size(); ++i) {
+             // Now and then the line is deleted (0), replaced (1) or followed by another (2).
+             const int edit = i % 25 == 12 ? pick(rng, 0, 2) : 3;
+             if (edit != 0 && edit != 1)
+                 b.push_back(a[i]);
+             if (edit == 1 || edit == 2)
+                 b.push_back(text(pick(rng, 0, alphabet - 1)));
+         }
+         return std::pair{a, b};
+     }},
     {"unrelated texts of few lines", 60,
      [](Rng &rng) {
          const int alphabet = pick(rng, 2, 6);

@@ -1,5 +1,5 @@
-// The greedy chain's length: never above the longest chain's, and equal to it on edited copies
-// of texts whose lines are all distinct.
+// The greedy chain's length: never above the longest chain's, and equal or close to it on edited
+// copies of texts whose lines are all distinct, repeated, or drawn from a few.
 
 #include "engine/GreedyChain.h"
 
@@ -40,7 +40,7 @@ TEST(GreedyChain, NeverLongerThanTheLongestChain)
         for (int32_t &x : b)
             x = id(rng);
         SCOPED_TRACE(round);
-        EXPECT_LE(Tandor::KestDiff::greedyChainLength(a, b, ids), longestChain(a, b));
+        EXPECT_LE(Tandor::KestDiff::greedyChain(a, b, ids).length, longestChain(a, b));
     }
 }
 
@@ -60,7 +60,7 @@ TEST(GreedyChain, FindsTheLongestChainOfEditedDistinctLines)
                 b.push_back(200 + static_cast<int32_t>(b.size()));
         }
         SCOPED_TRACE(round);
-        EXPECT_EQ(Tandor::KestDiff::greedyChainLength(a, b, 600), longestChain(a, b));
+        EXPECT_EQ(Tandor::KestDiff::greedyChain(a, b, 600).length, longestChain(a, b));
     }
 }
 
@@ -87,6 +87,36 @@ TEST(GreedyChain, FindsTheLongestChainOfRepeatedEditedCopies)
             b.insert(b.end(), y.begin(), y.end());
         }
         SCOPED_TRACE(round);
-        EXPECT_EQ(Tandor::KestDiff::greedyChainLength(a, b, 200), longestChain(a, b));
+        EXPECT_EQ(Tandor::KestDiff::greedyChain(a, b, 200).length, longestChain(a, b));
+    }
+}
+
+// A log of a few distinct lines with lines deleted, added or replaced here and there: most lines'
+// counts differ between the sides, so the pairs of t-th copies go astray, but the walk down the
+// whole takes each edit up again and finds a longest chain, or one a line or two short of it.
+TEST(GreedyChain, WalksThroughScatteredEditsOfFewDistinctLines)
+{
+    std::mt19937 rng(17);
+    for (int round = 0; round < 40; ++round) {
+        const int32_t ids = 3 + round % 30;
+        std::uniform_int_distribution<int32_t> id(0, ids - 1);
+        std::vector<int32_t> a(1500);
+        for (int32_t &x : a)
+            x = id(rng);
+        std::vector<int32_t> b;
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            const bool edit = i % 40 == 20;
+            const int kind = static_cast<int>(rng() % 3);
+            if (!edit || kind == 2)
+                b.push_back(a[i]);
+            if (edit && kind != 0)
+                b.push_back(id(rng));
+        }
+        SCOPED_TRACE(round);
+        const Tandor::KestDiff::GreedyChain chain = Tandor::KestDiff::greedyChain(a, b, ids);
+        const int64_t longest = longestChain(a, b);
+        EXPECT_TRUE(chain.walkedThrough);
+        EXPECT_LE(chain.length, longest);
+        EXPECT_GE(chain.length, longest - 2);
     }
 }
