@@ -301,10 +301,26 @@ void BitRowMatcher::chooseLevels(std::size_t total, std::size_t widest)
         m_levels[k].spacing = static_cast<int32_t>(spacing);
         spacing *= ratio;
     }
+    std::size_t reserved = 0;
     for (std::size_t k = 0; k < m_levels.size(); ++k) {
         const auto rows = static_cast<std::size_t>(blockRows(k) / m_levels[k].spacing);
         m_levels[k].words.reserve(count == 1 ? total : rows * widest);
         m_levels[k].at.reserve(rows);
+        reserved += m_levels[k].words.capacity() * sizeof(uint64_t);
+    }
+
+    // The finest level's blocks are recomputed side by side, as many as there are threads and
+    // the budget holds beside the other levels: each takes a block's rows and two rows of
+    // buffers. Two at least, for one more block than the budget.
+    m_asideBlocks = 1;
+    m_ahead.clear();
+    const int32_t threads = rowThreadCount();
+    if (count >= 2 && threads >= 2) {
+        const std::size_t each = (static_cast<std::size_t>(ratio) * widest + 2 * m_words) *
+                                 sizeof(uint64_t);
+        const std::size_t room = m_rowBudget > reserved ? m_rowBudget - reserved : 0;
+        m_asideBlocks = static_cast<int32_t>(
+            std::clamp<std::size_t>(room / each + 1, 2, static_cast<std::size_t>(threads)));
     }
 }
 
@@ -315,7 +331,7 @@ void BitRowMatcher::chooseLevels(std::size_t total, std::size_t widest)
 // nothing changes: a word to the left keeps its value, one to the right stays all ones, and no
 // carry enters the window.
 uint64_t BitRowMatcher::updateWords(uint64_t *row, const uint64_t *from, int32_t i, int32_t lo,
-                                    int32_t hi, uint64_t carry, int32_t part)
+                                    int32_t hi, uint64_t carry, uint64_t *scratch, Cursor *cursors)
 {
     const int32_t id = m_idsA[i];
     const int32_t slot = m_denseSlot[id];
@@ -331,7 +347,7 @@ uint64_t BitRowMatcher::updateWords(uint64_t *row, const uint64_t *from, int32_t
         if (cursorSlot < 0) {
             scatterBegin = std::lower_bound(first, last, lo * 64);
         } else {
-            Cursor &cursor = m_cursors[static_cast<std::size_t>(part) * m_cursorSlots + cursorSlot];
+            Cursor &cursor = cursors[cursorSlot];
             const int32_t *near = cursor.sweep == m_sweeps ? m_positions.data() + cursor.at : first;
             scatterBegin = seek(first, near, last, lo * 64);
             // A row taken in pieces keeps the place of its first, where the next row starts.
@@ -340,21 +356,20 @@ uint64_t BitRowMatcher::updateWords(uint64_t *row, const uint64_t *from, int32_t
         }
         const int32_t high = hi * 64 + 63;
         for (scatterEnd = scatterBegin; scatterEnd != last && *scatterEnd <= high; ++scatterEnd)
-            m_scratch[*scatterEnd >> 6] |= uint64_t{1} << (*scatterEnd & 63);
-        mask = m_scratch.data();
+            scratch[*scatterEnd >> 6] |= uint64_t{1} << (*scatterEnd & 63);
+        mask = scratch;
     }
 
     carry = updateRowWords(row, from, mask + lo, hi - lo + 1, carry);
 
     for (const int32_t *p = scatterBegin; p != scatterEnd; ++p)
-        m_scratch[*p >> 6] = 0;
+        scratch[*p >> 6] = 0;
     return carry;
 }
 
-// Computes rows first..last of the row in place and keeps the level's rows among them, on as
-// many threads as the work is worth.
-void BitRowMatcher::sweep(uint64_t *row, int32_t first, int32_t last, int32_t upTo, Level &level,
-                          bool direct, bool narrowing)
+// Lays out the kept rows of a level for a run over rows first..last, each row in its window cut
+// at word upTo, and makes their room ready; returns the words of all rows of the run.
+int64_t BitRowMatcher::prepareLevel(Level &level, int32_t first, int32_t last, int32_t upTo)
 {
     level.at.clear();
     std::size_t size = 0;
@@ -377,8 +392,20 @@ void BitRowMatcher::sweep(uint64_t *row, int32_t first, int32_t last, int32_t up
         if (m_control)
             m_control->poll();
     }
+    return work;
+}
 
+// Computes rows first..last of the row in place and keeps the level's rows among them, on as
+// many threads as the work is worth.
+void BitRowMatcher::sweep(uint64_t *row, int32_t first, int32_t last, int32_t upTo, Level &level,
+                          bool direct, bool narrowing)
+{
+    const int64_t work = prepareLevel(level, first, last, upTo);
     const int32_t rows = last - first + 1;
+    const int32_t parts = partsFor(rows, work);
+    const std::size_t cursors = static_cast<std::size_t>(parts) * m_cursorSlots;
+    if (m_cursors.size() < cursors)
+        m_cursors.resize(cursors);
     // A new run: every part's places of the last run are stale.
     ++m_sweeps;
     const Sweep job{row,
@@ -386,13 +413,13 @@ void BitRowMatcher::sweep(uint64_t *row, int32_t first, int32_t last, int32_t up
                     last,
                     upTo,
                     &level,
-                    partsFor(rows, work),
+                    parts,
                     std::max(1, rowThreading().segmentRows),
                     direct,
-                    narrowing};
-    const std::size_t cursors = static_cast<std::size_t>(job.parts) * m_cursorSlots;
-    if (m_cursors.size() < cursors)
-        m_cursors.resize(cursors);
+                    narrowing,
+                    m_scratch.data(),
+                    m_cursors.data(),
+                    false};
     if (job.parts == 1) {
         sweepPart(job, 0);
         return;
@@ -464,12 +491,23 @@ void BitRowMatcher::sweepPart(const Sweep &sweep, int32_t part)
     const int32_t lead = std::clamp(rows / (8 * sweep.parts), 1, kLead);
     const bool split = sweep.parts > 1;
     Level &level = *sweep.level;
+    uint64_t *const scratch = sweep.scratch;
+    Cursor *const cursors = sweep.cursors + static_cast<std::ptrdiff_t>(part) * m_cursorSlots;
     int32_t from = 0;
     int32_t to = m_words;
     std::size_t kept = 0;
     int32_t leftDone = 0;
+    int64_t unpolled = 0;
     for (int32_t r = 0; r < rows; ++r) {
         const int32_t i = sweep.first + r;
+        // A run beside others has no one waiting on it: it looks at the stop itself.
+        if (sweep.aside && m_control && unpolled >= kWordsPerPoll) {
+            unpolled = 0;
+            if (m_control->stopRequested()) {
+                m_asideStopped.store(true, std::memory_order_relaxed);
+                return;
+            }
+        }
         const bool narrowHere = sweep.narrowing && r > 0 && r % m_groupRows == 0;
         if (split && r % sweep.segmentRows == 0) {
             for (int32_t other = 0; r > 0 && other < sweep.parts; ++other) {
@@ -514,16 +552,16 @@ void BitRowMatcher::sweepPart(const Sweep &sweep, int32_t part)
             const uint64_t *above = level.words.data() + level.at[kept - 1];
             const int32_t shared = std::min(hi, before.hi);
             if (lo <= shared)
-                carry = updateWords(row, above + (lo - before.lo), i, lo, shared, carry, part);
+                carry = updateWords(row, above + (lo - before.lo), i, lo, shared, carry, scratch, cursors);
             for (int32_t w = std::max(lo, shared + 1); w <= hi; w += kOnesWords) {
                 const int32_t end = std::min(hi, w + kOnesWords - 1);
-                carry = updateWords(row + (w - lo), kOnes.data(), i, w, end, carry, part);
+                carry = updateWords(row + (w - lo), kOnes.data(), i, w, end, carry, scratch, cursors);
             }
         } else if (lo <= hi && keep && sweep.direct) {
             carry = updateWords(level.words.data() + level.at[kept] + (lo - window.lo),
-                                sweep.row + lo, i, lo, hi, carry, part);
+                                sweep.row + lo, i, lo, hi, carry, scratch, cursors);
         } else if (lo <= hi) {
-            carry = updateWords(sweep.row + lo, sweep.row + lo, i, lo, hi, carry, part);
+            carry = updateWords(sweep.row + lo, sweep.row + lo, i, lo, hi, carry, scratch, cursors);
             if (keep)
                 std::copy(sweep.row + lo, sweep.row + hi + 1,
                           level.words.begin() +
@@ -536,7 +574,9 @@ void BitRowMatcher::sweepPart(const Sweep &sweep, int32_t part)
                 m_carries[carryOut] = static_cast<uint8_t>(carry);
             m_progress[part].rows.store(r + 1, std::memory_order_release);
         }
-        if (part == 0)
+        if (sweep.aside)
+            unpolled += window.hi - window.lo + 1 + kWordsPerRowStart;
+        else if (part == 0)
             rowDone(window.hi - window.lo + 1);
     }
 }
@@ -686,17 +726,59 @@ const uint64_t *BitRowMatcher::keptRow(std::size_t k, int32_t i)
     if (level.spacing == 1 && i >= level.firstRow && i < level.firstRow + level.rows)
         return level.words.data() + level.at[static_cast<std::size_t>(i - level.firstRow)];
     const int32_t block = i / blockRows(k);
-    if (block != level.block)
+    if (block != level.block && !takeAside(k, block))
         loadBlock(k, block);
     const int32_t first = block * blockRows(k);
     const auto index = static_cast<std::size_t>((i + 1 - first) / level.spacing - 1);
     return level.words.data() + level.at[index];
 }
 
+// Makes the given block of level k, recomputed ahead of the walk, the level's loaded one; false
+// when it was not.
+bool BitRowMatcher::takeAside(std::size_t k, int32_t block)
+{
+    if (k + 1 != m_levels.size())
+        return false;
+    for (Level &ahead : m_ahead) {
+        if (ahead.block != block)
+            continue;
+        std::swap(m_levels[k], ahead);
+        ahead.block = -1;
+        if (m_control)
+            m_control->addRowsDone(m_levels[k].rows);
+        return true;
+    }
+    return false;
+}
+
+// The block of level k - 1 whose kept row block `block` of level k starts from (block 0 starts
+// from no row: -1).
+int32_t BitRowMatcher::parentBlock(std::size_t k, int32_t block) const
+{
+    return block == 0 ? -1 : (block * blockRows(k) - 1) / blockRows(k - 1);
+}
+
+// Fills the row a block starts from up to word top: the words of the row before it (`before`,
+// kept from its window `from` on; none before the first row) and all ones after them. Only
+// words from the window of the row before up to the last row's window are read.
+void BitRowMatcher::startRow(std::vector<uint64_t> &work, const uint64_t *before, Window from,
+                             int32_t top) const
+{
+    work.resize(static_cast<std::size_t>(m_words));
+    const auto at = [&work](int32_t w) { return work.begin() + w; };
+    if (top >= from.lo)
+        std::fill(at(from.lo), at(top + 1), kAllSet);
+    const int32_t copied = std::min(from.hi, top);
+    if (before && copied >= from.lo)
+        std::copy_n(before, copied - from.lo + 1, at(from.lo));
+}
+
 // Recomputes the rows of one block of level k from the row kept before it, up to the last word
 // the walk can still read, and keeps those of the level.
 void BitRowMatcher::loadBlock(std::size_t k, int32_t block)
 {
+    if (k + 1 == m_levels.size() && m_asideBlocks > 1 && loadBlocksAside(k, block))
+        return;
     Level &level = m_levels[k];
     const int32_t first = block * blockRows(k);
     const int32_t last = std::min(m_countA, first + blockRows(k)) - 1;
@@ -706,19 +788,95 @@ void BitRowMatcher::loadBlock(std::size_t k, int32_t block)
     level.firstRow = first;
     level.rows = last - first + 1;
     level.upTo = m_walkUpTo;
-
-    // Only words from the window of the row before up to the last row's window are read.
-    m_work.resize(static_cast<std::size_t>(m_words));
-    const Window from = first > 0 ? windowOf(first - 1) : Window{0, -1};
-    const int32_t top = std::min(windowOf(last).hi, m_walkUpTo);
-    if (top >= from.lo)
-        std::fill(m_work.begin() + from.lo, m_work.begin() + top + 1, kAllSet);
-    const int32_t copied = std::min(from.hi, top);
-    if (before && copied >= from.lo)
-        std::copy_n(before, copied - from.lo + 1, m_work.begin() + from.lo);
+    startRow(m_work, before, first > 0 ? windowOf(first - 1) : Window{0, -1},
+             std::min(windowOf(last).hi, m_walkUpTo));
     // The finest level keeps every row: those are computed in their place among the kept
     // rows rather than copied there.
     sweep(m_work.data(), first, last, m_walkUpTo, level, level.spacing == 1);
+}
+
+// Recomputes block `block` of the finest level k and the blocks before it, which the walk comes
+// to next, side by side, each on one thread: as many as m_asideBlocks of those that start from
+// a row of the same block of the level above (that block stays loaded for all of them). Each is
+// computed up to the last word the walk can read now, which covers every word it reads later.
+// Returns false, having done nothing, when there is too little work for the threads.
+bool BitRowMatcher::loadBlocksAside(std::size_t k, int32_t block)
+{
+    const int32_t size = blockRows(k);
+    const int32_t parent = parentBlock(k, block);
+    int32_t lowest = block;
+    while (lowest > 0 && block - lowest + 1 < m_asideBlocks &&
+           (lowest == 1 || parentBlock(k, lowest - 1) == parent))
+        --lowest;
+    const int32_t count = block - lowest + 1;
+    const int32_t end = std::min(m_countA, (block + 1) * size);
+    int64_t work = 0;
+    for (int32_t i = lowest * size; i < end; ++i) {
+        const Window window = windowOf(i, m_walkUpTo);
+        work += std::max(0, window.hi - window.lo + 1);
+        pollEvery(i);
+    }
+    if (count < 2 || work < rowThreading().sweepWords)
+        return false;
+
+    m_aside.resize(static_cast<std::size_t>(count));
+    m_ahead.resize(static_cast<std::size_t>(m_asideBlocks - 1));
+    for (Level &ahead : m_ahead)
+        ahead.spacing = 1;
+    const auto levelOf = [&](int32_t job) -> Level & {
+        return job == 0 ? m_levels[k] : m_ahead[static_cast<std::size_t>(job - 1)];
+    };
+    for (Level &ahead : m_ahead)
+        ahead.block = -1;
+    m_levels[k].block = -1;
+    m_levels[k].rows = 0;
+
+    std::vector<Sweep> jobs;
+    jobs.reserve(static_cast<std::size_t>(count));
+    const std::size_t cursors = static_cast<std::size_t>(count) * m_cursorSlots;
+    if (m_cursors.size() < cursors)
+        m_cursors.resize(cursors);
+    // A new run: every place of the last run is stale.
+    ++m_sweeps;
+    for (int32_t job = 0; job < count; ++job) {
+        const int32_t b = block - job;
+        const int32_t first = b * size;
+        const int32_t last = std::min(m_countA, first + size) - 1;
+        // The level above stays loaded: every block here starts from a row of the same block.
+        const uint64_t *before = first > 0 ? keptRow(k - 1, first - 1) : nullptr;
+        AsideRows &rows = m_aside[static_cast<std::size_t>(job)];
+        startRow(rows.work, before, first > 0 ? windowOf(first - 1) : Window{0, -1},
+                 std::min(windowOf(last).hi, m_walkUpTo));
+        if (rows.scratch.empty())
+            rows.scratch.assign(static_cast<std::size_t>(m_words), 0);
+        Level &level = levelOf(job);
+        prepareLevel(level, first, last, m_walkUpTo);
+        level.firstRow = first;
+        level.rows = last - first + 1;
+        level.upTo = m_walkUpTo;
+        jobs.push_back({rows.work.data(), first, last, m_walkUpTo, &level, 1, size, true, false,
+                        rows.scratch.data(),
+                        m_cursors.data() + static_cast<std::ptrdiff_t>(job) * m_cursorSlots,
+                        true});
+    }
+
+    if (!m_crew || m_crew->size() < count)
+        m_crew = std::make_unique<ThreadCrew>(count - 1);
+    m_asideStopped.store(false, std::memory_order_relaxed);
+    m_crew->run(count, [&jobs, this](int32_t job) {
+        sweepPart(jobs[static_cast<std::size_t>(job)], 0);
+    });
+    if (m_asideStopped.load(std::memory_order_relaxed)) {
+        // Some blocks were left undone: none is kept, and the stop asked for throws.
+        for (int32_t job = 0; job < count; ++job)
+            levelOf(job).rows = 0;
+        m_control->poll();
+    }
+    for (int32_t job = 0; job < count; ++job)
+        levelOf(job).block = block - job;
+    if (m_control)
+        m_control->addRowsDone(m_levels[k].rows);
+    return true;
 }
 
 void BitRowMatcher::countRow(int64_t words)

@@ -43,7 +43,9 @@ class ThreadCrew;
 //
 // A run over many wide rows is split between threads (see RowThreading): each row is cut into
 // parts, and each thread runs its part of every row once the thread on its left has passed it
-// the carry out of its own part of that row.
+// the carry out of its own part of that row. During the walk, the short blocks of the finest level
+// are instead recomputed side by side, each whole block on one thread: the block the walk needs
+// and the ones it will need next, as many as the threads and the row budget allow.
 class BitRowMatcher
 {
 public:
@@ -89,6 +91,14 @@ private:
         std::vector<std::size_t> at;
     };
 
+    // Where an id with many B indices starts in the last row's window (see m_cursors).
+    struct Cursor
+    {
+        uint32_t sweep = 0;
+        int32_t row = 0;
+        int32_t at = 0;
+    };
+
     // One run over rows first..last of a row held in place, each row in its window cut at word
     // upTo, keeping the rows of one level.
     struct Sweep
@@ -106,6 +116,20 @@ private:
         // The forward pass narrows the band group by group; every run after it uses the bands it
         // set.
         bool narrowing;
+        // The masks' scratch row and the cursors of part 0 (part p's follow at p * m_cursorSlots).
+        uint64_t *scratch;
+        Cursor *cursors;
+        // One of several runs side by side, each on one thread: it counts no rows (the walk
+        // counts a block's rows when it takes the block) and ends early when asked to stop.
+        bool aside;
+    };
+
+    // The buffers of one block recomputed beside others: the row it starts from, and the
+    // scratch row of its masks.
+    struct AsideRows
+    {
+        std::vector<uint64_t> work;
+        std::vector<uint64_t> scratch;
     };
 
     // How far one thread got in a split run: rows done. A cache line each.
@@ -123,7 +147,8 @@ private:
     bool forwardPass(int64_t band);
     void chooseLevels(std::size_t total, std::size_t widest);
     uint64_t updateWords(uint64_t *row, const uint64_t *from, int32_t i, int32_t lo, int32_t hi,
-                         uint64_t carry, int32_t part);
+                         uint64_t carry, uint64_t *scratch, Cursor *cursors);
+    int64_t prepareLevel(Level &level, int32_t first, int32_t last, int32_t upTo);
     void sweep(uint64_t *row, int32_t first, int32_t last, int32_t upTo, Level &level,
                bool direct = false, bool narrowing = false);
     int32_t partsFor(int32_t rows, int64_t work) const;
@@ -141,7 +166,12 @@ private:
     uint64_t rowWord(int32_t i, int32_t w);
     int32_t blockRows(std::size_t k) const;
     const uint64_t *keptRow(std::size_t k, int32_t i);
+    bool takeAside(std::size_t k, int32_t block);
     void loadBlock(std::size_t k, int32_t block);
+    bool loadBlocksAside(std::size_t k, int32_t block);
+    int32_t parentBlock(std::size_t k, int32_t block) const;
+    void startRow(std::vector<uint64_t> &work, const uint64_t *before, Window from,
+                  int32_t top) const;
     bool isThreshold(int32_t i, int32_t j);
     void rowDone(int64_t words)
     {
@@ -171,12 +201,6 @@ private:
     // indices in the part's window of the last row began: part p's are
     // m_cursors[p * m_cursorSlots ..], valid while their sweep is the current one (m_sweeps
     // counts the runs started).
-    struct Cursor
-    {
-        uint32_t sweep = 0;
-        int32_t row = 0;
-        int32_t at = 0;
-    };
     std::vector<int32_t> m_cursorSlot;
     int32_t m_cursorSlots = 0;
     std::vector<Cursor> m_cursors;
@@ -212,6 +236,13 @@ private:
     // words at or left of it only, so blocks are recomputed up to this word.
     int32_t m_walkUpTo = 0;
     std::vector<uint64_t> m_work;
+    // Blocks of the finest level recomputed side by side at most (1: one block at a time), the
+    // blocks recomputed ahead of the walk and not taken yet (block -1: none), and the buffers of
+    // each run side by side.
+    int32_t m_asideBlocks = 1;
+    std::vector<Level> m_ahead;
+    std::vector<AsideRows> m_aside;
+    std::atomic<bool> m_asideStopped{false};
 
     // Threads of split runs, started with the first one; their progress, and the carries out
     // of each part of each row but the last part.
