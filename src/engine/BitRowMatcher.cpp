@@ -51,6 +51,11 @@ constexpr std::chrono::microseconds kNap{50};
 // start is found from there in a few steps rather than by a bisection over all of them.
 constexpr int32_t kCursorFrom = 32;
 
+// A block recomputed on one thread is taken in columns as wide as this many parts of a split
+// run, all its rows one column after the other, so that the column's words of the row and of the
+// masks stay in the core's cache.
+constexpr int32_t kPartsPerColumn = 4;
+
 // All-ones words, the row before beyond its window.
 constexpr int32_t kOnesWords = 8;
 constexpr std::array<uint64_t, kOnesWords> kOnes = {kAllSet, kAllSet, kAllSet, kAllSet,
@@ -174,6 +179,7 @@ std::vector<MatchedPair> BitRowMatcher::run()
     int32_t countedUpTo = m_countA;
     for (int32_t left = m_length; left > 0; --left) {
         m_walkUpTo = (jb - 1) >> 6;
+        m_walkDiagonal = jb - 1 - r;
         const int32_t j = highestThresholdBelow(r, jb);
         int32_t i = r;
         while (i > 0 && isThreshold(i - 1, j)) {
@@ -310,14 +316,22 @@ void BitRowMatcher::chooseLevels(std::size_t total, std::size_t widest)
     }
 
     // The finest level's blocks are recomputed side by side, as many as there are threads and
-    // the budget holds beside the other levels: each takes a block's rows and two rows of
-    // buffers. Two at least, for one more block than the budget.
+    // the budget holds beside the other levels: each takes its strips of rows and two rows of
+    // buffers. Two at least, for one more block than the budget. A strip holds the columns of
+    // the blocks up to the walk (a block's rows span about as many) and the slack, at first a
+    // sixteenth of those columns for the blocks recomputed at a time: room for the chain to
+    // stray from its diagonal by that share of its rows.
     m_asideBlocks = 1;
     m_ahead.clear();
-    const int32_t threads = rowThreadCount();
-    if (count >= 2 && threads >= 2) {
-        const std::size_t each = (static_cast<std::size_t>(ratio) * widest + 2 * m_words) *
-                                 sizeof(uint64_t);
+    const int32_t threads = count >= 2 ? rowThreadCount() : 1;
+    m_stripSlack =
+        static_cast<int32_t>(std::clamp<int64_t>(int64_t{ratio} * threads / (64 * 16), 1, m_words));
+    if (threads >= 2) {
+        const std::size_t strip = static_cast<std::size_t>(
+            std::min<int64_t>(widest, int64_t{ratio} * threads / 64 + m_stripSlack + 1));
+        const std::size_t each =
+            (static_cast<std::size_t>(ratio) * strip + 2 * static_cast<std::size_t>(m_words)) *
+            sizeof(uint64_t);
         const std::size_t room = m_rowBudget > reserved ? m_rowBudget - reserved : 0;
         m_asideBlocks = static_cast<int32_t>(
             std::clamp<std::size_t>(room / each + 1, 2, static_cast<std::size_t>(threads)));
@@ -376,11 +390,11 @@ int64_t BitRowMatcher::prepareLevel(Level &level, int32_t first, int32_t last, i
     int64_t work = 0;
     for (int32_t i = first; i <= last; ++i) {
         const Window window = windowOf(i, upTo);
-        const int32_t width = std::max(0, window.hi - window.lo + 1);
-        work += width;
+        work += std::max(0, window.hi - window.lo + 1);
         if ((i + 1) % level.spacing == 0) {
             level.at.push_back(size);
-            size += static_cast<std::size_t>(width);
+            size += static_cast<std::size_t>(
+                std::max(0, window.hi - std::max(window.lo, level.keptFrom) + 1));
         }
         pollEvery(i - first);
     }
@@ -408,18 +422,19 @@ void BitRowMatcher::sweep(uint64_t *row, int32_t first, int32_t last, int32_t up
         m_cursors.resize(cursors);
     // A new run: every part's places of the last run are stale.
     ++m_sweeps;
-    const Sweep job{row,
-                    first,
-                    last,
-                    upTo,
-                    &level,
-                    parts,
-                    std::max(1, rowThreading().segmentRows),
-                    direct,
-                    narrowing,
-                    m_scratch.data(),
-                    m_cursors.data(),
-                    false};
+    Sweep job{row,
+              first,
+              last,
+              upTo,
+              &level,
+              parts,
+              std::max(1, rowThreading().segmentRows),
+              direct,
+              narrowing,
+              m_scratch.data(),
+              m_cursors.data(),
+              nullptr,
+              false};
     if (job.parts == 1) {
         sweepPart(job, 0);
         return;
@@ -431,6 +446,7 @@ void BitRowMatcher::sweep(uint64_t *row, int32_t first, int32_t last, int32_t up
     for (Progress &progress : m_progress)
         progress.rows.store(0, std::memory_order_relaxed);
     m_carries.resize(static_cast<std::size_t>(job.parts - 1) * rows);
+    job.carries = m_carries.data();
     m_aborted.store(false, std::memory_order_relaxed);
     m_crew->run(job.parts, [this, &job](int32_t part) {
         if (part > 0) {
@@ -510,6 +526,7 @@ void BitRowMatcher::sweepPart(const Sweep &sweep, int32_t part)
         }
         const bool narrowHere = sweep.narrowing && r > 0 && r % m_groupRows == 0;
         if (split && r % sweep.segmentRows == 0) {
+            // Parts run in turn (r is 0 there: one segment) neither wait nor narrow.
             for (int32_t other = 0; r > 0 && other < sweep.parts; ++other) {
                 if (other != part && waitFor(other, r, r) < 0)
                     return stopWaiting(part);
@@ -530,7 +547,7 @@ void BitRowMatcher::sweepPart(const Sweep &sweep, int32_t part)
         // The part on the left can always get to the next cut without this one. Its count is
         // read again only once the rows it showed are used up: a count read every row would
         // take its cache line from the left part's core every row.
-        if (part > 0 && leftDone < r + 1) {
+        if (part > 0 && !sweep.aside && leftDone < r + 1) {
             const int32_t nextCut = std::min(rows, (r / sweep.segmentRows + 1) * sweep.segmentRows);
             leftDone = waitFor(part - 1, r + 1, std::min(nextCut, r + lead));
             if (leftDone < 0)
@@ -540,9 +557,9 @@ void BitRowMatcher::sweepPart(const Sweep &sweep, int32_t part)
         const Window window = windowOf(i, sweep.upTo);
         const int32_t lo = std::max(window.lo, from);
         const int32_t hi = std::min(window.hi, to - 1);
-        // The carries out of part p are m_carries[rows * p ..], one for each row.
+        // The carries out of part p are carries[rows * p ..], one for each row.
         const std::size_t carryOut = static_cast<std::size_t>(rows) * part + r;
-        uint64_t carry = part > 0 && window.lo < from ? m_carries[carryOut - rows] : 0;
+        uint64_t carry = part > 0 && window.lo < from ? sweep.carries[carryOut - rows] : 0;
         const bool keep = (i + 1) % level.spacing == 0;
         if (lo <= hi && keep && sweep.direct && r > 0) {
             // Straight from the kept row before into this row's place: words past the window
@@ -552,27 +569,33 @@ void BitRowMatcher::sweepPart(const Sweep &sweep, int32_t part)
             const uint64_t *above = level.words.data() + level.at[kept - 1];
             const int32_t shared = std::min(hi, before.hi);
             if (lo <= shared)
-                carry = updateWords(row, above + (lo - before.lo), i, lo, shared, carry, scratch, cursors);
+                carry = updateWords(row, above + (lo - before.lo), i, lo, shared, carry, scratch,
+                                    cursors);
             for (int32_t w = std::max(lo, shared + 1); w <= hi; w += kOnesWords) {
                 const int32_t end = std::min(hi, w + kOnesWords - 1);
-                carry = updateWords(row + (w - lo), kOnes.data(), i, w, end, carry, scratch, cursors);
+                carry =
+                    updateWords(row + (w - lo), kOnes.data(), i, w, end, carry, scratch, cursors);
             }
         } else if (lo <= hi && keep && sweep.direct) {
             carry = updateWords(level.words.data() + level.at[kept] + (lo - window.lo),
                                 sweep.row + lo, i, lo, hi, carry, scratch, cursors);
         } else if (lo <= hi) {
             carry = updateWords(sweep.row + lo, sweep.row + lo, i, lo, hi, carry, scratch, cursors);
-            if (keep)
-                std::copy(sweep.row + lo, sweep.row + hi + 1,
+            // Only the words from the level's keptFrom on are kept.
+            const int32_t keptLo = std::max(lo, level.keptFrom);
+            if (keep && keptLo <= hi)
+                std::copy(sweep.row + keptLo, sweep.row + hi + 1,
                           level.words.begin() +
-                              static_cast<std::ptrdiff_t>(level.at[kept] + (lo - window.lo)));
+                              static_cast<std::ptrdiff_t>(
+                                  level.at[kept] + (keptLo - std::max(window.lo, level.keptFrom))));
         }
         if (keep)
             ++kept;
         if (split) {
             if (part + 1 < sweep.parts)
-                m_carries[carryOut] = static_cast<uint8_t>(carry);
-            m_progress[part].rows.store(r + 1, std::memory_order_release);
+                sweep.carries[carryOut] = static_cast<uint8_t>(carry);
+            if (!sweep.aside)
+                m_progress[part].rows.store(r + 1, std::memory_order_release);
         }
         if (sweep.aside)
             unpolled += window.hi - window.lo + 1 + kWordsPerRowStart;
@@ -708,7 +731,24 @@ uint64_t BitRowMatcher::rowWord(int32_t i, int32_t w)
         return m_row[w];
     if (w > window.hi)
         return kAllSet;
-    return keptRow(m_levels.size() - 1, i)[w - window.lo];
+    const std::size_t k = m_levels.size() - 1;
+    const uint64_t *row = keptRow(k, i);
+    if (w < m_levels[k].keptFrom) {
+        // The chain left the strip kept: the block again, with whole rows, and wider strips
+        // from now on (once for the blocks cut with the same slack).
+        if (m_levels[k].slack >= m_stripSlack)
+            m_stripSlack =
+                static_cast<int32_t>(std::min<int64_t>(m_words, int64_t{4} * m_stripSlack));
+        const int32_t block = i / blockRows(k);
+        if (m_control)
+            m_control->addRowsToDo(std::min(m_countA, (block + 1) * blockRows(k)) -
+                                   block * blockRows(k));
+        m_wholeRows = true;
+        loadBlock(k, block);
+        m_wholeRows = false;
+        row = keptRow(k, i);
+    }
+    return row[w - std::max(window.lo, m_levels[k].keptFrom)];
 }
 
 // Rows in a block of level k.
@@ -777,7 +817,8 @@ void BitRowMatcher::startRow(std::vector<uint64_t> &work, const uint64_t *before
 // the walk can still read, and keeps those of the level.
 void BitRowMatcher::loadBlock(std::size_t k, int32_t block)
 {
-    if (k + 1 == m_levels.size() && m_asideBlocks > 1 && loadBlocksAside(k, block))
+    const bool finest = k > 0 && k + 1 == m_levels.size();
+    if (finest && !m_wholeRows && m_asideBlocks > 1 && loadBlocksAside(k, block))
         return;
     Level &level = m_levels[k];
     const int32_t first = block * blockRows(k);
@@ -787,12 +828,25 @@ void BitRowMatcher::loadBlock(std::size_t k, int32_t block)
     level.block = block;
     level.firstRow = first;
     level.rows = last - first + 1;
-    level.upTo = m_walkUpTo;
+    const Window strip = finest && !m_wholeRows ? stripFrom(first) : Window{0, m_walkUpTo};
+    level.upTo = strip.hi;
+    level.keptFrom = strip.lo;
+    level.slack = m_stripSlack;
     startRow(m_work, before, first > 0 ? windowOf(first - 1) : Window{0, -1},
-             std::min(windowOf(last).hi, m_walkUpTo));
-    // The finest level keeps every row: those are computed in their place among the kept
-    // rows rather than copied there.
-    sweep(m_work.data(), first, last, m_walkUpTo, level, level.spacing == 1);
+             std::min(windowOf(last).hi, level.upTo));
+    // Whole rows of the finest level are computed in their place among the kept rows rather
+    // than copied there.
+    sweep(m_work.data(), first, last, level.upTo, level, level.spacing == 1 && level.keptFrom == 0);
+}
+
+// The words of the rows from `first` on that the finest level keeps: from the word the walk
+// reads in row `first` if the chain keeps to the diagonal it is on now, less the slack, to the
+// last word the walk may read now.
+BitRowMatcher::Window BitRowMatcher::stripFrom(int32_t first) const
+{
+    const int64_t column = std::max<int64_t>(0, first + m_walkDiagonal);
+    const int64_t word = std::min<int64_t>(column >> 6, m_walkUpTo);
+    return {static_cast<int32_t>(std::max<int64_t>(0, word - m_stripSlack)), m_walkUpTo};
 }
 
 // Recomputes block `block` of the finest level k and the blocks before it, which the walk comes
@@ -831,9 +885,13 @@ bool BitRowMatcher::loadBlocksAside(std::size_t k, int32_t block)
     m_levels[k].block = -1;
     m_levels[k].rows = 0;
 
+    // Each block is taken in columns, the same for all.
+    const int64_t columnWords = int64_t{kPartsPerColumn} * std::max(1, rowThreading().partWords);
+    const auto columns = static_cast<int32_t>(std::clamp<int64_t>(
+        work / (static_cast<int64_t>(end - lowest * size) * columnWords), 1, m_words));
     std::vector<Sweep> jobs;
     jobs.reserve(static_cast<std::size_t>(count));
-    const std::size_t cursors = static_cast<std::size_t>(count) * m_cursorSlots;
+    const std::size_t cursors = static_cast<std::size_t>(count) * columns * m_cursorSlots;
     if (m_cursors.size() < cursors)
         m_cursors.resize(cursors);
     // A new run: every place of the last run is stale.
@@ -845,26 +903,33 @@ bool BitRowMatcher::loadBlocksAside(std::size_t k, int32_t block)
         // The level above stays loaded: every block here starts from a row of the same block.
         const uint64_t *before = first > 0 ? keptRow(k - 1, first - 1) : nullptr;
         AsideRows &rows = m_aside[static_cast<std::size_t>(job)];
+        const Window strip = stripFrom(first);
         startRow(rows.work, before, first > 0 ? windowOf(first - 1) : Window{0, -1},
-                 std::min(windowOf(last).hi, m_walkUpTo));
+                 std::min(windowOf(last).hi, strip.hi));
         if (rows.scratch.empty())
             rows.scratch.assign(static_cast<std::size_t>(m_words), 0);
+        rows.carries.resize(static_cast<std::size_t>(columns - 1) * (last - first + 1));
         Level &level = levelOf(job);
-        prepareLevel(level, first, last, m_walkUpTo);
+        level.keptFrom = strip.lo;
+        level.slack = m_stripSlack;
+        prepareLevel(level, first, last, strip.hi);
         level.firstRow = first;
         level.rows = last - first + 1;
-        level.upTo = m_walkUpTo;
-        jobs.push_back({rows.work.data(), first, last, m_walkUpTo, &level, 1, size, true, false,
-                        rows.scratch.data(),
-                        m_cursors.data() + static_cast<std::ptrdiff_t>(job) * m_cursorSlots,
-                        true});
+        level.upTo = strip.hi;
+        jobs.push_back(
+            {rows.work.data(), first, last, strip.hi, &level, columns, size, false, false,
+             rows.scratch.data(),
+             m_cursors.data() + static_cast<std::ptrdiff_t>(job) * columns * m_cursorSlots,
+             rows.carries.data(), true});
     }
 
     if (!m_crew || m_crew->size() < count)
         m_crew = std::make_unique<ThreadCrew>(count - 1);
     m_asideStopped.store(false, std::memory_order_relaxed);
     m_crew->run(count, [&jobs, this](int32_t job) {
-        sweepPart(jobs[static_cast<std::size_t>(job)], 0);
+        const Sweep &run = jobs[static_cast<std::size_t>(job)];
+        for (int32_t column = 0; column < run.parts; ++column)
+            sweepPart(run, column);
     });
     if (m_asideStopped.load(std::memory_order_relaxed)) {
         // Some blocks were left undone: none is kept, and the stop asked for throws.

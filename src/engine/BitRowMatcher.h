@@ -87,6 +87,11 @@ private:
         // The block's rows: firstRow and the rows after it.
         int32_t firstRow = 0;
         int32_t rows = 0;
+        // The first word of a row kept: the finest level of several keeps only a strip of each
+        // row, words keptFrom..upTo, about where the walk will read.
+        int32_t keptFrom = 0;
+        // The slack the strips were cut with (see m_stripSlack).
+        int32_t slack = 0;
         std::vector<uint64_t> words;
         std::vector<std::size_t> at;
     };
@@ -116,11 +121,14 @@ private:
         // The forward pass narrows the band group by group; every run after it uses the bands it
         // set.
         bool narrowing;
-        // The masks' scratch row and the cursors of part 0 (part p's follow at p * m_cursorSlots).
+        // The masks' scratch row, the cursors of part 0 (part p's follow at p * m_cursorSlots)
+        // and the carries out of the parts.
         uint64_t *scratch;
         Cursor *cursors;
-        // One of several runs side by side, each on one thread: it counts no rows (the walk
-        // counts a block's rows when it takes the block) and ends early when asked to stop.
+        uint8_t *carries;
+        // One of several runs side by side, each on one thread, its parts run in turn on that
+        // thread (one segment): it counts no rows (the walk counts a block's rows when it takes
+        // the block) and ends early when asked to stop.
         bool aside;
     };
 
@@ -130,6 +138,7 @@ private:
     {
         std::vector<uint64_t> work;
         std::vector<uint64_t> scratch;
+        std::vector<uint8_t> carries;
     };
 
     // How far one thread got in a split run: rows done. A cache line each.
@@ -170,6 +179,7 @@ private:
     void loadBlock(std::size_t k, int32_t block);
     bool loadBlocksAside(std::size_t k, int32_t block);
     int32_t parentBlock(std::size_t k, int32_t block) const;
+    Window stripFrom(int32_t first) const;
     void startRow(std::vector<uint64_t> &work, const uint64_t *before, Window from,
                   int32_t top) const;
     bool isThreshold(int32_t i, int32_t j);
@@ -240,6 +250,12 @@ private:
     // blocks recomputed ahead of the walk and not taken yet (block -1: none), and the buffers of
     // each run side by side.
     int32_t m_asideBlocks = 1;
+    // The walk's diagonal (the column it looks at less its row), the words a strip of the
+    // finest level keeps left of that diagonal (see Level::keptFrom), and whether the block
+    // being loaded keeps whole rows instead.
+    int64_t m_walkDiagonal = 0;
+    int32_t m_stripSlack = 1;
+    bool m_wholeRows = false;
     std::vector<Level> m_ahead;
     std::vector<AsideRows> m_aside;
     std::atomic<bool> m_asideStopped{false};
