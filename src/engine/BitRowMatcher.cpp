@@ -180,6 +180,7 @@ std::vector<MatchedPair> BitRowMatcher::run()
     for (int32_t left = m_length; left > 0; --left) {
         m_walkUpTo = (jb - 1) >> 6;
         m_walkDiagonal = jb - 1 - r;
+        m_walkRow = r;
         const int32_t j = highestThresholdBelow(r, jb);
         int32_t i = r;
         while (i > 0 && isThreshold(i - 1, j)) {
@@ -323,6 +324,8 @@ void BitRowMatcher::chooseLevels(std::size_t total, std::size_t widest)
     // stray from its diagonal by that share of its rows.
     m_asideBlocks = 1;
     m_ahead.clear();
+    m_fromAbove.clear();
+    m_aboveSlack = std::clamp(ratio / 16, 1, m_words);
     const int32_t threads = count >= 2 ? rowThreadCount() : 1;
     m_stripSlack =
         static_cast<int32_t>(std::clamp<int64_t>(int64_t{ratio} * threads / (64 * 16), 1, m_words));
@@ -412,7 +415,7 @@ int64_t BitRowMatcher::prepareLevel(Level &level, int32_t first, int32_t last, i
 // Computes rows first..last of the row in place and keeps the level's rows among them, on as
 // many threads as the work is worth.
 void BitRowMatcher::sweep(uint64_t *row, int32_t first, int32_t last, int32_t upTo, Level &level,
-                          bool direct, bool narrowing)
+                          bool direct, bool narrowing, Level *strips)
 {
     const int64_t work = prepareLevel(level, first, last, upTo);
     const int32_t rows = last - first + 1;
@@ -434,7 +437,8 @@ void BitRowMatcher::sweep(uint64_t *row, int32_t first, int32_t last, int32_t up
               m_scratch.data(),
               m_cursors.data(),
               nullptr,
-              false};
+              false,
+              strips};
     if (job.parts == 1) {
         sweepPart(job, 0);
         return;
@@ -588,6 +592,8 @@ void BitRowMatcher::sweepPart(const Sweep &sweep, int32_t part)
                           level.words.begin() +
                               static_cast<std::ptrdiff_t>(
                                   level.at[kept] + (keptLo - std::max(window.lo, level.keptFrom))));
+            if (sweep.strips)
+                keepStrip(sweep, i, window, lo, hi);
         }
         if (keep)
             ++kept;
@@ -602,6 +608,22 @@ void BitRowMatcher::sweepPart(const Sweep &sweep, int32_t part)
         else if (part == 0)
             rowDone(window.hi - window.lo + 1);
     }
+}
+
+// Copies the words lo..hi of row i, as far as its strip for the finest level holds them, from
+// the row held into the strip.
+void BitRowMatcher::keepStrip(const Sweep &sweep, int32_t i, Window window, int32_t lo, int32_t hi)
+{
+    Level &strip = sweep.strips[static_cast<std::size_t>(i - sweep.first) /
+                                static_cast<std::size_t>(blockRows(m_levels.size() - 1))];
+    const int32_t from = std::max(lo, strip.keptFrom);
+    const int32_t to = std::min(hi, strip.upTo);
+    if (from > to)
+        return;
+    const std::size_t at = strip.at[static_cast<std::size_t>(i - strip.firstRow)] +
+                           static_cast<std::size_t>(from - std::max(window.lo, strip.keptFrom));
+    std::copy(sweep.row + from, sweep.row + to + 1,
+              strip.words.begin() + static_cast<std::ptrdiff_t>(at));
 }
 
 // Narrows the band for the group of rows that starts at row i, from row i - 1 as the row held
@@ -733,17 +755,22 @@ uint64_t BitRowMatcher::rowWord(int32_t i, int32_t w)
         return kAllSet;
     const std::size_t k = m_levels.size() - 1;
     const uint64_t *row = keptRow(k, i);
-    if (w < m_levels[k].keptFrom) {
-        // The chain left the strip kept: the block again, with whole rows, and wider strips
-        // from now on (once for the blocks cut with the same slack).
-        if (m_levels[k].slack >= m_stripSlack)
-            m_stripSlack =
-                static_cast<int32_t>(std::min<int64_t>(m_words, int64_t{4} * m_stripSlack));
+    while (w < m_levels[k].keptFrom || w > m_levels[k].upTo) {
+        // The chain left the strip kept: the block again, wider strips from now on (once for
+        // the blocks cut with the same slack). A block cut during the pass above is cut anew
+        // from where the walk is; one cut so already keeps whole rows.
+        Level &level = m_levels[k];
+        const bool fromAbove = level.fromAbove;
+        int32_t &slack = fromAbove ? m_aboveSlack : m_stripSlack;
+        if (level.slack >= slack)
+            slack = static_cast<int32_t>(std::min<int64_t>(m_words, int64_t{4} * slack));
         const int32_t block = i / blockRows(k);
         if (m_control)
             m_control->addRowsToDo(std::min(m_countA, (block + 1) * blockRows(k)) -
                                    block * blockRows(k));
-        m_wholeRows = true;
+        level.block = -1;
+        level.rows = 0;
+        m_wholeRows = !fromAbove;
         loadBlock(k, block);
         m_wholeRows = false;
         row = keptRow(k, i);
@@ -783,12 +810,22 @@ bool BitRowMatcher::takeAside(std::size_t k, int32_t block)
         if (ahead.block != block)
             continue;
         std::swap(m_levels[k], ahead);
-        ahead.block = -1;
+        // The level given back may hold whole rows: its room is let go.
+        ahead = Level{};
         if (m_control)
             m_control->addRowsDone(m_levels[k].rows);
         return true;
     }
-    return false;
+    if (m_fromAbove.empty() || block < m_fromAbove.front().firstRow / blockRows(k))
+        return false;
+    const auto c = static_cast<std::size_t>(block - m_fromAbove.front().firstRow / blockRows(k));
+    if (c >= m_fromAbove.size() || m_fromAbove[c].block != block)
+        return false;
+    std::swap(m_levels[k], m_fromAbove[c]);
+    m_fromAbove[c] = Level{};
+    if (m_control)
+        m_control->addRowsDone(m_levels[k].rows);
+    return true;
 }
 
 // The block of level k - 1 whose kept row block `block` of level k starts from (block 0 starts
@@ -818,6 +855,13 @@ void BitRowMatcher::startRow(std::vector<uint64_t> &work, const uint64_t *before
 void BitRowMatcher::loadBlock(std::size_t k, int32_t block)
 {
     const bool finest = k > 0 && k + 1 == m_levels.size();
+    // The block of the level above that this one starts from may, as it loads, keep the strips
+    // of this block.
+    if (finest && !m_wholeRows && k >= 2 && block > 0) {
+        keptRow(k - 1, block * blockRows(k) - 1);
+        if (takeAside(k, block))
+            return;
+    }
     if (finest && !m_wholeRows && m_asideBlocks > 1 && loadBlocksAside(k, block))
         return;
     Level &level = m_levels[k];
@@ -832,11 +876,49 @@ void BitRowMatcher::loadBlock(std::size_t k, int32_t block)
     level.upTo = strip.hi;
     level.keptFrom = strip.lo;
     level.slack = m_stripSlack;
+    level.fromAbove = false;
     startRow(m_work, before, first > 0 ? windowOf(first - 1) : Window{0, -1},
              std::min(windowOf(last).hi, level.upTo));
+    // The level above the finest also keeps strips of the finest level's blocks.
+    const bool above = k > 0 && k + 2 == m_levels.size();
+    if (above)
+        prepareFromAbove(k, first, last);
     // Whole rows of the finest level are computed in their place among the kept rows rather
     // than copied there.
-    sweep(m_work.data(), first, last, level.upTo, level, level.spacing == 1 && level.keptFrom == 0);
+    sweep(m_work.data(), first, last, level.upTo, level, level.spacing == 1 && level.keptFrom == 0,
+          false, above ? m_fromAbove.data() : nullptr);
+}
+
+// Lays out, for the rows first..last that block of level k (the one above the finest) is about
+// to recompute, a strip of each row for the finest level's blocks among them, about where the
+// walk will read them: the words of the diagonal the walk is on now, moved by the texts' skew
+// for each row it has to go up, give or take the slack, and none past the last word it may read
+// now.
+void BitRowMatcher::prepareFromAbove(std::size_t k, int32_t first, int32_t last)
+{
+    const int32_t size = blockRows(k + 1);
+    const auto blocks = static_cast<std::size_t>((last - first) / size + 1);
+    m_fromAbove.resize(blocks);
+    const double skew = static_cast<double>(m_countB - m_countA) / m_countA;
+    const auto wordOf = [&](int32_t row) {
+        const auto diagonal = static_cast<int64_t>(static_cast<double>(m_walkDiagonal) -
+                                                   skew * static_cast<double>(m_walkRow - row));
+        return std::clamp<int64_t>((row + diagonal) >> 6, 0, m_walkUpTo);
+    };
+    for (std::size_t c = 0; c < blocks; ++c) {
+        Level &strip = m_fromAbove[c];
+        strip.spacing = 1;
+        strip.firstRow = first + static_cast<int32_t>(c) * size;
+        strip.rows = std::min(last + 1, strip.firstRow + size) - strip.firstRow;
+        strip.block = strip.firstRow / size;
+        strip.keptFrom =
+            static_cast<int32_t>(std::max<int64_t>(0, wordOf(strip.firstRow) - m_aboveSlack));
+        strip.upTo = static_cast<int32_t>(
+            std::min<int64_t>(m_walkUpTo, wordOf(strip.firstRow + strip.rows - 1) + m_aboveSlack));
+        strip.slack = m_aboveSlack;
+        strip.fromAbove = true;
+        prepareLevel(strip, strip.firstRow, strip.firstRow + strip.rows - 1, strip.upTo);
+    }
 }
 
 // The words of the rows from `first` on that the finest level keeps: from the word the walk
@@ -912,6 +994,7 @@ bool BitRowMatcher::loadBlocksAside(std::size_t k, int32_t block)
         Level &level = levelOf(job);
         level.keptFrom = strip.lo;
         level.slack = m_stripSlack;
+        level.fromAbove = false;
         prepareLevel(level, first, last, strip.hi);
         level.firstRow = first;
         level.rows = last - first + 1;
@@ -920,7 +1003,7 @@ bool BitRowMatcher::loadBlocksAside(std::size_t k, int32_t block)
             {rows.work.data(), first, last, strip.hi, &level, columns, size, false, false,
              rows.scratch.data(),
              m_cursors.data() + static_cast<std::ptrdiff_t>(job) * columns * m_cursorSlots,
-             rows.carries.data(), true});
+             rows.carries.data(), true, nullptr});
     }
 
     if (!m_crew || m_crew->size() < count)

@@ -27,6 +27,14 @@ class ThreadCrew;
 // in turn, and so on over as many levels as it takes (s being about the L-th root of the rows
 // for L levels). Each level below the first costs one more pass over the rows.
 //
+// The walk reads only a few words of each row, about the chain's diagonal, so the finest of
+// several levels keeps only a strip of each row: from the walk's diagonal, less a slack, to the
+// last word the walk may read. With three levels or more, the pass of the level above the finest
+// also keeps such strips of every row, about the diagonal the walk is expected at there, and the
+// finest level's blocks need no pass of their own while the walk stays inside them. A walk that
+// strays out of a strip has the block recomputed: from where the walk is, then with whole rows,
+// and the slack grows. Every word kept is exact, so the chain is the same whatever is kept.
+//
 // Each row is computed only inside a band of diagonals; matches outside it are left out, so
 // the rows are those of a table that is at most the true one. Every longest chain leaves at
 // least |d| + |d - (m - n)| lines unpaired when it crosses diagonal d, so when the band holds
@@ -44,8 +52,9 @@ class ThreadCrew;
 // A run over many wide rows is split between threads (see RowThreading): each row is cut into
 // parts, and each thread runs its part of every row once the thread on its left has passed it
 // the carry out of its own part of that row. During the walk, the short blocks of the finest level
-// are instead recomputed side by side, each whole block on one thread: the block the walk needs
-// and the ones it will need next, as many as the threads and the row budget allow.
+// are instead recomputed side by side, each whole block on one thread (column after column, to
+// stay in the core's cache): the block the walk needs and the ones it will need next, as many as
+// the threads and the row budget allow.
 class BitRowMatcher
 {
 public:
@@ -90,8 +99,10 @@ private:
         // The first word of a row kept: the finest level of several keeps only a strip of each
         // row, words keptFrom..upTo, about where the walk will read.
         int32_t keptFrom = 0;
-        // The slack the strips were cut with (see m_stripSlack).
+        // The slack the strips were cut with (see m_stripSlack), and whether they were cut
+        // during the pass of the level above (see m_fromAbove).
         int32_t slack = 0;
+        bool fromAbove = false;
         std::vector<uint64_t> words;
         std::vector<std::size_t> at;
     };
@@ -130,6 +141,8 @@ private:
         // thread (one segment): it counts no rows (the walk counts a block's rows when it takes
         // the block) and ends early when asked to stop.
         bool aside;
+        // The finest level's blocks whose strips the run keeps too (m_fromAbove), or none.
+        Level *strips;
     };
 
     // The buffers of one block recomputed beside others: the row it starts from, and the
@@ -159,7 +172,9 @@ private:
                          uint64_t carry, uint64_t *scratch, Cursor *cursors);
     int64_t prepareLevel(Level &level, int32_t first, int32_t last, int32_t upTo);
     void sweep(uint64_t *row, int32_t first, int32_t last, int32_t upTo, Level &level,
-               bool direct = false, bool narrowing = false);
+               bool direct = false, bool narrowing = false, Level *strips = nullptr);
+    void prepareFromAbove(std::size_t k, int32_t first, int32_t last);
+    void keepStrip(const Sweep &sweep, int32_t i, Window window, int32_t lo, int32_t hi);
     int32_t partsFor(int32_t rows, int64_t work) const;
     int32_t cutAt(const Sweep &sweep, int32_t r, int32_t part) const;
     void sweepPart(const Sweep &sweep, int32_t part);
@@ -254,7 +269,13 @@ private:
     // finest level keeps left of that diagonal (see Level::keptFrom), and whether the block
     // being loaded keeps whole rows instead.
     int64_t m_walkDiagonal = 0;
+    int32_t m_walkRow = 0;
     int32_t m_stripSlack = 1;
+    // The finest level's blocks of the block loaded at the level above it, a strip of each of
+    // their rows kept as that block was recomputed (rows the walk then need not recompute
+    // unless it strays from the strips), and the slack of those strips on each side.
+    std::vector<Level> m_fromAbove;
+    int32_t m_aboveSlack = 1;
     bool m_wholeRows = false;
     std::vector<Level> m_ahead;
     std::vector<AsideRows> m_aside;
