@@ -810,8 +810,7 @@ bool BitRowMatcher::takeAside(std::size_t k, int32_t block)
         if (ahead.block != block)
             continue;
         std::swap(m_levels[k], ahead);
-        // The level given back may hold whole rows: its room is let go.
-        ahead = Level{};
+        giveBack(ahead);
         if (m_control)
             m_control->addRowsDone(m_levels[k].rows);
         return true;
@@ -822,10 +821,19 @@ bool BitRowMatcher::takeAside(std::size_t k, int32_t block)
     if (c >= m_fromAbove.size() || m_fromAbove[c].block != block)
         return false;
     std::swap(m_levels[k], m_fromAbove[c]);
-    m_fromAbove[c] = Level{};
+    giveBack(m_fromAbove[c]);
     if (m_control)
         m_control->addRowsDone(m_levels[k].rows);
     return true;
+}
+
+// Marks a level of the finest one given back for reuse; one that held whole rows lets its room
+// go, which strips would never fill again.
+void BitRowMatcher::giveBack(Level &level)
+{
+    if (level.wholeRows)
+        level = Level{};
+    level.block = -1;
 }
 
 // The block of level k - 1 whose kept row block `block` of level k starts from (block 0 starts
@@ -877,6 +885,7 @@ void BitRowMatcher::loadBlock(std::size_t k, int32_t block)
     level.keptFrom = strip.lo;
     level.slack = m_stripSlack;
     level.fromAbove = false;
+    level.wholeRows = finest && m_wholeRows;
     startRow(m_work, before, first > 0 ? windowOf(first - 1) : Window{0, -1},
              std::min(windowOf(last).hi, level.upTo));
     // The level above the finest also keeps strips of the finest level's blocks.
@@ -917,6 +926,7 @@ void BitRowMatcher::prepareFromAbove(std::size_t k, int32_t first, int32_t last)
             std::min<int64_t>(m_walkUpTo, wordOf(strip.firstRow + strip.rows - 1) + m_aboveSlack));
         strip.slack = m_aboveSlack;
         strip.fromAbove = true;
+        strip.wholeRows = false;
         prepareLevel(strip, strip.firstRow, strip.firstRow + strip.rows - 1, strip.upTo);
     }
 }
@@ -995,6 +1005,7 @@ bool BitRowMatcher::loadBlocksAside(std::size_t k, int32_t block)
         level.keptFrom = strip.lo;
         level.slack = m_stripSlack;
         level.fromAbove = false;
+        level.wholeRows = false;
         prepareLevel(level, first, last, strip.hi);
         level.firstRow = first;
         level.rows = last - first + 1;

@@ -103,6 +103,9 @@ private:
         // during the pass of the level above (see m_fromAbove).
         int32_t slack = 0;
         bool fromAbove = false;
+        // The finest level's block recomputed with whole rows, the walk having strayed out of
+        // its strips.
+        bool wholeRows = false;
         std::vector<uint64_t> words;
         std::vector<std::size_t> at;
     };
@@ -191,6 +194,7 @@ private:
     int32_t blockRows(std::size_t k) const;
     const uint64_t *keptRow(std::size_t k, int32_t i);
     bool takeAside(std::size_t k, int32_t block);
+    static void giveBack(Level &level);
     void loadBlock(std::size_t k, int32_t block);
     bool loadBlocksAside(std::size_t k, int32_t block);
     int32_t parentBlock(std::size_t k, int32_t block) const;
