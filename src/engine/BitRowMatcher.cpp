@@ -325,10 +325,23 @@ void BitRowMatcher::chooseLevels(std::size_t total, std::size_t widest)
     m_asideBlocks = 1;
     m_ahead.clear();
     m_fromAbove.clear();
-    m_aboveSlack = std::clamp(ratio / 16, 1, m_words);
+    m_aboveSlackFirst = std::clamp(ratio / 16, 1, m_words);
+    m_aboveSlack = m_aboveSlackFirst;
+    m_aboveStrayed = false;
     const int32_t threads = count >= 2 ? rowThreadCount() : 1;
     m_stripSlack =
         static_cast<int32_t>(std::clamp<int64_t>(int64_t{ratio} * threads / (64 * 16), 1, m_words));
+    // The slack grows as the walk strays, its strips in all up to half the room the budget
+    // leaves: the strips of a block of the level above the finest, and those of the blocks
+    // recomputed side by side.
+    const std::size_t left = (m_rowBudget > reserved ? m_rowBudget - reserved : 0) / 2;
+    const auto above = static_cast<std::size_t>(count >= 3 ? blockRows(count - 2) : 1);
+    m_aboveSlackMost = static_cast<int32_t>(std::clamp<std::size_t>(
+        left / (2 * sizeof(uint64_t) * above), static_cast<std::size_t>(m_aboveSlackFirst),
+        static_cast<std::size_t>(m_words)));
+    m_stripSlackMost = static_cast<int32_t>(std::clamp<std::size_t>(
+        left / (sizeof(uint64_t) * static_cast<std::size_t>(threads) * ratio),
+        static_cast<std::size_t>(m_stripSlack), static_cast<std::size_t>(m_words)));
     if (threads >= 2) {
         const std::size_t strip = static_cast<std::size_t>(
             std::min<int64_t>(widest, int64_t{ratio} * threads / 64 + m_stripSlack + 1));
@@ -761,9 +774,16 @@ uint64_t BitRowMatcher::rowWord(int32_t i, int32_t w)
         // from where the walk is; one cut so already keeps whole rows.
         Level &level = m_levels[k];
         const bool fromAbove = level.fromAbove;
-        int32_t &slack = fromAbove ? m_aboveSlack : m_stripSlack;
-        if (level.slack >= slack)
-            slack = static_cast<int32_t>(std::min<int64_t>(m_words, int64_t{4} * slack));
+        if (fromAbove) {
+            // As far again as the walk strayed, on each side.
+            const int64_t strayed = w < level.keptFrom ? level.keptFrom - w : w - level.upTo;
+            m_aboveSlack = static_cast<int32_t>(std::min<int64_t>(
+                m_aboveSlackMost, std::max<int64_t>({m_aboveSlack, 2 * int64_t{level.slack},
+                                                     level.slack + 2 * strayed})));
+            m_aboveStrayed = true;
+        } else if (level.slack >= m_stripSlack) {
+            m_stripSlack = std::min(m_stripSlackMost, 4 * m_stripSlack);
+        }
         const int32_t block = i / blockRows(k);
         if (m_control)
             m_control->addRowsToDo(std::min(m_countA, (block + 1) * blockRows(k)) -
@@ -908,6 +928,11 @@ void BitRowMatcher::prepareFromAbove(std::size_t k, int32_t first, int32_t last)
     const int32_t size = blockRows(k + 1);
     const auto blocks = static_cast<std::size_t>((last - first) / size + 1);
     m_fromAbove.resize(blocks);
+    // A slack grown for a stretch where the walk strayed shrinks back over the stretches where
+    // it kept to its strips.
+    if (!m_aboveStrayed)
+        m_aboveSlack = std::max(m_aboveSlackFirst, m_aboveSlack / 2);
+    m_aboveStrayed = false;
     const double skew = static_cast<double>(m_countB - m_countA) / m_countA;
     const auto wordOf = [&](int32_t row) {
         const auto diagonal = static_cast<int64_t>(static_cast<double>(m_walkDiagonal) -

@@ -280,6 +280,12 @@ private:
     // unless it strays from the strips), and the slack of those strips on each side.
     std::vector<Level> m_fromAbove;
     int32_t m_aboveSlack = 1;
+    // The first and the most slack of either kind, and whether the walk strayed out of a strip
+    // cut during the pass above since the last such pass.
+    int32_t m_aboveSlackFirst = 1;
+    int32_t m_aboveSlackMost = 1;
+    int32_t m_stripSlackMost = 1;
+    bool m_aboveStrayed = false;
     bool m_wholeRows = false;
     std::vector<Level> m_ahead;
     std::vector<AsideRows> m_aside;
