@@ -335,7 +335,8 @@ void BitRowMatcher::chooseLevels(std::size_t total, std::size_t widest)
     // leaves: the strips of a block of the level above the finest, and those of the blocks
     // recomputed side by side.
     const std::size_t left = (m_rowBudget > reserved ? m_rowBudget - reserved : 0) / 2;
-    const auto above = static_cast<std::size_t>(count >= 3 ? blockRows(count - 2) : 1);
+    const auto above = count >= 3 ? static_cast<std::size_t>(blockRows(count - 2))
+                                  : static_cast<std::size_t>(threads) * ratio;
     m_aboveSlackMost = static_cast<int32_t>(std::clamp<std::size_t>(
         left / (2 * sizeof(uint64_t) * above), static_cast<std::size_t>(m_aboveSlackFirst),
         static_cast<std::size_t>(m_words)));
@@ -770,11 +771,11 @@ uint64_t BitRowMatcher::rowWord(int32_t i, int32_t w)
     const uint64_t *row = keptRow(k, i);
     while (w < m_levels[k].keptFrom || w > m_levels[k].upTo) {
         // The chain left the strip kept: the block again, wider strips from now on (once for
-        // the blocks cut with the same slack). A block cut during the pass above is cut anew
-        // from where the walk is; one cut so already keeps whole rows.
+        // the blocks cut with the same slack). A block cut about a diagonal the walk was
+        // expected at is cut anew from where the walk is; one cut so keeps whole rows next.
         Level &level = m_levels[k];
-        const bool fromAbove = level.fromAbove;
-        if (fromAbove) {
+        const bool guessed = level.guessed;
+        if (guessed) {
             // As far again as the walk strayed, on each side.
             const int64_t strayed = w < level.keptFrom ? level.keptFrom - w : w - level.upTo;
             m_aboveSlack = static_cast<int32_t>(std::min<int64_t>(
@@ -790,7 +791,7 @@ uint64_t BitRowMatcher::rowWord(int32_t i, int32_t w)
                                    block * blockRows(k));
         level.block = -1;
         level.rows = 0;
-        m_wholeRows = !fromAbove;
+        m_wholeRows = !guessed;
         loadBlock(k, block);
         m_wholeRows = false;
         row = keptRow(k, i);
@@ -904,7 +905,7 @@ void BitRowMatcher::loadBlock(std::size_t k, int32_t block)
     level.upTo = strip.hi;
     level.keptFrom = strip.lo;
     level.slack = m_stripSlack;
-    level.fromAbove = false;
+    level.guessed = false;
     level.wholeRows = finest && m_wholeRows;
     startRow(m_work, before, first > 0 ? windowOf(first - 1) : Window{0, -1},
              std::min(windowOf(last).hi, level.upTo));
@@ -933,27 +934,35 @@ void BitRowMatcher::prepareFromAbove(std::size_t k, int32_t first, int32_t last)
     if (!m_aboveStrayed)
         m_aboveSlack = std::max(m_aboveSlackFirst, m_aboveSlack / 2);
     m_aboveStrayed = false;
-    const double skew = static_cast<double>(m_countB - m_countA) / m_countA;
-    const auto wordOf = [&](int32_t row) {
-        const auto diagonal = static_cast<int64_t>(static_cast<double>(m_walkDiagonal) -
-                                                   skew * static_cast<double>(m_walkRow - row));
-        return std::clamp<int64_t>((row + diagonal) >> 6, 0, m_walkUpTo);
-    };
     for (std::size_t c = 0; c < blocks; ++c) {
         Level &strip = m_fromAbove[c];
         strip.spacing = 1;
         strip.firstRow = first + static_cast<int32_t>(c) * size;
         strip.rows = std::min(last + 1, strip.firstRow + size) - strip.firstRow;
         strip.block = strip.firstRow / size;
-        strip.keptFrom =
-            static_cast<int32_t>(std::max<int64_t>(0, wordOf(strip.firstRow) - m_aboveSlack));
-        strip.upTo = static_cast<int32_t>(
-            std::min<int64_t>(m_walkUpTo, wordOf(strip.firstRow + strip.rows - 1) + m_aboveSlack));
+        const Window words = expectedStrip(strip.firstRow, strip.firstRow + strip.rows - 1);
+        strip.keptFrom = words.lo;
+        strip.upTo = words.hi;
         strip.slack = m_aboveSlack;
-        strip.fromAbove = true;
+        strip.guessed = true;
         strip.wholeRows = false;
         prepareLevel(strip, strip.firstRow, strip.firstRow + strip.rows - 1, strip.upTo);
     }
+}
+
+// The words of rows first..last the walk is expected to read, give or take the slack of guessed
+// strips: those of the diagonal it is on now, moved by the texts' skew for each row it has to go
+// up, and none past the last word it may read now.
+BitRowMatcher::Window BitRowMatcher::expectedStrip(int32_t first, int32_t last) const
+{
+    const double skew = static_cast<double>(m_countB - m_countA) / m_countA;
+    const auto wordOf = [&](int32_t row) {
+        const auto diagonal = static_cast<int64_t>(static_cast<double>(m_walkDiagonal) -
+                                                   skew * static_cast<double>(m_walkRow - row));
+        return std::clamp<int64_t>((row + diagonal) >> 6, 0, m_walkUpTo);
+    };
+    return {static_cast<int32_t>(std::max<int64_t>(0, wordOf(first) - m_aboveSlack)),
+            static_cast<int32_t>(std::min<int64_t>(m_walkUpTo, wordOf(last) + m_aboveSlack))};
 }
 
 // The words of the rows from `first` on that the finest level keeps: from the word the walk
@@ -990,7 +999,12 @@ bool BitRowMatcher::loadBlocksAside(std::size_t k, int32_t block)
     if (count < 2 || work < rowThreading().sweepWords)
         return false;
 
-    m_aside.resize(static_cast<std::size_t>(count));
+    if (!m_aboveStrayed)
+        m_aboveSlack = std::max(m_aboveSlackFirst, m_aboveSlack / 2);
+    m_aboveStrayed = false;
+    // Buffers are kept from one call to the next: only ever more of them.
+    if (m_aside.size() < static_cast<std::size_t>(count))
+        m_aside.resize(static_cast<std::size_t>(count));
     m_ahead.resize(static_cast<std::size_t>(m_asideBlocks - 1));
     for (Level &ahead : m_ahead)
         ahead.spacing = 1;
@@ -1020,7 +1034,9 @@ bool BitRowMatcher::loadBlocksAside(std::size_t k, int32_t block)
         // The level above stays loaded: every block here starts from a row of the same block.
         const uint64_t *before = first > 0 ? keptRow(k - 1, first - 1) : nullptr;
         AsideRows &rows = m_aside[static_cast<std::size_t>(job)];
-        const Window strip = stripFrom(first);
+        // The block the walk is in is cut from where it is; those it comes to later about the
+        // diagonal it is expected at there, up to the words it is expected to read.
+        const Window strip = job == 0 ? stripFrom(first) : expectedStrip(first, last);
         startRow(rows.work, before, first > 0 ? windowOf(first - 1) : Window{0, -1},
                  std::min(windowOf(last).hi, strip.hi));
         if (rows.scratch.empty())
@@ -1028,8 +1044,8 @@ bool BitRowMatcher::loadBlocksAside(std::size_t k, int32_t block)
         rows.carries.resize(static_cast<std::size_t>(columns - 1) * (last - first + 1));
         Level &level = levelOf(job);
         level.keptFrom = strip.lo;
-        level.slack = m_stripSlack;
-        level.fromAbove = false;
+        level.slack = job == 0 ? m_stripSlack : m_aboveSlack;
+        level.guessed = job > 0;
         level.wholeRows = false;
         prepareLevel(level, first, last, strip.hi);
         level.firstRow = first;

@@ -100,9 +100,10 @@ private:
         // row, words keptFrom..upTo, about where the walk will read.
         int32_t keptFrom = 0;
         // The slack the strips were cut with (see m_stripSlack), and whether they were cut
-        // during the pass of the level above (see m_fromAbove).
+        // about a diagonal the walk was expected at (during the pass of the level above, see
+        // m_fromAbove, or ahead of the walk) rather than from where it was.
         int32_t slack = 0;
-        bool fromAbove = false;
+        bool guessed = false;
         // The finest level's block recomputed with whole rows, the walk having strayed out of
         // its strips.
         bool wholeRows = false;
@@ -199,6 +200,7 @@ private:
     bool loadBlocksAside(std::size_t k, int32_t block);
     int32_t parentBlock(std::size_t k, int32_t block) const;
     Window stripFrom(int32_t first) const;
+    Window expectedStrip(int32_t first, int32_t last) const;
     void startRow(std::vector<uint64_t> &work, const uint64_t *before, Window from,
                   int32_t top) const;
     bool isThreshold(int32_t i, int32_t j);
@@ -277,7 +279,7 @@ private:
     int32_t m_stripSlack = 1;
     // The finest level's blocks of the block loaded at the level above it, a strip of each of
     // their rows kept as that block was recomputed (rows the walk then need not recompute
-    // unless it strays from the strips), and the slack of those strips on each side.
+    // unless it strays from the strips), and the slack on each side of guessed strips.
     std::vector<Level> m_fromAbove;
     int32_t m_aboveSlack = 1;
     // The first and the most slack of either kind, and whether the walk strayed out of a strip
