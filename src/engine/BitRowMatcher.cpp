@@ -51,6 +51,11 @@ constexpr std::chrono::microseconds kNap{50};
 // start is found from there in a few steps rather than by a bisection over all of them.
 constexpr int32_t kCursorFrom = 32;
 
+// A block recomputed on one thread is taken in columns as wide as this many parts of a split
+// run, all its rows one column after the other, so that the column's words of the row and of the
+// masks stay in the core's cache.
+constexpr int32_t kPartsPerColumn = 4;
+
 // All-ones words, the row before beyond its window.
 constexpr int32_t kOnesWords = 8;
 constexpr std::array<uint64_t, kOnesWords> kOnes = {kAllSet, kAllSet, kAllSet, kAllSet,
@@ -174,6 +179,8 @@ std::vector<MatchedPair> BitRowMatcher::run()
     int32_t countedUpTo = m_countA;
     for (int32_t left = m_length; left > 0; --left) {
         m_walkUpTo = (jb - 1) >> 6;
+        m_walkDiagonal = jb - 1 - r;
+        m_walkRow = r;
         const int32_t j = highestThresholdBelow(r, jb);
         int32_t i = r;
         while (i > 0 && isThreshold(i - 1, j)) {
@@ -301,10 +308,50 @@ void BitRowMatcher::chooseLevels(std::size_t total, std::size_t widest)
         m_levels[k].spacing = static_cast<int32_t>(spacing);
         spacing *= ratio;
     }
+    std::size_t reserved = 0;
     for (std::size_t k = 0; k < m_levels.size(); ++k) {
         const auto rows = static_cast<std::size_t>(blockRows(k) / m_levels[k].spacing);
         m_levels[k].words.reserve(count == 1 ? total : rows * widest);
         m_levels[k].at.reserve(rows);
+        reserved += m_levels[k].words.capacity() * sizeof(uint64_t);
+    }
+
+    // The finest level's blocks are recomputed side by side, as many as there are threads and
+    // the budget holds beside the other levels: each takes its strips of rows and two rows of
+    // buffers. Two at least, for one more block than the budget. A strip holds the columns of
+    // the blocks up to the walk (a block's rows span about as many) and the slack, at first a
+    // sixteenth of those columns for the blocks recomputed at a time: room for the chain to
+    // stray from its diagonal by that share of its rows.
+    m_asideBlocks = 1;
+    m_ahead.clear();
+    m_fromAbove.clear();
+    m_aboveSlackFirst = std::clamp(ratio / 16, 1, m_words);
+    m_aboveSlack = m_aboveSlackFirst;
+    m_aboveStrayed = false;
+    const int32_t threads = count >= 2 ? rowThreadCount() : 1;
+    m_stripSlack =
+        static_cast<int32_t>(std::clamp<int64_t>(int64_t{ratio} * threads / (64 * 16), 1, m_words));
+    // The slack grows as the walk strays, its strips in all up to half the room the budget
+    // leaves: the strips of a block of the level above the finest, and those of the blocks
+    // recomputed side by side.
+    const std::size_t left = (m_rowBudget > reserved ? m_rowBudget - reserved : 0) / 2;
+    const auto above = count >= 3 ? static_cast<std::size_t>(blockRows(count - 2))
+                                  : static_cast<std::size_t>(threads) * ratio;
+    m_aboveSlackMost = static_cast<int32_t>(std::clamp<std::size_t>(
+        left / (2 * sizeof(uint64_t) * above), static_cast<std::size_t>(m_aboveSlackFirst),
+        static_cast<std::size_t>(m_words)));
+    m_stripSlackMost = static_cast<int32_t>(std::clamp<std::size_t>(
+        left / (sizeof(uint64_t) * static_cast<std::size_t>(threads) * ratio),
+        static_cast<std::size_t>(m_stripSlack), static_cast<std::size_t>(m_words)));
+    if (threads >= 2) {
+        const std::size_t strip = static_cast<std::size_t>(
+            std::min<int64_t>(widest, int64_t{ratio} * threads / 64 + m_stripSlack + 1));
+        const std::size_t each =
+            (static_cast<std::size_t>(ratio) * strip + 2 * static_cast<std::size_t>(m_words)) *
+            sizeof(uint64_t);
+        const std::size_t room = m_rowBudget > reserved ? m_rowBudget - reserved : 0;
+        m_asideBlocks = static_cast<int32_t>(
+            std::clamp<std::size_t>(room / each + 1, 2, static_cast<std::size_t>(threads)));
     }
 }
 
@@ -315,7 +362,7 @@ void BitRowMatcher::chooseLevels(std::size_t total, std::size_t widest)
 // nothing changes: a word to the left keeps its value, one to the right stays all ones, and no
 // carry enters the window.
 uint64_t BitRowMatcher::updateWords(uint64_t *row, const uint64_t *from, int32_t i, int32_t lo,
-                                    int32_t hi, uint64_t carry, int32_t part)
+                                    int32_t hi, uint64_t carry, uint64_t *scratch, Cursor *cursors)
 {
     const int32_t id = m_idsA[i];
     const int32_t slot = m_denseSlot[id];
@@ -331,7 +378,7 @@ uint64_t BitRowMatcher::updateWords(uint64_t *row, const uint64_t *from, int32_t
         if (cursorSlot < 0) {
             scatterBegin = std::lower_bound(first, last, lo * 64);
         } else {
-            Cursor &cursor = m_cursors[static_cast<std::size_t>(part) * m_cursorSlots + cursorSlot];
+            Cursor &cursor = cursors[cursorSlot];
             const int32_t *near = cursor.sweep == m_sweeps ? m_positions.data() + cursor.at : first;
             scatterBegin = seek(first, near, last, lo * 64);
             // A row taken in pieces keeps the place of its first, where the next row starts.
@@ -340,32 +387,31 @@ uint64_t BitRowMatcher::updateWords(uint64_t *row, const uint64_t *from, int32_t
         }
         const int32_t high = hi * 64 + 63;
         for (scatterEnd = scatterBegin; scatterEnd != last && *scatterEnd <= high; ++scatterEnd)
-            m_scratch[*scatterEnd >> 6] |= uint64_t{1} << (*scatterEnd & 63);
-        mask = m_scratch.data();
+            scratch[*scatterEnd >> 6] |= uint64_t{1} << (*scatterEnd & 63);
+        mask = scratch;
     }
 
     carry = updateRowWords(row, from, mask + lo, hi - lo + 1, carry);
 
     for (const int32_t *p = scatterBegin; p != scatterEnd; ++p)
-        m_scratch[*p >> 6] = 0;
+        scratch[*p >> 6] = 0;
     return carry;
 }
 
-// Computes rows first..last of the row in place and keeps the level's rows among them, on as
-// many threads as the work is worth.
-void BitRowMatcher::sweep(uint64_t *row, int32_t first, int32_t last, int32_t upTo, Level &level,
-                          bool direct, bool narrowing)
+// Lays out the kept rows of a level for a run over rows first..last, each row in its window cut
+// at word upTo, and makes their room ready; returns the words of all rows of the run.
+int64_t BitRowMatcher::prepareLevel(Level &level, int32_t first, int32_t last, int32_t upTo)
 {
     level.at.clear();
     std::size_t size = 0;
     int64_t work = 0;
     for (int32_t i = first; i <= last; ++i) {
         const Window window = windowOf(i, upTo);
-        const int32_t width = std::max(0, window.hi - window.lo + 1);
-        work += width;
+        work += std::max(0, window.hi - window.lo + 1);
         if ((i + 1) % level.spacing == 0) {
             level.at.push_back(size);
-            size += static_cast<std::size_t>(width);
+            size += static_cast<std::size_t>(
+                std::max(0, window.hi - std::max(window.lo, level.keptFrom) + 1));
         }
         pollEvery(i - first);
     }
@@ -377,22 +423,36 @@ void BitRowMatcher::sweep(uint64_t *row, int32_t first, int32_t last, int32_t up
         if (m_control)
             m_control->poll();
     }
+    return work;
+}
 
+// Computes rows first..last of the row in place and keeps the level's rows among them, on as
+// many threads as the work is worth.
+void BitRowMatcher::sweep(uint64_t *row, int32_t first, int32_t last, int32_t upTo, Level &level,
+                          bool direct, bool narrowing, Level *strips)
+{
+    const int64_t work = prepareLevel(level, first, last, upTo);
     const int32_t rows = last - first + 1;
-    // A new run: every part's places of the last run are stale.
-    ++m_sweeps;
-    const Sweep job{row,
-                    first,
-                    last,
-                    upTo,
-                    &level,
-                    partsFor(rows, work),
-                    std::max(1, rowThreading().segmentRows),
-                    direct,
-                    narrowing};
-    const std::size_t cursors = static_cast<std::size_t>(job.parts) * m_cursorSlots;
+    const int32_t parts = partsFor(rows, work);
+    const std::size_t cursors = static_cast<std::size_t>(parts) * m_cursorSlots;
     if (m_cursors.size() < cursors)
         m_cursors.resize(cursors);
+    // A new run: every part's places of the last run are stale.
+    ++m_sweeps;
+    Sweep job{row,
+              first,
+              last,
+              upTo,
+              &level,
+              parts,
+              std::max(1, rowThreading().segmentRows),
+              direct,
+              narrowing,
+              m_scratch.data(),
+              m_cursors.data(),
+              nullptr,
+              false,
+              strips};
     if (job.parts == 1) {
         sweepPart(job, 0);
         return;
@@ -404,6 +464,7 @@ void BitRowMatcher::sweep(uint64_t *row, int32_t first, int32_t last, int32_t up
     for (Progress &progress : m_progress)
         progress.rows.store(0, std::memory_order_relaxed);
     m_carries.resize(static_cast<std::size_t>(job.parts - 1) * rows);
+    job.carries = m_carries.data();
     m_aborted.store(false, std::memory_order_relaxed);
     m_crew->run(job.parts, [this, &job](int32_t part) {
         if (part > 0) {
@@ -464,14 +525,26 @@ void BitRowMatcher::sweepPart(const Sweep &sweep, int32_t part)
     const int32_t lead = std::clamp(rows / (8 * sweep.parts), 1, kLead);
     const bool split = sweep.parts > 1;
     Level &level = *sweep.level;
+    uint64_t *const scratch = sweep.scratch;
+    Cursor *const cursors = sweep.cursors + static_cast<std::ptrdiff_t>(part) * m_cursorSlots;
     int32_t from = 0;
     int32_t to = m_words;
     std::size_t kept = 0;
     int32_t leftDone = 0;
+    int64_t unpolled = 0;
     for (int32_t r = 0; r < rows; ++r) {
         const int32_t i = sweep.first + r;
+        // A run beside others has no one waiting on it: it looks at the stop itself.
+        if (sweep.aside && m_control && unpolled >= kWordsPerPoll) {
+            unpolled = 0;
+            if (m_control->stopRequested()) {
+                m_asideStopped.store(true, std::memory_order_relaxed);
+                return;
+            }
+        }
         const bool narrowHere = sweep.narrowing && r > 0 && r % m_groupRows == 0;
         if (split && r % sweep.segmentRows == 0) {
+            // Parts run in turn (r is 0 there: one segment) neither wait nor narrow.
             for (int32_t other = 0; r > 0 && other < sweep.parts; ++other) {
                 if (other != part && waitFor(other, r, r) < 0)
                     return stopWaiting(part);
@@ -492,7 +565,7 @@ void BitRowMatcher::sweepPart(const Sweep &sweep, int32_t part)
         // The part on the left can always get to the next cut without this one. Its count is
         // read again only once the rows it showed are used up: a count read every row would
         // take its cache line from the left part's core every row.
-        if (part > 0 && leftDone < r + 1) {
+        if (part > 0 && !sweep.aside && leftDone < r + 1) {
             const int32_t nextCut = std::min(rows, (r / sweep.segmentRows + 1) * sweep.segmentRows);
             leftDone = waitFor(part - 1, r + 1, std::min(nextCut, r + lead));
             if (leftDone < 0)
@@ -502,9 +575,9 @@ void BitRowMatcher::sweepPart(const Sweep &sweep, int32_t part)
         const Window window = windowOf(i, sweep.upTo);
         const int32_t lo = std::max(window.lo, from);
         const int32_t hi = std::min(window.hi, to - 1);
-        // The carries out of part p are m_carries[rows * p ..], one for each row.
+        // The carries out of part p are carries[rows * p ..], one for each row.
         const std::size_t carryOut = static_cast<std::size_t>(rows) * part + r;
-        uint64_t carry = part > 0 && window.lo < from ? m_carries[carryOut - rows] : 0;
+        uint64_t carry = part > 0 && window.lo < from ? sweep.carries[carryOut - rows] : 0;
         const bool keep = (i + 1) % level.spacing == 0;
         if (lo <= hi && keep && sweep.direct && r > 0) {
             // Straight from the kept row before into this row's place: words past the window
@@ -514,31 +587,57 @@ void BitRowMatcher::sweepPart(const Sweep &sweep, int32_t part)
             const uint64_t *above = level.words.data() + level.at[kept - 1];
             const int32_t shared = std::min(hi, before.hi);
             if (lo <= shared)
-                carry = updateWords(row, above + (lo - before.lo), i, lo, shared, carry, part);
+                carry = updateWords(row, above + (lo - before.lo), i, lo, shared, carry, scratch,
+                                    cursors);
             for (int32_t w = std::max(lo, shared + 1); w <= hi; w += kOnesWords) {
                 const int32_t end = std::min(hi, w + kOnesWords - 1);
-                carry = updateWords(row + (w - lo), kOnes.data(), i, w, end, carry, part);
+                carry =
+                    updateWords(row + (w - lo), kOnes.data(), i, w, end, carry, scratch, cursors);
             }
         } else if (lo <= hi && keep && sweep.direct) {
             carry = updateWords(level.words.data() + level.at[kept] + (lo - window.lo),
-                                sweep.row + lo, i, lo, hi, carry, part);
+                                sweep.row + lo, i, lo, hi, carry, scratch, cursors);
         } else if (lo <= hi) {
-            carry = updateWords(sweep.row + lo, sweep.row + lo, i, lo, hi, carry, part);
-            if (keep)
-                std::copy(sweep.row + lo, sweep.row + hi + 1,
+            carry = updateWords(sweep.row + lo, sweep.row + lo, i, lo, hi, carry, scratch, cursors);
+            // Only the words from the level's keptFrom on are kept.
+            const int32_t keptLo = std::max(lo, level.keptFrom);
+            if (keep && keptLo <= hi)
+                std::copy(sweep.row + keptLo, sweep.row + hi + 1,
                           level.words.begin() +
-                              static_cast<std::ptrdiff_t>(level.at[kept] + (lo - window.lo)));
+                              static_cast<std::ptrdiff_t>(
+                                  level.at[kept] + (keptLo - std::max(window.lo, level.keptFrom))));
+            if (sweep.strips)
+                keepStrip(sweep, i, window, lo, hi);
         }
         if (keep)
             ++kept;
         if (split) {
             if (part + 1 < sweep.parts)
-                m_carries[carryOut] = static_cast<uint8_t>(carry);
-            m_progress[part].rows.store(r + 1, std::memory_order_release);
+                sweep.carries[carryOut] = static_cast<uint8_t>(carry);
+            if (!sweep.aside)
+                m_progress[part].rows.store(r + 1, std::memory_order_release);
         }
-        if (part == 0)
+        if (sweep.aside)
+            unpolled += window.hi - window.lo + 1 + kWordsPerRowStart;
+        else if (part == 0)
             rowDone(window.hi - window.lo + 1);
     }
+}
+
+// Copies the words lo..hi of row i, as far as its strip for the finest level holds them, from
+// the row held into the strip.
+void BitRowMatcher::keepStrip(const Sweep &sweep, int32_t i, Window window, int32_t lo, int32_t hi)
+{
+    Level &strip = sweep.strips[static_cast<std::size_t>(i - sweep.first) /
+                                static_cast<std::size_t>(blockRows(m_levels.size() - 1))];
+    const int32_t from = std::max(lo, strip.keptFrom);
+    const int32_t to = std::min(hi, strip.upTo);
+    if (from > to)
+        return;
+    const std::size_t at = strip.at[static_cast<std::size_t>(i - strip.firstRow)] +
+                           static_cast<std::size_t>(from - std::max(window.lo, strip.keptFrom));
+    std::copy(sweep.row + from, sweep.row + to + 1,
+              strip.words.begin() + static_cast<std::ptrdiff_t>(at));
 }
 
 // Narrows the band for the group of rows that starts at row i, from row i - 1 as the row held
@@ -668,7 +767,36 @@ uint64_t BitRowMatcher::rowWord(int32_t i, int32_t w)
         return m_row[w];
     if (w > window.hi)
         return kAllSet;
-    return keptRow(m_levels.size() - 1, i)[w - window.lo];
+    const std::size_t k = m_levels.size() - 1;
+    const uint64_t *row = keptRow(k, i);
+    while (w < m_levels[k].keptFrom || w > m_levels[k].upTo) {
+        // The chain left the strip kept: the block again, wider strips from now on (once for
+        // the blocks cut with the same slack). A block cut about a diagonal the walk was
+        // expected at is cut anew from where the walk is; one cut so keeps whole rows next.
+        Level &level = m_levels[k];
+        const bool guessed = level.guessed;
+        if (guessed) {
+            // As far again as the walk strayed, on each side.
+            const int64_t strayed = w < level.keptFrom ? level.keptFrom - w : w - level.upTo;
+            m_aboveSlack = static_cast<int32_t>(std::min<int64_t>(
+                m_aboveSlackMost, std::max<int64_t>({m_aboveSlack, 2 * int64_t{level.slack},
+                                                     level.slack + 2 * strayed})));
+            m_aboveStrayed = true;
+        } else if (level.slack >= m_stripSlack) {
+            m_stripSlack = std::min(m_stripSlackMost, 4 * m_stripSlack);
+        }
+        const int32_t block = i / blockRows(k);
+        if (m_control)
+            m_control->addRowsToDo(std::min(m_countA, (block + 1) * blockRows(k)) -
+                                   block * blockRows(k));
+        level.block = -1;
+        level.rows = 0;
+        m_wholeRows = !guessed;
+        loadBlock(k, block);
+        m_wholeRows = false;
+        row = keptRow(k, i);
+    }
+    return row[w - std::max(window.lo, m_levels[k].keptFrom)];
 }
 
 // Rows in a block of level k.
@@ -686,17 +814,85 @@ const uint64_t *BitRowMatcher::keptRow(std::size_t k, int32_t i)
     if (level.spacing == 1 && i >= level.firstRow && i < level.firstRow + level.rows)
         return level.words.data() + level.at[static_cast<std::size_t>(i - level.firstRow)];
     const int32_t block = i / blockRows(k);
-    if (block != level.block)
+    if (block != level.block && !takeAside(k, block))
         loadBlock(k, block);
     const int32_t first = block * blockRows(k);
     const auto index = static_cast<std::size_t>((i + 1 - first) / level.spacing - 1);
     return level.words.data() + level.at[index];
 }
 
+// Makes the given block of level k, recomputed ahead of the walk, the level's loaded one; false
+// when it was not.
+bool BitRowMatcher::takeAside(std::size_t k, int32_t block)
+{
+    if (k + 1 != m_levels.size())
+        return false;
+    for (Level &ahead : m_ahead) {
+        if (ahead.block != block)
+            continue;
+        std::swap(m_levels[k], ahead);
+        giveBack(ahead);
+        if (m_control)
+            m_control->addRowsDone(m_levels[k].rows);
+        return true;
+    }
+    if (m_fromAbove.empty() || block < m_fromAbove.front().firstRow / blockRows(k))
+        return false;
+    const auto c = static_cast<std::size_t>(block - m_fromAbove.front().firstRow / blockRows(k));
+    if (c >= m_fromAbove.size() || m_fromAbove[c].block != block)
+        return false;
+    std::swap(m_levels[k], m_fromAbove[c]);
+    giveBack(m_fromAbove[c]);
+    if (m_control)
+        m_control->addRowsDone(m_levels[k].rows);
+    return true;
+}
+
+// Marks a level of the finest one given back for reuse; one that held whole rows lets its room
+// go, which strips would never fill again.
+void BitRowMatcher::giveBack(Level &level)
+{
+    if (level.wholeRows)
+        level = Level{};
+    level.block = -1;
+}
+
+// The block of level k - 1 whose kept row block `block` of level k starts from (block 0 starts
+// from no row: -1).
+int32_t BitRowMatcher::parentBlock(std::size_t k, int32_t block) const
+{
+    return block == 0 ? -1 : (block * blockRows(k) - 1) / blockRows(k - 1);
+}
+
+// Fills the row a block starts from up to word top: the words of the row before it (`before`,
+// kept from its window `from` on; none before the first row) and all ones after them. Only
+// words from the window of the row before up to the last row's window are read.
+void BitRowMatcher::startRow(std::vector<uint64_t> &work, const uint64_t *before, Window from,
+                             int32_t top) const
+{
+    work.resize(static_cast<std::size_t>(m_words));
+    const auto at = [&work](int32_t w) { return work.begin() + w; };
+    if (top >= from.lo)
+        std::fill(at(from.lo), at(top + 1), kAllSet);
+    const int32_t copied = std::min(from.hi, top);
+    if (before && copied >= from.lo)
+        std::copy_n(before, copied - from.lo + 1, at(from.lo));
+}
+
 // Recomputes the rows of one block of level k from the row kept before it, up to the last word
 // the walk can still read, and keeps those of the level.
 void BitRowMatcher::loadBlock(std::size_t k, int32_t block)
 {
+    const bool finest = k > 0 && k + 1 == m_levels.size();
+    // The block of the level above that this one starts from may, as it loads, keep the strips
+    // of this block.
+    if (finest && !m_wholeRows && k >= 2 && block > 0) {
+        keptRow(k - 1, block * blockRows(k) - 1);
+        if (takeAside(k, block))
+            return;
+    }
+    if (finest && !m_wholeRows && m_asideBlocks > 1 && loadBlocksAside(k, block))
+        return;
     Level &level = m_levels[k];
     const int32_t first = block * blockRows(k);
     const int32_t last = std::min(m_countA, first + blockRows(k)) - 1;
@@ -705,20 +901,182 @@ void BitRowMatcher::loadBlock(std::size_t k, int32_t block)
     level.block = block;
     level.firstRow = first;
     level.rows = last - first + 1;
-    level.upTo = m_walkUpTo;
+    const Window strip = finest && !m_wholeRows ? stripFrom(first) : Window{0, m_walkUpTo};
+    level.upTo = strip.hi;
+    level.keptFrom = strip.lo;
+    level.slack = m_stripSlack;
+    level.guessed = false;
+    level.wholeRows = finest && m_wholeRows;
+    startRow(m_work, before, first > 0 ? windowOf(first - 1) : Window{0, -1},
+             std::min(windowOf(last).hi, level.upTo));
+    // The level above the finest also keeps strips of the finest level's blocks.
+    const bool above = k > 0 && k + 2 == m_levels.size();
+    if (above)
+        prepareFromAbove(k, first, last);
+    // Whole rows of the finest level are computed in their place among the kept rows rather
+    // than copied there.
+    sweep(m_work.data(), first, last, level.upTo, level, level.spacing == 1 && level.keptFrom == 0,
+          false, above ? m_fromAbove.data() : nullptr);
+}
 
-    // Only words from the window of the row before up to the last row's window are read.
-    m_work.resize(static_cast<std::size_t>(m_words));
-    const Window from = first > 0 ? windowOf(first - 1) : Window{0, -1};
-    const int32_t top = std::min(windowOf(last).hi, m_walkUpTo);
-    if (top >= from.lo)
-        std::fill(m_work.begin() + from.lo, m_work.begin() + top + 1, kAllSet);
-    const int32_t copied = std::min(from.hi, top);
-    if (before && copied >= from.lo)
-        std::copy_n(before, copied - from.lo + 1, m_work.begin() + from.lo);
-    // The finest level keeps every row: those are computed in their place among the kept
-    // rows rather than copied there.
-    sweep(m_work.data(), first, last, m_walkUpTo, level, level.spacing == 1);
+// Lays out, for the rows first..last that block of level k (the one above the finest) is about
+// to recompute, a strip of each row for the finest level's blocks among them, about where the
+// walk will read them: the words of the diagonal the walk is on now, moved by the texts' skew
+// for each row it has to go up, give or take the slack, and none past the last word it may read
+// now.
+void BitRowMatcher::prepareFromAbove(std::size_t k, int32_t first, int32_t last)
+{
+    const int32_t size = blockRows(k + 1);
+    const auto blocks = static_cast<std::size_t>((last - first) / size + 1);
+    m_fromAbove.resize(blocks);
+    // A slack grown for a stretch where the walk strayed shrinks back over the stretches where
+    // it kept to its strips.
+    if (!m_aboveStrayed)
+        m_aboveSlack = std::max(m_aboveSlackFirst, m_aboveSlack / 2);
+    m_aboveStrayed = false;
+    for (std::size_t c = 0; c < blocks; ++c) {
+        Level &strip = m_fromAbove[c];
+        strip.spacing = 1;
+        strip.firstRow = first + static_cast<int32_t>(c) * size;
+        strip.rows = std::min(last + 1, strip.firstRow + size) - strip.firstRow;
+        strip.block = strip.firstRow / size;
+        const Window words = expectedStrip(strip.firstRow, strip.firstRow + strip.rows - 1);
+        strip.keptFrom = words.lo;
+        strip.upTo = words.hi;
+        strip.slack = m_aboveSlack;
+        strip.guessed = true;
+        strip.wholeRows = false;
+        prepareLevel(strip, strip.firstRow, strip.firstRow + strip.rows - 1, strip.upTo);
+    }
+}
+
+// The words of rows first..last the walk is expected to read, give or take the slack of guessed
+// strips: those of the diagonal it is on now, moved by the texts' skew for each row it has to go
+// up, and none past the last word it may read now.
+BitRowMatcher::Window BitRowMatcher::expectedStrip(int32_t first, int32_t last) const
+{
+    const double skew = static_cast<double>(m_countB - m_countA) / m_countA;
+    const auto wordOf = [&](int32_t row) {
+        const auto diagonal = static_cast<int64_t>(static_cast<double>(m_walkDiagonal) -
+                                                   skew * static_cast<double>(m_walkRow - row));
+        return std::clamp<int64_t>((row + diagonal) >> 6, 0, m_walkUpTo);
+    };
+    return {static_cast<int32_t>(std::max<int64_t>(0, wordOf(first) - m_aboveSlack)),
+            static_cast<int32_t>(std::min<int64_t>(m_walkUpTo, wordOf(last) + m_aboveSlack))};
+}
+
+// The words of the rows from `first` on that the finest level keeps: from the word the walk
+// reads in row `first` if the chain keeps to the diagonal it is on now, less the slack, to the
+// last word the walk may read now.
+BitRowMatcher::Window BitRowMatcher::stripFrom(int32_t first) const
+{
+    const int64_t column = std::max<int64_t>(0, first + m_walkDiagonal);
+    const int64_t word = std::min<int64_t>(column >> 6, m_walkUpTo);
+    return {static_cast<int32_t>(std::max<int64_t>(0, word - m_stripSlack)), m_walkUpTo};
+}
+
+// Recomputes block `block` of the finest level k and the blocks before it, which the walk comes
+// to next, side by side, each on one thread: as many as m_asideBlocks of those that start from
+// a row of the same block of the level above (that block stays loaded for all of them). Each is
+// computed up to the last word the walk can read now, which covers every word it reads later.
+// Returns false, having done nothing, when there is too little work for the threads.
+bool BitRowMatcher::loadBlocksAside(std::size_t k, int32_t block)
+{
+    const int32_t size = blockRows(k);
+    const int32_t parent = parentBlock(k, block);
+    int32_t lowest = block;
+    while (lowest > 0 && block - lowest + 1 < m_asideBlocks &&
+           (lowest == 1 || parentBlock(k, lowest - 1) == parent))
+        --lowest;
+    const int32_t count = block - lowest + 1;
+    const int32_t end = std::min(m_countA, (block + 1) * size);
+    int64_t work = 0;
+    for (int32_t i = lowest * size; i < end; ++i) {
+        const Window window = windowOf(i, m_walkUpTo);
+        work += std::max(0, window.hi - window.lo + 1);
+        pollEvery(i);
+    }
+    if (count < 2 || work < rowThreading().sweepWords)
+        return false;
+
+    if (!m_aboveStrayed)
+        m_aboveSlack = std::max(m_aboveSlackFirst, m_aboveSlack / 2);
+    m_aboveStrayed = false;
+    // Buffers are kept from one call to the next: only ever more of them.
+    if (m_aside.size() < static_cast<std::size_t>(count))
+        m_aside.resize(static_cast<std::size_t>(count));
+    m_ahead.resize(static_cast<std::size_t>(m_asideBlocks - 1));
+    for (Level &ahead : m_ahead)
+        ahead.spacing = 1;
+    const auto levelOf = [&](int32_t job) -> Level & {
+        return job == 0 ? m_levels[k] : m_ahead[static_cast<std::size_t>(job - 1)];
+    };
+    for (Level &ahead : m_ahead)
+        ahead.block = -1;
+    m_levels[k].block = -1;
+    m_levels[k].rows = 0;
+
+    // Each block is taken in columns, the same for all.
+    const int64_t columnWords = int64_t{kPartsPerColumn} * std::max(1, rowThreading().partWords);
+    const auto columns = static_cast<int32_t>(std::clamp<int64_t>(
+        work / (static_cast<int64_t>(end - lowest * size) * columnWords), 1, m_words));
+    std::vector<Sweep> jobs;
+    jobs.reserve(static_cast<std::size_t>(count));
+    const std::size_t cursors = static_cast<std::size_t>(count) * columns * m_cursorSlots;
+    if (m_cursors.size() < cursors)
+        m_cursors.resize(cursors);
+    // A new run: every place of the last run is stale.
+    ++m_sweeps;
+    for (int32_t job = 0; job < count; ++job) {
+        const int32_t b = block - job;
+        const int32_t first = b * size;
+        const int32_t last = std::min(m_countA, first + size) - 1;
+        // The level above stays loaded: every block here starts from a row of the same block.
+        const uint64_t *before = first > 0 ? keptRow(k - 1, first - 1) : nullptr;
+        AsideRows &rows = m_aside[static_cast<std::size_t>(job)];
+        // The block the walk is in is cut from where it is; those it comes to later about the
+        // diagonal it is expected at there, up to the words it is expected to read.
+        const Window strip = job == 0 ? stripFrom(first) : expectedStrip(first, last);
+        startRow(rows.work, before, first > 0 ? windowOf(first - 1) : Window{0, -1},
+                 std::min(windowOf(last).hi, strip.hi));
+        if (rows.scratch.empty())
+            rows.scratch.assign(static_cast<std::size_t>(m_words), 0);
+        rows.carries.resize(static_cast<std::size_t>(columns - 1) * (last - first + 1));
+        Level &level = levelOf(job);
+        level.keptFrom = strip.lo;
+        level.slack = job == 0 ? m_stripSlack : m_aboveSlack;
+        level.guessed = job > 0;
+        level.wholeRows = false;
+        prepareLevel(level, first, last, strip.hi);
+        level.firstRow = first;
+        level.rows = last - first + 1;
+        level.upTo = strip.hi;
+        jobs.push_back(
+            {rows.work.data(), first, last, strip.hi, &level, columns, size, false, false,
+             rows.scratch.data(),
+             m_cursors.data() + static_cast<std::ptrdiff_t>(job) * columns * m_cursorSlots,
+             rows.carries.data(), true, nullptr});
+    }
+
+    if (!m_crew || m_crew->size() < count)
+        m_crew = std::make_unique<ThreadCrew>(count - 1);
+    m_asideStopped.store(false, std::memory_order_relaxed);
+    m_crew->run(count, [&jobs, this](int32_t job) {
+        const Sweep &run = jobs[static_cast<std::size_t>(job)];
+        for (int32_t column = 0; column < run.parts; ++column)
+            sweepPart(run, column);
+    });
+    if (m_asideStopped.load(std::memory_order_relaxed)) {
+        // Some blocks were left undone: none is kept, and the stop asked for throws.
+        for (int32_t job = 0; job < count; ++job)
+            levelOf(job).rows = 0;
+        m_control->poll();
+    }
+    for (int32_t job = 0; job < count; ++job)
+        levelOf(job).block = block - job;
+    if (m_control)
+        m_control->addRowsDone(m_levels[k].rows);
+    return true;
 }
 
 void BitRowMatcher::countRow(int64_t words)

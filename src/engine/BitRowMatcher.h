@@ -27,6 +27,14 @@ class ThreadCrew;
 // in turn, and so on over as many levels as it takes (s being about the L-th root of the rows
 // for L levels). Each level below the first costs one more pass over the rows.
 //
+// The walk reads only a few words of each row, about the chain's diagonal, so the finest of
+// several levels keeps only a strip of each row: from the walk's diagonal, less a slack, to the
+// last word the walk may read. With three levels or more, the pass of the level above the finest
+// also keeps such strips of every row, about the diagonal the walk is expected at there, and the
+// finest level's blocks need no pass of their own while the walk stays inside them. A walk that
+// strays out of a strip has the block recomputed: from where the walk is, then with whole rows,
+// and the slack grows. Every word kept is exact, so the chain is the same whatever is kept.
+//
 // Each row is computed only inside a band of diagonals; matches outside it are left out, so
 // the rows are those of a table that is at most the true one. Every longest chain leaves at
 // least |d| + |d - (m - n)| lines unpaired when it crosses diagonal d, so when the band holds
@@ -43,7 +51,10 @@ class ThreadCrew;
 //
 // A run over many wide rows is split between threads (see RowThreading): each row is cut into
 // parts, and each thread runs its part of every row once the thread on its left has passed it
-// the carry out of its own part of that row.
+// the carry out of its own part of that row. During the walk, the short blocks of the finest level
+// are instead recomputed side by side, each whole block on one thread (column after column, to
+// stay in the core's cache): the block the walk needs and the ones it will need next, as many as
+// the threads and the row budget allow.
 class BitRowMatcher
 {
 public:
@@ -85,8 +96,27 @@ private:
         // The block's rows: firstRow and the rows after it.
         int32_t firstRow = 0;
         int32_t rows = 0;
+        // The first word of a row kept: the finest level of several keeps only a strip of each
+        // row, words keptFrom..upTo, about where the walk will read.
+        int32_t keptFrom = 0;
+        // The slack the strips were cut with (see m_stripSlack), and whether they were cut
+        // about a diagonal the walk was expected at (during the pass of the level above, see
+        // m_fromAbove, or ahead of the walk) rather than from where it was.
+        int32_t slack = 0;
+        bool guessed = false;
+        // The finest level's block recomputed with whole rows, the walk having strayed out of
+        // its strips.
+        bool wholeRows = false;
         std::vector<uint64_t> words;
         std::vector<std::size_t> at;
+    };
+
+    // Where an id with many B indices starts in the last row's window (see m_cursors).
+    struct Cursor
+    {
+        uint32_t sweep = 0;
+        int32_t row = 0;
+        int32_t at = 0;
     };
 
     // One run over rows first..last of a row held in place, each row in its window cut at word
@@ -106,6 +136,26 @@ private:
         // The forward pass narrows the band group by group; every run after it uses the bands it
         // set.
         bool narrowing;
+        // The masks' scratch row, the cursors of part 0 (part p's follow at p * m_cursorSlots)
+        // and the carries out of the parts.
+        uint64_t *scratch;
+        Cursor *cursors;
+        uint8_t *carries;
+        // One of several runs side by side, each on one thread, its parts run in turn on that
+        // thread (one segment): it counts no rows (the walk counts a block's rows when it takes
+        // the block) and ends early when asked to stop.
+        bool aside;
+        // The finest level's blocks whose strips the run keeps too (m_fromAbove), or none.
+        Level *strips;
+    };
+
+    // The buffers of one block recomputed beside others: the row it starts from, and the
+    // scratch row of its masks.
+    struct AsideRows
+    {
+        std::vector<uint64_t> work;
+        std::vector<uint64_t> scratch;
+        std::vector<uint8_t> carries;
     };
 
     // How far one thread got in a split run: rows done. A cache line each.
@@ -123,9 +173,12 @@ private:
     bool forwardPass(int64_t band);
     void chooseLevels(std::size_t total, std::size_t widest);
     uint64_t updateWords(uint64_t *row, const uint64_t *from, int32_t i, int32_t lo, int32_t hi,
-                         uint64_t carry, int32_t part);
+                         uint64_t carry, uint64_t *scratch, Cursor *cursors);
+    int64_t prepareLevel(Level &level, int32_t first, int32_t last, int32_t upTo);
     void sweep(uint64_t *row, int32_t first, int32_t last, int32_t upTo, Level &level,
-               bool direct = false, bool narrowing = false);
+               bool direct = false, bool narrowing = false, Level *strips = nullptr);
+    void prepareFromAbove(std::size_t k, int32_t first, int32_t last);
+    void keepStrip(const Sweep &sweep, int32_t i, Window window, int32_t lo, int32_t hi);
     int32_t partsFor(int32_t rows, int64_t work) const;
     int32_t cutAt(const Sweep &sweep, int32_t r, int32_t part) const;
     void sweepPart(const Sweep &sweep, int32_t part);
@@ -141,7 +194,15 @@ private:
     uint64_t rowWord(int32_t i, int32_t w);
     int32_t blockRows(std::size_t k) const;
     const uint64_t *keptRow(std::size_t k, int32_t i);
+    bool takeAside(std::size_t k, int32_t block);
+    static void giveBack(Level &level);
     void loadBlock(std::size_t k, int32_t block);
+    bool loadBlocksAside(std::size_t k, int32_t block);
+    int32_t parentBlock(std::size_t k, int32_t block) const;
+    Window stripFrom(int32_t first) const;
+    Window expectedStrip(int32_t first, int32_t last) const;
+    void startRow(std::vector<uint64_t> &work, const uint64_t *before, Window from,
+                  int32_t top) const;
     bool isThreshold(int32_t i, int32_t j);
     void rowDone(int64_t words)
     {
@@ -171,12 +232,6 @@ private:
     // indices in the part's window of the last row began: part p's are
     // m_cursors[p * m_cursorSlots ..], valid while their sweep is the current one (m_sweeps
     // counts the runs started).
-    struct Cursor
-    {
-        uint32_t sweep = 0;
-        int32_t row = 0;
-        int32_t at = 0;
-    };
     std::vector<int32_t> m_cursorSlot;
     int32_t m_cursorSlots = 0;
     std::vector<Cursor> m_cursors;
@@ -212,6 +267,31 @@ private:
     // words at or left of it only, so blocks are recomputed up to this word.
     int32_t m_walkUpTo = 0;
     std::vector<uint64_t> m_work;
+    // Blocks of the finest level recomputed side by side at most (1: one block at a time), the
+    // blocks recomputed ahead of the walk and not taken yet (block -1: none), and the buffers of
+    // each run side by side.
+    int32_t m_asideBlocks = 1;
+    // The walk's diagonal (the column it looks at less its row), the words a strip of the
+    // finest level keeps left of that diagonal (see Level::keptFrom), and whether the block
+    // being loaded keeps whole rows instead.
+    int64_t m_walkDiagonal = 0;
+    int32_t m_walkRow = 0;
+    int32_t m_stripSlack = 1;
+    // The finest level's blocks of the block loaded at the level above it, a strip of each of
+    // their rows kept as that block was recomputed (rows the walk then need not recompute
+    // unless it strays from the strips), and the slack on each side of guessed strips.
+    std::vector<Level> m_fromAbove;
+    int32_t m_aboveSlack = 1;
+    // The first and the most slack of either kind, and whether the walk strayed out of a strip
+    // cut during the pass above since the last such pass.
+    int32_t m_aboveSlackFirst = 1;
+    int32_t m_aboveSlackMost = 1;
+    int32_t m_stripSlackMost = 1;
+    bool m_aboveStrayed = false;
+    bool m_wholeRows = false;
+    std::vector<Level> m_ahead;
+    std::vector<AsideRows> m_aside;
+    std::atomic<bool> m_asideStopped{false};
 
     // Threads of split runs, started with the first one; their progress, and the carries out
     // of each part of each row but the last part.

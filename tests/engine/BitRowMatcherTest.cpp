@@ -171,3 +171,53 @@ TEST(BitRowMatcher, SameChainWhenTheWindowsNarrow)
     }
     Tandor::KestDiff::setRowThreading(machine);
 }
+
+// During the walk back, blocks of the finest level are recomputed side by side, each on one
+// thread and in columns, keeping a strip of each row about the chain's diagonal. The chain stays
+// the same on any number of threads, in columns of any width, also where runs of lines that only
+// one side holds take the chain far off its diagonal and out of the strips kept.
+TEST(BitRowMatcher, SameChainWithBlocksRecomputedSideBySide)
+{
+    using Tandor::KestDiff::RowThreading;
+    const RowThreading machine = Tandor::KestDiff::rowThreading();
+    std::mt19937 rng(2027);
+    for (int round = 0; round < 16; ++round) {
+        const int32_t ids = 4 + round % 9;
+        std::uniform_int_distribution<int32_t> id(0, ids - 1);
+        // A: copies of one edited text; B: A with runs of lines put in (ids of B's own) and runs
+        // of A's left out, each run up to a few hundred lines.
+        const std::vector<int32_t> text = randomIds(200 + rng() % 300, id, rng);
+        std::vector<int32_t> a;
+        for (int copy = 0; copy < 5; ++copy) {
+            a.insert(a.end(), text.begin(), text.end());
+            a[rng() % a.size()] = id(rng);
+        }
+        std::vector<int32_t> b;
+        for (std::size_t k = 0; k < a.size(); ++k) {
+            const uint32_t roll = rng() % 400;
+            if (roll == 0)
+                b.insert(b.end(), 1 + rng() % 300, ids + static_cast<int32_t>(rng() % 3));
+            if (roll == 1)
+                k += rng() % 300;
+            else if (k < a.size())
+                b.push_back(a[k]);
+        }
+        SCOPED_TRACE(testing::Message() << "round " << round);
+        const int32_t idCount = ids + 3;
+        const auto expected = Tandor::KestDiff::ThresholdMatcher(a, b, idCount).run();
+        const int64_t band = 2 * unpairedLowerBound(a, b, idCount) + 64;
+        for (const int32_t threads : {2, 3, 5}) {
+            for (const int32_t partWords : {1, 3}) {
+                Tandor::KestDiff::setRowThreading({threads, partWords, 0, 1 << 30});
+                for (const std::size_t budget : {0, 2000, 20000}) {
+                    SCOPED_TRACE(testing::Message() << threads << " threads, parts of " << partWords
+                                                    << " words, budget " << budget);
+                    Tandor::KestDiff::BitRowMatcher matcher(a, b, idCount, band, budget);
+                    ASSERT_EQ(matcher.run(), expected);
+                    ASSERT_GT(matcher.levels(), 1);
+                }
+            }
+        }
+    }
+    Tandor::KestDiff::setRowThreading(machine);
+}
