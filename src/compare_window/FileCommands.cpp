@@ -43,12 +43,7 @@ FileCommands::FileCommands(QWidget &window, std::array<TextPane *, 2> panes, Pan
 // way by a DropRouter and act as a drop on the background, which goes to pane A.
 void FileCommands::takeDrops()
 {
-    auto *router = new DropRouter(
-        [this](const QMimeData *mime) {
-            DragItem item(mime);
-            drop(item, 0);
-        },
-        this);
+    auto *router = new DropRouter([this](const QMimeData *mime) { dropLater(mime, 0); }, this);
     router->watch(&m_window);
     const QList<QWidget *> controls = m_window.findChildren<QWidget *>();
     for (QWidget *control : controls) {
@@ -59,12 +54,22 @@ void FileCommands::takeDrops()
             router->watch(control);
     }
     for (TextPane *pane : m_panes) {
-        connect(pane, &TextPane::filesDropped, this,
-                [this](TextPane *target, const QMimeData *mime) {
-                    DragItem item(mime);
-                    drop(item, target->index());
-                });
+        connect(
+            pane, &TextPane::filesDropped, this,
+            [this](TextPane *target, const QMimeData *mime) { dropLater(mime, target->index()); });
     }
+}
+
+// The drag's data lasts only as long as its drop event, so its files are taken at once; they are
+// loaded once the event has been delivered, since a load runs the event loop, and the platform's
+// drag machinery must not be entered again, nor the window closed under it, while it still
+// delivers the drop.
+void FileCommands::dropLater(const QMimeData *mime, int index)
+{
+    DragItem item(mime);
+    const QStringList files = droppedFiles(item);
+    QMetaObject::invokeMethod(
+        this, [this, files, index] { openDropped(files, index); }, Qt::QueuedConnection);
 }
 
 // Each load runs the event loop: the window, and this with it, may be gone when it returns, or
@@ -89,7 +94,11 @@ void FileCommands::openPair(const QStringList &files, int index)
 
 void FileCommands::drop(DragItem &item, int index)
 {
-    const QStringList files = droppedFiles(item);
+    openDropped(droppedFiles(item), index);
+}
+
+void FileCommands::openDropped(const QStringList &files, int index)
+{
     if (files.size() == 2 && QFileInfo(files[0]).isDir() && QFileInfo(files[1]).isDir()) {
         Q_EMIT foldersChosen(files[0], files[1]);
         return;

@@ -6,6 +6,7 @@
 
 #include <array>
 
+class QMimeData;
 class QWidget;
 
 namespace Tandor {
@@ -33,7 +34,8 @@ public:
     // the other file is loaded all the same.
     void openPair(const QStringList &files, int index);
     // The files of a drop on pane `index` (0 for a drop outside the panes), through openPair;
-    // a drop of two folders is a folder comparison (foldersChosen).
+    // a drop of two folders is a folder comparison (foldersChosen). The window's own drops come
+    // here once their drop event has been delivered.
     void drop(DragItem &item, int index);
     // The files a drop gives the panes: its first item's file and, when its second item carries
     // one, that file; nothing when the first item carries none.
@@ -62,6 +64,9 @@ Q_SIGNALS:
 
 private:
     void takeDrops();
+    // Takes the files of a drop on pane `index` now and opens them once the event loop runs.
+    void dropLater(const QMimeData *mime, int index);
+    void openDropped(const QStringList &files, int index);
     // The folder an open dialog for pane `index` starts in.
     QString dialogFolder(int index) const;
 

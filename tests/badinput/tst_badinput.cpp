@@ -150,6 +150,8 @@ bool dropUriList(QWidget *target, const QByteArray &uriList)
     QApplication::sendEvent(target, &move);
     QDropEvent drop(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(target, &drop);
+    // The files load once the drop has been delivered.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
     return drop.isAccepted();
 }
 

@@ -8,10 +8,13 @@
 #include "compare_window/TextPane.h"
 #include "files/DragItem.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QDropEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QMimeData>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -150,6 +153,38 @@ private Q_SLOTS:
             QVERIFY(w.loading.heldAtEveryLoad);
             QCOMPARE(w.loading.holds, 0);
         }
+    }
+
+    // A drop event returns before anything is loaded: a load runs the event loop, and the drag
+    // machinery must not be re-entered (nor the window closed under it) while it still delivers
+    // the drop. The files are loaded once the event loop comes back, to the pane they were
+    // dropped on; a drop outside the panes goes to pane A.
+    void dropEventsReturnBeforeLoading_data()
+    {
+        QTest::addColumn<int>("target"); // 0, 1: a pane; -1: the window outside the panes
+        QTest::addColumn<QStringList>("calls");
+        QTest::newRow("on pane B") << 1 << QStringList{"ahead b 0 a", "load a 1", "load b 0"};
+        QTest::newRow("outside the panes")
+            << -1 << QStringList{"ahead b 1 a", "load a 0", "load b 1"};
+    }
+    void dropEventsReturnBeforeLoading()
+    {
+        QFETCH(int, target);
+        QFETCH(QStringList, calls);
+        Window w;
+        QWidget *widget = target < 0 ? &w.host : w.panes[size_t(target)]->viewport();
+        QMimeData mime;
+        mime.setUrls({QUrl::fromLocalFile(QDir::temp().filePath(QStringLiteral("a"))),
+                      QUrl::fromLocalFile(QDir::temp().filePath(QStringLiteral("b")))});
+        const QPoint at = widget->rect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(widget, &enter);
+        QDropEvent drop(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(widget, &drop);
+        QVERIFY(drop.isAccepted());
+        QCOMPARE(w.loading.calls, QStringList());
+        QTRY_COMPARE(w.loading.calls, calls);
+        QCOMPARE(w.loading.holds, 0);
     }
 
     // Each pane's own file read again in the same pane, both under one hold, the view staying

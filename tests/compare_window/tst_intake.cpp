@@ -34,7 +34,8 @@ private:
         return widget;
     }
 
-    // Drags the mime data onto the middle of the widget and drops it there. True when accepted.
+    // Drags the mime data onto the middle of the widget, drops it there and lets what it brings
+    // load. True when accepted.
     static bool drop(QWidget *target, QMimeData *mime)
     {
         const QPoint at = target->rect().center();
@@ -47,6 +48,8 @@ private:
         QDropEvent dropEvent(QPointF(at), Qt::CopyAction | Qt::MoveAction, mime, Qt::LeftButton,
                              Qt::NoModifier);
         QApplication::sendEvent(target, &dropEvent);
+        // The files load once the drop has been delivered.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
         return dropEvent.isAccepted();
     }
 
