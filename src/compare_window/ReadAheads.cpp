@@ -54,7 +54,7 @@ void ReadAheads::start(int index, const QString &file, const QString &other, int
     // the other one leaves at that estimate. Should this text's lines be shorter than its start
     // predicts, its reading stops at that share, and its load at its turn reads it again with the
     // whole bound (PaneSources::loadFile), as it would have been read without this reading.
-    const qint64 firstCost = estimatedCost(first);
+    const qint64 firstCost = bound.isBounded() ? estimatedCost(first) : 0;
     if (bound.isBounded() && firstCost + estimatedCost(sample) > bound.memory())
         return;
     const LoadBound shared = bound.isBounded() ? LoadBound(bound.memory() - firstCost) : bound;
