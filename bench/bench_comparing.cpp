@@ -14,6 +14,8 @@
 //                                  the event loop ended, and ends as tandor's main does, so that
 //                                  the process's end can be timed from it (bench/README.md);
 //                                  --quit-freeing frees the window first, as the program did
+//        bench_comparing --loads A B   only the pair's loads, as a launch makes them (B read while
+//                                  A loads), with their peak memory; no comparison
 
 #include "Floor.h"
 #include "Measures.h"
@@ -175,6 +177,34 @@ void quitDuringComparison(const QString &a, const QString &b, double after, bool
 
 } // namespace
 
+// The two loads of a launch alone: A into pane 0 with B read meanwhile, then B taken into pane 1.
+// The comparison is held back throughout, so that none runs while the loads are timed.
+void printLoads(const QString &a, const QString &b)
+{
+    tableHead();
+    auto *win = new DiffWin(*App::instance());
+    win->setAttribute(Qt::WA_DeleteOnClose, false);
+    win->show();
+    QCoreApplication::processEvents();
+    const std::shared_ptr<void> hold = win->sources().holdComparison();
+    QElapsedTimer launch;
+    launch.start();
+    resetPeakMemory();
+    win->sources().readAhead(b, 1, a);
+    win->sources().loadFile(a, 0);
+    const double loadedA = ms(launch);
+    win->sources().loadFile(b, 1);
+    const double loaded = ms(launch);
+    row("load of A (read, decode, set text; B read meanwhile)", loadedA);
+    row("load of B, after A's", loaded - loadedA);
+    row("launch to both texts in", loaded);
+    row("peak memory during the loads", peakMegabytesSinceReset(), "MB");
+    textRow(QStringLiteral("  bytes in the panes"), QStringLiteral("%1 + %2")
+                                                        .arg(win->sources().fileBytes(0).size())
+                                                        .arg(win->sources().fileBytes(1).size()));
+    delete win;
+}
+
 int main(int argc, char **argv)
 {
     App app(argc, argv);
@@ -190,6 +220,10 @@ int main(int argc, char **argv)
         (args[1] == QLatin1String("--quit") || args[1] == QLatin1String("--quit-freeing"))) {
         quitDuringComparison(args[2], args[3], args[4].toDouble(),
                              args[1] == QLatin1String("--quit-freeing"));
+        return 0;
+    }
+    if (args.size() == 4 && args[1] == QLatin1String("--loads")) {
+        printLoads(args[2], args[3]);
         return 0;
     }
     if (args.size() != 3) {

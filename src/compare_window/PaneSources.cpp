@@ -195,7 +195,8 @@ QString PaneSources::loadFile(const QString &file, int index)
     QString path;
     // Taken before the reading, so that a change while it lasts is told as well.
     DiskWatch::Stamp stamp;
-    if (ahead.load && ahead.file == file && ahead.encodingRow == encodingRow) {
+    const bool takenOver = ahead.load && ahead.file == file && ahead.encodingRow == encodingRow;
+    if (takenOver) {
         load = std::move(ahead.load);
         name = ahead.name;
         path = ahead.path;
@@ -236,6 +237,13 @@ QString PaneSources::loadFile(const QString &file, int index)
     const QPointer<QLineEdit> title(titleArea);
     if (!waitForLoad(*load, index) || !title)
         return notLoaded;
+    // A reading ahead that ran out of its share of the bound (the text's lines shorter than its
+    // start predicted) is read again with the whole bound, as it would have been in its turn. Its
+    // bytes go first.
+    if (takenOver && load->result().bounded) {
+        load.reset();
+        return loadFile(file, index);
+    }
     FileLoad::Result &result = load->result();
     fillPane(index, *load);
     const bool cutShort = result.cutShort;

@@ -59,8 +59,9 @@ public:
     // Starts reading `file` for pane `index` before its turn, while the other pane's file loads,
     // so that the two files of a pair load at once; the next loadFile of that file into that pane
     // takes the reading over, any other load into the pane drops it. Only done when the two files
-    // fit the memory bound together (lines of eight bytes on average); this reading is bounded by
-    // what the other file leaves. `other` is the file the other pane is about to load.
+    // fit the memory bound together as their first megabytes predict; this reading is bounded by
+    // what the other file leaves at that estimate, and a reading that runs out of it is read again
+    // at its turn with the whole bound. `other` is the file the other pane is about to load.
     void readAhead(const QString &file, int index, const QString &other) override;
     // Drops the readings ahead no load took over; a pane showing the first lines of one gets its
     // text and title back.

@@ -44,8 +44,9 @@ public:
     ~ReadAheads();
 
     // Starts reading `file` for pane `index`, in `encoding` (row `encodingRow`), while `other`
-    // loads into the other pane; only when the two fit `bound` together with lines of eight bytes
-    // on average, and then within what the other file leaves of it at that estimate. The pane's
+    // loads into the other pane; only when the two fit `bound` together with their lines and bytes
+    // beyond ASCII in the proportion of their first megabytes, and then within what the other file
+    // leaves of it at that estimate (a reading that runs out of it ends `bounded`). The pane's
     // reading must have been taken before.
     void start(int index, const QString &file, const QString &other, int encodingRow,
                const TextEncoding &encoding, const LoadBound &bound);

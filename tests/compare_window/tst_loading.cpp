@@ -805,35 +805,6 @@ private Q_SLOTS:
                                                      : QStringLiteral("b.txt"));
     }
 
-    // Two files read at once share the bound: the second takes what the first leaves at eight
-    // bytes a line, so a second text of empty lines stops there; a pair too big for the bound
-    // together is read one after the other, each with the whole bound.
-    void aPairReadAtOnceSharesTheBound()
-    {
-        releaseEscape();
-        const QByteArray a = QByteArray(99, 'a').append('\n').repeated(1000);
-        const QByteArray b = QByteArray("\n").repeated(100000);
-        const QString fileA = writeFile(dir, QStringLiteral("a.txt"), a);
-        const QString fileB = writeFile(dir, QStringLiteral("b.txt"), b);
-        const qint64 memory = 2 * 1024 * 1024;
-        win->sources().setLoadMemory(memory);
-        win->sources().readAhead(fileB, 1, fileA);
-        load(0, fileA);
-        load(1, fileB);
-        QCOMPARE(win->sources().fileBytes(0), a);
-        const LoadBound left(memory - LoadBound::cost(a.size(), a.size() / 8 + 1));
-        const qsizetype kept = win->sources().fileBytes(1).size();
-        QVERIFY(kept > 0 && left.fits(kept, kept + 1));
-        QVERIFY(!left.fits(kept + 1000, kept + 1001));
-
-        // Alone, B takes the whole bound.
-        win->sources().setLoadMemory(LoadBound::cost(a.size(), a.size() / 8) * 2);
-        win->sources().readAhead(fileB, 1, fileA);
-        load(0, fileA);
-        load(1, fileB);
-        QVERIFY(win->sources().fileBytes(1).size() > kept);
-    }
-
     // Runs last: the application stays in its quitting state afterwards.
     void quitDuringALoadStopsIt()
     {

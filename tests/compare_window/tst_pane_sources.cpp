@@ -161,6 +161,55 @@ private Q_SLOTS:
         QVERIFY(!p.comparison->isHeld());
     }
 
+    void aPairReadsAheadOnlyWhereItFitsTogether_data()
+    {
+        QTest::addColumn<QByteArray>("b");
+        QTest::addColumn<qint64>("memory");
+        QTest::addColumn<bool>("readAhead");
+        // A: 100,000 empty lines, small enough that its estimate is its cost.
+        const qint64 costA = LoadBound::cost(100000, 100001);
+        const QByteArray longLines = QByteArray(99, 'b').append('\n').repeated(11000);
+        const QByteArray shortB = longLines.first(1000).repeated(10);
+        QTest::newRow("both fit together") << shortB << 2 * costA << true;
+        QTest::newRow("each fits alone, not both") << shortB << costA + 1000 << false;
+        // B's first megabyte is long lines and empty ones follow: its share, what A leaves, is
+        // too small, and its load reads it again with the whole bound.
+        QTest::newRow("B's start too hopeful, B fits alone")
+            << longLines + QByteArray(100000, '\n') << qint64(8000000) << true;
+        QTest::newRow("B's start too hopeful, B too big even alone")
+            << longLines + QByteArray(200000, '\n') << qint64(8000000) << true;
+    }
+    // Two files are read at once only when their estimates fit the bound together; either way,
+    // and also when the second's lines turn out shorter than its start predicts, both panes end as
+    // loads one after the other leave them.
+    void aPairReadsAheadOnlyWhereItFitsTogether()
+    {
+        QFETCH(QByteArray, b);
+        QFETCH(qint64, memory);
+        QFETCH(bool, readAhead);
+        const QByteArray a(100000, '\n');
+        const QString fileA = write(QStringLiteral("a.txt"), a);
+        const QString fileB = write(QStringLiteral("b.txt"), b);
+        QByteArray alone;
+        {
+            Panes p;
+            p.sources->setLoadMemory(memory);
+            p.sources->loadFile(fileB, 1);
+            alone = p.sources->fileBytes(1);
+        }
+        Panes p;
+        p.sources->setLoadMemory(memory);
+        p.sources->readAhead(fileB, 1, fileA);
+        QCOMPARE(p.comparison->isHeld(), readAhead);
+        QVERIFY(p.sources->loadFile(fileA, 0).isEmpty());
+        const QString problem = p.sources->loadFile(fileB, 1);
+        QCOMPARE(p.sources->fileBytes(0), a);
+        QCOMPARE(p.sources->fileBytes(1).size(), alone.size());
+        QCOMPARE(p.sources->fileBytes(1), alone);
+        QCOMPARE(problem.isEmpty(), alone == b);
+        QVERIFY(!p.comparison->isHeld());
+    }
+
     void anotherRowDecodesTheKeptBytes_data()
     {
         QTest::addColumn<int>("repeats");
