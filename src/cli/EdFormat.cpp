@@ -23,6 +23,16 @@ char letter(const Hunk &hunk)
     return deletes && inserts ? 'c' : deletes ? 'd' : 'a';
 }
 
+// An RCS command: its kind ('d' or 'a'), the line it starts at and how many lines it takes.
+std::string rcsCommand(char kind, int32_t line, int32_t count)
+{
+    std::string command(1, kind);
+    command += std::to_string(line);
+    command += ' ';
+    command += std::to_string(count);
+    return command;
+}
+
 } // namespace
 
 void writeEdScript(LineWriter &writer, const ComparedTexts &texts)
@@ -71,11 +81,11 @@ void writeRcsScript(LineWriter &writer, const ComparedTexts &texts)
         const int32_t deleted = hunk.last0 - hunk.first0 + 1;
         const int32_t added = hunk.last1 - hunk.first1 + 1;
         if (deleted > 0)
-            writer.header("d" + std::to_string(hunk.first0 + 1) + ' ' + std::to_string(deleted));
+            writer.header(rcsCommand('d', hunk.first0 + 1, deleted));
         if (added <= 0)
             continue;
         // B's lines go after A's last line of the hunk (the line before it when none is taken).
-        writer.header("a" + std::to_string(hunk.last0 + 1) + ' ' + std::to_string(added));
+        writer.header(rcsCommand('a', hunk.last0 + 1, added));
         for (int32_t j = hunk.first1; j <= hunk.last1; ++j)
             writer.rawLine(texts.b, std::size_t(j), false);
     }
