@@ -452,7 +452,8 @@ TEST_F(TreePair, ATreeThatGoesAwayDuringTheScan)
 {
     for (int i = 0; i < 40; ++i) {
         for (int j = 0; j < 20; ++j) {
-            const std::string name = "d" + std::to_string(i) + "/f" + std::to_string(j);
+            const std::string name =
+                std::string("d").append(std::to_string(i)).append("/f").append(std::to_string(j));
             write("a/" + name, std::string(5000, 'x'));
             write("b/" + name, std::string(5000, 'x'));
         }

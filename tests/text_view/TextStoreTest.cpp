@@ -48,7 +48,7 @@ std::string show(const QString &text)
         else if (c.unicode() < 0x80)
             out += char(c.unicode());
         else
-            out += "<" + std::to_string(c.unicode()) + ">";
+            out.append("<").append(std::to_string(c.unicode())).append(">");
     }
     return out;
 }
