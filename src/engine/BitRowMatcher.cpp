@@ -12,7 +12,6 @@
 #include <bit>
 #include <chrono>
 #include <climits>
-#include <cmath>
 #include <thread>
 
 namespace Tandor::KestDiff {
@@ -70,16 +69,20 @@ bool powerReaches(int64_t base, int32_t power, int64_t n)
     return value >= n;
 }
 
-// The smallest s with s to the given power at least n.
+// The smallest s with s to the given power at least n, by bisection in whole numbers (a
+// floating-point root would pull in the maths library for this one call).
 int32_t rootAbove(int32_t n, int32_t power)
 {
-    auto s = std::max<int64_t>(
-        1, static_cast<int64_t>(std::ceil(std::pow(static_cast<double>(n), 1.0 / power))));
-    while (s > 1 && powerReaches(s - 1, power, n))
-        --s;
-    while (!powerReaches(s, power, n))
-        ++s;
-    return static_cast<int32_t>(s);
+    int64_t low = 1;
+    int64_t high = std::max<int64_t>(1, n);
+    while (low < high) {
+        const int64_t middle = low + (high - low) / 2;
+        if (powerReaches(middle, power, n))
+            high = middle;
+        else
+            low = middle + 1;
+    }
+    return static_cast<int32_t>(low);
 }
 
 // The first of the rising values first..last that is at least `value`, looked for from `near`:
