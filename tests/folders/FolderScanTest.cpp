@@ -93,13 +93,11 @@ protected:
         return scan;
     }
 
-    // Each entry below the root as "path state", in depth-first order, after a whole scan.
-    std::string listing(const ScanOptions &options = {}) const
+    // Each entry below the root as "path state", in depth-first order.
+    static std::string listingOf(const FolderScan &scan)
     {
-        const std::unique_ptr<FolderScan> scan = scanned(options);
-        EXPECT_TRUE(scan->isComplete());
         std::string seen;
-        const FolderTree &tree = scan->tree();
+        const FolderTree &tree = scan.tree();
         std::function<void(EntryId)> visit = [&](EntryId folder) {
             for (EntryId e = tree.firstChild(folder);
                  e < tree.firstChild(folder) + tree.childCount(folder); ++e) {
@@ -109,6 +107,14 @@ protected:
         };
         visit(FolderTree::root());
         return seen;
+    }
+
+    // The listing after a whole scan.
+    std::string listing(const ScanOptions &options = {}) const
+    {
+        const std::unique_ptr<FolderScan> scan = scanned(options);
+        EXPECT_TRUE(scan->isComplete());
+        return listingOf(*scan);
     }
 
     std::filesystem::path m_root;
@@ -533,17 +539,7 @@ TEST_F(TreePair, TakesWithABudgetLeaveTheRestForTheNext)
     EXPECT_TRUE(leftSome);
     EXPECT_GT(takes, 3);
     EXPECT_TRUE(scan.isComplete());
-    std::string seen;
-    const FolderTree &tree = scan.tree();
-    std::function<void(EntryId)> visit = [&](EntryId folder) {
-        for (EntryId e = tree.firstChild(folder);
-             e < tree.firstChild(folder) + tree.childCount(folder); ++e) {
-            seen += tree.relativePath(e) + ' ' + stateName(tree.state(e)) + '\n';
-            visit(e);
-        }
-    };
-    visit(FolderTree::root());
-    EXPECT_EQ(seen, whole);
+    EXPECT_EQ(listingOf(scan), whole);
 }
 
 } // namespace
