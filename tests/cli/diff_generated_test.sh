@@ -67,26 +67,35 @@ option_sets=(
 )
 pairs=0
 mismatches=0
+# agrees WHAT STDERR OPTION_SET...: kestdiff and diff --minimal on a.txt and b.txt under each option
+# set, the exit status and the output byte for byte, and what each writes to standard error too
+# when STDERR is "compared".
+agrees() {
+    local what=$1 stderr=$2 options ours theirs
+    shift 2
+    pairs=$((pairs + 1))
+    for options in "$@"; do
+        # shellcheck disable=SC2086
+        "$kestdiff" $options --label A --label B a.txt b.txt > ours.txt 2> ours.err
+        ours=$?
+        # shellcheck disable=SC2086
+        diff --minimal $options --label A --label B a.txt b.txt > theirs.txt 2> theirs.err
+        theirs=$?
+        if [ "$ours" -ne "$theirs" ] || ! cmp -s ours.txt theirs.txt ||
+            { [ "$stderr" = compared ] && ! cmp -s ours.err theirs.err; }; then
+            mismatches=$((mismatches + 1))
+            [ "$mismatches" -le 5 ] && fail "$what, $options: status $ours, diff $theirs:
+$(diff ours.txt theirs.txt | head -10)"
+        fi
+    done
+}
 for seed in $(seq 1 40); do
     generate "$seed" 0 > a.txt
     generate "$seed" 1 > b.txt
     # Some texts end without a line ending.
     [ $((seed % 3)) -eq 0 ] && truncate -s -1 a.txt
     [ $((seed % 5)) -eq 0 ] && truncate -s -1 b.txt
-    pairs=$((pairs + 1))
-    for options in "${option_sets[@]}"; do
-        # shellcheck disable=SC2086
-        "$kestdiff" $options --label A --label B a.txt b.txt > ours.txt 2>&1
-        ours=$?
-        # shellcheck disable=SC2086
-        diff --minimal $options --label A --label B a.txt b.txt > theirs.txt 2>&1
-        theirs=$?
-        if [ "$ours" -ne "$theirs" ] || ! cmp -s ours.txt theirs.txt; then
-            mismatches=$((mismatches + 1))
-            [ "$mismatches" -le 5 ] && fail "seed $seed, $options: status $ours, diff $theirs:
-$(diff ours.txt theirs.txt | head -10)"
-        fi
-    done
+    agrees "seed $seed" compared "${option_sets[@]}"
 done
 # Lines of four values only, so that shortest diffs abound: the one printed must be diff's pick.
 few_values() {
@@ -99,19 +108,7 @@ few_values() {
 for seed in $(seq 1 100); do
     few_values "$seed" > a.txt
     few_values "$((seed + 1000))" > b.txt
-    pairs=$((pairs + 1))
-    for options in --normal -u -U1 -c -B "-u -B" -U0; do
-        # shellcheck disable=SC2086
-        "$kestdiff" $options --label A --label B a.txt b.txt > ours.txt 2>&1
-        ours=$?
-        # shellcheck disable=SC2086
-        diff --minimal $options --label A --label B a.txt b.txt > theirs.txt 2>&1
-        theirs=$?
-        if [ "$ours" -ne "$theirs" ] || ! cmp -s ours.txt theirs.txt; then
-            mismatches=$((mismatches + 1))
-            [ "$mismatches" -le 5 ] && fail "few values, seed $seed, $options: status $ours, diff $theirs"
-        fi
-    done
+    agrees "few values, seed $seed" compared --normal -u -U1 -c -B "-u -B" -U0
 done
 # Periodic texts with one period added, dropped or changed far from both ends, and near them:
 # the runs slide into the start and end the texts share, only a few lines of which are read.
@@ -133,19 +130,8 @@ for period in 1 2 3; do
             for last in 1 0; do
                 periodic "$period" 20 -1 none "$last" > a.txt
                 periodic "$period" 20 "$at" "$edit" "$last" > b.txt
-                pairs=$((pairs + 1))
-                for options in --normal -u -U1 -c -U0 "--horizon-lines=5" -e -n; do
-                    # shellcheck disable=SC2086
-                    "$kestdiff" $options --label A --label B a.txt b.txt > ours.txt 2> /dev/null
-                    ours=$?
-                    # shellcheck disable=SC2086
-                    diff --minimal $options --label A --label B a.txt b.txt > theirs.txt 2> /dev/null
-                    theirs=$?
-                    if [ "$ours" -ne "$theirs" ] || ! cmp -s ours.txt theirs.txt; then
-                        mismatches=$((mismatches + 1))
-                        [ "$mismatches" -le 5 ] && fail "periodic $period, $edit at $at, last $last, $options: status $ours, diff $theirs"
-                    fi
-                done
+                agrees "periodic $period, $edit at $at, last $last" ignored \
+                    --normal -u -U1 -c -U0 "--horizon-lines=5" -e -n
             done
         done
     done
