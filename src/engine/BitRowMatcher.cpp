@@ -137,7 +137,7 @@ BitRowMatcher::BitRowMatcher(std::span<const int32_t> idsA, std::span<const int3
         if (m_start[id + 1] - m_start[id] >= denseFrom)
             m_denseSlot[id] = slots++;
     }
-    m_denseMasks.assign(static_cast<std::size_t>(slots) * m_words, 0);
+    m_denseMasks.assign(static_cast<std::size_t>(slots) * m_words + 2 * kMaskPad, 0);
     for (int32_t id = 0; id < idCount; ++id) {
         if (m_denseSlot[id] < 0 && m_start[id + 1] - m_start[id] >= kCursorFrom)
             m_cursorSlot[id] = m_cursorSlots++;
@@ -145,7 +145,7 @@ BitRowMatcher::BitRowMatcher(std::span<const int32_t> idsA, std::span<const int3
     for (int32_t id = 0; id < idCount; ++id) {
         if (m_denseSlot[id] < 0)
             continue;
-        uint64_t *mask = m_denseMasks.data() + static_cast<std::size_t>(m_denseSlot[id]) * m_words;
+        uint64_t *mask = denseMask(m_denseSlot[id]);
         for (int32_t p = m_start[id]; p < m_start[id + 1]; ++p)
             mask[m_positions[p] >> 6] |= uint64_t{1} << (m_positions[p] & 63);
     }
@@ -367,38 +367,46 @@ void BitRowMatcher::chooseLevels(std::size_t total, std::size_t widest)
 uint64_t BitRowMatcher::updateWords(uint64_t *row, const uint64_t *from, int32_t i, int32_t lo,
                                     int32_t hi, uint64_t carry, uint64_t *scratch, Cursor *cursors)
 {
+    const RowMask mask = maskOf(i, lo, hi, scratch, cursors);
+    carry = updateRowWords(row, from, mask.words + lo, hi - lo + 1, carry);
+    clearMask(mask, scratch);
+    return carry;
+}
+
+// The mask of A line i's text over words lo..hi: a ready one, or its B indices there scattered
+// into the scratch row, to be cleared with clearMask once the row is done.
+BitRowMatcher::RowMask BitRowMatcher::maskOf(int32_t i, int32_t lo, int32_t hi, uint64_t *scratch,
+                                             Cursor *cursors)
+{
     const int32_t id = m_idsA[i];
     const int32_t slot = m_denseSlot[id];
-    const uint64_t *mask = nullptr;
+    if (slot >= 0)
+        return {denseMask(slot), nullptr, nullptr};
+    const int32_t *first = m_positions.data() + m_start[id];
+    const int32_t *last = m_positions.data() + m_start[id + 1];
+    const int32_t cursorSlot = m_cursorSlot[id];
     const int32_t *scatterBegin = nullptr;
-    const int32_t *scatterEnd = nullptr;
-    if (slot >= 0) {
-        mask = m_denseMasks.data() + static_cast<std::size_t>(slot) * m_words;
+    if (cursorSlot < 0) {
+        scatterBegin = std::lower_bound(first, last, lo * 64);
     } else {
-        const int32_t *first = m_positions.data() + m_start[id];
-        const int32_t *last = m_positions.data() + m_start[id + 1];
-        const int32_t cursorSlot = m_cursorSlot[id];
-        if (cursorSlot < 0) {
-            scatterBegin = std::lower_bound(first, last, lo * 64);
-        } else {
-            Cursor &cursor = cursors[cursorSlot];
-            const int32_t *near = cursor.sweep == m_sweeps ? m_positions.data() + cursor.at : first;
-            scatterBegin = seek(first, near, last, lo * 64);
-            // A row taken in pieces keeps the place of its first, where the next row starts.
-            if (cursor.sweep != m_sweeps || cursor.row != i)
-                cursor = {m_sweeps, i, static_cast<int32_t>(scatterBegin - m_positions.data())};
-        }
-        const int32_t high = hi * 64 + 63;
-        for (scatterEnd = scatterBegin; scatterEnd != last && *scatterEnd <= high; ++scatterEnd)
-            scratch[*scatterEnd >> 6] |= uint64_t{1} << (*scatterEnd & 63);
-        mask = scratch;
+        Cursor &cursor = cursors[cursorSlot];
+        const int32_t *near = cursor.sweep == m_sweeps ? m_positions.data() + cursor.at : first;
+        scatterBegin = seek(first, near, last, lo * 64);
+        // A row taken in pieces keeps the place of its first, where the next row starts.
+        if (cursor.sweep != m_sweeps || cursor.row != i)
+            cursor = {m_sweeps, i, static_cast<int32_t>(scatterBegin - m_positions.data())};
     }
+    const int32_t high = hi * 64 + 63;
+    const int32_t *scatterEnd = scatterBegin;
+    for (; scatterEnd != last && *scatterEnd <= high; ++scatterEnd)
+        scratch[*scatterEnd >> 6] |= uint64_t{1} << (*scatterEnd & 63);
+    return {scratch, scatterBegin, scatterEnd};
+}
 
-    carry = updateRowWords(row, from, mask + lo, hi - lo + 1, carry);
-
-    for (const int32_t *p = scatterBegin; p != scatterEnd; ++p)
+void BitRowMatcher::clearMask(const RowMask &mask, uint64_t *scratch)
+{
+    for (const int32_t *p = mask.scatterBegin; p != mask.scatterEnd; ++p)
         scratch[*p >> 6] = 0;
-    return carry;
 }
 
 // Lays out the kept rows of a level for a run over rows first..last, each row in its window cut
@@ -442,6 +450,9 @@ void BitRowMatcher::sweep(uint64_t *row, int32_t first, int32_t last, int32_t up
         m_cursors.resize(cursors);
     // A new run: every part's places of the last run are stale.
     ++m_sweeps;
+    const bool inFlight = rowsInFlight() && !direct && strips == nullptr;
+    if (inFlight && m_flightScratch.empty())
+        m_flightScratch.assign(static_cast<std::size_t>(kRowsInFlight) * flightStride(), 0);
     Sweep job{row,
               first,
               last,
@@ -455,7 +466,8 @@ void BitRowMatcher::sweep(uint64_t *row, int32_t first, int32_t last, int32_t up
               m_cursors.data(),
               nullptr,
               false,
-              strips};
+              strips,
+              inFlight};
     if (job.parts == 1) {
         sweepPart(job, 0);
         return;
@@ -565,6 +577,22 @@ void BitRowMatcher::sweepPart(const Sweep &sweep, int32_t part)
         } else if (narrowHere) {
             narrowBand(sweep.row, i);
         }
+        if (sweep.inFlight && fitsInFlight(sweep, r, from, to)) {
+            const int32_t after = r + kRowsInFlight;
+            if (part > 0 && leftDone < after) {
+                // The run ends before the next cut, where the part on the left stops too.
+                const int32_t nextCut =
+                    std::min(rows, (r / sweep.segmentRows + 1) * sweep.segmentRows);
+                leftDone = waitFor(part - 1, after, std::min(nextCut, std::max(r + lead, after)));
+                if (leftDone < 0 || leftDone < after)
+                    return stopWaiting(part);
+            }
+            kept += runInFlight(sweep, part, r, from, to, kept) ? 1 : 0;
+            if (split)
+                m_progress[part].rows.store(after, std::memory_order_release);
+            r = after - 1;
+            continue;
+        }
         // The part on the left can always get to the next cut without this one. Its count is
         // read again only once the rows it showed are used up: a count read every row would
         // take its cache line from the left part's core every row.
@@ -641,6 +669,78 @@ void BitRowMatcher::keepStrip(const Sweep &sweep, int32_t i, Window window, int3
                            static_cast<std::size_t>(from - std::max(window.lo, strip.keptFrom));
     std::copy(sweep.row + from, sweep.row + to + 1,
               strip.words.begin() + static_cast<std::ptrdiff_t>(at));
+}
+
+// Whether the rows from row first + r on can run in flight in the part from..to - 1 of a run: a
+// whole run of them within the sweep, no band narrowed and no parts cut anew after its first,
+// only its last kept, and every row with words in the part.
+bool BitRowMatcher::fitsInFlight(const Sweep &sweep, int32_t r, int32_t from, int32_t to) const
+{
+    const int32_t rows = sweep.last - sweep.first + 1;
+    const int32_t lastRow = r + kRowsInFlight - 1;
+    if (lastRow >= rows)
+        return false;
+    if (sweep.narrowing && lastRow / m_groupRows != r / m_groupRows)
+        return false;
+    if (sweep.parts > 1 && lastRow / sweep.segmentRows != r / sweep.segmentRows)
+        return false;
+    const int32_t spacing = sweep.level->spacing;
+    const int32_t i = sweep.first + r;
+    // The first row kept from row i on.
+    const int32_t nextKept = (i + spacing) / spacing * spacing - 1;
+    if (nextKept < i + kRowsInFlight - 1)
+        return false;
+    for (int32_t k = 0; k < kRowsInFlight; ++k) {
+        const Window window = windowOf(i + k, sweep.upTo);
+        if (std::max(window.lo, from) > std::min(window.hi, to - 1))
+            return false;
+    }
+    return true;
+}
+
+// Runs the rows from row first + r on in flight in the part from..to - 1, as sweepPart would run
+// them one by one; tells whether the last was kept (at the level's kept row `kept`).
+bool BitRowMatcher::runInFlight(const Sweep &sweep, int32_t part, int32_t r, int32_t from,
+                                int32_t to, std::size_t kept)
+{
+    const int32_t rows = sweep.last - sweep.first + 1;
+    Cursor *const cursors = sweep.cursors + static_cast<std::ptrdiff_t>(part) * m_cursorSlots;
+    std::array<RowInFlight, kRowsInFlight> flight{};
+    std::array<RowMask, kRowsInFlight> masks{};
+    std::array<Window, kRowsInFlight> windows{};
+    for (int32_t k = 0; k < kRowsInFlight; ++k) {
+        const int32_t i = sweep.first + r + k;
+        const Window window = windowOf(i, sweep.upTo);
+        windows[k] = window;
+        const int32_t lo = std::max(window.lo, from);
+        const int32_t hi = std::min(window.hi, to - 1);
+        const std::size_t carryOut = static_cast<std::size_t>(rows) * part + r + k;
+        const uint64_t carry = part > 0 && window.lo < from ? sweep.carries[carryOut - rows] : 0;
+        masks[k] = maskOf(i, lo, hi, flightScratch(k), cursors);
+        flight[k] = {masks[k].words, lo, hi, carry};
+    }
+    updateRowsInFlight(sweep.row, flight.data());
+    for (int32_t k = 0; k < kRowsInFlight; ++k) {
+        clearMask(masks[k], flightScratch(k));
+        if (sweep.parts > 1 && part + 1 < sweep.parts)
+            sweep.carries[static_cast<std::size_t>(rows) * part + r + k] =
+                static_cast<uint8_t>(flight[k].carry);
+        if (part == 0)
+            rowDone(windows[k].hi - windows[k].lo + 1);
+    }
+    const int32_t i = sweep.first + r + kRowsInFlight - 1;
+    Level &level = *sweep.level;
+    if ((i + 1) % level.spacing != 0)
+        return false;
+    const Window window = windows[kRowsInFlight - 1];
+    const int32_t keptLo = std::max(flight[kRowsInFlight - 1].lo, level.keptFrom);
+    const int32_t hi = flight[kRowsInFlight - 1].hi;
+    if (keptLo <= hi)
+        std::copy(sweep.row + keptLo, sweep.row + hi + 1,
+                  level.words.begin() +
+                      static_cast<std::ptrdiff_t>(level.at[kept] +
+                                                  (keptLo - std::max(window.lo, level.keptFrom))));
+    return true;
 }
 
 // Narrows the band for the group of rows that starts at row i, from row i - 1 as the row held
@@ -1058,7 +1158,7 @@ bool BitRowMatcher::loadBlocksAside(std::size_t k, int32_t block)
             {rows.work.data(), first, last, strip.hi, &level, columns, size, false, false,
              rows.scratch.data(),
              m_cursors.data() + static_cast<std::ptrdiff_t>(job) * columns * m_cursorSlots,
-             rows.carries.data(), true, nullptr});
+             rows.carries.data(), true, nullptr, false});
     }
 
     if (!m_crew || m_crew->size() < count)

@@ -55,6 +55,10 @@ class ThreadCrew;
 // are instead recomputed side by side, each whole block on one thread (column after column, to
 // stay in the core's cache): the block the walk needs and the ones it will need next, as many as
 // the threads and the row budget allow.
+//
+// Where the row step runs rows in flight (see updateRowsInFlight), a run over rows in place takes
+// them sixteen at a time wherever nothing reads the rows between: no band narrowed, no parts cut
+// anew, no row kept but the last and no strips kept.
 class BitRowMatcher
 {
 public:
@@ -147,6 +151,17 @@ private:
         bool aside;
         // The finest level's blocks whose strips the run keeps too (m_fromAbove), or none.
         Level *strips;
+        // Runs of rows that nothing reads between their first and last are computed in flight
+        // (see updateRowsInFlight), each row's mask in its own scratch row (m_flightScratch).
+        bool inFlight;
+    };
+
+    // A row's mask (indexed by word) and the B indices scattered into a scratch row for it.
+    struct RowMask
+    {
+        const uint64_t *words;
+        const int32_t *scatterBegin;
+        const int32_t *scatterEnd;
     };
 
     // The buffers of one block recomputed beside others: the row it starts from, and the
@@ -174,6 +189,22 @@ private:
     void chooseLevels(std::size_t total, std::size_t widest);
     uint64_t updateWords(uint64_t *row, const uint64_t *from, int32_t i, int32_t lo, int32_t hi,
                          uint64_t carry, uint64_t *scratch, Cursor *cursors);
+    RowMask maskOf(int32_t i, int32_t lo, int32_t hi, uint64_t *scratch, Cursor *cursors);
+    static void clearMask(const RowMask &mask, uint64_t *scratch);
+    bool fitsInFlight(const Sweep &sweep, int32_t r, int32_t from, int32_t to) const;
+    bool runInFlight(const Sweep &sweep, int32_t part, int32_t r, int32_t from, int32_t to,
+                     std::size_t kept);
+    // Masks are read up to kMaskPad words beyond the words asked for when rows run in flight.
+    static constexpr std::size_t kMaskPad = 4;
+    uint64_t *denseMask(int32_t slot)
+    {
+        return m_denseMasks.data() + kMaskPad + static_cast<std::size_t>(slot) * m_words;
+    }
+    std::size_t flightStride() const { return static_cast<std::size_t>(m_words) + 2 * kMaskPad; }
+    uint64_t *flightScratch(int32_t k)
+    {
+        return m_flightScratch.data() + kMaskPad + static_cast<std::size_t>(k) * flightStride();
+    }
     int64_t prepareLevel(Level &level, int32_t first, int32_t last, int32_t upTo);
     void sweep(uint64_t *row, int32_t first, int32_t last, int32_t upTo, Level &level,
                bool direct = false, bool narrowing = false, Level *strips = nullptr);
@@ -228,6 +259,7 @@ private:
     std::vector<int32_t> m_denseSlot;
     std::vector<uint64_t> m_denseMasks;
     std::vector<uint64_t> m_scratch;
+    std::vector<uint64_t> m_flightScratch;
     // Ids scattered often (m_cursorSlot[id] >= 0) keep, for each part of a run, where their B
     // indices in the part's window of the last row began: part p's are
     // m_cursors[p * m_cursorSlots ..], valid while their sweep is the current one (m_sweeps

@@ -1,5 +1,6 @@
 #include "engine/RowUpdate.h"
 
+#include <algorithm>
 #include <immintrin.h>
 #include <initializer_list>
 
@@ -81,13 +82,129 @@ avx512(uint64_t *row, const uint64_t *from, const uint64_t *mask, int32_t count,
     return words64(row + w, from + w, mask + w, count - w, carry);
 }
 
+// Rows in flight. Row k of the run computes its word t - k at step t, so every row is one word
+// behind the row before it and reads that row's word from the step before. Lane l of vector g
+// holds row 4g + 3 - l: the words of one vector are then adjacent, t - 4g - 3 .. t - 4g, and the
+// step shifts each vector one lane down, the top lane taking the last row of the vector before
+// (the first vector's, the row as the run found it). Each lane keeps its own carry, so no carry
+// crosses lanes within a step. The steps where some row is at or outside the ends of its window
+// (the triangles at both ends, and where the windows differ) run word by word.
+constexpr int32_t kVectors = kRowsInFlight / 4;
+
+__attribute__((target("avx2"))) void avx2Rows(uint64_t *row, RowInFlight *rows)
+{
+    constexpr int32_t n = kRowsInFlight;
+    int32_t first = rows[0].lo;
+    int32_t last = rows[0].hi;
+    int32_t vectorFirst = rows[0].lo + 1;
+    int32_t vectorLast = rows[0].hi - 1;
+    for (int32_t k = 1; k < n; ++k) {
+        first = std::min(first, rows[k].lo);
+        last = std::max(last, rows[k].hi);
+        vectorFirst = std::max(vectorFirst, rows[k].lo + k + 1);
+        vectorLast = std::min(vectorLast, rows[k].hi + k - 1);
+    }
+    // Each row's word of the last step and the carry out of it.
+    alignas(32) uint64_t value[n] = {};
+    alignas(32) uint64_t carry[n] = {};
+    const auto wordByWord = [&](int32_t t) {
+        for (int32_t k = n - 1; k >= 0; --k) {
+            const int32_t w = t - k;
+            if (w < first || w > last)
+                continue;
+            const uint64_t v = k == 0 ? row[w] : value[k - 1];
+            RowInFlight &r = rows[k];
+            if (w < r.lo || w > r.hi) {
+                value[k] = v;
+                carry[k] = 0;
+            } else {
+                const uint64_t u = v & r.mask[w];
+                const DoubleWord total = DoubleWord{v} + u + (w == r.lo ? r.carry : carry[k]);
+                carry[k] = static_cast<uint64_t>(total >> 64);
+                value[k] = static_cast<uint64_t>(total) | (v & ~u);
+                if (w == r.hi)
+                    r.carry = carry[k];
+            }
+            if (k == n - 1)
+                row[w] = value[k];
+        }
+    };
+    const int32_t end = last + n - 1;
+    int32_t t = first;
+    if (vectorFirst > vectorLast) {
+        for (; t <= end; ++t)
+            wordByWord(t);
+        return;
+    }
+    for (; t < vectorFirst; ++t)
+        wordByWord(t);
+
+    const uint64_t *mask[n];
+    for (int32_t k = 0; k < n; ++k)
+        mask[k] = rows[k].mask;
+    __m256i vs[kVectors];
+    __m256i cs[kVectors];
+#pragma GCC unroll 8
+    for (int32_t g = 0; g < kVectors; ++g) {
+        vs[g] = _mm256_set_epi64x(
+            static_cast<int64_t>(value[4 * g]), static_cast<int64_t>(value[4 * g + 1]),
+            static_cast<int64_t>(value[4 * g + 2]), static_cast<int64_t>(value[4 * g + 3]));
+        cs[g] = _mm256_set_epi64x(
+            static_cast<int64_t>(carry[4 * g]), static_cast<int64_t>(carry[4 * g + 1]),
+            static_cast<int64_t>(carry[4 * g + 2]), static_cast<int64_t>(carry[4 * g + 3]));
+    }
+    for (; t <= vectorLast; ++t) {
+        __m256i in[kVectors];
+        in[0] = _mm256_blend_epi32(_mm256_permute4x64_epi64(vs[0], 0x39),
+                                   _mm256_set1_epi64x(static_cast<int64_t>(row[t])), 0xC0);
+#pragma GCC unroll 8
+        for (int32_t g = 1; g < kVectors; ++g)
+            in[g] = _mm256_alignr_epi8(_mm256_permute2x128_si256(vs[g], vs[g - 1], 0x21), vs[g], 8);
+#pragma GCC unroll 8
+        for (int32_t g = 0; g < kVectors; ++g) {
+            // Lane l's mask word is word base + l of its own row's mask.
+            const int32_t base = t - 4 * g - 3;
+            const __m256i *at[4];
+            for (int32_t l = 0; l < 4; ++l)
+                at[l] = reinterpret_cast<const __m256i *>(mask[4 * g + 3 - l] + base);
+            __m256i m =
+                _mm256_blend_epi32(_mm256_loadu_si256(at[0]), _mm256_loadu_si256(at[1]), 0x0C);
+            m = _mm256_blend_epi32(m, _mm256_loadu_si256(at[2]), 0x30);
+            m = _mm256_blend_epi32(m, _mm256_loadu_si256(at[3]), 0xC0);
+            const __m256i v = in[g];
+            const __m256i u = _mm256_and_si256(v, m);
+            const __m256i total = _mm256_add_epi64(_mm256_add_epi64(v, u), cs[g]);
+            // The carry out of v + u + c is the top bit of (v & u) | ((v | u) & ~total), and u
+            // lies within v.
+            cs[g] = _mm256_srli_epi64(_mm256_or_si256(u, _mm256_andnot_si256(total, v)), 63);
+            vs[g] = _mm256_or_si256(total, _mm256_andnot_si256(u, v));
+        }
+        row[t - (n - 1)] =
+            static_cast<uint64_t>(_mm_cvtsi128_si64(_mm256_castsi256_si128(vs[kVectors - 1])));
+    }
+#pragma GCC unroll 8
+    for (int32_t g = 0; g < kVectors; ++g) {
+        alignas(32) uint64_t values[4];
+        alignas(32) uint64_t carries[4];
+        _mm256_store_si256(reinterpret_cast<__m256i *>(values), vs[g]);
+        _mm256_store_si256(reinterpret_cast<__m256i *>(carries), cs[g]);
+        for (int32_t l = 0; l < 4; ++l) {
+            value[4 * g + 3 - l] = values[l];
+            carry[4 * g + 3 - l] = carries[l];
+        }
+    }
+    for (; t <= end; ++t)
+        wordByWord(t);
+}
+
 using Update = uint64_t (*)(uint64_t *, const uint64_t *, const uint64_t *, int32_t, uint64_t);
 
 bool runs(RowWidth width)
 {
     switch (width) {
     case RowWidth::Avx512: return __builtin_cpu_supports("avx512f");
-    case RowWidth::Avx2: return __builtin_cpu_supports("avx2");
+    case RowWidth::Avx2:
+    case RowWidth::Avx2Rows: return __builtin_cpu_supports("avx2");
     default: return true;
     }
 }
@@ -95,7 +212,8 @@ bool runs(RowWidth width)
 RowWidth widest()
 {
     __builtin_cpu_init();
-    for (const RowWidth width : {RowWidth::Avx512, RowWidth::Avx2}) {
+    // With AVX2 only, runs of rows in flight: a carry there never waits on the lane before.
+    for (const RowWidth width : {RowWidth::Avx512, RowWidth::Avx2Rows}) {
         if (runs(width))
             return width;
     }
@@ -106,7 +224,8 @@ Update updateFor(RowWidth width)
 {
     switch (width) {
     case RowWidth::Avx512: return avx512;
-    case RowWidth::Avx2: return avx2;
+    case RowWidth::Avx2:
+    case RowWidth::Avx2Rows: return avx2;
     default: return words64;
     }
 }
@@ -130,6 +249,16 @@ bool setRowWidth(RowWidth width)
 RowWidth rowWidth()
 {
     return g_width;
+}
+
+bool rowsInFlight()
+{
+    return g_width == RowWidth::Avx2Rows;
+}
+
+void updateRowsInFlight(uint64_t *row, RowInFlight *rows)
+{
+    avx2Rows(row, rows);
 }
 
 uint64_t updateRowWords(uint64_t *row, const uint64_t *mask, int32_t count, uint64_t carry)

@@ -278,19 +278,26 @@ void expectSameAsReference(const Lines &a, const Lines &b,
     }
     // Bit rows with tiny row budgets (few kept rows, recomputed over two or more levels), in
     // every width of the row step the processor runs, on one thread and with each row cut
-    // between several (cut anew every few rows, so words change hands often).
+    // between several (cut anew every few rows, so words change hands often). Rows in flight
+    // need runs of rows with no cut among them, so they also run with cuts further apart.
     using Tandor::KestDiff::RowThreading;
     using Tandor::KestDiff::RowWidth;
     const RowThreading machine = Tandor::KestDiff::rowThreading();
+    const std::pair<RowWidth, int32_t> steps[] = {{RowWidth::Words64, 5},
+                                                  {RowWidth::Avx2, 5},
+                                                  {RowWidth::Avx512, 5},
+                                                  {RowWidth::Avx2Rows, 5},
+                                                  {RowWidth::Avx2Rows, 37}};
     for (const int32_t threads : threadCounts) {
-        Tandor::KestDiff::setRowThreading({threads, 1, 0, 5});
-        for (const RowWidth width : {RowWidth::Words64, RowWidth::Avx2, RowWidth::Avx512}) {
+        for (const auto &[width, segmentRows] : steps) {
             if (!Tandor::KestDiff::setRowWidth(width))
                 continue;
+            Tandor::KestDiff::setRowThreading({threads, 1, 0, segmentRows});
             for (const std::size_t budget :
                  {std::size_t{0}, std::size_t{512}, std::size_t{1} << 30}) {
-                SCOPED_TRACE(testing::Message() << "bit rows, " << threads << " threads, width "
-                                                << int(width) << ", row budget " << budget);
+                SCOPED_TRACE(testing::Message()
+                             << "bit rows, " << threads << " threads, width " << int(width)
+                             << ", cut every " << segmentRows << " rows, row budget " << budget);
                 Tandor::KestDiff::Diff diff(a, b, true);
                 diff.setMatchPath(MatchPath::BitRows);
                 diff.setRowBudget(budget);
