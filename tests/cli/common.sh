@@ -27,3 +27,25 @@ check_trouble() {
     grep -q -- "$pattern" err.txt || fail "$name: message '$(cat err.txt)' lacks '$pattern'"
     [ ! -s out.txt ] || fail "$name: wrote to standard output"
 }
+
+# kestdiff and diff with the same arguments: the same exit status and the same output.
+# Usage: same_as_diff NAME ARGUMENTS...
+same_as_diff() {
+    local name="$1"
+    shift
+    "$kestdiff" "$@" > ours.txt 2> ours.err
+    local ours=$?
+    diff "$@" > theirs.txt 2> theirs.err
+    local theirs=$?
+    [ "$ours" -eq "$theirs" ] || fail "$name: exit status $ours, diff gives $theirs"
+    cmp -s ours.txt theirs.txt ||
+        fail "$name: output differs from diff's: $(diff -a ours.txt theirs.txt | head -8)"
+}
+
+# The same, and the same messages too, kestdiff's name in them read as diff's.
+same_as_diff_with_messages() {
+    same_as_diff "$@"
+    sed -i 's/^kestdiff:/diff:/' ours.err
+    cmp -s ours.err theirs.err ||
+        fail "$1: messages differ from diff's: $(diff -a ours.err theirs.err | head -5)"
+}

@@ -7,19 +7,6 @@ set -uo pipefail
 source "$(dirname "$0")/common.sh" "$1" "$2"
 version="$4"
 
-# Runs kestdiff and diff with the same arguments; their output and status must be the same.
-same_as_diff() {
-    local name="$1"
-    shift
-    "$kestdiff" "$@" > ours.txt 2> ours.err
-    local ours=$?
-    diff "$@" > theirs.txt 2> theirs.err
-    local theirs=$?
-    [ "$ours" -eq "$theirs" ] || fail "$name: exit status $ours, diff gives $theirs"
-    cmp -s ours.txt theirs.txt ||
-        fail "$name: output differs from diff's: $(diff ours.txt theirs.txt | head -5)"
-}
-
 # The ignore options: A|B (printf formats)|options|status. Lines compare through the rules,
 # the original lines are printed.
 table=(

@@ -73,40 +73,28 @@ runs=(
     "--recursive --brief" "-r -- "
     "" "-q" "-s" "-N" "-u" "--unidirectional-new-file" "-x kinds"
 )
-check() {
-    local name="$1"
-    shift
-    "$kestdiff" "$@" > ours.txt 2> ours.err
-    local ours=$?
-    diff "$@" > theirs.txt 2> theirs.err
-    local theirs=$?
-    sed -i 's/^kestdiff:/diff:/' ours.err
-    [ "$ours" -eq "$theirs" ] || fail "$name: exit status $ours, diff gives $theirs"
-    cmp -s ours.txt theirs.txt ||
-        fail "$name: output differs from diff's: $(diff -a ours.txt theirs.txt | head -8)"
-    cmp -s ours.err theirs.err ||
-        fail "$name: messages differ from diff's: $(diff -a ours.err theirs.err | head -5)"
-}
 for run in "${runs[@]}"; do
     set -f
     # shellcheck disable=SC2206 # the options split at spaces, globs kept as they are
     options=($run)
     set +f
-    check "$run a b" "${options[@]}" a b
-    check "$run b a" "${options[@]}" b a
+    same_as_diff_with_messages "$run a b" "${options[@]}" a b
+    same_as_diff_with_messages "$run b a" "${options[@]}" b a
 done
-check "trailing slashes" -r a/ b/
-check "a folder against itself" -rs a a
-check "a folder and a file" -r a text
-check "a file and a folder" -r b/text a
-check "an exclude file that is missing" -r -X no-such-list a b
-check "a folder against nothing" -r a nothing
-check "nothing against a folder" -r nothing b
-check "a folder against nothing, -N" -rN a nothing
-check "nothing against a folder, -N" -rN nothing b
-check "nothing against a folder, unidirectional" -r --unidirectional-new-file nothing b
-check "a folder against nothing, unidirectional" -r --unidirectional-new-file a nothing
-check "a folder against a file it lacks" -r a/sub text
+same_as_diff_with_messages "trailing slashes" -r a/ b/
+same_as_diff_with_messages "a folder against itself" -rs a a
+same_as_diff_with_messages "a folder and a file" -r a text
+same_as_diff_with_messages "a file and a folder" -r b/text a
+same_as_diff_with_messages "an exclude file that is missing" -r -X no-such-list a b
+same_as_diff_with_messages "a folder against nothing" -r a nothing
+same_as_diff_with_messages "nothing against a folder" -r nothing b
+same_as_diff_with_messages "a folder against nothing, -N" -rN a nothing
+same_as_diff_with_messages "nothing against a folder, -N" -rN nothing b
+same_as_diff_with_messages "nothing against a folder, unidirectional" \
+    -r --unidirectional-new-file nothing b
+same_as_diff_with_messages "a folder against nothing, unidirectional" \
+    -r --unidirectional-new-file a nothing
+same_as_diff_with_messages "a folder against a file it lacks" -r a/sub text
 
 # Unreadable files and folders, as a user whom permissions stop: diff -q says files of different
 # sizes differ without opening them, and reports the rest.
